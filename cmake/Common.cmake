@@ -1,0 +1,74 @@
+# Settings and helpers shared by every folder.
+
+# Sources are UTF-8; every literal the system shows or sends is GBK (code page 936).
+add_compile_options(-finput-charset=UTF-8 -fexec-charset=GBK)
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+
+if(WIN32)
+  set(MJ_WINDOWS ON)
+  enable_language(RC)
+  # Tiny helper executables run on a clean Windows: no runtime DLLs beside them.
+  add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501 WINVER=0x0501)
+  add_link_options(-static -static-libgcc -static-libstdc++)
+else()
+  set(MJ_WINDOWS OFF)
+  option(MJ_SANITIZE "Build the native libraries and tests with ASan and UBSan" ON)
+  if(MJ_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+  endif()
+  option(MJ_FUZZ "Build only the libFuzzer targets (needs clang)" OFF)
+  set(MJ_FUZZ_SECONDS 15 CACHE STRING "How long ctest runs each fuzzer")
+  option(MJ_BENCH "Build the Google Benchmark programs" OFF)
+endif()
+
+# Folder where tests that show windows leave their screenshots.
+set(MJ_ARTEFACTS ${CMAKE_BINARY_DIR}/artefacts)
+file(MAKE_DIRECTORY ${MJ_ARTEFACTS})
+
+# mj_test(<name> SOURCES ... [LIBS ...] [WINDOWS_ONLY])
+# One test program = one ctest entry, so a Wine build starts Wine once per program,
+# not once per test case.
+function(mj_test name)
+  cmake_parse_arguments(T "WINDOWS_ONLY" "" "SOURCES;LIBS" ${ARGN})
+  if((T_WINDOWS_ONLY AND NOT MJ_WINDOWS) OR MJ_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE MJ_ARTEFACTS="${MJ_ARTEFACTS}")
+  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "MJ_ARTEFACTS=${MJ_ARTEFACTS}")
+endfunction()
+
+# mj_fuzzer(<name> SOURCES ... [LIBS ...] [CORPUS dir]): libFuzzer target, built only in
+# the clang fuzz build (MJ_FUZZ), where ctest runs each one briefly over its seed corpus.
+function(mj_fuzzer name)
+  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(NOT MJ_FUZZ OR MJ_WINDOWS)
+    return()
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  set(work ${CMAKE_BINARY_DIR}/fuzz-corpus/${name})
+  file(MAKE_DIRECTORY ${work})
+  set(seeds)
+  if(F_CORPUS)
+    set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/${F_CORPUS})
+  endif()
+  add_test(NAME ${name} COMMAND ${name} -max_total_time=${MJ_FUZZ_SECONDS} -print_final_stats=0 ${work} ${seeds})
+endfunction()
+
+# mj_bench(<name> SOURCES ... [LIBS ...]): Google Benchmark program, native only.
+function(mj_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT MJ_BENCH OR MJ_WINDOWS)
+    return()
+  endif()
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark_main)
+  set_property(GLOBAL APPEND PROPERTY MJ_BENCHMARKS ${name})
+endfunction()

@@ -1,0 +1,68 @@
+#include "tests/support/screenshot.h"
+
+#include "tests/support/win_process.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+std::string ArtefactPath(const char* fileName) {
+  const char* dir = std::getenv("MJ_ARTEFACTS");
+  return WindowsPath(dir ? dir : MJ_ARTEFACTS_DEFAULT) + "\\" + fileName;
+}
+
+static bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& bgra) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  bool ok = false;
+  if (info && !setjmp(png_jmpbuf(png))) {
+    png_init_io(png, f);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_set_filler(png, 0, PNG_FILLER_AFTER);
+    png_set_bgr(png);
+    for (int y = 0; y < height; ++y)
+      png_write_row(png, const_cast<unsigned char*>(&bgra[size_t(y) * width * 4]));
+    png_write_end(png, info);
+    ok = true;
+  }
+  png_destroy_write_struct(&png, info ? &info : nullptr);
+  std::fclose(f);
+  return ok;
+}
+
+bool SaveWindowScreenshot(HWND window, const char* fileName) {
+  RECT r;
+  if (!GetWindowRect(window, &r)) return false;
+  int w = r.right - r.left, h = r.bottom - r.top;
+  if (w <= 0 || h <= 0) return false;
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -h;  // top-down rows
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  bool ok = false;
+  if (dib) {
+    HGDIOBJ old = SelectObject(mem, dib);
+    BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    std::vector<unsigned char> pixels(static_cast<unsigned char*>(bits),
+                                      static_cast<unsigned char*>(bits) + size_t(w) * h * 4);
+    SelectObject(mem, old);
+    DeleteObject(dib);
+    ok = WritePng(ArtefactPath(fileName), w, h, pixels);
+  }
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+  return ok;
+}

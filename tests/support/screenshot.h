@@ -1,0 +1,12 @@
+// Screenshots for tests that show windows: saved as PNG into the artefact folder
+// (environment MJ_ARTEFACTS), so a person can look at them after the run.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+// Path of a file in the artefact folder, as Windows sees it.
+std::string ArtefactPath(const char* fileName);
+
+// Captures the window's screen rectangle; returns false when nothing could be saved.
+bool SaveWindowScreenshot(HWND window, const char* fileName);

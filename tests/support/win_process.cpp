@@ -1,0 +1,77 @@
+#include "tests/support/win_process.h"
+
+#include <vector>
+
+std::string WindowsPath(const std::string& hostPath) {
+  std::string p = hostPath;
+  if (!p.empty() && p[0] == '/') p = "Z:" + p;
+  for (char& c : p)
+    if (c == '/') c = '\\';
+  return p;
+}
+
+ChildProcess::~ChildProcess() {
+  if (process) {
+    if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT) TerminateProcess(process, 1);
+    CloseHandle(process);
+  }
+}
+
+bool ChildProcess::Start(const std::string& exe, const std::string& commandLine) {
+  std::vector<char> line(commandLine.begin(), commandLine.end());
+  line.push_back('\0');
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    return false;
+  CloseHandle(pi.hThread);
+  process = pi.hProcess;
+  id = pi.dwProcessId;
+  return true;
+}
+
+long ChildProcess::Wait(DWORD ms) {
+  if (WaitForSingleObject(process, ms) != WAIT_OBJECT_0) return -1;
+  DWORD code = 0;
+  GetExitCodeProcess(process, &code);
+  return long(code);
+}
+
+namespace {
+struct Search {
+  DWORD pid;
+  const char* cls;
+  HWND found;
+};
+
+BOOL CALLBACK Visit(HWND w, LPARAM arg) {
+  Search* s = reinterpret_cast<Search*>(arg);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  char cls[64] = {0};
+  GetClassNameA(w, cls, sizeof cls);
+  if (pid == s->pid && IsWindowVisible(w) && lstrcmpA(cls, s->cls) == 0) {
+    s->found = w;
+    return FALSE;
+  }
+  return TRUE;
+}
+}  // namespace
+
+HWND WaitForWindow(DWORD processId, const char* className, DWORD ms) {
+  DWORD start = GetTickCount();
+  do {
+    Search s = {processId, className, nullptr};
+    EnumWindows(Visit, reinterpret_cast<LPARAM>(&s));
+    if (s.found) return s.found;
+    Sleep(50);
+  } while (GetTickCount() - start < ms);
+  return nullptr;
+}
+
+std::string DialogItemText(HWND dialog, int id) {
+  char text[1024] = {0};
+  GetDlgItemTextA(dialog, id, text, sizeof text);
+  return text;
+}

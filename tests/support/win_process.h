@@ -1,0 +1,24 @@
+// Child processes and their windows, for tests that drive a program from outside.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+// A Windows path for a host path handed to a test under Wine ("/x/y" → "Z:\x\y").
+std::string WindowsPath(const std::string& hostPath);
+
+struct ChildProcess {
+  HANDLE process = nullptr;
+  DWORD id = 0;
+  ~ChildProcess();
+  bool Start(const std::string& exe, const std::string& commandLine);
+  // Waits for the process to end; returns its exit code, or -1 on time-out.
+  long Wait(DWORD ms);
+};
+
+// The first visible top-level window of the process with this class ("#32770" for
+// message boxes and dialogs), waiting up to `ms`; null when none appeared.
+HWND WaitForWindow(DWORD processId, const char* className, DWORD ms);
+
+// Text of a dialog's control (message boxes keep their text in control 0xFFFF).
+std::string DialogItemText(HWND dialog, int id);
