@@ -50,6 +50,7 @@ bool ScriptCompiler::PopsBefore(const CompilerToken& top, const ScriptValue& inc
 }
 
 void ScriptCompiler::PushOperator(const ScriptValue& token, int kind) {
+  if (overflow_) return;  // the expression is dropped; its brackets no longer pair up
   const std::string& text = token.Str();
   if (text == ")") {
     while (operator_count_ > 0 && operators_[operator_count_ - 1].token.Str() != "(") {
