@@ -76,6 +76,11 @@ TEST(ScriptInterpreter, ProgramsLeaveTheirResultsOnTheStack) {
       {"else after a skipped block runs",
        Lines({"传出 0", "传入 c", "如果 c", "{", "传出 then", "}", "否则", "{", "传出 else", "}"}), "TRUE"},
       {"break with no block does nothing", Lines({"跳出", "传出 a"}), "a"},
+      {"break out of plain blocks only goes on after the last",
+       Lines({"{", "{", "跳出", "传出 x", "}", "传出 y", "}", "传出 z"}), "z"},
+      {"jump to a negative label ends the text", Lines({"变量 L=-5", "跳转 L", "传出 never"}), ""},
+      {"for start without its begin mark runs on", Lines({"%ForStart%", "传出 a"}), "a"},
+      {"the match end statement does nothing", Lines({"匹配完毕", "传出 a"}), "a"},
   };
   for (const ProgramCase& c : cases) {
     Ran run(c.text);
@@ -89,6 +94,13 @@ TEST(ScriptInterpreter, ElseRunsTheOtherBranch) {
                                   "传入 r", "}"});
   EXPECT_EQ(Ran(Lines({"传出 1", "传入 c"}) + tail).Local("r"), "then");
   EXPECT_EQ(Ran(Lines({"传出 FALSE", "传入 c"}) + tail).Local("r"), "else");
+}
+
+TEST(ScriptInterpreter, NulBytesInTheTextAreSteppedOver) {
+  const char text[] = "传出 a;\0\0传出 b;";
+  Ran run(std::string(text, sizeof text - 1));
+  EXPECT_EQ(run.result, SR_DONE);
+  EXPECT_EQ(run.Stack(), "b");
 }
 
 TEST(ScriptInterpreter, PutOutPushesNoneForAnEmptyItem) {
