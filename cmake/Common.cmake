@@ -1,7 +1,11 @@
 # Settings and helpers shared by every folder.
 
 # Sources are UTF-8; every literal the system shows or sends is GBK (code page 936).
-add_compile_options(-finput-charset=UTF-8 -fexec-charset=GBK)
+# clang (the fuzz build only) has no GBK execution charset: its literals stay UTF-8, which
+# changes no memory behaviour that the fuzzers look for.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-finput-charset=UTF-8 -fexec-charset=GBK)
+endif()
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
 if(WIN32)
