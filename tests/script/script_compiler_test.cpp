@@ -147,6 +147,22 @@ TEST(ScriptPrograms, ScriptFunctionsTakeArgumentsAndReturnResults) {
   EXPECT_EQ(calls.Local("z"), "8");
 }
 
+TEST(ScriptPrograms, CopiedStatementsRunAsWritten) {
+  const std::string body =
+      "n = 0;\r\n标记 again;\r\nn = n + 1;\r\n如果 (n < 3) { 跳转 again; }\r\n"
+      "匹配 a;\r\n标记 1; r = \"one\"; 返回;\r\n标记 2; r = \"two\";\r\n匹配完毕;\r\n"
+      "全局变量 g=shared;\r\n变量 v=g;";
+  Program two({Main(body)}, "2");
+  EXPECT_EQ(two.result, SR_DONE) << (two.host.errors.empty() ? "" : two.host.errors[0]);
+  EXPECT_EQ(two.Local("n"), "3");
+  EXPECT_EQ(two.Local("r"), "two");
+  EXPECT_EQ(two.globals.at(ScriptValue::Text("g")).Str(), "shared");
+  EXPECT_EQ(two.Local("v"), "g") << "变量 takes its text literally";
+  Program one({Main(body)}, "1");
+  EXPECT_EQ(one.Local("r"), "one");
+  EXPECT_TRUE(one.globals.empty()) << "返回 ended the script inside the section";
+}
+
 TEST(ScriptPrograms, MissingArgumentFailsTheHeader) {
   Program missing({Main("r = a;")});
   EXPECT_EQ(missing.result, SR_ERROR);
