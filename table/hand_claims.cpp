@@ -64,6 +64,7 @@ int CanFlower(const int* table, int card, int joker1, int joker2, int rule) {
 }
 
 int IsSuitedChowThrough(const int* table, int i) {
+  if (!InCountTable(i)) return 0;  // no face: nothing to chow through
   const int r = i % 10;
   const bool below2 = HeldAll(table, i - 2, i - 1, i);
   const bool around = HeldAll(table, i - 1, i, i + 1);
