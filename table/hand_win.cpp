@@ -235,7 +235,7 @@ int CanWinHand(const int* table, int tile, int joker1, int joker2, int rule, int
   }
   const bool tileIsJoker = IsJokerCard(tile, joker1, joker2, rule) != 0;
   int jokers2 = 0;
-  const int jokers = CountJokers(table, joker1, joker2, rule, &jokers2) + jokers2;
+  const int64_t jokers = int64_t{CountJokers(table, joker1, joker2, rule, &jokers2)} + jokers2;
   const bool asItself = rule & RULE_JOKER_AS_ITSELF;
   int pool1 = 0, pool2 = 0;
   if (tileIsJoker) {

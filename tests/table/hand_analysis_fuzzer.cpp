@@ -40,8 +40,10 @@ class Input {
 
 // Hooks that send faces outside the table.
 int WildSuit(int card, int) { return card < 0 ? -1 : card % 11 - 2; }
-int WildRank(int card, int) { return card < 0 ? 0 : card * 3 % 97 - 5; }
-int WildSubstitute(int index1, int index2, int) { return index1 * 7 - index2 - 40; }
+int WildRank(int card, int) { return card < 0 ? 0 : static_cast<int>(int64_t{card} * 3 % 97) - 5; }
+int WildSubstitute(int index1, int index2, int) {
+  return static_cast<int>((int64_t{index1} * 7 - index2 - 40) % 1000);
+}
 
 void PickHooks(uint8_t selector) {
   HandHooks hooks = DefaultHandHooks();
