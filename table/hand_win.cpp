@@ -2,6 +2,9 @@
 #include "table/hand_win.h"
 
 #include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_set>
 
 #include "table/hand_melds.h"
 #include "table/hand_shapes.h"
@@ -28,15 +31,41 @@ class Decomposer {
 
   bool Run(bool pairTaken) {
     ++t_nodes;
+    ++nodes_;
     if (remaining_ == 0) return RunJokersOnly(pairTaken);
     int w = 1;
     while (w < kCountTableSize && c_[w] == 0) ++w;
     if (w == kCountTableSize) return false;  // tiles left only at index 0: no face
-    return TrySets(w, pairTaken) || (w >= 30 ? TryHonourChows(w, pairTaken)
-                                             : TrySuitedChows(w, pairTaken));
+    if (KnownToFail(pairTaken)) return false;
+    const bool ok = TrySets(w, pairTaken) || (w >= 30 ? TryHonourChows(w, pairTaken)
+                                                      : TrySuitedChows(w, pairTaken));
+    if (!ok) RememberFailure(pairTaken);
+    return ok;
   }
 
  private:
+  // A search that runs long meets the same remainders again and again; from then on a
+  // remainder that failed once is not searched again. Failures record no melds, so the
+  // answer and the recorded melds stay those of the full search.
+  static constexpr int kNodesBeforeMemo = 256;
+
+  std::string StateKey(bool pairTaken) const {
+    std::string key(kCountTableSize + 3, '\0');
+    for (int i = 0; i < kCountTableSize; ++i) key[i] = static_cast<char>(c_[i]);
+    key[kCountTableSize] = static_cast<char>(pool1_);
+    key[kCountTableSize + 1] = static_cast<char>(pool2_);
+    key[kCountTableSize + 2] = pairTaken ? 1 : 0;
+    return key;
+  }
+  bool KnownToFail(bool pairTaken) {
+    if (nodes_ < kNodesBeforeMemo) return false;
+    if (!failed_) failed_ = std::make_unique<std::unordered_set<std::string>>();
+    return failed_->count(StateKey(pairTaken)) != 0;
+  }
+  void RememberFailure(bool pairTaken) {
+    if (failed_) failed_->insert(StateKey(pairTaken));
+  }
+
   int Jokers() const { return SumPools(pool1_, pool2_); }
   bool Held(int index) const { return index < kCountTableSize && c_[index] > 0; }
 
@@ -126,6 +155,9 @@ class Decomposer {
   const int face1_, face2_, rule_;
   WinResult* const result_;
   int64_t remaining_;
+  int nodes_ = 0;
+  // Counts and pools never exceed kMaxAnalysedTiles, so each fits in one key byte.
+  std::unique_ptr<std::unordered_set<std::string>> failed_;
 };
 
 // Counts below zero, negative pools or a hand past the largest analysed size are refused.

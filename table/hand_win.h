@@ -9,7 +9,7 @@
 
 // Larger hands than this are refused: no hand of the game comes near it, and the eight
 // meld records of a WinResult could not hold them.
-constexpr int kMaxAnalysedTiles = 32;
+constexpr int kMaxAnalysedTiles = 20;
 
 // table: the concealed tiles without the tile; tile: -1 for none. 8 when the hand wins.
 int CanWinHand(const int* table, int tile, int joker1, int joker2, int rule, int handTypes,

@@ -244,13 +244,18 @@ class JokerChecker {
 };
 
 struct RandomHand {
-  Counts counts{};  // all 14 tiles, jokers at their own faces
+  Counts counts{};  // all tiles, jokers at their own faces
+  int size = 14;
   int joker1 = -1, joker2 = -1, face1 = 0, face2 = 0;
 };
 
 RandomHand MakeHand(std::mt19937& rng) {
   auto face = [&] { return kFaces[rng() % 34]; };
   RandomHand h;
+  // Mostly 14 tiles; 17 and 20 reach the long searches.
+  h.size = 14 + 3 * static_cast<int>(rng() % 5 / 3);
+  if (rng() % 8 == 0) h.size = 20;
+  const size_t size = h.size;
   h.face1 = face();
   h.joker1 = IndexToCard(h.face1, 0);
   if (rng() % 2) {
@@ -267,7 +272,7 @@ RandomHand MakeHand(std::mt19937& rng) {
     return true;
   };
   if (rng() % 2) {  // built from melds, so that many hands win
-    while (tiles.size() < 12) {
+    while (tiles.size() < size - 2) {
       const int f = face();
       if (rng() % 2 && f < 30 && f % 10 <= 7) {
         if (add(f)) { if (add(f + 1)) add(f + 2); }
@@ -275,14 +280,22 @@ RandomHand MakeHand(std::mt19937& rng) {
         for (int i = 0; i < 3; ++i) add(f);
       }
     }
-    tiles.resize(12);
+    tiles.resize(size - 2);
     const int p = face();
     add(p);
     add(p);
   }
-  while (tiles.size() < 14) add(face());
-  tiles.resize(14);
-  if (rng() % 3 == 0) tiles[rng() % 14] = face();  // a near miss
+  while (tiles.size() < size) add(face());
+  tiles.resize(size);
+  if (rng() % 3 == 0) {  // a near miss
+    const size_t i = rng() % size;
+    const int f = face();
+    if (!isJokerFace(f) && used[f] < 4) {
+      --used[tiles[i]];
+      tiles[i] = f;
+      ++used[f];
+    }
+  }
   const int jokers = rng() % 5;
   std::shuffle(tiles.begin(), tiles.end(), rng);
   for (int i = 0; i < jokers; ++i) tiles[i] = (h.face2 && rng() % 2) ? h.face2 : h.face1;
@@ -301,7 +314,7 @@ bool CheckerWins(const RandomHand& h, bool honourChow, bool asItself) {
 
 TEST(Differential, RandomMixedHandsWithJokers) {
   std::mt19937 rng(20261214);
-  int wins = 0;
+  int wins = 0, longSearches = 0;
   for (int round = 0; round < 20000; ++round) {
     const RandomHand h = MakeHand(rng);
     const bool honourChow = rng() % 2;
@@ -311,7 +324,7 @@ TEST(Differential, RandomMixedHandsWithJokers) {
     // The winning tile: one tile of the hand, self-drawn.
     Counts held = h.counts;
     int tileFace = 0;
-    for (int pick = rng() % 14; tileFace == 0;)
+    for (int pick = rng() % h.size; tileFace == 0;)
       for (int f : kFaces)
         if (held[f] > 0 && pick-- == 0) {
           tileFace = f;
@@ -322,13 +335,16 @@ TEST(Differential, RandomMixedHandsWithJokers) {
     for (int card = 0; card < 136 && tile < 0; ++card)
       if (CardToIndex(card, 0) == tileFace) tile = card;
     WinResult r{};
+    const uint64_t nodesBefore = DecomposeNodeCount();
     const bool won =
         CanWinHand(held.data(), tile, h.joker1, h.joker2, rule, 0, &r, REQ_SELF_DRAWN) != 0;
+    longSearches += DecomposeNodeCount() - nodesBefore > 300;
     ASSERT_EQ(won, CheckerWins(h, honourChow, asItself))
         << "round " << round << " rule " << rule << " jokers " << h.face1 << "," << h.face2;
     wins += won;
   }
   EXPECT_GT(wins, 2000);
+  EXPECT_GT(longSearches, 10);  // searches long enough to reuse known failures
 }
 
 }  // namespace
