@@ -7,8 +7,8 @@
 
 #include "table/hand_types.h"
 
-// Larger hands than this are refused: no hand of the game comes near it, and the eight
-// meld records of a WinResult could not hold them.
+// Larger hands (tiles and jokers) are refused: the largest hand of the game is 18 tiles
+// (four quads and a pair), and the search time grows quickly with the hand's size.
 constexpr int kMaxAnalysedTiles = 20;
 
 // table: the concealed tiles without the tile; tile: -1 for none. 8 when the hand wins.

@@ -179,8 +179,11 @@ int IsFlowerCard(int card, int joker1, int joker2, int rule) {
 
 int CountFlowers(const int* table, int joker1, int joker2, int rule) {
   int64_t flowers = 0;
-  for (int i = 0; i < kCountTableSize; ++i)
-    if (table[i] > 0 && g_hooks.isFlower(i, joker1, joker2, rule)) flowers += table[i];
+  // The default hook accepts exactly the indices from 40 up: no call per index needed.
+  const bool defaultHook = g_hooks.isFlower == kDefaultHooks.isFlower;
+  for (int i = defaultHook ? 40 : 0; i < kCountTableSize; ++i)
+    if (table[i] > 0 && (defaultHook || g_hooks.isFlower(i, joker1, joker2, rule)))
+      flowers += table[i];
   return flowers > INT_MAX ? INT_MAX : static_cast<int>(flowers);
 }
 

@@ -196,7 +196,11 @@ TEST(CheckHandShape, BadCountsAreRefused) {
   EXPECT_EQ(CheckHandShape(t.data(), 0, 0, -1, -1, 0, 0, HT_SEVEN_PAIRS, &r, 0), 0);
   EXPECT_EQ(CheckHandShape(Table("11m").data(), -3, 0, -1, -1, 0, kJ, 0, &r, 0), 0);
   EXPECT_EQ(CheckHandShape(Table("11m").data(), INT_MAX, INT_MAX, -1, -1, 0, kJ, 0, &r, 0), 0);
-  // A hand past the largest analysed size.
+  // Hands past the largest analysed size, even when their melds would fit.
+  EXPECT_EQ(CheckHandShape(Table("111222333m 444555666p 777s").data(), 0, 0, -1, -1, 0, 0, 0, &r,
+                           0), 0);
+  EXPECT_EQ(CheckHandShape(Table("111222333m 444555666p 77s").data(), 0, 0, -1, -1, 0, 0, 0, &r,
+                           0), WIN_FOUND);
   Counts big{};
   for (int i = 1; i <= 9; ++i) big[i] = big[10 + i] = 4;
   EXPECT_EQ(CheckHandShape(big.data(), 0, 0, -1, -1, 0, 0, 0, &r, 0), 0);
