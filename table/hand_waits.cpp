@@ -71,8 +71,9 @@ class Recogniser {
       if ((a.rule & RULE_JOKER_AS_ITSELF) && TryAll(Mode::kJokerItself)) return WIN_FOUND;
       return self_ ? SearchJokerWait(kind_, a) : 0;
     }
-    if (UsesSubstituteFace() && IsJokerSubstituteCard(a.tile, a.joker1, a.joker2, a.rule) &&
-        (a.rule & RULE_JOKER_SUBSTITUTE))
+    // A tile of the substitute face stands for joker 1's own face in a chow.
+    if ((a.rule & RULE_JOKER_SUBSTITUTE) && UsesSubstituteFace() &&
+        IsJokerSubstituteCard(a.tile, a.joker1, a.joker2, a.rule))
       face_ = FaceIndexOf(a.joker1, a.rule);
     int tileIndex = 0;
     pool1_ = ExtractJokers(c_, -1, a.joker1, a.joker2, &tileIndex, a.rule, 0, &pool2_);
@@ -174,16 +175,19 @@ class Recogniser {
     }
   }
 
+  // Honour chows: two other held faces of the group, or one and a joker.
   void HonourOptions(bool wild, OptionList* options) const {
+    if (!(a_.rule & RULE_HONOUR_CHOW)) return;
     int marks[kCountTableSize] = {};
     int first = 0, last = 0;
     const int f = face_;
-    const bool two = HonourGroupOthers(c_, f, 0, a_.rule, marks, &first, &last) != 0;
-    if (!(a_.rule & RULE_HONOUR_CHOW)) return;
-    for (int x = first; two && x <= last; ++x)
-      for (int y = x + 1; marks[x] && y <= last; ++y)
-        if (marks[y]) options->Slots(x, y, x, y, f, 0);
-    if (two || !wild) return;
+    if (HonourGroupOthers(c_, f, 0, a_.rule, marks, &first, &last)) {
+      for (int x = first; x <= last; ++x)
+        for (int y = x + 1; y <= last; ++y)
+          if (marks[x] && marks[y]) options->Slots(x, y, x, y, f, 0);
+      return;
+    }
+    if (!wild) return;
     for (int o = first; o <= last; ++o)
       if (marks[o]) options->Slots(o, 0, o, kJokerSlot, f, 1);
   }

@@ -183,6 +183,26 @@ TEST(Waits, SelfDrawnWildJokerSearches) {
   EXPECT_EQ(MeldSlots(r.melds[r.nMeldCount - 1]), (std::vector<int>{MELD_CHOW, 31, 33, 36, 0}));
 }
 
+TEST(Waits, HonourChowWithAJoker) {
+  const Counts t = Table("1z 6z 123m 456p 789s 11s");
+  WinResult r{};
+  ASSERT_EQ(CanWinTwoSidedWait(t.data(), Card("2z"), kGreenJoker, -1, kJ | RULE_HONOUR_CHOW, 0, &r,
+                               REQ_DISCARD), WIN_FOUND);
+  EXPECT_EQ(MeldSlots(r.melds[r.nMeldCount - 1]), (std::vector<int>{MELD_CHOW, 31, -36, 32, 0}));
+}
+
+TEST(Waits, JokerTileUsedAsItself) {
+  // Joker = 5 of characters; a self-drawn 5 completes 3-4 as a real 5 first.
+  const Counts t = Table("34m 456p 789s 234s 11z");
+  WinResult r{};
+  const int rule = kJ | RULE_JOKER_AS_ITSELF;
+  ASSERT_EQ(CanWinTwoSidedWait(t.data(), Card("5m"), Card("5m"), -1, rule, 0, &r, REQ_SELF_DRAWN),
+            WIN_FOUND);
+  EXPECT_EQ(MeldSlots(r.melds[r.nMeldCount - 1]), (std::vector<int>{MELD_CHOW, 3, 4, 5, 0}));
+  // From another player a joker is never wild: without the as-itself rule, no wait.
+  EXPECT_EQ(CanWinTwoSidedWait(t.data(), Card("5m"), Card("5m"), -1, kJ, 0, &r, REQ_DISCARD), 0);
+}
+
 TEST(Waits, LoneJokerPairsWithTheWinningJoker) {
   Counts t{};
   t[36] = 1;  // the only tile is a joker
