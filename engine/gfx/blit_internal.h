@@ -77,7 +77,13 @@ void DrawUnrotated(const Surface& t, const Rect64& clip, std::int64_t left, std:
       for (std::int64_t i = 0; i < columns; ++i, d += 4) rule(d, row + offsets[i]);
     } else {
       const std::uint8_t* s = row + (area.left - left) * src.bpp;
-      for (std::int64_t i = 0; i < columns; ++i, d += 4, s += src.bpp) rule(d, s);
+      std::int64_t i = 0;
+      if constexpr (HasRow<Rule>::value) {
+        i = static_cast<std::int64_t>(rule.Row(d, s, static_cast<std::size_t>(columns)));
+        d += 4 * i;
+        s += src.bpp * i;
+      }
+      for (; i < columns; ++i, d += 4, s += src.bpp) rule(d, s);
     }
   }
 }

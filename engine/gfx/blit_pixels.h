@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
+
+#include "engine/gfx/blit_rows.h"
 
 namespace engine {
 namespace blit {
@@ -58,6 +61,10 @@ enum class GlobalAlpha { Full, Partial, PartialFade };
 template <int Bpp, GlobalAlpha Mode>
 struct KeyedRule {
   RuleParams p;
+  std::size_t Row(std::uint8_t* d, const std::uint8_t* s, std::size_t n) const {
+    if constexpr (Bpp == 4 && Mode == GlobalAlpha::Full) return CopyRowKeyed32(d, s, n);
+    return 0;
+  }
   void operator()(std::uint8_t* d, const std::uint8_t* s) const {
     if constexpr (Bpp == 4) {
       if (s[3] == 0) return;
@@ -88,6 +95,10 @@ struct KeyedRule {
 template <int Bpp, bool Partial, bool Fade, bool OpaqueOnly>
 struct AlphaRule {
   RuleParams p;
+  std::size_t Row(std::uint8_t* d, const std::uint8_t* s, std::size_t n) const {
+    if constexpr (Bpp == 4 && !Fade && !OpaqueOnly) return BlendRowAlpha32(d, s, n, p.a8, Partial);
+    return 0;
+  }
   void operator()(std::uint8_t* d, const std::uint8_t* s) const {
     if constexpr (Bpp != 4) {
       if (s[0] == p.key) return;
@@ -146,6 +157,12 @@ struct HighlightRule {
 struct CopyRule {
   void operator()(std::uint8_t* d, const std::uint8_t* s) const { std::memcpy(d, s, 4); }
 };
+
+// Rules with a Row form handle a prefix of an unscaled row at once.
+template <class Rule, class = void>
+struct HasRow : std::false_type {};
+template <class Rule>
+struct HasRow<Rule, std::void_t<decltype(&Rule::Row)>> : std::true_type {};
 
 }  // namespace blit
 }  // namespace engine

@@ -2,6 +2,7 @@
 // highlight, row copy, scaling and the frame strip.
 #include "engine/gfx/blitter.h"
 
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -127,6 +128,44 @@ TEST(BlitAlpha, RulesByGlobalAlphaFadeAndTargetAlpha) {
     auto g = At(0, 0, 1, 1);
     BlitImage(t.Surface(), g, img.record, 0, 0, 1, 1, c.alpha, c.fade);
     EXPECT_EQ(t.At(0, 0), c.expected) << c.name;
+  }
+}
+
+// The row forms must give exactly what the pixel rule gives, on rows long enough for them
+// and with every kind of source and destination alpha.
+TEST(BlitAlpha, WideRowsFollowThePixelRule) {
+  const int W = 37;
+  Image img(W, 1, IMG_ALPHA);
+  Target base(W, 1, 0);
+  const std::uint8_t alphas[] = {0, 255, 1, 128, 254, 77};
+  for (int x = 0; x < W; ++x) {
+    img.Set32(x, 0, static_cast<std::uint32_t>(alphas[x % 6]) << 24 | static_cast<std::uint32_t>(x * 0x070B0D));
+    base.Set(x, 0, static_cast<std::uint32_t>(alphas[(x / 6) % 6]) << 24 | static_cast<std::uint32_t>(0x332211 * x));
+  }
+  for (double alpha : {1.0, 0.6}) {
+    Target t = base;
+    auto g = At(0, 0, W, 1);
+    BlitImage(t.Surface(), g, img.record, 0, 0, W, 1, alpha, kNoColour);
+    const int a8 = alpha >= 1 ? 255 : static_cast<int>(alpha * 255);
+    for (int x = 0; x < W; ++x) {
+      const std::uint8_t* s = &img.pixels[x * 4];
+      const std::uint8_t* d0 = &base.pixels[x * 4];
+      std::uint32_t expected = base.At(x, 0);
+      if (s[3] != 0) {
+        const int w = alpha >= 1 ? s[3] : (s[3] * a8) >> 8;
+        expected = d0[3] == 0 ? Bgra(s[0], s[1], s[2], w)
+                              : Bgra(Mix(s[0], d0[0], w), Mix(s[1], d0[1], w), Mix(s[2], d0[2], w), std::max<int>(w, d0[3]));
+      }
+      EXPECT_EQ(t.At(x, 0), expected) << alpha << " at " << x;
+    }
+  }
+  img.record.flags = IMG_KEYED;
+  Target keyed = base;
+  auto g = At(0, 0, W, 1);
+  BlitImage(keyed.Surface(), g, img.record, 0, 0, W, 1, 1.0, kNoColour);
+  for (int x = 0; x < W; ++x) {
+    const std::uint8_t* s = &img.pixels[x * 4];
+    EXPECT_EQ(keyed.At(x, 0), s[3] ? Bgra(s[0], s[1], s[2], s[3]) : base.At(x, 0)) << x;
   }
 }
 
