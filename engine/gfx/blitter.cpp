@@ -125,57 +125,74 @@ int StripRows(const ImageRecord& image, int bpp) {
   return static_cast<int>(std::min<std::uint64_t>(strip, image.dataSize / rowBytes));
 }
 
+// Cuts the source region to the image's width and to the rows its buffer holds; false
+// when nothing is left.
+bool CutRegion(const ImageRecord& image, int bpp, int sx, int sy, int& sw, int& sh) {
+  if (!image.pixels || image.width == 0 || sx < 0 || sy < 0) return false;
+  sw = std::min(sw, image.width - sx);
+  sh = std::min(sh, StripRows(image, bpp) - sy);
+  return sw > 0 && sh > 0;
+}
+
+// Unrotated and 8-bit pictures are drawn at the geometry's size; rotated 32-bit ones at
+// their own, and then only without alpha or at an equal size. False: nothing to draw.
+bool DrawnSize(const BlitGeometry& g, const ImageRecord& image, int sw, int sh, int& dw, int& dh) {
+  dw = g.width;
+  dh = g.height;
+  if (!IsPalettedImage(image.flags) && g.angle != 0) {
+    if ((image.flags & IMG_ALPHA) && (dw != sw || dh != sh)) return false;
+    dw = sw;
+    dh = sh;
+  }
+  return dw > 0 && dh > 0;
+}
+
+// The rotation squares: side 2R (R of the drawn size) at the centre less the geometry's
+// radius. False for an angle that has no cosine.
+bool SetTurns(Job& job, SmoothTurn& smooth, BlitGeometry& g, bool needRadius) {
+  const double theta = g.angle * 3.14159 / 180;
+  if (!std::isfinite(theta)) return false;
+  const std::int64_t r = needRadius ? GeometryRadius(g) : 0;
+  const std::int64_t bigR = BlitBoundingRadius(job.src.drawnWidth, job.src.drawnHeight);
+  const double c = std::cos(theta), s = std::sin(theta);
+  job.turn = NearestTurn{g.screenX - r, g.screenY - r, bigR, static_cast<std::int64_t>(c * 1024),
+                         static_cast<std::int64_t>(s * 1024)};
+  smooth = SmoothTurn{g.screenX - r, g.screenY - r, bigR, static_cast<std::int64_t>(c * 65536),
+                      static_cast<std::int64_t>(s * 65536)};
+  return true;
+}
+
+RuleParams ParamsOf(const ImageRecord& image, double alpha, std::uint32_t colour) {
+  return RuleParams{image.palette, image.colourKey, GlobalAlphaByte(alpha), static_cast<std::uint8_t>(colour >> 16),
+                    static_cast<std::uint8_t>(colour >> 8), static_cast<std::uint8_t>(colour)};
+}
+
 }  // namespace
 
 void BlitImage(const Surface& target, BlitGeometry& g, const ImageRecord& image, int sx, int sy, int sw,
                int sh, double alpha, std::uint32_t colour, DrawLog* log) {
   if (!target.pixels || target.width <= 0 || target.height <= 0) return;
-  if (!image.pixels || image.width == 0 || sx < 0 || sy < 0) return;
-  const bool paletted = IsPalettedImage(image.flags);
   const int bpp = ImageBytesPerPixel(image.flags);
-  sw = std::min(sw, image.width - sx);
-  sh = std::min(sh, StripRows(image, bpp) - sy);
-  if (sw <= 0 || sh <= 0) return;
-  if (paletted && !image.palette) {
+  if (!CutRegion(image, bpp, sx, sy, sw, sh)) return;
+  if (IsPalettedImage(image.flags) && !image.palette) {
     if (log) log->Line("256color pic without rgbquad!");
     return;
   }
-  const bool rotated = g.angle != 0;
-  const bool hasAlpha = image.flags & IMG_ALPHA;
-  // Unrotated and 8-bit pictures are drawn at the geometry's size; rotated 32-bit ones at
-  // their own, and then only without alpha or at an equal size.
-  int dw = g.width, dh = g.height;
-  if (!paletted && rotated) {
-    if (hasAlpha && (dw != sw || dh != sh)) return;
-    dw = sw;
-    dh = sh;
-  }
-  if (dw <= 0 || dh <= 0) return;
+  int dw = 0, dh = 0;
+  if (!DrawnSize(g, image, sw, sh, dw, dh)) return;
 
   const std::uint8_t* origin = image.pixels + (std::int64_t{sy} * image.width + sx) * bpp;
   Job job{target, (g.flags & GEO_CLIP) ? ClipRect64(target, g) : Rect64{0, 0, target.width, target.height},
-          SourceView(origin, std::int64_t{image.width} * bpp, bpp, sw, sh, dw, dh), RuleParams{}, 0, 0,
-          NearestTurn{}};
+          SourceView(origin, std::int64_t{image.width} * bpp, bpp, sw, sh, dw, dh), ParamsOf(image, alpha, colour),
+          g.screenX - (std::int64_t{g.width} + 1) / 2, g.screenY - (std::int64_t{g.height} + 1) / 2, NearestTurn{}};
   if (job.clip.Empty()) return;
-  const bool fade = colour != kNoColour;
-  job.params = RuleParams{image.palette, image.colourKey, GlobalAlphaByte(alpha),
-                          static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
-                          static_cast<std::uint8_t>(colour)};
-  job.left = g.screenX - (std::int64_t{g.width} + 1) / 2;
-  job.top = g.screenY - (std::int64_t{g.height} + 1) / 2;
-
   const bool highlight = (g.flags & GEO_HIGHLIGHT) && (image.flags & IMG_KEYED);
-  const double theta = g.angle * 3.14159 / 180;
-  if (!std::isfinite(theta)) return;
-  const std::int64_t r = (rotated || highlight) ? GeometryRadius(g) : 0;
-  const std::int64_t bigR = BlitBoundingRadius(dw, dh);
-  job.turn = NearestTurn{g.screenX - r, g.screenY - r, bigR, static_cast<std::int64_t>(std::cos(theta) * 1024),
-                         static_cast<std::int64_t>(std::sin(theta) * 1024)};
-  const SmoothTurn smooth{g.screenX - r, g.screenY - r, bigR, static_cast<std::int64_t>(std::cos(theta) * 65536),
-                          static_cast<std::int64_t>(std::sin(theta) * 65536)};
+  SmoothTurn smooth;
+  if (!SetTurns(job, smooth, g, g.angle != 0 || highlight)) return;
 
+  const bool fade = colour != kNoColour, hasAlpha = image.flags & IMG_ALPHA;
   if (highlight) {
-    if (!paletted && alpha == 0) return;
+    if (bpp == 4 && alpha == 0) return;
     if (bpp == 1) DrawHighlight<1>(job);
     if (bpp == 2) DrawHighlight<2>(job);
     if (bpp == 4) DrawHighlight<4>(job);
