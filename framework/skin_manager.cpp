@@ -84,7 +84,8 @@ std::string CSkinManager::GetSkinFolder() const {
 }
 
 std::string CSkinManager::ResourcePath(const char* section, const char* key) {
-  return GetSkinFolder() + TrimBlanks(files_->ReadString(currentPath_, section, key, "", 257));
+  std::string name = TrimBlanks(files_->ReadString(currentPath_, section, key, "", 257));
+  return GetSkinFolder() + (IsSafeRelativePath(name) ? name : std::string());  // never outside the skin
 }
 
 std::string CSkinManager::GetJpgResourcePath(const char* key) { return ResourcePath("JPGResource", key); }
