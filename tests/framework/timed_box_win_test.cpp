@@ -16,19 +16,18 @@
 
 namespace {
 
+BOOL CALLBACK TakeVisibleDialog(HWND hwnd, LPARAM out) {
+  char cls[16] = {0};
+  GetClassNameA(hwnd, cls, sizeof cls);
+  if (std::string(cls) != "#32770" || !IsWindowVisible(hwnd)) return TRUE;
+  *reinterpret_cast<HWND*>(out) = hwnd;
+  return FALSE;
+}
+
 // The box this thread shows, if any.
 HWND ThreadDialog() {
   HWND found = nullptr;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND hwnd, LPARAM out) {
-        char cls[16] = {0};
-        GetClassNameA(hwnd, cls, sizeof cls);
-        if (std::string(cls) != "#32770" || !IsWindowVisible(hwnd)) return TRUE;
-        *reinterpret_cast<HWND*>(out) = hwnd;
-        return FALSE;
-      },
-      LPARAM(&found));
+  EnumThreadWindows(GetCurrentThreadId(), TakeVisibleDialog, LPARAM(&found));
   return found;
 }
 
