@@ -98,6 +98,26 @@ TEST(IconMenu, FindsInsertsAndRemovesAcrossSubmenus) {
   EXPECT_EQ(GetMenuItemID(popup->Handle(), 1), 0u);  // the separator moved up
 }
 
+TEST(IconMenu, ModifyGivesEveryItemOfTheCommandTextAndAPrivateImage) {
+  CIconMenu menu;
+  ASSERT_TRUE(menu.LoadMenu(900));
+  HIMAGELIST images = ImageList_Create(16, 15, ILC_COLOR32 | ILC_MASK, 1, 1);
+  ImageList_AddIcon(images, LoadIcon(nullptr, IDI_INFORMATION));
+  ASSERT_TRUE(menu.ModifyItem("Deep one", 911, images, 0));
+  ImageList_Destroy(images);  // the item keeps its own copy
+  int position = -1;
+  CIconMenu* deep = menu.FindCommand(911, &position);
+  ASSERT_NE(deep, nullptr);
+  const CIconMenuItem* item = deep->ItemAt(position);
+  EXPECT_EQ(item->text, L"Deep one");
+  ASSERT_NE(item->images, nullptr);
+  EXPECT_EQ(ImageList_GetImageCount(item->images), 1);
+  ASSERT_TRUE(menu.ModifyItem(nullptr, 911, nullptr, 0));  // no image now, text kept
+  EXPECT_EQ(item->images, nullptr);
+  EXPECT_EQ(item->text, L"Deep one");
+  EXPECT_FALSE(menu.ModifyItem("x", 4242, nullptr, 0));
+}
+
 TEST(IconMenu, MeasuresSeparatorsAsHalfAMenuBar) {
   CIconMenu menu;
   ASSERT_TRUE(menu.LoadMenu(900));
