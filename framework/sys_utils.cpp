@@ -73,10 +73,12 @@ bool IsSafeRelativePath(const std::string& path) {
 int CollectMacsFromAdapters(const std::vector<AdapterInfo>& adapters, uint8_t* out) {
   size_t used = 0;
   int count = 0;
+  bool full = false;  // once an address does not fit, later ones are counted, not stored
   for (const AdapterInfo& adapter : adapters) {
     if (!adapter.ethernet) continue;
     ++count;
-    if (used + adapter.address.size() > kMacBufferSize) continue;  // counted, not stored
+    full = full || used + adapter.address.size() > kMacBufferSize;
+    if (full) continue;
     std::memcpy(out + used, adapter.address.data(), adapter.address.size());
     used += adapter.address.size();
   }
