@@ -1,7 +1,11 @@
 # Settings and helpers shared by every folder.
 
 # Sources are UTF-8; every literal the system shows or sends is GBK (code page 936).
-add_compile_options(-finput-charset=UTF-8 -fexec-charset=GBK)
+# clang (the fuzz build only) has no GBK execution charset: its literals stay UTF-8, which
+# changes no memory behaviour that the fuzzers look for.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-finput-charset=UTF-8 -fexec-charset=GBK)
+endif()
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
 if(WIN32)
@@ -10,6 +14,14 @@ if(WIN32)
   # Tiny helper executables run on a clean Windows: no runtime DLLs beside them.
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501 WINVER=0x0501)
   add_link_options(-static -static-libgcc -static-libstdc++)
+  # Test programs run through Wine: one prefix per build folder (32- or 64-bit to match).
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(MJ_WINE_ARCH win64)
+  else()
+    set(MJ_WINE_ARCH win32)
+  endif()
+  configure_file(${CMAKE_SOURCE_DIR}/tools/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
 else()
   set(MJ_WINDOWS OFF)
   option(MJ_SANITIZE "Build the native libraries and tests with ASan and UBSan" ON)

@@ -12,7 +12,7 @@ function(mj_import name lib)
 endfunction()
 
 # The static libz.a: the import library would pull in a zlib1.dll.
-mj_import(zlib /usr/i686-w64-mingw32/lib/libz.a)
+mj_import(zlib /usr/${MJ_TRIPLE}/lib/libz.a)
 mj_import(png ${MJ_DEPS_PREFIX}/lib/libpng16.a)
 mj_import(jpeg ${MJ_DEPS_PREFIX}/lib/libjpeg.a)
 mj_import(tiff ${MJ_DEPS_PREFIX}/lib/libtiff.a)

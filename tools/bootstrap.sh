@@ -2,14 +2,15 @@
 # Installs what the builds need: Debian packages, the zh_CN.UTF-8 locale, and the image
 # libraries that have no mingw package, cross-built once into a cache outside the clone.
 # Idempotent; a second run only checks.
+# Usage: tools/bootstrap.sh [triple...]   (default i686-w64-mingw32); prints one prefix a line.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 export DEBIAN_FRONTEND=noninteractive
 CACHE=${MJ_DEPS_CACHE:-/var/cache/mahjong-client}
-PREFIX=$CACHE/i686-w64-mingw32
-TRIPLE=i686-w64-mingw32
+triples=("$@"); [ ${#triples[@]} -eq 0 ] && triples=(i686-w64-mingw32)
 
 packages=(gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64
+  gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   libz-mingw-w64-dev nasm cmake ninja-build dpkg-dev make g++ clang libclang-rt-14-dev
   wine wine32:i386 wine64 xvfb xauth x11-apps imagemagick fonts-wqy-zenhei locales
   googletest libgtest-dev libgmock-dev libbenchmark-dev libstb-dev zlib1g-dev python3)
@@ -84,20 +85,20 @@ fetch_source() {
 cmake_cross() {  # <source dir> <build dir> [cmake args...]
   local src=$1 bld=$2; shift 2
   cmake -S "$src" -B "$bld" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchain-deps.cmake" -DCMAKE_INSTALL_PREFIX="$PREFIX" \
+    -DCMAKE_TOOLCHAIN_FILE="$here/cmake/$TOOLCHAIN" -DCMAKE_INSTALL_PREFIX="$PREFIX" \
     -DCMAKE_PREFIX_PATH="$PREFIX" -DBUILD_SHARED_LIBS=OFF \
-    -DZLIB_LIBRARY=/usr/$TRIPLE/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/$TRIPLE/include "$@" >/dev/null
-  cmake --build "$bld" >/dev/null
-  cmake --install "$bld" >/dev/null
+    -DZLIB_LIBRARY=/usr/$TRIPLE/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/$TRIPLE/include -Wno-dev "$@" \
+    && cmake --build "$bld" && cmake --install "$bld"
 }
 
 build_dep() {  # <name> <source package> <pin> <builder>
   local name=$1 pkg=$2 pin=$3 builder=$4 src
   [ -f "$PREFIX/.done-$name" ] && return 0
-  echo "bootstrap: cross-building $name"
+  echo "bootstrap: cross-building $name for $TRIPLE" >&2
   src=$(fetch_source "$pkg" "$pin")
-  rm -rf "$CACHE/build/$name"; mkdir -p "$CACHE/build/$name"
-  "$builder" "$src" "$CACHE/build/$name"
+  local bld=$CACHE/build/$TRIPLE/$name
+  rm -rf "$bld"; mkdir -p "$bld"
+  "$builder" "$src" "$bld" >"$bld.log" 2>&1 || { tail -n 30 "$bld.log" >&2; return 1; }
   basename "$src" > "$PREFIX/.done-$name"
 }
 
@@ -119,14 +120,22 @@ b_gif() {  # giflib has no CMake: its library sources are few.
 
 ensure_packages
 ensure_locale
-mkdir -p "$PREFIX"
-if [ ! -f "$PREFIX/.done-all" ]; then
-  ensure_deb_src
-  build_dep png libpng1.6 1.6.39-2+deb12u5 b_png
-  build_dep jpeg libjpeg-turbo 1:2.1.5-2 b_jpeg
-  build_dep tiff tiff 4.5.0-6+deb12u4 b_tiff
-  build_dep openjp2 openjpeg2 2.5.0-2+deb12u3 b_openjp2
-  build_dep gif giflib 5.2.1-2.5+deb12u1 b_gif
-  touch "$PREFIX/.done-all"
-fi
-echo "$PREFIX"
+for TRIPLE in "${triples[@]}"; do
+  PREFIX=$CACHE/$TRIPLE
+  case $TRIPLE in
+    i686-*) TOOLCHAIN=toolchain-mingw32.cmake ;;
+    x86_64-*) TOOLCHAIN=toolchain-mingw64.cmake ;;
+    *) echo "unknown triple $TRIPLE" >&2; exit 2 ;;
+  esac
+  mkdir -p "$PREFIX"
+  if [ ! -f "$PREFIX/.done-all" ]; then
+    ensure_deb_src
+    build_dep png libpng1.6 1.6.39-2+deb12u5 b_png
+    build_dep jpeg libjpeg-turbo 1:2.1.5-2 b_jpeg
+    build_dep tiff tiff 4.5.0-6+deb12u4 b_tiff
+    build_dep openjp2 openjpeg2 2.5.0-2+deb12u3 b_openjp2
+    build_dep gif giflib 5.2.1-2.5+deb12u1 b_gif
+    touch "$PREFIX/.done-all"
+  fi
+  echo "$PREFIX"
+done

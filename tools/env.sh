@@ -1,42 +1,52 @@
-# Shared by tools/*.sh: bootstrap, configure and build the three build folders.
+# Shared by tools/*.sh: bootstrap, then configure and build the build folders.
+#   build/native  host g++, ASan/UBSan: the platform-free libraries and their tests
+#   build/fuzz    clang, libFuzzer targets
+#   build/win     i686 mingw-w64: the shipped programs and every Windows test
+#   build/win64   x86_64 mingw-w64: the Windows tests, when this host cannot run 32-bit Wine
 set -uo pipefail
 MJ_BUILD=${MJ_BUILD:-$here/build}
-export DEBIAN_FRONTEND=noninteractive
-MJ_DEPS_PREFIX=$("$here/tools/bootstrap.sh" | tail -n1) || { echo "bootstrap failed"; exit 1; }
 JOBS=$(nproc)
 
-configure_native() {
-  [ -f "$MJ_BUILD/native/build.ninja" ] && return 0
-  cmake -S "$here" -B "$MJ_BUILD/native" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+# Installs packages and the i686 libraries, then picks where the Windows tests run:
+# 32-bit Wine needs a kernel that runs 32-bit Linux programs, and some hosts have that
+# switched off; there the same sources are built for x86_64 and tested under 64-bit Wine.
+bootstrap() {
+  MJ_DEPS_I686=$("$here/tools/bootstrap.sh" i686-w64-mingw32) || { echo "bootstrap failed" >&2; return 1; }
+  if [ -z "${MJ_WINE64:-}" ] && /usr/lib/wine/wine --version >/dev/null 2>&1; then
+    MJ_TEST_WIN=win
+  else
+    MJ_TEST_WIN=win64
+    MJ_DEPS_X64=$("$here/tools/bootstrap.sh" x86_64-w64-mingw32) || { echo "bootstrap failed" >&2; return 1; }
+  fi
 }
-configure_fuzz() {
-  [ -f "$MJ_BUILD/fuzz/build.ninja" ] && return 0
-  CC=clang CXX=clang++ cmake -S "$here" -B "$MJ_BUILD/fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DMJ_FUZZ=ON >/dev/null
+
+configure() {  # <folder> [cmake args...]
+  local dir=$MJ_BUILD/$1; shift
+  [ -f "$dir/build.ninja" ] && return 0
+  cmake -S "$here" -B "$dir" -G Ninja "$@" >/dev/null
 }
-configure_windows() {
-  [ -f "$MJ_BUILD/win/build.ninja" ] && return 0
-  cmake -S "$here" -B "$MJ_BUILD/win" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchain-mingw32.cmake" -DMJ_DEPS_PREFIX="$MJ_DEPS_PREFIX" >/dev/null
-}
+configure_native()  { configure native -DCMAKE_BUILD_TYPE=Debug; }
+configure_fuzz()    { CC=clang CXX=clang++ configure fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMJ_FUZZ=ON; }
+configure_bench()   { configure bench -DCMAKE_BUILD_TYPE=Release -DMJ_SANITIZE=OFF -DMJ_BENCH=ON; }
+configure_win()     { configure win -DCMAKE_BUILD_TYPE=Release \
+                        -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchain-mingw32.cmake" -DMJ_DEPS_PREFIX="$MJ_DEPS_I686"; }
+configure_win64()   { configure win64 -DCMAKE_BUILD_TYPE=Release \
+                        -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchain-mingw64.cmake" -DMJ_DEPS_PREFIX="$MJ_DEPS_X64"; }
 build() { cmake --build "$MJ_BUILD/$1" -j "$JOBS"; }
 
-run_ctest() {
-  ctest --test-dir "$MJ_BUILD/$1" --output-on-failure --no-tests=ignore -j "$JOBS"
+run_ctest() {  # <folder> [ctest args...]
+  local dir=$MJ_BUILD/$1; shift
+  ctest --test-dir "$dir" --output-on-failure --no-tests=ignore -j "$JOBS" "$@"
 }
 
-# Wine: one prefix per build folder, code page 936, one wineserver kept alive for the run.
-export WINEPREFIX=$MJ_BUILD/win/wineprefix WINEARCH=win32 WINEDEBUG=-all LC_ALL=zh_CN.UTF-8
-export WINEDLLOVERRIDES="mscoree,mshtml="
-wine_up() {
-  [ -f "$WINEPREFIX/system.reg" ] || { wineboot -i >/dev/null 2>&1; wineserver -w; }
-  wineserver -p
-}
-run_wine_ctest() {
-  wine_up
-  ctest --test-dir "$MJ_BUILD/win" --output-on-failure --no-tests=ignore -j 4
+# Windows tests: one wineserver kept alive for the whole run, stopped afterwards.
+run_wine_ctest() {  # <folder> [ctest args...]
+  local dir=$MJ_BUILD/$1; shift
+  "$dir/wine-run" cmd /c exit >/dev/null 2>&1   # creates the prefix once, before tests run in parallel
+  "$dir/wine-run" --server -p
+  ctest --test-dir "$dir" --output-on-failure --no-tests=ignore -j 4 "$@"
   local rc=$?
-  wineserver -k 2>/dev/null
+  "$dir/wine-run" --server -k 2>/dev/null
   return $rc
 }
 

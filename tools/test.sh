@@ -1,22 +1,35 @@
 #!/usr/bin/env bash
 # Sets up everything and runs every test: the native build (ASan/UBSan), the fuzzers
-# (clang, a short run each) and the Windows build under Wine.
+# (clang, a short run each) and the Windows build under Wine (Xvfb when no display).
 # Usage: tools/test.sh [native|fuzz|windows]...   (default: all three)
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 source "$here/tools/env.sh"
+bootstrap || exit 1
 stages=("$@"); [ ${#stages[@]} -eq 0 ] && stages=(native fuzz windows)
+
+windows_tests() {
+  configure_win && build win || return 1
+  if [ "$MJ_TEST_WIN" = win ]; then
+    run_wine_ctest win
+  else
+    echo "(this kernel runs no 32-bit Linux programs: Windows tests run on the x86_64 build under 64-bit Wine)"
+    run_ctest win -L static || return 1
+    configure_win64 && build win64 && run_wine_ctest win64 -LE static
+  fi
+}
+
 status=0
 for stage in "${stages[@]}"; do
   echo "== $stage tests"
   case $stage in
-    native)  configure_native && build native && run_ctest native || status=1 ;;
-    fuzz)    configure_fuzz && build fuzz && run_ctest fuzz || status=1 ;;
-    windows)
-      if [ -z "${DISPLAY:-}" ]; then MJ_NESTED=1 with_display bash "$0" windows || status=1
-      else configure_windows && build win && run_wine_ctest || status=1; fi ;;
+    native)  { configure_native && build native && run_ctest native; } || status=1 ;;
+    fuzz)    { configure_fuzz && build fuzz && run_ctest fuzz; } || status=1 ;;
+    windows)  # windows need a display: without one, run this stage again under Xvfb
+      if [ -n "${DISPLAY:-}" ]; then windows_tests || status=1
+      else MJ_INNER=1 with_display bash "$0" windows || status=1; fi ;;
     *) echo "unknown stage $stage"; status=2 ;;
   esac
 done
-[ -z "${MJ_NESTED:-}" ] && echo "Screenshots and other test artefacts: $MJ_BUILD/win/artefacts"
+[ -n "${MJ_INNER:-}" ] || echo "Screenshots and other test artefacts: $MJ_BUILD/$MJ_TEST_WIN/artefacts"
 exit $status
