@@ -89,7 +89,7 @@ TEST(KrnAes, EcbMatchesOpenSslOnRandomData) {
             padded.resize(nOut, 0);
             EXPECT_EQ(ours, OpenSslEcb(key, padded)) << keyBytes << " " << n;
 
-            std::vector<uint8_t> back(nOut);
+            std::vector<uint8_t> back(CKrnAes::EcbOutputLength(ours.size()));
             aes.DecryptEcb(ours.data(), ours.size(), back.data(), &nOut);
             EXPECT_EQ(nOut, ours.size() + 16);
             EXPECT_TRUE(std::equal(data.begin(), data.end(), back.begin()));
