@@ -246,8 +246,9 @@ TEST(KrnRecords, ReplyMatching) {
                 break;
         EXPECT_EQ(error, c.error) << c.name;
         ASSERT_EQ(sink.replies.size(), c.replies) << c.name;
-        if (c.replies)
+        if (c.replies) {
             EXPECT_EQ(sink.replies[0].payload, Payload(6000, 5)) << c.name;
+        }
         int id = -1, fragments = -1;
         reader.GetExpectedReply(id, fragments);
         EXPECT_EQ(id, 0) << c.name << ": disarmed once answered or broken";
