@@ -191,6 +191,7 @@ int CKrnSocket::Close()
     m_nConnectionId = 0;
     m_nReadEvents = 0;
     m_nReceivedTotal = 0;
+    m_bCloseReported = false;
     MarkPeersClosing();
     // Requesters still inside leave at once: their waits include the quit event.
     for (int i = 0; m_nCallersInside.load() > 0; ++i) {
@@ -232,55 +233,73 @@ void CKrnSocket::WorkerMain()
         m_hWindow = nullptr;
         return;
     }
+    // Bytes or a close that came before the selection may never be notified: look once.
+    PostMessageA(m_hWindow, WM_SOCKET_NOTIFY, m_hSocket, WSAMAKESELECTREPLY(FD_READ, 0));
     MSG msg;
     PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue exists from here on
     SetEvent(m_hReady);
-    bool bRunning = true;
-    while (bRunning &&
-           MsgWaitForMultipleObjects(1, &m_hQuit, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+    // Drain the queue before each wait: the wait wakes only for messages that are new.
+    for (bool bRunning = true; bRunning;) {
         while (bRunning && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
+            if (msg.message == WM_QUIT)
                 bRunning = false;
-            } else if (msg.message == WM_SOCKET_NOTIFY && msg.hwnd == m_hWindow) {
-                if (WSAGETSELECTERROR(msg.lParam) != 0)
-                    OnError();
-                else if (WSAGETSELECTEVENT(msg.lParam) == FD_READ && !OnReadable())
-                    OnError();
-                else if (WSAGETSELECTEVENT(msg.lParam) == FD_WRITE)
-                    SetEvent(m_hWritable);
-                else if (WSAGETSELECTEVENT(msg.lParam) == FD_CLOSE) {
-                    if (!OnReadable())  // what the server sent before it closed
-                        OnError();
-                    OnClose();
-                }
-            } else {
+            else if (msg.message == WM_SOCKET_NOTIFY && msg.hwnd == m_hWindow)
+                OnSocketNotify(msg.lParam);
+            else {
                 if (msg.message == WM_SOCKET_READY_PING)
                     SetEvent(m_hReady);
                 DispatchMessageA(&msg);
             }
         }
+        if (bRunning && MsgWaitForMultipleObjects(1, &m_hQuit, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0 + 1)
+            bRunning = false;
     }
     WSAAsyncSelect(m_hSocket, m_hWindow, 0, 0);
     DestroyWindow(m_hWindow);
     m_hWindow = nullptr;
 }
 
+void CKrnSocket::OnSocketNotify(LPARAM lParam)
+{
+    if (WSAGETSELECTERROR(lParam) != 0)
+        OnError();
+    else if (WSAGETSELECTEVENT(lParam) == FD_READ && !OnReadable())
+        OnError();
+    else if (WSAGETSELECTEVENT(lParam) == FD_WRITE)
+        SetEvent(m_hWritable);
+    else if (WSAGETSELECTEVENT(lParam) == FD_CLOSE) {
+        if (!OnReadable())  // what the server sent before it closed
+            OnError();
+        OnClose();
+    }
+}
+
 int CKrnSocket::OnReadable()
 {
-    ++m_nReadEvents;
     KrnPeer* pPeer = FindPeer(nullptr, 0);
     std::vector<uint8_t> received;
     std::vector<uint8_t> piece(static_cast<size_t>(GetReadChunkSize()));
+    bool bEnded = false;
     for (;;) {
         int n = recv(m_hSocket, reinterpret_cast<char*>(piece.data()), static_cast<int>(piece.size()), 0);
+        bEnded = n == 0;
         if (n <= 0)
             break;
         received.insert(received.end(), piece.begin(), piece.begin() + n);
     }
     m_nReceivedTotal += static_cast<long>(received.size());
+    int nResult = HandleReceived(pPeer, received);
+    // The server's orderly close may show only as a read of 0 bytes.
+    if (bEnded)
+        OnClose();
+    return nResult;
+}
+
+int CKrnSocket::HandleReceived(KrnPeer* pPeer, const std::vector<uint8_t>& received)
+{
     if (!pPeer || received.empty())
         return 1;
-    if (m_nReadEvents == 1 && m_nGreetingWait) {
+    if (++m_nReadEvents == 1 && m_nGreetingWait) {
         SetEvent(pPeer->hReplyEvent);  // the greeting is not a record
         return 1;
     }
@@ -344,7 +363,12 @@ void CKrnSocket::PostLinkEvent(int nCode)
 }
 
 void CKrnSocket::OnError() { PostLinkEvent(2); }
-void CKrnSocket::OnClose() { PostLinkEvent(1); }
+
+void CKrnSocket::OnClose()
+{
+    if (!m_bCloseReported.exchange(true))
+        PostLinkEvent(1);
+}
 
 int CKrnSocket::SendAll(CKrnBuffer& buffer)
 {

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "net/krn_message.h"
 #include "net/krn_record_codec.h"
@@ -59,6 +60,7 @@ protected:
 private:
     static DWORD WINAPI WorkerEntry(void* pThis);
     void WorkerMain();
+    void OnSocketNotify(LPARAM lParam);
     int WaitWorkerReady();
     int WaitGreeting(int nMs);
     int AddPeer(const char* pAddress, int nPort);
@@ -66,6 +68,7 @@ private:
     void MarkPeersClosing();
     void RemoveAllPeers();
     void PostLinkEvent(int nCode);
+    int HandleReceived(KrnPeer* pPeer, const std::vector<uint8_t>& received);
     void PostNetEvent(KrnTransportHeader* pHeader, KrnMessage* pMessage);
     KrnFilterParams Params(int nCipherOverride = 0, int nCompressionOverride = 0) const;
     int SendMessageRecords(KrnPeer& peer, CKrnBuffer& chunks, int nMessageId, int nReplyWanted, int nChecksum);
@@ -97,5 +100,6 @@ private:
     CRITICAL_SECTION m_sendLock;
     std::map<std::string, std::unique_ptr<KrnPeer>> m_peers;
     std::atomic<int> m_nCallersInside{0};
-    KrnPeer* m_pReadingPeer = nullptr;  // the peer whose bytes the worker is handling
+    KrnPeer* m_pReadingPeer = nullptr;
+    std::atomic<bool> m_bCloseReported{false};  // the closed event goes out once  // the peer whose bytes the worker is handling
 };
