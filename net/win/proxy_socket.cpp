@@ -190,6 +190,13 @@ void CProxySocket::OnReceive(int nError)
     }
 }
 
+void CProxySocket::OnClose(int nError)
+{
+    // The proxy hung up before the handshake ended.
+    if (m_handshake.InProgress() || m_nPendingOperation)
+        Fail();
+}
+
 CProxyConnector::CProxyConnector()
     : m_hConnected(CreateEventA(nullptr, FALSE, FALSE, nullptr)),
       m_hFailed(CreateEventA(nullptr, FALSE, FALSE, nullptr))

@@ -28,6 +28,7 @@ public:
 protected:
     void OnConnect(int nError) override;
     void OnReceive(int nError) override;
+    void OnClose(int nError) override;
     // Called once the socket has been closed after a failed handshake (or proxy connection).
     virtual void OnProxyFailed(int nOperation) = 0;
     virtual void OnBindReady(unsigned long* pAddress, unsigned short* pPort) = 0;
