@@ -65,19 +65,24 @@ KrnLinkError CKrnRecordReader::Feed(const uint8_t* pData, size_t nLength, IKrnRe
         return KrnLinkError::kNone;  // already reported; nothing after it can be trusted
     m_received.Append(pData, nLength);
     KrnLinkError error = KrnLinkError::kNone;
-    while (error == KrnLinkError::kNone && m_received.Size() > 4) {
-        int32_t n = KrnLoad32(m_received.Data());
+    // Records are handled where they lie and dropped together afterwards, so that a long
+    // stream is not moved once per record.
+    size_t nAt = 0;
+    while (error == KrnLinkError::kNone && m_received.Size() - nAt > 4) {
+        uint8_t* pRecord = m_received.Data(nAt);
+        int32_t n = KrnLoad32(pRecord);
         if (n <= kKrnRecordOverhead || n > m_nLargestChunk + kKrnRecordOverhead) {
             error = KrnLinkError::kBadLength;
             break;
         }
-        if (m_received.Size() < static_cast<size_t>(n) + 4)
+        if (m_received.Size() - nAt < static_cast<size_t>(n) + 4)
             break;
-        error = CheckRecord(m_received.Data(), n);
+        error = CheckRecord(pRecord, n);
         if (error == KrnLinkError::kNone)
-            error = HandleRecord(m_received.Data(), n, sink);
-        m_received.Drop(static_cast<size_t>(n) + 4);
+            error = HandleRecord(pRecord, n, sink);
+        nAt += static_cast<size_t>(n) + 4;
     }
+    m_received.Drop(nAt);
     if (error != KrnLinkError::kNone) {
         m_bFailed = true;
         m_received.Clear();
