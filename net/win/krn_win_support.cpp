@@ -146,8 +146,12 @@ int ComputeConnectTime(SOCKET hSocket)
 {
     if (hSocket == INVALID_SOCKET || hSocket == 0)
         return -1;
-    DWORD nFlags = 0;
-    if (!GetWindowsVersionFlags(&nFlags) || nFlags < 0x10)
+    // The system's version does not change while the program runs: read it once.
+    static const DWORD s_nFlags = [] {
+        DWORD nFlags = 0;
+        return GetWindowsVersionFlags(&nFlags) ? nFlags : 0;
+    }();
+    if (s_nFlags < 0x10)
         return 1;
     int nSeconds = -1;
     int nSize = sizeof nSeconds;

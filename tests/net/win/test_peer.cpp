@@ -72,10 +72,18 @@ public:
 bool CTestConnection::ReadMessage(KrnTransportHeader& header, std::vector<uint8_t>& payload, int& nCode)
 {
     Collector collector;
-    uint8_t byte;
-    // One byte at a time, so that nothing after this message is taken from the stream.
+    // One record at a time, so that nothing after this message is taken from the stream.
     while (!collector.bGot) {
-        if (!ReadExactly(&byte, 1) || m_reader.Feed(&byte, 1, collector) != KrnLinkError::kNone)
+        uint8_t word[4];
+        if (!ReadExactly(word, 4))
+            return false;
+        int32_t n = KrnLoad32(word);
+        if (n <= 0 || n > kKrnMaxChunk + kKrnRecordOverhead)
+            return false;
+        std::vector<uint8_t> record(word, word + 4);
+        record.resize(static_cast<size_t>(n) + 4);
+        if (!ReadExactly(record.data() + 4, n) ||
+            m_reader.Feed(record.data(), record.size(), collector) != KrnLinkError::kNone)
             return false;
     }
     header = collector.header;
