@@ -121,50 +121,45 @@ int CKrnAes::SetKey(const uint8_t* pKey, int nBits)
     return 1;
 }
 
-void CKrnAes::EncryptBlock(const uint8_t in[16], uint8_t out[16]) const
+namespace {
+
+// The rounds of either direction: encryption reads column c + k for byte k, the
+// equivalent inverse cipher column c - k.
+void RunRounds(const uint32_t* rk, int nRounds, bool bDecrypt, const uint8_t in[16], uint8_t out[16])
 {
     const AesTables& t = Tables();
-    const uint32_t* rk = m_encKeys;
+    const uint32_t(*table)[256] = bDecrypt ? t.rt : t.ft;
+    const uint8_t* sbox = bDecrypt ? t.rsb : t.fsb;
+    auto column = [bDecrypt](int c, int k) { return bDecrypt ? (c + 4 - k) % 4 : (c + k) % 4; };
     uint32_t y[4], x[4];
     for (int c = 0; c < 4; ++c)
         y[c] = LoadLe(in + 4 * c) ^ rk[c];
-    for (int r = 1; r < m_nRounds; ++r) {
+    for (int r = 1; r < nRounds; ++r) {
         rk += 4;
         for (int c = 0; c < 4; ++c)
-            x[c] = rk[c] ^ t.ft[0][Byte(y[c], 0)] ^ t.ft[1][Byte(y[(c + 1) % 4], 1)] ^
-                   t.ft[2][Byte(y[(c + 2) % 4], 2)] ^ t.ft[3][Byte(y[(c + 3) % 4], 3)];
+            x[c] = rk[c] ^ table[0][Byte(y[c], 0)] ^ table[1][Byte(y[column(c, 1)], 1)] ^
+                   table[2][Byte(y[column(c, 2)], 2)] ^ table[3][Byte(y[column(c, 3)], 3)];
         std::memcpy(y, x, sizeof y);
     }
     rk += 4;
     for (int c = 0; c < 4; ++c) {
-        uint32_t w = rk[c] ^ (t.fsb[Byte(y[c], 0)] | (uint32_t(t.fsb[Byte(y[(c + 1) % 4], 1)]) << 8) |
-                              (uint32_t(t.fsb[Byte(y[(c + 2) % 4], 2)]) << 16) |
-                              (uint32_t(t.fsb[Byte(y[(c + 3) % 4], 3)]) << 24));
-        StoreLe(w, out + 4 * c);
+        uint32_t w = sbox[Byte(y[c], 0)] | (uint32_t(sbox[Byte(y[column(c, 1)], 1)]) << 8) |
+                     (uint32_t(sbox[Byte(y[column(c, 2)], 2)]) << 16) |
+                     (uint32_t(sbox[Byte(y[column(c, 3)], 3)]) << 24);
+        StoreLe(rk[c] ^ w, out + 4 * c);
     }
+}
+
+} // namespace
+
+void CKrnAes::EncryptBlock(const uint8_t in[16], uint8_t out[16]) const
+{
+    RunRounds(m_encKeys, m_nRounds, false, in, out);
 }
 
 void CKrnAes::DecryptBlock(const uint8_t in[16], uint8_t out[16]) const
 {
-    const AesTables& t = Tables();
-    const uint32_t* rk = m_decKeys;
-    uint32_t y[4], x[4];
-    for (int c = 0; c < 4; ++c)
-        y[c] = LoadLe(in + 4 * c) ^ rk[c];
-    for (int r = 1; r < m_nRounds; ++r) {
-        rk += 4;
-        for (int c = 0; c < 4; ++c)
-            x[c] = rk[c] ^ t.rt[0][Byte(y[c], 0)] ^ t.rt[1][Byte(y[(c + 3) % 4], 1)] ^
-                   t.rt[2][Byte(y[(c + 2) % 4], 2)] ^ t.rt[3][Byte(y[(c + 1) % 4], 3)];
-        std::memcpy(y, x, sizeof y);
-    }
-    rk += 4;
-    for (int c = 0; c < 4; ++c) {
-        uint32_t w = rk[c] ^ (t.rsb[Byte(y[c], 0)] | (uint32_t(t.rsb[Byte(y[(c + 3) % 4], 1)]) << 8) |
-                              (uint32_t(t.rsb[Byte(y[(c + 2) % 4], 2)]) << 16) |
-                              (uint32_t(t.rsb[Byte(y[(c + 1) % 4], 3)]) << 24));
-        StoreLe(w, out + 4 * c);
-    }
+    RunRounds(m_decKeys, m_nRounds, true, in, out);
 }
 
 namespace {

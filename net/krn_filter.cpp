@@ -154,6 +154,17 @@ bool TakeStageHeader(CKrnBuffer& buffer, KrnStageHeader& header)
            static_cast<size_t>(header.nDataLength) == buffer.Size();
 }
 
+// Asks the stage for the output length, then transforms the whole buffer into out.
+bool RunAes(CKrnAesStage& aes, const uint8_t* pKey, int nKeyBits, const CKrnBuffer& buffer, int nFlags,
+            std::vector<uint8_t>& out)
+{
+    size_t nOut = 0;
+    if (!aes.Transform(pKey, nKeyBits, buffer.Data(), buffer.Size(), nullptr, &nOut, nFlags))
+        return false;
+    out.resize(nOut);
+    return aes.Transform(pKey, nKeyBits, buffer.Data(), buffer.Size(), out.data(), &nOut, nFlags) != 0;
+}
+
 } // namespace
 
 int CKrnFilter::RunCompression(CKrnBuffer& buffer, int nMode)
@@ -189,15 +200,10 @@ int CKrnFilter::RunCipher(CKrnBuffer& buffer, int nMode)
             ReplaceWithStage(buffer, 0, n, buffer.Data(), n);
             return 1;
         }
-        size_t nOut = 0;
-        if (!m_aes.Transform(m_pKey, m_nKeyBits, buffer.Data(), n, nullptr, &nOut,
-                             m_nCipherFlags | kKrnEncode))
+        std::vector<uint8_t> out;
+        if (!RunAes(m_aes, m_pKey, m_nKeyBits, buffer, m_nCipherFlags | kKrnEncode, out))
             return 0;
-        std::vector<uint8_t> out(nOut);
-        if (!m_aes.Transform(m_pKey, m_nKeyBits, buffer.Data(), n, out.data(), &nOut,
-                             m_nCipherFlags | kKrnEncode))
-            return 0;
-        ReplaceWithStage(buffer, m_nCipherFlags, n, out.data(), nOut);
+        ReplaceWithStage(buffer, m_nCipherFlags, n, out.data(), out.size());
         return 1;
     }
     KrnStageHeader header;
@@ -207,13 +213,8 @@ int CKrnFilter::RunCipher(CKrnBuffer& buffer, int nMode)
         return 1;
     if (static_cast<size_t>(header.nInputLength) > buffer.Size())
         return 0;
-    size_t nOut = 0;
-    if (!m_aes.Transform(m_pKey, m_nKeyBits, buffer.Data(), buffer.Size(), nullptr, &nOut,
-                         header.nFlags | kKrnDecode))
-        return 0;
-    std::vector<uint8_t> out(nOut);
-    if (!m_aes.Transform(m_pKey, m_nKeyBits, buffer.Data(), buffer.Size(), out.data(), &nOut,
-                         header.nFlags | kKrnDecode))
+    std::vector<uint8_t> out;
+    if (!RunAes(m_aes, m_pKey, m_nKeyBits, buffer, header.nFlags | kKrnDecode, out))
         return 0;
     buffer.Clear();
     buffer.Append(out.data(), static_cast<size_t>(header.nInputLength));

@@ -11,18 +11,12 @@
 
 int main()
 {
-    WSADATA data;
-    WSAStartup(MAKEWORD(1, 1), &data);
-    RegisterSocketWindowClass();
+    StartWinsockForTests();
     CTestServer server([](CTestConnection& c) {
         c.ReadHello();
         BOOL bNoDelay = TRUE;
         setsockopt(c.Socket(), IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<char*>(&bNoDelay), sizeof bNoDelay);
-        KrnTransportHeader header;
-        std::vector<uint8_t> payload;
-        int nCode;
-        while (c.ReadMessage(header, payload, nCode))
-            c.SendMessage(kKrnRecordTypeReply, header.nMessageId, nCode, payload);
+        AnswerUntilClosed(c, 0);
     });
     static const char kHello[] = "Hello! Quendaltrove.";
     CKrnSocket socket(kTestKey, 128, 0x100, 0, 1, 4000);

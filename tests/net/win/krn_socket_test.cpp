@@ -13,12 +13,7 @@ const char kHello[] = "Hello! Quendaltrove.";
 
 class KrnSocketTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        WSADATA data;
-        WSAStartup(MAKEWORD(1, 1), &data);
-        RegisterSocketWindowClass();
-    }
+    static void SetUpTestSuite() { StartWinsockForTests(); }
 
     void SetUp() override
     {
@@ -130,8 +125,7 @@ TEST_F(KrnSocketTest, TimedOutRequestNeverTakesALateReply) {
         c.SendMessage(kKrnRecordTypeReply, header.nMessageId - 1, 0x111, {1});
         c.SendMessage(kKrnRecordTypeReply, header.nMessageId, 0x222, {2});
         SetEvent(hLateSent);
-        while (c.ReadMessage(header, payload, nCode)) {
-        }
+        ReadUntilClosed(c);
     });
     ASSERT_EQ(Open(server.Port()), 1);
     int nTimedOut = 0;
@@ -158,8 +152,7 @@ TEST_F(KrnSocketTest, AsynchronousRequestAndAThousandNotificationsInOrder) {
             return;
         for (int i = 0; i < 1000; ++i)
             c.SendMessage(kKrnRecordTypeMessage, i + 1, 0x9000 + i, std::vector<uint8_t>(i % 50, 1));
-        while (c.ReadMessage(header, payload, nCode)) {
-        }
+        ReadUntilClosed(c);
     });
     ASSERT_EQ(Open(server.Port()), 1);
     int nTimedOut = -1;
@@ -187,8 +180,7 @@ TEST_F(KrnSocketTest, CloseFromAnotherThreadWakesAWaitingRequest) {
         int nCode;
         c.ReadMessage(header, payload, nCode);
         SetEvent(hRequestSeen);
-        while (c.ReadMessage(header, payload, nCode)) {
-        }
+        ReadUntilClosed(c);
     });
     ASSERT_EQ(Open(server.Port()), 1);
     int nResult = -1, nTimedOut = -1;

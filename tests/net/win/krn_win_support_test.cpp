@@ -10,12 +10,7 @@
 namespace {
 class WinSupportTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        WSADATA data;
-        WSAStartup(MAKEWORD(1, 1), &data);
-        RegisterSocketWindowClass();
-    }
+    static void SetUpTestSuite() { StartWinsockForTests(); }
 };
 } // namespace
 
@@ -65,11 +60,7 @@ TEST_F(WinSupportTest, GreetingWaitMode) {
     HANDLE hDone = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     CTestServer server([&](CTestConnection& c) {
         c.SendBytes("WELCOME");
-        KrnTransportHeader header;
-        std::vector<uint8_t> payload;
-        int nCode;
-        while (c.ReadMessage(header, payload, nCode))
-            c.SendMessage(kKrnRecordTypeReply, header.nMessageId, 5, payload);
+        AnswerUntilClosed(c, 5);
         SetEvent(hDone);
     });
     CKrnSocket socket(kTestKey, 128, 0x100, 0, 1, 4000);

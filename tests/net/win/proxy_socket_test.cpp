@@ -36,21 +36,12 @@ Bytes ReadHttpRequest(CTestConnection& c)
 void ActAsTarget(CTestConnection& c, Bytes& hello)
 {
     hello = c.ReadHello();
-    KrnTransportHeader header;
-    std::vector<uint8_t> payload;
-    int nCode;
-    while (c.ReadMessage(header, payload, nCode))
-        c.SendMessage(kKrnRecordTypeReply, header.nMessageId, nCode + 1, payload);
+    AnswerUntilClosed(c, 1);
 }
 
 class ProxySocketTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        WSADATA data;
-        WSAStartup(MAKEWORD(1, 1), &data);
-        RegisterSocketWindowClass();
-    }
+    static void SetUpTestSuite() { StartWinsockForTests(); }
 };
 
 struct SuccessCase {

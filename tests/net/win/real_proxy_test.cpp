@@ -24,12 +24,7 @@ std::string Env(const char* pName)
 
 class RealProxyTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        WSADATA data;
-        WSAStartup(MAKEWORD(1, 1), &data);
-        RegisterSocketWindowClass();
-    }
+    static void SetUpTestSuite() { StartWinsockForTests(); }
 
     // One request through the proxy; the target answers with the code plus one.
     void RoundTrip(int nType, const std::string& proxyPort, const char* pUser, const char* pPassword)
@@ -38,11 +33,7 @@ protected:
         std::string hello;
         CTestServer target([&](CTestConnection& c) {
             hello = c.ReadHello();
-            KrnTransportHeader header;
-            std::vector<uint8_t> payload;
-            int nCode;
-            while (c.ReadMessage(header, payload, nCode))
-                c.SendMessage(kKrnRecordTypeReply, header.nMessageId, nCode + 1, payload);
+            AnswerUntilClosed(c, 1);
         });
         CProxyConnector connector;
         ASSERT_EQ(connector.ConnectAndWait("127.0.0.1", target.Port(), nType, "127.0.0.1", std::atoi(proxyPort.c_str()),

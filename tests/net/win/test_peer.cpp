@@ -182,3 +182,28 @@ int MessageCode(const KrnMessage& message)
     std::memcpy(&nCode, message.header + 4, 4);
     return nCode;
 }
+
+void StartWinsockForTests()
+{
+    WSADATA data;
+    WSAStartup(MAKEWORD(1, 1), &data);
+    RegisterSocketWindowClass();
+}
+
+void ReadUntilClosed(CTestConnection& c)
+{
+    KrnTransportHeader header;
+    std::vector<uint8_t> payload;
+    int nCode;
+    while (c.ReadMessage(header, payload, nCode)) {
+    }
+}
+
+void AnswerUntilClosed(CTestConnection& c, int nCodeDelta)
+{
+    KrnTransportHeader header;
+    std::vector<uint8_t> payload;
+    int nCode;
+    while (c.ReadMessage(header, payload, nCode))
+        c.SendMessage(kKrnRecordTypeReply, header.nMessageId, nCode + nCodeDelta, payload);
+}

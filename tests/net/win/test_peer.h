@@ -53,6 +53,13 @@ private:
     std::thread m_thread;
 };
 
+// WSAStartup (Winsock 1.1) and the socket window class, once per test program.
+void StartWinsockForTests();
+// Reads messages until the client closes.
+void ReadUntilClosed(CTestConnection& c);
+// Answers every message with a reply of the same id and payload, code + nCodeDelta.
+void AnswerUntilClosed(CTestConnection& c, int nCodeDelta);
+
 // Waits for the next WM_NET_EVENT posted to this thread (up to nMs); false on none.
 bool NextNetEvent(KrnTransportHeader*& pHeader, KrnMessage*& pMessage, DWORD nMs = 10000);
 int MessageCode(const KrnMessage& message);
