@@ -35,6 +35,7 @@ struct LogState {
     std::string directory;
     unsigned nFlags = kKrnLogDefaultFlags;
     IKrnLogSink* pSink = nullptr;
+    bool bOpen = false;  // nothing is written before KrnLogInit or after KrnLogShutdown
 };
 
 LogState& State()
@@ -68,12 +69,14 @@ void KrnLogInit(const char* pName, unsigned nFlags, const std::string& directory
         state.nFlags = nFlags;
     state.directory = directory;
     state.pSink = pSink;
+    state.bOpen = true;
 }
 
 void KrnLogShutdown()
 {
     std::lock_guard<std::mutex> lock(DailyLogAppendLock());
     State().pSink = nullptr;
+    State().bOpen = false;
 }
 
 void CutGbkText(std::string& text, size_t nMax)
@@ -123,6 +126,8 @@ void KrnLogWrite(const char* pFormat, ...)
 
     std::lock_guard<std::mutex> lock(DailyLogAppendLock());
     LogState& state = State();
+    if (!state.bOpen)
+        return;
     IKrnLogSink& sink = state.pSink ? *state.pSink : DefaultLogSink();
     KrnLocalTime now = sink.Now();
     std::string line = KrnLogLine(now, body, state.nFlags);

@@ -29,7 +29,7 @@ std::mutex& DailyLogAppendLock();
 // so that a line ends in exactly one CR LF.
 IKrnLogSink& DefaultLogSink();
 
-// pName (null keeps "KRNLog") and nFlags (0 keeps 0x80008); the directory ends in a
+// Opens the log (nothing is written before): pName (null keeps "KRNLog") and nFlags (0 keeps 0x80008); the directory ends in a
 // separator; a null sink uses DefaultLogSink().
 void KrnLogInit(const char* pName, unsigned nFlags, const std::string& directory = "",
                 IKrnLogSink* pSink = nullptr);

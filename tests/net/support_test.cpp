@@ -181,7 +181,10 @@ TEST(KrnLog, LineAndDailyFile) {
     KrnLogInit(nullptr, 0x8, "", &sink);  // no file flag: built and dropped
     KrnLogWrite("dropped");
     EXPECT_EQ(sink.appends.size(), 1u);
+    KrnLogInit(nullptr, kKrnLogToFile, "", &sink);
     KrnLogShutdown();
+    KrnLogWrite("after shutdown");
+    EXPECT_EQ(sink.appends.size(), 1u);
 }
 
 TEST(KrnLog, LongTextIsCutAtACharacterBoundary) {
