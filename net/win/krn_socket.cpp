@@ -147,7 +147,11 @@ int CKrnSocket::OpenSocket(SOCKET hSocket, HWND hOwner, DWORD nOwnerThread, int 
         Close();
         return 0;
     }
-    return nGreetingWait ? WaitGreeting(nGreetingWaitMs) : 1;
+    if (nGreetingWait && !WaitGreeting(nGreetingWaitMs)) {
+        Close();  // a failed open leaves the object closed, whatever the reason
+        return 0;
+    }
+    return 1;
 }
 
 int CKrnSocket::Connect(const char* pAddress, int nPort, int nSeconds, int bConnected)
@@ -276,7 +280,7 @@ void CKrnSocket::OnSocketNotify(LPARAM lParam)
 
 int CKrnSocket::OnReadable()
 {
-    KrnPeer* pPeer = FindPeer(nullptr, 0);
+    std::shared_ptr<KrnPeer> peer = FindPeer(nullptr, 0);
     std::vector<uint8_t> received;
     std::vector<uint8_t> piece(static_cast<size_t>(GetReadChunkSize()));
     bool bEnded = false;
@@ -288,7 +292,7 @@ int CKrnSocket::OnReadable()
         received.insert(received.end(), piece.begin(), piece.begin() + n);
     }
     m_nReceivedTotal += static_cast<long>(received.size());
-    int nResult = HandleReceived(pPeer, received);
+    int nResult = HandleReceived(peer.get(), received);
     // The server's orderly close may show only as a read of 0 bytes.
     if (bEnded)
         OnClose();
@@ -297,7 +301,8 @@ int CKrnSocket::OnReadable()
 
 int CKrnSocket::HandleReceived(KrnPeer* pPeer, const std::vector<uint8_t>& received)
 {
-    if (!pPeer || received.empty())
+    if (!pPeer || received.empty() ||
+        OnRawData(pPeer, received.data(), static_cast<int>(received.size())))
         return 1;
     if (++m_nReadEvents == 1 && m_nGreetingWait) {
         SetEvent(pPeer->hReplyEvent);  // the greeting is not a record
@@ -403,7 +408,7 @@ int CKrnSocket::SendRaw(const void* pData, int nLength)
 
 int CKrnSocket::WaitGreeting(int nMs)
 {
-    KrnPeer* pPeer = FindPeer(nullptr, 0);
+    std::shared_ptr<KrnPeer> pPeer = FindPeer(nullptr, 0);
     if (!pPeer || WaitForSingleObject(pPeer->hReplyEvent, static_cast<DWORD>(nMs)) != WAIT_OBJECT_0)
         return 0;
     ResetEvent(pPeer->hReplyEvent);
@@ -412,7 +417,7 @@ int CKrnSocket::WaitGreeting(int nMs)
 
 int CKrnSocket::AddPeer(const char* pAddress, int nPort)
 {
-    auto peer = std::make_unique<KrnPeer>(m_nLargestChunk);
+    auto peer = std::make_shared<KrnPeer>(m_nLargestChunk);
     peer->hReplyEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     if (!peer->hReplyEvent)
         return 0;
@@ -422,15 +427,15 @@ int CKrnSocket::AddPeer(const char* pAddress, int nPort)
     return 1;
 }
 
-KrnPeer* CKrnSocket::FindPeer(const char* pAddress, int nPort)
+std::shared_ptr<KrnPeer> CKrnSocket::FindPeer(const char* pAddress, int nPort)
 {
     CriticalSectionLock lock(m_peerLock);
     if (pAddress && *pAddress) {
         auto it = m_peers.find(FormatPeerKey(pAddress, nPort));
         if (it != m_peers.end())
-            return it->second.get();
+            return it->second;
     }
-    return m_peers.empty() ? nullptr : m_peers.begin()->second.get();
+    return m_peers.empty() ? nullptr : m_peers.begin()->second;
 }
 
 void CKrnSocket::MarkPeersClosing()
@@ -454,7 +459,7 @@ int CKrnSocket::Request(KrnTransportHeader* pHeader, const KrnMessage* pMessage,
     int nIgnored = 0;
     int& nTimedOut = pTimedOut ? *pTimedOut : nIgnored;
     nTimedOut = 0;
-    KrnPeer* pPeer = FindPeer(pAddress, nPort);
+    std::shared_ptr<KrnPeer> pPeer = FindPeer(pAddress, nPort);
     if (!pPeer || pPeer->nClosing.load() > 0 || !pHeader || !pMessage)
         return 0;
     CKrnBuffer chunks;

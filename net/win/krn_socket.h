@@ -56,6 +56,8 @@ protected:
     virtual int SendAll(CKrnBuffer& buffer);
     virtual int SendRaw(const void* pData, int nLength);
     virtual int GetReadChunkSize() const { return 4096; }
+    // Sees received bytes before they are buffered; nonzero: consumed here.
+    virtual int OnRawData(KrnPeer* pPeer, const uint8_t* pData, int nLength) { return 0; }
 
 private:
     static DWORD WINAPI WorkerEntry(void* pThis);
@@ -64,7 +66,8 @@ private:
     int WaitWorkerReady();
     int WaitGreeting(int nMs);
     int AddPeer(const char* pAddress, int nPort);
-    KrnPeer* FindPeer(const char* pAddress, int nPort);
+    // A reference that keeps the peer alive while its user works, even across Close.
+    std::shared_ptr<KrnPeer> FindPeer(const char* pAddress, int nPort);
     void MarkPeersClosing();
     void RemoveAllPeers();
     void PostLinkEvent(int nCode);
@@ -98,7 +101,7 @@ private:
     long m_nReceivedTotal = 0;
     CRITICAL_SECTION m_peerLock;
     CRITICAL_SECTION m_sendLock;
-    std::map<std::string, std::unique_ptr<KrnPeer>> m_peers;
+    std::map<std::string, std::shared_ptr<KrnPeer>> m_peers;
     std::atomic<int> m_nCallersInside{0};
     KrnPeer* m_pReadingPeer = nullptr;
     std::atomic<bool> m_bCloseReported{false};  // the closed event goes out once  // the peer whose bytes the worker is handling
