@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "net/win/krn_crc_worker.h"
 #include "net/win/krn_socket.h"
 #include "net/win/krn_win_support.h"
 #include "tests/net/win/test_peer.h"
@@ -74,4 +75,48 @@ TEST_F(WinSupportTest, GreetingWaitMode) {
     socket.Close();
     WaitForSingleObject(hDone, INFINITE);
     CloseHandle(hDone);
+}
+
+namespace {
+LPARAM g_crcDone = 0;
+WPARAM g_crcThread = 0;
+LRESULT CALLBACK CrcParentProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
+{
+    if (nMessage == WM_CRC_DONE) {
+        g_crcThread = wParam;
+        g_crcDone = lParam;
+        return 0;
+    }
+    return DefWindowProcA(hWnd, nMessage, wParam, lParam);
+}
+} // namespace
+
+TEST_F(WinSupportTest, CrcWorkerReportsToTheProgressWindowsParent) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = CrcParentProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "CrcTestParent";
+    RegisterClassA(&wc);
+    HWND hParent = CreateWindowExA(0, "CrcTestParent", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                                   wc.hInstance, nullptr);
+    HWND hProgress = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 5, 5, hParent, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(hProgress, nullptr);
+
+    std::vector<uint8_t> data(3 * kCrcWorkerBlock + 17);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<uint8_t>(i * 13);
+    EXPECT_EQ(ComputeCrc32(data.data(), data.size(), nullptr), ComputeCrc32(data.data(), data.size()));
+    HANDLE hThread = reinterpret_cast<HANDLE>(ComputeCrc32(data.data(), data.size(), hProgress));
+    ASSERT_NE(hThread, nullptr);
+    MSG msg;
+    while (g_crcThread == 0 && GetMessageA(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageA(&msg);
+    EXPECT_EQ(reinterpret_cast<HANDLE>(g_crcThread), hThread);
+    EXPECT_EQ(static_cast<uint32_t>(g_crcDone), ComputeCrc32(data.data(), data.size()));
+    WaitForSingleObject(hThread, INFINITE);
+    DWORD nExit = 0;
+    GetExitCodeThread(hThread, &nExit);
+    EXPECT_EQ(nExit, ComputeCrc32(data.data(), data.size()));
+    CloseHandle(hThread);
+    DestroyWindow(hParent);
 }
