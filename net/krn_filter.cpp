@@ -2,7 +2,9 @@
 
 #include <zlib.h>
 
+#include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "net/krn_aes.h"
 #include "net/krn_log.h"
@@ -219,6 +221,64 @@ int CKrnFilter::RunCipher(CKrnBuffer& buffer, int nMode)
     buffer.Clear();
     buffer.Append(out.data(), static_cast<size_t>(header.nInputLength));
     return 1;
+}
+
+namespace {
+
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+File OpenFile(const char* pPath, const char* pMode)
+{
+    return File(pPath ? std::fopen(pPath, pMode) : nullptr, &std::fclose);
+}
+
+// Reads the next block to transform: a plain block, or one stored stage when decoding.
+// 1 with a block, 0 at the end, -1 on a malformed file.
+int ReadFileBlock(std::FILE* f, int nBlockSize, int nMode, std::vector<uint8_t>& block)
+{
+    size_t nWanted = static_cast<size_t>(nBlockSize);
+    if (nMode == kKrnDecode) {
+        uint8_t word[4];
+        size_t nGot = std::fread(word, 1, 4, f);
+        if (nGot == 0)
+            return 0;
+        int32_t n = KrnLoad32(word);
+        size_t nLargest = sizeof(KrnStageHeader) + static_cast<size_t>(nBlockSize) + 16;
+        if (nGot != 4 || n < static_cast<int32_t>(sizeof(KrnStageHeader)) || static_cast<size_t>(n) > nLargest)
+            return -1;
+        nWanted = static_cast<size_t>(n);
+    }
+    block.resize(nWanted);
+    size_t nRead = std::fread(block.data(), 1, nWanted, f);
+    if (nMode == kKrnDecode && nRead != nWanted)
+        return -1;
+    block.resize(nRead);
+    return nRead > 0 ? 1 : 0;
+}
+
+} // namespace
+
+int CKrnFilter::TransformFile(const char* pSource, const char* pTarget, int nBlockSize, int nMode)
+{
+    File source = OpenFile(pSource, "rb");
+    File target = OpenFile(pTarget, "wb");
+    if (!source || !target || nBlockSize <= 0 || (nMode != kKrnEncode && nMode != kKrnDecode))
+        return 0;
+    std::vector<uint8_t> block;
+    int nStatus;
+    while ((nStatus = ReadFileBlock(source.get(), nBlockSize, nMode, block)) > 0) {
+        CKrnBuffer buffer;
+        buffer.Append(block.data(), block.size());
+        if (!RunCipher(buffer, nMode))
+            return 0;
+        if (nMode == kKrnEncode) {
+            uint8_t word[4];
+            KrnStore32(word, static_cast<uint32_t>(buffer.Size()));
+            std::fwrite(word, 1, 4, target.get());
+        }
+        std::fwrite(buffer.Data(), 1, buffer.Size(), target.get());
+    }
+    return nStatus == 0 ? 1 : 0;
 }
 
 int ComposeChunks(CKrnBuffer& source, CKrnBuffer& target, int nLargest)

@@ -43,6 +43,10 @@ public:
     virtual int SetParams(const uint8_t* pKey, int nKeyBits, int nCipherFlags, int nCompressionFlags);
     virtual int RunCompression(CKrnBuffer& buffer, int nMode);
     virtual int RunCipher(CKrnBuffer& buffer, int nMode);
+    // Runs a file through the cipher stage in blocks of nBlockSize bytes. An encoded file
+    // holds one [int32 length][cipher stage] per block, so that it decodes block by block
+    // back to the source. 0 when a file cannot be opened or the source is malformed.
+    virtual int TransformFile(const char* pSource, const char* pTarget, int nBlockSize, int nMode);
 
 private:
     const uint8_t* m_pKey;

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <cstdio>
 #include <random>
 #include <vector>
 
@@ -204,4 +205,43 @@ TEST(KrnChunks, JoinRefusesBadLengthsAndLogsThem) {
     ASSERT_EQ(log.lines.size(), 3u);
     EXPECT_NE(log.lines[0].find("packet length error! len = 4001\r\n"), std::string::npos);
     KrnLogShutdown();
+}
+
+TEST(KrnFilter, TransformFileRoundTrip) {
+    std::string dir = ::testing::TempDir();
+    std::string plain = dir + "krn_plain.bin", sealed = dir + "krn_sealed.bin", back = dir + "krn_back.bin";
+    std::vector<uint8_t> data(10000);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<uint8_t>(i * 3);
+    std::FILE* f = std::fopen(plain.c_str(), "wb");
+    std::fwrite(data.data(), 1, data.size(), f);
+    std::fclose(f);
+
+    CKrnFilter filter(kKey, 128, 0x100, 0);
+    ASSERT_EQ(filter.TransformFile(plain.c_str(), sealed.c_str(), 4096, kKrnEncode), 1);
+    ASSERT_EQ(filter.TransformFile(sealed.c_str(), back.c_str(), 4096, kKrnDecode), 1);
+    std::vector<uint8_t> result(20000);
+    f = std::fopen(back.c_str(), "rb");
+    result.resize(std::fread(result.data(), 1, result.size(), f));
+    std::fclose(f);
+    EXPECT_EQ(result, data);
+
+    // A sealed file cut short, or a plain file read as a sealed one, is refused.
+    f = std::fopen(sealed.c_str(), "r+b");
+    std::fseek(f, 0, SEEK_END);
+    long n = std::ftell(f);
+    std::fclose(f);
+    std::vector<uint8_t> cut(static_cast<size_t>(n) - 5);
+    f = std::fopen(sealed.c_str(), "rb");
+    std::fread(cut.data(), 1, cut.size(), f);
+    std::fclose(f);
+    f = std::fopen(sealed.c_str(), "wb");
+    std::fwrite(cut.data(), 1, cut.size(), f);
+    std::fclose(f);
+    EXPECT_EQ(filter.TransformFile(sealed.c_str(), back.c_str(), 4096, kKrnDecode), 0);
+    EXPECT_EQ(filter.TransformFile(plain.c_str(), back.c_str(), 4096, kKrnDecode), 0);
+    EXPECT_EQ(filter.TransformFile((dir + "missing").c_str(), back.c_str(), 4096, kKrnEncode), 0);
+    std::remove(plain.c_str());
+    std::remove(sealed.c_str());
+    std::remove(back.c_str());
 }
