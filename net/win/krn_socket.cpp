@@ -99,6 +99,13 @@ int CKrnSocket::SetFilterParams(const uint8_t* pKey, int nKeyBits, int nCipherFl
 
 int CKrnSocket::IsConnected() { return IsSocketConnected(m_hSocket); }
 
+int CKrnSocket::Bind(const char* pAddress, int nPort)
+{
+    sockaddr_in address;
+    return m_hSocket != INVALID_SOCKET && MakeSockAddr(pAddress, nPort, &address) &&
+           bind(m_hSocket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+}
+
 int CKrnSocket::Open(const char* pAddress, int nPort, int nConnectSeconds, HWND hOwner, DWORD nOwnerThread,
                      int nGreetingWait, const void* pHello, int nHelloLength, int nGreetingWaitMs, int)
 {

@@ -41,6 +41,8 @@ public:
     virtual int SetConnectionId(int nId) { return m_nConnectionId.exchange(nId); }
     virtual int IsConnected();
     virtual int SetFilterParams(const uint8_t* pKey, int nKeyBits, int nCipherFlags, int nCompressionFlags);
+    // Binds the socket to a local address (empty: any) and port; 1 on success.
+    virtual int Bind(const char* pAddress, int nPort);
 
     // Test hooks: bytes received and read events since the connection opened.
     long ReceivedBytes() const { return m_nReceivedTotal; }
