@@ -44,7 +44,7 @@ public:
     // Binds the socket to a local address (empty: any) and port; 1 on success.
     virtual int Bind(const char* pAddress, int nPort);
 
-    // Test hooks: bytes received and read events since the connection opened.
+    // Bytes received since the connection opened (reset by Close).
     long ReceivedBytes() const { return m_nReceivedTotal; }
 
 protected:
