@@ -186,3 +186,17 @@ TEST_F(ProxySocketTest, QuitDuringTheWaitIsPostedAgain) {
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(msg.wParam, 7u);
 }
+
+TEST_F(ProxySocketTest, TypeZeroConnectsDirectly) {
+    Bytes hello;
+    CTestServer target([&](CTestConnection& c) { hello = c.ReadHello(); });
+    CProxyConnector connector;
+    ASSERT_EQ(connector.ConnectAndWait("127.0.0.1", target.Port(), kProxyNone, nullptr, 0, nullptr, nullptr, 10), 1);
+    CKrnSocket socket(kTestKey, 128, 0x100, 0, 1, 4000);
+    ASSERT_EQ(socket.Attach(connector.TakeSocket(), nullptr, GetCurrentThreadId(), 0, kHello, sizeof kHello, 10000,
+                            nullptr, 0, 5),
+              1);
+    target.Join();
+    socket.Close();
+    EXPECT_EQ(hello.substr(4), Bytes(kHello, sizeof kHello));
+}
