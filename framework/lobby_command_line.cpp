@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "framework/lobby_start.h"
+#include "net/split_fields.h"
 
 static const size_t kMaxFields = 30;
 
@@ -14,13 +15,12 @@ std::vector<std::string> LobbyCommandLineFields(const char* commandLine) {
   std::string text = commandLine;
   if (!text.empty() && text[0] == '"') text = text.size() >= 2 ? text.substr(1, text.size() - 2) : std::string();
   if (text.empty()) return fields;
-  size_t start = 0;
-  while (fields.size() < kMaxFields) {
-    size_t bar = text.find('|', start);
-    fields.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-    if (bar == std::string::npos) break;
-    start = bar + 1;
-  }
+  std::vector<char> buffer(text.begin(), text.end());
+  buffer.push_back('\0');
+  char* parts[kMaxFields] = {};
+  char* rest = nullptr;
+  int n = SplitFields(buffer.data(), parts, int(kMaxFields), &rest);
+  for (int i = 0; i < n; ++i) fields.push_back(parts[i]);
   return fields;
 }
 
