@@ -162,3 +162,14 @@ BOOL CAsyncSocket::Listen(int nBacklog)
 {
     return listen(m_hSocket, nBacklog) == 0;
 }
+
+BOOL CAsyncSocket::Accept(CAsyncSocket& connected)
+{
+    SOCKET hSocket = accept(m_hSocket, nullptr, nullptr);
+    if (hSocket == INVALID_SOCKET)
+        return FALSE;
+    if (connected.Attach(hSocket))
+        return TRUE;
+    closesocket(hSocket);
+    return FALSE;
+}

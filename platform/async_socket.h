@@ -29,6 +29,8 @@ public:
     virtual int Receive(void* pData, int nLength, int nFlags = 0);
     virtual void Close();
     BOOL Listen(int nBacklog = 5);
+    // Takes the next pending connection into `connected` (which reports all six events).
+    virtual BOOL Accept(CAsyncSocket& connected);
 
     static int GetLastError() { return WSAGetLastError(); }
     static void SetLastError(int nError) { WSASetLastError(nError); }

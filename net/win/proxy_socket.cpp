@@ -74,6 +74,16 @@ BOOL CProxySocket::ConnectForBind(unsigned long nPeerAddress)
     return TRUE;
 }
 
+BOOL CProxySocket::Accept(CAsyncSocket& connected)
+{
+    if (m_nType == kProxyNone)
+        return CAsyncSocket::Accept(connected);
+    SOCKET hSocket = Detach();
+    if (hSocket == INVALID_SOCKET)
+        return FALSE;
+    return connected.Attach(hSocket, kAllSocketEvents);
+}
+
 int CProxySocket::Send(const void* pData, int nLength, int nFlags)
 {
     if (m_handshake.InProgress() || m_nPendingOperation) {

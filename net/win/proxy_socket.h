@@ -19,6 +19,8 @@ public:
     virtual BOOL ConnectToAddress(const sockaddr* pAddress, int nLength);
     BOOL Connect(const char* pHost, UINT nPort) override;
     virtual BOOL ConnectForBind(unsigned long nPeerAddress);
+    // Through a proxy the bound connection is this very socket: it moves to `connected`.
+    BOOL Accept(CAsyncSocket& connected) override;
     // While a handshake runs, user data cannot mix with it: both refuse with would-block.
     int Send(const void* pData, int nLength, int nFlags = 0) override;
     int Receive(void* pData, int nLength, int nFlags = 0) override;

@@ -88,7 +88,8 @@ TEST_F(CommThreadTest, ATextWithoutSecondsStaysUntilHidden) {
 TEST_F(CommThreadTest, TheStripTakesTheSkinColoursAndFollowsASkinChange) {
   auto* waitBar = static_cast<CWaitBarDlg*>(ui::Window::FromHandle(thread_->WaitBarWindow()));
   ASSERT_NE(waitBar, nullptr);
-  EXPECT_EQ(waitBar->SkinPath(), SourceSkin());
+  // The thread takes the skin after its windows exist: wait for it rather than race it.
+  EXPECT_TRUE(WaitFor([&] { return waitBar->SkinPath() == SourceSkin(); })) << waitBar->SkinPath();
   // A skin with other colours, sent across the threads as the frame does.
   std::string other = ArtefactPath("comm-thread-skin.ini");
   WritePrivateProfileStringA("CommColors", "WaitBarfg", "0 0 0", other.c_str());

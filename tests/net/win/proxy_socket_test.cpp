@@ -200,3 +200,84 @@ TEST_F(ProxySocketTest, TypeZeroConnectsDirectly) {
     socket.Close();
     EXPECT_EQ(hello.substr(4), Bytes(kHello, sizeof kHello));
 }
+
+namespace {
+
+class BindSocket : public CProxySocket {
+public:
+    unsigned long nAddress = 0;
+    unsigned short nPort = 0;
+    int nBindReady = 0, nAccepted = 0, nFailed = 0;
+
+protected:
+    void OnProxyFailed(int) override { ++nFailed; }
+    void OnBindReady(unsigned long* pAddress, unsigned short* pPort) override
+    {
+        nAddress = *pAddress;
+        nPort = *pPort;
+        ++nBindReady;
+    }
+    void OnAccept(int) override { ++nAccepted; }
+};
+
+class ReceivingSocket : public CAsyncSocket {
+public:
+    Bytes received;
+
+protected:
+    void OnReceive(int) override
+    {
+        char buffer[64];
+        int n = Receive(buffer, sizeof buffer);
+        if (n > 0)
+            received.append(buffer, static_cast<size_t>(n));
+    }
+};
+
+bool PumpUntil(const std::function<bool()>& done, DWORD nMs)
+{
+    DWORD nStart = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - nStart > nMs)
+            return false;
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+        Sleep(5);
+    }
+    return true;
+}
+
+} // namespace
+
+TEST_F(ProxySocketTest, Socks4BindHandsTheAcceptedConnectionOver) {
+    Bytes sent;
+    CTestServer proxy([&](CTestConnection& c) {
+        sent = ReadBytes(c, 9);
+        c.SendBytes(Bytes("\x00\x5A\x1F\x90\x0A\x00\x00\x07", 8));  // listening on 10.0.0.7:8080
+        c.SendBytes(Bytes("\x00\x5A\0\0\0\0\0\0", 8));              // the peer has connected
+        c.SendBytes("data");                                          // and speaks at once
+        ReadUntilClosed(c);
+    });
+    BindSocket bind;
+    ASSERT_TRUE(bind.Create());
+    bind.SetProxy(kProxySocks4, "127.0.0.1", proxy.Port());
+    ASSERT_TRUE(bind.ConnectForBind(inet_addr("10.1.2.3")));
+    ASSERT_TRUE(PumpUntil([&] { return bind.nAccepted || bind.nFailed; }, 10000));
+    EXPECT_EQ(bind.nFailed, 0);
+    EXPECT_EQ(bind.nBindReady, 1);
+    EXPECT_EQ(bind.nPort, htons(8080));
+    EXPECT_EQ(bind.nAddress, inet_addr("10.0.0.7"));
+
+    ReceivingSocket connected;
+    ASSERT_TRUE(bind.Accept(connected));
+    EXPECT_EQ(bind.m_hSocket, INVALID_SOCKET);  // the handle moved: closing bind cannot close it
+    bind.Close();
+    PumpUntil([&] { return connected.received.size() >= 4; }, 10000);
+    EXPECT_EQ(connected.received, "data");  // nothing of it was taken by the handshake
+    EXPECT_EQ(sent, Bytes("\x04\x02\0\0\x0A\x01\x02\x03\0", 9));
+    connected.Close();
+    proxy.Join();
+}
