@@ -220,7 +220,11 @@ int GameKernel::DeleteControl(std::uint32_t controlId) {
 }
 
 void GameKernel::DestroyControlRecord(ControlRecord* record) {
+  // The map key, not the record's id field: a reset record has id 0.
   std::uint32_t id = record->controlId;
+  auto found = controls_.find(id);
+  if (found == controls_.end() || &found->second != record) id = ControlIdOf(record);
+  if (!id) return;
   ReleaseBoundEntity(record);
   EngineObject* logic = record->logic;
   record->logic = nullptr;
