@@ -112,7 +112,8 @@ int StepDoneAtOnce(Entity*, ApplyParams*, GameKernel*, std::uint32_t) { return 1
 int RepeatMessageStep(Entity*, ApplyParams* p, GameKernel* kernel, std::uint32_t) {
   if (p->value <= 0) return 1;
   --p->value;
-  if (kernel) kernel->PostMessageRecord(p->completion, 0);
+  // Every post carries the same data, so it stays its creator's: delivery never frees it.
+  if (kernel) kernel->PostBorrowedMessage(p->completion);
   if (p->value == 0) p->completion.code = 0;
   return 0;
 }

@@ -7,7 +7,8 @@
 //   WaitStep            1 delay (ms), 6 started flag, 7 start time
 //   FrameAnimationStep  1 time limit / elapsed, 2 start time, 3 interval (rewritten),
 //                       6 step count, 7 mode, 8 mode parameter
-//   RepeatMessageStep   1 remaining count, 19..21 the message
+//   RepeatMessageStep   1 remaining count, 19..21 the message (its data stays the
+//                       creator's: each post is delivered without freeing it)
 #pragma once
 
 #include <cstdint>

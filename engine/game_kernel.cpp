@@ -158,7 +158,8 @@ void GameKernel::LinkControl(ControlRecord* record, Entity* entity, std::uint32_
   }
   entity->SetControlId(record->controlId);
   record->entityId = entity->GetId();
-  record->flags = bindFlags;
+  // Ownership of the user data is the record's own, not a bind flag: it survives.
+  record->flags = bindFlags | (record->flags & BIND_OWNS_USER_DATA);
 }
 
 ControlRecord* GameKernel::CreateControl(std::uint32_t entityId, std::uint32_t bindFlags) {
@@ -201,7 +202,7 @@ int GameKernel::UnbindControlRecord(ControlRecord* record) {
     return 0;
   }
   ReleaseBoundEntity(record);
-  record->flags = 0;
+  record->flags &= BIND_OWNS_USER_DATA;
   return 1;
 }
 
@@ -338,15 +339,15 @@ std::uint32_t GameKernel::ControlIdOf(const void* pointer) const {
 
 int GameKernel::QueueMessage(std::uint32_t code, void* data) {
   if (!code) return 0;
-  queue_.push_back({code, data, 0});
+  queue_.push_back({{code, data, 0}, false});
   return 1;
 }
 
-int GameKernel::DeliverNow(const EngineMessage& message) {
+int GameKernel::DeliverNow(const EngineMessage& message, bool borrowed) {
   ControlRecord* record = FindControl(message.target);
   if (!record) return 0;
   EngineMessage copy = message;
-  if (record->logic && record->logic->OnMessage(&copy) && message.data)
+  if (record->logic && record->logic->OnMessage(&copy) && message.data && !borrowed)
     FreeDeliveredData(message.data);
   return 1;
 }
@@ -354,24 +355,45 @@ int GameKernel::DeliverNow(const EngineMessage& message) {
 int GameKernel::SendToControl(std::uint32_t target, std::uint32_t code, void* data, int mode) {
   if (!code) return 0;
   if (target && mode == 0) return DeliverNow({code, data, target});
-  queue_.push_back({code, data, target});
+  queue_.push_back({{code, data, target}, false});
   return 1;
 }
 
 int GameKernel::PostMessageRecord(const EngineMessage& message, int mode) {
   if (!message.code) return 0;
   if (!message.target || mode == 1) {
-    queue_.push_back(message);
+    queue_.push_back({message, false});
     return 1;
   }
   return DeliverNow(message);
 }
 
+int GameKernel::PostBorrowedMessage(const EngineMessage& message) {
+  if (!message.code) return 0;
+  if (!message.target) {
+    queue_.push_back({message, true});
+    return 1;
+  }
+  return DeliverNow(message, true);
+}
+
 EngineMessage GameKernel::PopMessage() {
-  if (queue_.empty()) return {};
-  EngineMessage message = queue_.front();
-  queue_.pop_front();
+  EngineMessage message;
+  bool borrowed = false;
+  PopMessage(message, borrowed);
   return message;
+}
+
+bool GameKernel::PopMessage(EngineMessage& message, bool& borrowed) {
+  if (queue_.empty()) {
+    message = {};
+    borrowed = false;
+    return false;
+  }
+  message = queue_.front().message;
+  borrowed = queue_.front().borrowed;
+  queue_.pop_front();
+  return true;
 }
 
 void GameKernel::FreeDeliveredData(void* data) {

@@ -93,7 +93,12 @@ class GameKernel {
   int QueueMessage(std::uint32_t code, void* data);
   int SendToControl(std::uint32_t target, std::uint32_t code, void* data, int mode);
   int PostMessageRecord(const EngineMessage& message, int mode);
+  // A message whose data stays its sender's: delivery never frees it (a repeated
+  // message posts the same data many times).
+  int PostBorrowedMessage(const EngineMessage& message);
   EngineMessage PopMessage();
+  // Pops the first message and says whether its data is borrowed; false when empty.
+  bool PopMessage(EngineMessage& message, bool& borrowed);
   std::size_t GetMessageCount() const { return queue_.size(); }
   // Frees delivered message data unless it is pinned (owned by an event slot or button).
   void FreeDeliveredData(void* data);
@@ -155,7 +160,7 @@ class GameKernel {
   std::uint32_t NewApplyId();
   void LinkControl(ControlRecord* record, Entity* entity, std::uint32_t bindFlags);
   void ReleaseBoundEntity(ControlRecord* record);
-  int DeliverNow(const EngineMessage& message);
+  int DeliverNow(const EngineMessage& message, bool borrowed = false);
 
   // Apply internals.
   std::uint32_t AddPending(std::uint32_t entityId, const ApplyParams& params, StepFn step,
@@ -186,7 +191,11 @@ class GameKernel {
   std::vector<ApplyRecord> active_;
   std::vector<ApplyRecord> pending_;
   std::map<std::uint32_t, EventRecord> events_;
-  std::deque<EngineMessage> queue_;
+  struct QueuedMessage {
+    EngineMessage message;
+    bool borrowed;
+  };
+  std::deque<QueuedMessage> queue_;
   std::vector<EngineObject*> objects_;
   std::unordered_map<void*, int> pinned_;
 

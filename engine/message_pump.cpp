@@ -17,26 +17,28 @@ std::size_t MessagePump::PumpMessages() {
       kernel_.Log().Write("消息队列处理达到上限%u条，其余留待下一帧", static_cast<unsigned>(kDrainCap));
       break;
     }
-    EngineMessage message = kernel_.PopMessage();
-    if (!message.code) break;
-    Route(message);
+    EngineMessage message;
+    bool borrowed = false;
+    if (!kernel_.PopMessage(message, borrowed) || !message.code) break;
+    Route(message, borrowed);
     ++handled;
   }
   if (SoundPort* sound = kernel_.GetSound()) sound->PollMusic();
   return handled;
 }
 
-void MessagePump::Route(const EngineMessage& message) {
+void MessagePump::Route(const EngineMessage& message, bool borrowed) {
   if (message.target) {
     // A target that no longer exists leaves the data undelivered: the queue was its
     // last holder, so it is freed here unless something else owns it.
-    if (!kernel_.PostMessageRecord(message, 0)) kernel_.FreeDeliveredData(message.data);
+    int delivered = borrowed ? kernel_.PostBorrowedMessage(message) : kernel_.PostMessageRecord(message, 0);
+    if (!delivered && !borrowed) kernel_.FreeDeliveredData(message.data);
     return;
   }
   int consumed = message.code >= EM_ENGINE_FIRST && message.code <= EM_ENGINE_LAST
                      ? HandleEngineMessage(message)
                      : scene_.OnCommand(message.code, message.data, message.target);
-  if (consumed) kernel_.FreeDeliveredData(message.data);
+  if (consumed && !borrowed) kernel_.FreeDeliveredData(message.data);
 }
 
 int MessagePump::DebugPointer(const EngineMessage& message) {

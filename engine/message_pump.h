@@ -58,7 +58,7 @@ class MessagePump {
   int HandleEngineMessage(const EngineMessage& message);
 
  private:
-  void Route(const EngineMessage& message);
+  void Route(const EngineMessage& message, bool borrowed);
   int DebugPointer(const EngineMessage& message);
 
   GameKernel& kernel_;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
 #include "engine/apply_steps.h"
 #include "tests/engine/engine_fakes.h"
+#include "tests/engine/recording_object.h"
 
 namespace {
 
@@ -120,6 +122,37 @@ TEST_F(StepTest, RepeatMessageStepPostsNTimesThenFinishes) {
   EXPECT_EQ(results, (std::vector<int>{0, 0, 0, 1}));
   EXPECT_EQ(kernel.GetMessageCount(), 3u);
   EXPECT_EQ(p.completion.code, 0u);  // finishing posts nothing more
+}
+
+TEST_F(StepTest, RepeatedMessageDataSurvivesConsumingDeliveries) {
+  // The turn clock's step list: the scene's, released by the scene after the last step.
+  struct Holder {
+    engine_test::ObjectLog objects;
+  } holder;
+  ControlRecord* c = kernel.CreateControl(Placed()->GetId(), 0);
+  c->logic = kernel.RegisterObject(new engine_test::RecordingObject(holder.objects, "c", 1));
+  void* list = NewMessageData(40);
+  ApplyParams targeted = InitApplyParams(clock, 10, 901, list, c->controlId);
+  targeted.value = 2;
+  ApplyParams queued = InitApplyParams(clock, 10, 902, list, 0);
+  queued.value = 2;
+  for (int i = 0; i < 2; ++i) {
+    RepeatMessageStep(nullptr, &targeted, &kernel, 0);
+    RepeatMessageStep(nullptr, &queued, &kernel, 0);
+  }
+  EXPECT_EQ(holder.objects.events, (std::vector<std::string>{"c:901", "c:901"}));
+  EngineMessage m;
+  bool borrowed = false;
+  int popped = 0;
+  while (kernel.PopMessage(m, borrowed)) {
+    EXPECT_EQ(m.data, list);
+    EXPECT_TRUE(borrowed);
+    ++popped;
+  }
+  EXPECT_EQ(popped, 2);
+  std::memset(list, 0, 40);  // still alive
+  FreeMessageData(list);
+  kernel.Clear();
 }
 
 // A frame strip: frames of 50 ms each.
