@@ -148,9 +148,8 @@ std::string& ProgramPath() {
 
 std::string DefaultProgramPath() {
 #if defined(_WIN32)
-  char* program = nullptr;
-  if (_get_pgmptr(&program) == 0 && program) return program;
-  return {};
+  // The C runtime's full path of the program file.
+  return _pgmptr ? std::string(_pgmptr) : std::string();
 #else
   char buffer[4096];
   ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
