@@ -181,4 +181,48 @@ int ParticleStep(Entity* entity, ApplyParams*, GameKernel*, std::uint32_t now) {
   return 0;
 }
 
+namespace {
+// A zero or negative range would divide by zero; it draws from a range of one.
+std::int32_t Range(std::int32_t range) { return range > 0 ? range : 1; }
+std::int32_t Draw(std::int32_t range) { return std::rand() % range; }
+}  // namespace
+
+Particle* BurstParticleFactory(const BurstParams* params) {
+  const BurstParams p = params ? *params : BurstParams{};
+  auto* particle = new Particle();
+  particle->alpha = 1.0;
+  particle->life = static_cast<std::uint32_t>(Draw(Range(p.lifeRange)) + 1);
+  if (p.spreadX > 0) particle->baseX = Draw(p.spreadX) - p.spreadX / 2;
+  if (p.spreadY > 0) particle->baseY = Draw(p.spreadY) - p.spreadY / 2;
+  if (p.speedRange > 0) particle->motion[0] = Draw(p.speedRange) + 1;
+  if (p.accelRange > 0) particle->motion[1] = Draw(p.accelRange) + 1;
+  return particle;
+}
+
+int BurstParticleUpdate(Particle* particle, const BurstParams* params) {
+  if (!particle) return 0;
+  const std::int32_t lifeRange = params ? Range(params->lifeRange) : 100;
+  particle->motion[0] += particle->motion[1];
+  particle->dy -= particle->motion[0];
+  const std::uint32_t life = particle->life;
+  particle->life = life - 1;
+  particle->alpha = static_cast<double>(life) / lifeRange;
+  return life != 1 ? 1 : 0;
+}
+
+void BuildStripTrack(TrackSegment* segment, std::uint32_t n, std::uint32_t imageId,
+                     std::int32_t step, std::int32_t height, std::uint32_t duration) {
+  if (!segment) return;
+  segment->sourceWidth = step;
+  segment->sourceHeight = height;
+  FreeTrackKeys(*segment);
+  segment->keys = n ? new TrackKey[n] : nullptr;
+  segment->keyCount = n;
+  segment->totalDuration = 0;
+  segment->reserved = 0;
+  segment->next = nullptr;
+  for (std::uint32_t i = 0; i < n; ++i)
+    segment->keys[i] = {imageId, static_cast<std::int32_t>(static_cast<std::int64_t>(step) * i), 0, duration};
+}
+
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "engine/apply.h"
+#include "engine/kind_records.h"
 
 namespace engine {
 
@@ -56,5 +57,20 @@ int ParticleStep(Entity* entity, ApplyParams* p, GameKernel* kernel, std::uint32
 
 // IsStepDue on a request's words 0 and 3 with the kernel clock's mode.
 int IsStepDue(ApplyParams* p, std::uint32_t now, std::int32_t clockMode);
+
+// Parameters of the scenes' particle bursts; without a record: 10, 10, 100, 10, 1.
+struct BurstParams {
+  std::int32_t spreadX = 10, spreadY = 10, lifeRange = 100, speedRange = 10, accelRange = 1;
+};
+
+// A new particle (delete frees it) with a random life, base offset, speed and
+// acceleration drawn with std::rand, which the engine never seeds.
+Particle* BurstParticleFactory(const BurstParams* params);
+// Speeds the particle up and raises it; fades with its life. Nonzero while it lives.
+int BurstParticleUpdate(Particle* particle, const BurstParams* params);
+
+// N keys cut side by side from an image strip: key i = {image, step * i, 0, duration}.
+void BuildStripTrack(TrackSegment* segment, std::uint32_t n, std::uint32_t imageId,
+                     std::int32_t step, std::int32_t height, std::uint32_t duration);
 
 }  // namespace engine

@@ -51,7 +51,8 @@ Entity* GameKernel::CreateEntity(std::uint32_t kind, std::int32_t x, std::int32_
   if (!IsKnownKind(kind)) return nullptr;
   std::uint32_t id = NewEntityId();
   Entity& entity = entities_[id];
-  entity.Init(kind, DefaultKindRelease);
+  auto release = kindReleases_.find(kind);
+  entity.Init(kind, release == kindReleases_.end() ? DefaultKindRelease : release->second);
   entity.SetGeometry(x, y, width, height, angle, z, visible, alpha);
   entity.SetId(id);
   return &entity;

@@ -52,6 +52,9 @@ class GameKernel {
   Entity* CreateEntity(std::uint32_t kind, std::int32_t x, std::int32_t y, std::int32_t width,
                        std::int32_t height, double angle, std::int32_t z, int visible, double alpha);
   Entity* FindEntity(std::uint32_t id);
+  // The release callback that entities of a kind get at creation (the kinds install
+  // their own; the default frees owned kind data with FreeMessageData).
+  void SetKindRelease(std::uint32_t kind, KindReleaseFn release) { kindReleases_[kind] = release; }
   void DeleteEntity(std::uint32_t id);
   void DestroyEntity(Entity* entity);
   std::uint32_t AttachChildById(std::uint32_t parentId, std::uint32_t childId, std::uint32_t flags);
@@ -187,6 +190,7 @@ class GameKernel {
   std::unique_ptr<SoundPort> sound_;
 
   std::map<std::uint32_t, Entity> entities_;
+  std::map<std::uint32_t, KindReleaseFn> kindReleases_;
   std::map<std::uint32_t, ControlRecord> controls_;
   std::vector<ApplyRecord> active_;
   std::vector<ApplyRecord> pending_;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -282,6 +284,68 @@ TEST_F(StepTest, IsStepDueUsesIntervalAndMode) {
   EXPECT_EQ(IsStepDue(&p, 1029, 1), 0);
   EXPECT_EQ(IsStepDue(&p, 1030, 1), 1);
   EXPECT_EQ(p.lastStepTime, 1030u);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+
+TEST(BurstParticles, FactoryDrawsWithinTheRanges) {
+  std::srand(7);
+  BurstParams params{40, 0, 50, 3, 2};
+  for (int i = 0; i < 500; ++i) {
+    std::unique_ptr<Particle> p(BurstParticleFactory(&params));
+    EXPECT_DOUBLE_EQ(p->alpha, 1.0);
+    EXPECT_GE(p->life, 1u);
+    EXPECT_LE(p->life, 50u);
+    EXPECT_GE(p->baseX, -20);
+    EXPECT_LT(p->baseX, 20);
+    EXPECT_EQ(p->baseY, 0);  // no spread: untouched
+    EXPECT_GE(p->motion[0], 1);
+    EXPECT_LE(p->motion[0], 3);
+    EXPECT_GE(p->motion[1], 1);
+    EXPECT_LE(p->motion[1], 2);
+  }
+  BurstParams zero{0, 0, 0, 0, 0};  // a zero life range never divides by zero
+  std::unique_ptr<Particle> p(BurstParticleFactory(&zero));
+  EXPECT_EQ(p->life, 1u);
+  std::unique_ptr<Particle> defaults(BurstParticleFactory(nullptr));
+  EXPECT_LE(defaults->life, 100u);
+}
+
+TEST(BurstParticles, UpdateRisesFasterAndFadesWithLife) {
+  Particle p;
+  p.life = 50;
+  p.motion[0] = 2;
+  p.motion[1] = 1;
+  BurstParams params;  // life range 100
+  EXPECT_EQ(BurstParticleUpdate(&p, &params), 1);
+  EXPECT_DOUBLE_EQ(p.alpha, 0.5);
+  EXPECT_EQ(p.dy, -3);
+  EXPECT_EQ(BurstParticleUpdate(&p, nullptr), 1);
+  EXPECT_EQ(p.dy, -7);
+  EXPECT_DOUBLE_EQ(p.alpha, 0.49);
+  p.life = 1;
+  EXPECT_EQ(BurstParticleUpdate(&p, &params), 0);  // its last update
+}
+
+TEST(StripTrack, CutsKeysSideBySideAndReplacesOldKeys) {
+  TrackSegment segment;
+  BuildStripTrack(&segment, 2, 9, 10, 5, 100);
+  BuildStripTrack(&segment, 3, 77, 56, 56, 40);
+  ASSERT_EQ(segment.keyCount, 3u);
+  EXPECT_EQ(segment.sourceWidth, 56);
+  EXPECT_EQ(segment.sourceHeight, 56);
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(segment.keys[i].imageId, 77u);
+    EXPECT_EQ(segment.keys[i].x, static_cast<std::int32_t>(56 * i));
+    EXPECT_EQ(segment.keys[i].y, 0);
+    EXPECT_EQ(segment.keys[i].duration, 40u);
+  }
+  EXPECT_EQ(segment.totalDuration, 0u);
+  FreeTrackKeys(segment);
 }
 
 }  // namespace

@@ -52,6 +52,21 @@ TEST_F(KernelTest, IdsStartAtOneAndAreNeverReused) {
   EXPECT_EQ(kernel.NewEventId(), 1u);
 }
 
+TEST_F(KernelTest, KindsInstallTheirReleaseCallback) {
+  static int released = 0;
+  kernel.SetKindRelease(KIND_PLANE, [](void* payload, int owns) {
+    ++released;
+    if (owns) FreeMessageData(payload);
+  });
+  Entity* plane = kernel.CreateEntity(KIND_PLANE, 0, 0, 4, 4, 0, 0, 1, 1.0);
+  plane->SetKindData(NewMessageData(64), 1);
+  Entity* plain = kernel.CreateEntity(KIND_PLAIN, 0, 0, 4, 4, 0, 0, 1, 1.0);
+  plain->SetKindData(NewMessageData(8), 1);  // the default callback frees it
+  kernel.DeleteEntity(plane->GetId());
+  kernel.DeleteEntity(plain->GetId());
+  EXPECT_EQ(released, 1);
+}
+
 TEST_F(KernelTest, DeletingAnEntityDeletesOwnedChildrenAndFreesOthers) {
   Entity* root = Placed();
   Entity* owned = Placed();
