@@ -1,6 +1,7 @@
 #include "engine/entity.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/engine_message.h"
 
@@ -10,15 +11,25 @@ void DefaultKindRelease(void* payload, int owns) {
   if (owns) FreeMessageData(payload);
 }
 
+namespace {
+// Truncates toward zero; values beyond the int32 range (or NaN) saturate instead of
+// being undefined.
+std::int32_t TruncateSaturated(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0) return INT32_MAX;
+  if (v <= -2147483648.0) return INT32_MIN;
+  return static_cast<std::int32_t>(v);
+}
+}  // namespace
+
 std::int32_t BoundingRadius(std::int32_t width, std::int32_t height) {
   if (width <= 0 || height <= 0) return 0;
-  double hw = (width + 1) / 2, hh = (height + 1) / 2;
-  return static_cast<std::int32_t>(std::sqrt(hw * hw + hh * hh) + 0.5);
+  double hw = static_cast<double>((std::int64_t{width} + 1) / 2);
+  double hh = static_cast<double>((std::int64_t{height} + 1) / 2);
+  return TruncateSaturated(std::sqrt(hw * hw + hh * hh) + 0.5);
 }
 
-std::int32_t RoundAway(double v) {
-  return static_cast<std::int32_t>(v > 0 ? v + 0.5 : v - 0.5);
-}
+std::int32_t RoundAway(double v) { return TruncateSaturated(v > 0 ? v + 0.5 : v - 0.5); }
 
 void Entity::Init(std::uint32_t kind, KindReleaseFn release) {
   Teardown();
@@ -154,8 +165,8 @@ void Entity::SetSize(std::int32_t width, std::int32_t height) {
 
 void Entity::Scale(double sx, double sy) {
   MarkDirtyIf(sx != 1.0 || sy != 1.0);
-  geo_.width = static_cast<std::int32_t>(geo_.width * sx);
-  geo_.height = static_cast<std::int32_t>(geo_.height * sy);
+  geo_.width = TruncateSaturated(geo_.width * sx);
+  geo_.height = TruncateSaturated(geo_.height * sy);
   ForChildren(LINK_SIZE, [&](Entity& c) { c.Scale(sx, sy); });
 }
 

@@ -134,10 +134,10 @@ class Entity {
   std::int32_t GetHeight() const { return geo_.height; }
   double GetAngle() const { return geo_.angle; }
   double GetAlpha() const { return alpha_; }
-  std::int32_t GetLeft() const { return geo_.x - (geo_.width + 1) / 2; }
-  std::int32_t GetRight() const { return geo_.x + (geo_.width + 1) / 2; }
-  std::int32_t GetTop() const { return geo_.y - (geo_.height + 1) / 2; }
-  std::int32_t GetBottom() const { return geo_.y + (geo_.height + 1) / 2; }
+  std::int32_t GetLeft() const { return Edge(geo_.x, geo_.width, -1); }
+  std::int32_t GetRight() const { return Edge(geo_.x, geo_.width, 1); }
+  std::int32_t GetTop() const { return Edge(geo_.y, geo_.height, -1); }
+  std::int32_t GetBottom() const { return Edge(geo_.y, geo_.height, 1); }
   Point GetTopLeft() const { return {GetLeft(), GetTop()}; }
   EntityGeometry GetGeometry() const { return geo_; }
   const EntityGeometry& Geometry() const { return geo_; }
@@ -159,6 +159,10 @@ class Entity {
   bool IsAncestorOf(const Entity* other) const;
 
  private:
+  // centre +/- (size + 1) / 2, computed wide so that no size overflows.
+  static std::int32_t Edge(std::int32_t centre, std::int32_t size, int sign) {
+    return static_cast<std::int32_t>(centre + sign * ((std::int64_t{size} + 1) / 2));
+  }
   bool NodeCheckPasses(const ChildLink& link) const;
   template <typename Fn>
   void ForChildren(std::uint32_t flag, Fn fn);

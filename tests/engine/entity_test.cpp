@@ -75,6 +75,15 @@ TEST_F(EntityTest, RelativeChangesKeepOffsets) {
   EXPECT_DOUBLE_EQ(child->GetAlpha(), 0.25);
 }
 
+TEST_F(EntityTest, HugeScalesSaturate) {
+  Entity* e = Make(0, 0, 1000, 1000);
+  e->Scale(1e12, -1e12);
+  EXPECT_EQ(e->GetWidth(), INT32_MAX);
+  EXPECT_EQ(e->GetHeight(), INT32_MIN);
+  EXPECT_EQ(RoundAway(-2.5), -3);
+  EXPECT_EQ(RoundAway(2.5), 3);
+}
+
 TEST_F(EntityTest, ScaleByOneIsNotAChange) {
   Entity* e = Make(0, 0);
   e->Commit();
