@@ -1,6 +1,8 @@
 // Apply and Event: creation into the pending list, activation, the step pass, finishing,
 // cancel levels, suspension, chains and completion groups.
 #include <algorithm>
+#include <set>
+#include <vector>
 
 #include "engine/game_kernel.h"
 
@@ -220,7 +222,7 @@ void GameKernel::RunCommand(const ApplyRecord& c) {
     case CMD_NEST_EVENT: {
       std::uint32_t parent = currentEvent_;
       currentEvent_ = eventB;
-      if (parent) {
+      if (parent && parent != eventB) {  // an Event never nests in itself
         if (auto it = events_.find(parent); it != events_.end()) ++it->second.running;
         if (auto it = events_.find(eventB); it != events_.end()) it->second.parent = parent;
         eventScope_ = parent;
@@ -307,14 +309,27 @@ void GameKernel::StartEvent(std::uint32_t id) {
   if (it == events_.end()) return;
   it->second.previous = 0;
   if (it->second.parent && it->second.parent == currentEvent_) return;
-  for (ApplyRecord& r : active_) {
-    if (r.removed || !r.id || r.countedEvent != id) continue;
-    if (!r.awaitedEvent || (r.flags & APPLY_CHAIN_HEAD)) Restart(r);
+  // Depth first in Event-id order; an Event is started once, so a parent loop built by
+  // nesting commands cannot recurse for ever.
+  std::set<std::uint32_t> started;
+  std::vector<std::uint32_t> work{id};
+  while (!work.empty()) {
+    std::uint32_t e = work.back();
+    work.pop_back();
+    if (!started.insert(e).second || !events_.count(e)) continue;
+    if (e != id) {
+      events_[e].previous = 0;
+      if (events_[e].parent == currentEvent_ && currentEvent_) continue;
+    }
+    for (ApplyRecord& r : active_) {
+      if (r.removed || !r.id || r.countedEvent != e) continue;
+      if (!r.awaitedEvent || (r.flags & APPLY_CHAIN_HEAD)) Restart(r);
+    }
+    std::vector<std::uint32_t> children;
+    for (const auto& [childId, child] : events_)
+      if (child.parent == e && childId != e) children.push_back(childId);
+    work.insert(work.end(), children.rbegin(), children.rend());
   }
-  std::vector<std::uint32_t> children;
-  for (const auto& [childId, child] : events_)
-    if (child.parent == id) children.push_back(childId);
-  for (std::uint32_t child : children) StartEvent(child);
 }
 
 void GameKernel::CountDownEvent(std::uint32_t id) {

@@ -262,6 +262,32 @@ TEST_F(ApplyTest, NextStepOnAnEmptyGroupKeepsTheCurrentEvent) {
   EXPECT_EQ(kernel.FindEvent(2)->previous, 0u);
 }
 
+TEST_F(ApplyTest, NestedEventsStartWithTheirParentAndLoopsEnd) {
+  kernel.QueueCommand(Command(CMD_NEXT_STEP));  // Event 1
+  kernel.QueueCommand(Command(CMD_NEXT_STEP));  // Event 2 (1 is empty: 1 stays current)
+  ApplyRecord nest = Command(CMD_NEST_EVENT);
+  nest.countedEvent = 2;
+  kernel.QueueCommand(nest);  // 2 nests in 1
+  Create(0, Params(1, 1, 10));  // counted in 2, waiting
+  ApplyRecord self = Command(CMD_NEST_EVENT);
+  self.countedEvent = 2;
+  kernel.QueueCommand(self);  // nesting 2 in itself changes nothing
+  kernel.QueueCommand(Command(CMD_END_SCOPE));  // back to 1
+  kernel.QueueCommand(Command(CMD_END_SCOPE));
+  StepAt(0);
+  EXPECT_EQ(kernel.FindEvent(2)->parent, 1u);
+  EXPECT_EQ(kernel.FindEvent(1)->running, 1);
+  RunUntil(30);
+  EXPECT_TRUE(g_trace.empty());
+  ApplyRecord start = Command(CMD_START_EVENT);
+  start.countedEvent = 1;
+  kernel.QueueCommand(start);
+  RunUntil(60);
+  EXPECT_EQ(Tags(), std::vector<int>{1});
+  // Finishing counts 2 down, then its parent 1: both complete.
+  EXPECT_EQ(kernel.GetEventRecordCount(), 0u);
+}
+
 TEST_F(ApplyTest, WakeChainCommandRestartsTheChainHead) {
   std::uint32_t ev = kernel.NewEventId();
   Create(0, Params(1, 1, 10), ev, 0, 9);  // head, suspended by its key
