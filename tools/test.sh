@@ -21,7 +21,7 @@ windows_tests() {
 
 status=0
 for stage in "${stages[@]}"; do
-  echo "== $stage tests"
+  [ -n "${MJ_INNER:-}" ] || echo "== $stage tests"
   case $stage in
     native)  { configure_native && build native && run_ctest native; } || status=1 ;;
     fuzz)    { configure_fuzz && build fuzz && run_ctest fuzz; } || status=1 ;;

@@ -18,3 +18,49 @@ TEST(LobbyCommandLine, NeedsNineFields) {
   for (const Case& c : cases)
     EXPECT_EQ(HasLobbyCommandLine(c.line), c.lobby) << (c.line ? c.line : "(null)");
 }
+
+#include "framework/lobby_command_line.h"
+
+TEST(LobbyCommandLine, StoresTheFieldsWithTheDefaultPortWhenNoneOrZero) {
+  struct Case {
+    const char* line;
+    int port;
+    const char* title;
+  } cases[] = {
+      {"\"7|game.example|42|655360|9|1001|3|2|0\"", 22386, ""},                   // exactly nine
+      {"\"7|game.example|42|655360|9|1001|3|2|0|1|第3桌|0\"", 22386, "第3桌"},     // port 0
+      {"7|game.example|42|655360|9|1001|3|2|0|1|t|21386", 21386, "t"},            // unquoted
+      {"\"7|game.example|42|655360|9|1001|3|2|0|1||23000|extra\"", 23000, ""},
+  };
+  for (const Case& c : cases) {
+    LobbyCommandLine line;
+    ASSERT_TRUE(ParseLobbyCommandLine(c.line, 22386, &line)) << c.line;
+    EXPECT_EQ(line.gameId, 7);
+    EXPECT_EQ(line.serverHost, "game.example");
+    EXPECT_EQ(line.lobbyNumber, 42);
+    EXPECT_EQ(line.lobbyWindow, 655360u);
+    EXPECT_EQ(line.lobbyWord, 9);
+    EXPECT_EQ(line.userId, 1001);
+    EXPECT_EQ(line.table, 3);
+    EXPECT_EQ(line.chair, 2);
+    EXPECT_EQ(line.lookOn, 0);
+    EXPECT_EQ(line.port, c.port) << c.line;
+    EXPECT_EQ(line.title, c.title) << c.line;
+  }
+}
+
+TEST(LobbyCommandLine, RefusesShortLinesAndOverlongHostsAndCutsLongTitles) {
+  LobbyCommandLine line;
+  line.userId = 5;
+  EXPECT_FALSE(ParseLobbyCommandLine("\"1|h|2|3|4|5|6|7\"", 1, &line));
+  EXPECT_FALSE(ParseLobbyCommandLine(nullptr, 1, &line));
+  std::string longHost(32, 'h');
+  EXPECT_FALSE(ParseLobbyCommandLine(("1|" + longHost + "|2|3|4|5|6|7|0").c_str(), 1, &line));
+  EXPECT_EQ(line.userId, 5);  // untouched on refusal
+  std::string title(200, 't');
+  ASSERT_TRUE(ParseLobbyCommandLine(("1|" + std::string(31, 'h') + "|2|3|4|5|6|7|1|0|" + title).c_str(), 1, &line));
+  EXPECT_EQ(line.title.size(), 127u);
+  EXPECT_EQ(line.lookOn, 1);
+  ASSERT_TRUE(ParseLobbyCommandLine("1|h|2|4294967295|4|99999999999|6|7|0", 1, &line));
+  EXPECT_EQ(line.lobbyWindow, 0xFFFFFFFFu);  // large handles and numbers keep their low 32 bits
+}

@@ -1,0 +1,39 @@
+// The codings of a "pps" frame part: run-length codes in 1- or 3-byte units, zlib
+// streams, and the interleaving of a colour plane with its alpha plane.
+//
+// Run-length code: one byte b, operation b & 3, n = b >> 2:
+//   0 run: one unit repeated n times;      1 literal: n units follow;
+//   2 long run: count = next byte << 6 | n, then the unit;
+//   3 long literal: count = next byte << 6 | n, then count units.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace engine {
+
+// Frame flags of a "pps" frame header.
+enum PpsFrameFlags : std::uint16_t {
+  PPS_FRAME_INDEXED = 1,   // one byte a pixel
+  PPS_FRAME_ALPHA = 4,     // alpha plane present
+  PPS_FRAME_DEFLATE = 0x20,  // colour part is a zlib stream (encoding 6)
+};
+
+// Each decoder fills at most dstLen bytes and returns false when a code runs past the end
+// of its source or would write past dstLen. A source that ends early leaves the rest of
+// the destination as it was.
+bool RleDecodeBytes(const std::uint8_t* src, std::size_t srcLen, std::uint8_t* dst, std::size_t dstLen);
+bool RleDecodeRgb(const std::uint8_t* src, std::size_t srcLen, std::uint8_t* dst, std::size_t dstLen);
+// zlib uncompress with dstLen as the limit; false unless the stream is whole and fits.
+bool InflatePart(const std::uint8_t* src, std::size_t srcLen, std::uint8_t* dst, std::size_t dstLen);
+// Colour part by frame flags: PPS_FRAME_DEFLATE inflates, else PPS_FRAME_INDEXED picks
+// byte units, else 3-byte units.
+bool RleDecode(const std::uint8_t* src, std::uint8_t* dst, std::size_t srcLen, std::size_t dstLen,
+               std::uint16_t frameFlags);
+
+// Mode 8: index and alpha pairs (2 bytes a pixel); any other mode: three colour bytes and
+// the alpha byte (4 bytes a pixel).
+void InterleaveAlpha(const std::uint8_t* colour, const std::uint8_t* alpha, std::uint8_t* out,
+                     std::size_t pixels, int mode);
+
+}  // namespace engine

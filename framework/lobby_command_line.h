@@ -1,0 +1,34 @@
+// The lobby's command line: one string of '|'-separated fields, normally in double quotes:
+// 0 game id, 1 server host, 2 lobby number, 3 lobby window, 4 a further lobby word, 5 user
+// id, 6 table, 7 chair, 8 look-on flag, 9 not read, 10 window title (optional), 11 server
+// port (optional; 0 or absent: the program's default port).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int kLobbyMinFields = 9;
+constexpr size_t kLobbyHostMax = 31;
+constexpr size_t kLobbyTitleMax = 127;
+
+struct LobbyCommandLine {
+  int gameId = 0;
+  std::string serverHost;
+  int lobbyNumber = 0;
+  uint32_t lobbyWindow = 0;  // a window handle; handles fit in 32 bits on both Windows widths
+  int lobbyWord = 0;
+  int userId = 0;
+  int table = -1;
+  int chair = -1;
+  int lookOn = 0;
+  std::string title;
+  int port = 0;
+};
+
+// The fields of the command line after dropping one pair of enclosing quotes (the first and
+// the last character when it begins with one); at most 30.
+std::vector<std::string> LobbyCommandLineFields(const char* commandLine);
+
+// Fills `out` and returns true for nine fields or more. A host longer than 31 characters
+// refuses the line (a cut host name would name another server); a longer title is cut.
+bool ParseLobbyCommandLine(const char* commandLine, int defaultPort, LobbyCommandLine* out);

@@ -1,0 +1,189 @@
+// Claim options and the finders that pick the cards of a claim.
+#include "table/hand_claims.h"
+
+#include <climits>
+#include <cstring>
+
+#include "table/int_lists.h"
+#include "table/tiles.h"
+
+namespace {
+
+bool JokerRefusedAsItself(int tile, int joker1, int joker2, int rule) {
+  return (rule & RULE_JOKERS) && IsJokerCard(tile, joker1, joker2, rule) &&
+         !(rule & RULE_JOKER_AS_ITSELF);
+}
+
+bool Held(const int* table, int index) { return CountAt(table, index) > 0; }
+
+bool HeldAll(const int* table, int a, int b, int c) {
+  return Held(table, a) && Held(table, b) && Held(table, c);
+}
+
+// Refused combinations of the joker and honour-chow bits.
+bool ChowRulesRefused(int rule) {
+  const bool jokers = rule & RULE_JOKERS;
+  const bool substitute = rule & RULE_JOKER_SUBSTITUTE;
+  const bool asItself = rule & RULE_JOKER_AS_ITSELF;
+  const bool honourChow = rule & RULE_HONOUR_CHOW;
+  return (asItself && !jokers) || (substitute && !jokers) || (honourChow && substitute);
+}
+
+int ListLength(int n) { return n > 0 ? n : 0; }
+
+}  // namespace
+
+int CanPung(const int* table, int tile, int joker1, int joker2, int rule) {
+  if (JokerRefusedAsItself(tile, joker1, joker2, rule)) return 0;
+  return CountAt(table, CardToIndex(tile, rule)) >= 2 ? CLAIM_PUNG : 0;
+}
+
+int CanExposedKong(const int* table, int tile, int joker1, int joker2, int rule) {
+  if (JokerRefusedAsItself(tile, joker1, joker2, rule)) return 0;
+  return CountAt(table, CardToIndex(tile, rule)) >= 3 ? CLAIM_KONG : 0;
+}
+
+int FindConcealedKong(const int* table, int tile, int joker1, int joker2, int rule,
+                      int* outIndex) {
+  const bool skipJokers = (rule & RULE_JOKERS) && !(rule & RULE_JOKER_AS_ITSELF);
+  const IndexTestHook isJoker = CurrentHandHooks().isJoker;
+  for (int index = 1; index < kCountTableSize; ++index) {
+    if (table[index] != 4) continue;
+    if (skipJokers && isJoker(index, joker1, joker2, rule)) continue;
+    *outIndex = index;
+    return CLAIM_KONG;
+  }
+  *outIndex = 0;
+  return 0;
+}
+
+int CanFlower(const int* table, int card, int joker1, int joker2, int rule) {
+  const int index = CardToIndex(card, rule);
+  if (!CurrentHandHooks().isFlower(index, joker1, joker2, rule)) return 0;
+  return Held(table, index) ? CLAIM_FLOWER : 0;
+}
+
+int IsSuitedChowThrough(const int* table, int i) {
+  if (!InCountTable(i)) return 0;  // no face: nothing to chow through
+  const int r = i % 10;
+  const bool below2 = HeldAll(table, i - 2, i - 1, i);
+  const bool around = HeldAll(table, i - 1, i, i + 1);
+  const bool above2 = HeldAll(table, i, i + 1, i + 2);
+  switch (r) {
+    case 1: return above2 ? 1 : 0;
+    case 2: return around || above2 ? 1 : 0;
+    case 8: return around || below2 ? 1 : 0;
+    case 9: return below2 ? 1 : 0;
+    case 3: case 4: case 5: case 6: case 7: return below2 || around || above2 ? 1 : 0;
+    default: return 0;
+  }
+}
+
+int IsHonourChowThrough(const int* table, int index, int joker1, int joker2, int rule) {
+  if (!(rule & RULE_HONOUR_CHOW)) return 0;
+  const bool winds = index >= 31 && index <= 34;
+  const int first = winds ? 31 : 35;
+  const int last = winds ? 34 : 37;
+  int others = 0;
+  for (int face = first; face <= last; ++face)
+    if (face != index && Held(table, face)) ++others;
+  return others >= 2 ? 1 : 0;
+}
+
+int CanChowThrough(const int* table, int index, int joker1, int joker2, int rule) {
+  if ((rule & RULE_JOKER_SUBSTITUTE) && index == JokerSubstituteIndexOf(joker1, joker2, rule))
+    index = FaceIndexOf(joker1, rule);
+  if (!CurrentHandHooks().isHonour(index, joker1, joker2, rule))
+    return IsSuitedChowThrough(table, index);
+  return (rule & RULE_HONOUR_CHOW) ? IsHonourChowThrough(table, index, joker1, joker2, rule) : 0;
+}
+
+int CanChow(const int* table, int tile, int joker1, int joker2, int rule) {
+  if (rule & RULE_NO_CHOW) return 0;
+  if (JokerRefusedAsItself(tile, joker1, joker2, rule)) return 0;
+  if (ChowRulesRefused(rule)) return 0;
+  int copy[kCountTableSize];
+  std::memcpy(copy, table, sizeof copy);
+  int tileIndex = 0;
+  int pool2 = 0;
+  ExtractJokers(copy, tile, joker1, joker2, &tileIndex, rule, 1, &pool2);
+  return CanChowThrough(copy, CardToIndex(tile, rule), joker1, joker2, rule) ? CLAIM_CHOW : 0;
+}
+
+int FindPungCards(const int* cards, int n, int tile, int joker1, int joker2, int rule, int* out) {
+  n = ListLength(n);
+  FillMinusOne(out, n);
+  int table[kCountTableSize] = {};
+  CountTableFromCards(cards, n, table, rule);
+  const int result = CanPung(table, tile, joker1, joker2, rule);
+  if (result) PickCardsOfFace(cards, n, tile, out, n < 2 ? n : 2, rule);
+  return result;
+}
+
+int FindExposedKongCards(const int* cards, int n, int tile, int joker1, int joker2, int rule,
+                         int* out) {
+  n = ListLength(n);
+  FillMinusOne(out, n);
+  int table[kCountTableSize] = {};
+  CountTableFromCards(cards, n, table, rule);
+  const int result = CanExposedKong(table, tile, joker1, joker2, rule);
+  if (result) PickCardsOfFace(cards, n, tile, out, n < 3 ? n : 3, rule);
+  return result;
+}
+
+int FindChowPairs(const int* cards, int n, int tile, int joker1, int joker2, int rule, int* out) {
+  n = ListLength(n);
+  FillMinusOne(out, n);
+  int table[kCountTableSize] = {};
+  CountTableFromCards(cards, n, table, rule);
+  const int result = CanChow(table, tile, joker1, joker2, rule);
+  int written = 0;
+  for (int i = 0; i < n; ++i) {
+    if (cards[i] < 0) continue;
+    for (int k = i + 1; k < n; ++k) {
+      if (cards[k] < 0) continue;
+      int pair[kCountTableSize] = {};
+      const int two[2] = {cards[i], cards[k]};
+      CountTableFromCards(two, 2, pair, rule);
+      if (!CanChow(pair, tile, joker1, joker2, rule)) continue;
+      // A full output takes no more pairs.
+      if (written + 2 > n) return result;
+      out[written++] = cards[i];
+      out[written++] = cards[k];
+    }
+  }
+  return result;
+}
+
+int PickFirstQuadCards(const int* cards, int n, int tile, int joker1, int joker2, int rule,
+                       int* out) {
+  n = ListLength(n);
+  FillMinusOne(out, n);
+  int table[kCountTableSize] = {};
+  CountTableFromCards(cards, n, table, rule);
+  int index = 0;
+  const int result = FindConcealedKong(table, tile, joker1, joker2, rule, &index);
+  if (result) PickCardsOfIndex(cards, n, index, out, n < 4 ? n : 4, rule);
+  return result;
+}
+
+int FindConcealedKongCards(const int* cards, int n, int joker1, int joker2, int rule, int* out) {
+  return PickFirstQuadCards(cards, n, -1, joker1, joker2, rule, out);
+}
+
+int NextReplacementPos(int tail, int blocked, int wallSize, int* inOutCounter, int* outSkipped) {
+  const int64_t k = *inOutCounter;
+  // Stacks of two from the tail backwards, the lower-numbered position of a stack first.
+  int64_t p = int64_t{tail} - 2 - 2 * (k / 2) + (k % 2);
+  if (p < 0) p += wallSize;
+  const int position = p > INT_MAX ? INT_MAX : p < INT_MIN ? INT_MIN : static_cast<int>(p);
+  int result = position;
+  *outSkipped = 0;
+  if (position == blocked) {
+    *outSkipped = 1;
+    if (*inOutCounter < INT_MAX) ++*inOutCounter;
+    result = position < INT_MAX ? position + 1 : position;
+  }
+  if (*inOutCounter < INT_MAX) ++*inOutCounter;
+  return result;
+}

@@ -1,0 +1,27 @@
+// Claim options: pung, exposed kong, chow, concealed kong and flower tests on a count
+// table, the finders that pick the concrete cards from a hand list (-1 entries ignored),
+// and the wall position of a kong's replacement tile.
+#pragma once
+
+#include "table/hand_types.h"
+
+int CanPung(const int* table, int tile, int joker1, int joker2, int rule);
+int CanExposedKong(const int* table, int tile, int joker1, int joker2, int rule);
+int CanChow(const int* table, int tile, int joker1, int joker2, int rule);
+int FindConcealedKong(const int* table, int tile, int joker1, int joker2, int rule,
+                      int* outIndex);
+int CanFlower(const int* table, int card, int joker1, int joker2, int rule);
+int CanChowThrough(const int* table, int index, int joker1, int joker2, int rule);
+int IsSuitedChowThrough(const int* table, int index);
+int IsHonourChowThrough(const int* table, int index, int joker1, int joker2, int rule);
+
+// The card-list forms: `out` holds as many entries as the list (n) and is first set to -1.
+int FindPungCards(const int* cards, int n, int tile, int joker1, int joker2, int rule, int* out);
+int FindExposedKongCards(const int* cards, int n, int tile, int joker1, int joker2, int rule,
+                         int* out);
+int FindChowPairs(const int* cards, int n, int tile, int joker1, int joker2, int rule, int* out);
+int PickFirstQuadCards(const int* cards, int n, int tile, int joker1, int joker2, int rule,
+                       int* out);
+int FindConcealedKongCards(const int* cards, int n, int joker1, int joker2, int rule, int* out);
+
+int NextReplacementPos(int tail, int blocked, int wallSize, int* inOutCounter, int* outSkipped);

@@ -1,0 +1,345 @@
+#include "engine/gfx/pps_decoder.h"
+
+#include <cstring>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "engine/gfx/pps_codes.h"
+#include "tests/engine/gfx/pps_builder.h"
+
+namespace {
+
+using namespace engine;
+using ppstest::Bytes;
+
+// Decodes into a fresh record; the record is freed when the holder goes.
+struct Decoded {
+  ImageRecord record;
+  std::uint32_t size = 0;
+  explicit Decoded(const Bytes& file) { size = DecodePps(file.data(), file.size(), record); }
+  ~Decoded() { FreeImageRecord(&record); }
+  Bytes Pixels() const { return Bytes(record.pixels, record.pixels + record.dataSize); }
+};
+
+TEST(RunLengthCodes, ByteUnits) {
+  struct Case {
+    const char* name;
+    Bytes code, expected;
+  } cases[] = {
+      {"run", {0x08, 0x7F}, Bytes(2, 0x7F)},
+      {"long run", {0x0A, 0x01, 0x55}, Bytes(66, 0x55)},
+      {"literal", {0x0D, 1, 2, 3}, {1, 2, 3}},
+      {"long literal", {0x07, 0x00, 9}, {9}},  // count (0 << 6) | 1
+      {"codes in a row", {0x04, 5, 0x05, 6}, {5, 6}},
+  };
+  for (const Case& c : cases) {
+    Bytes out(c.expected.size(), 0xEE);
+    ASSERT_TRUE(RleDecodeBytes(c.code.data(), c.code.size(), out.data(), out.size())) << c.name;
+    EXPECT_EQ(out, c.expected) << c.name;
+  }
+}
+
+TEST(RunLengthCodes, ThreeByteUnits) {
+  const Bytes code = {0x08, 1, 2, 3, 0x05, 7, 8, 9, 0x0A, 0x00, 4, 5, 6};
+  Bytes out(3 * 5);
+  ASSERT_TRUE(RleDecodeRgb(code.data(), code.size(), out.data(), out.size()));
+  EXPECT_EQ(out, (Bytes{1, 2, 3, 1, 2, 3, 7, 8, 9, 4, 5, 6, 4, 5, 6}));
+}
+
+TEST(RunLengthCodes, RefuseRunsPastTheirBufferAndCutCodes) {
+  struct Case {
+    const char* name;
+    Bytes code;
+    std::size_t room;
+  } cases[] = {
+      {"run longer than the buffer", {0x0C, 1}, 2},
+      {"long run past the buffer", {0x0A, 0x01, 0x55}, 65},
+      {"literal past the buffer", {0x0D, 1, 2, 3}, 2},
+      {"literal cut by the part's end", {0x0D, 1, 2}, 8},
+      {"run without its value", {0x08}, 8},
+      {"long code without its count", {0x02}, 8},
+  };
+  for (const Case& c : cases) {
+    Bytes out(c.room + 4, 0xEE);
+    EXPECT_FALSE(RleDecodeBytes(c.code.data(), c.code.size(), out.data(), c.room)) << c.name;
+    EXPECT_EQ(out[c.room], 0xEE) << c.name;  // nothing written past the buffer
+  }
+  const Bytes rgbCut = {0x08, 1, 2};
+  Bytes out(6);
+  EXPECT_FALSE(RleDecodeRgb(rgbCut.data(), rgbCut.size(), out.data(), out.size()));
+}
+
+TEST(RunLengthCodes, RleDecodeChoosesByFrameFlags) {
+  const Bytes raw = {1, 2, 3, 4, 5, 6};
+  const Bytes z = ppstest::Deflate(raw);
+  Bytes out(6);
+  ASSERT_TRUE(RleDecode(z.data(), out.data(), z.size(), out.size(), PPS_FRAME_DEFLATE | PPS_FRAME_INDEXED));
+  EXPECT_EQ(out, raw);
+  const Bytes rgbRun = {0x08, 7, 8, 9};
+  ASSERT_TRUE(RleDecode(rgbRun.data(), out.data(), rgbRun.size(), out.size(), 0));
+  EXPECT_EQ(out, (Bytes{7, 8, 9, 7, 8, 9}));
+  Bytes small(5);
+  EXPECT_FALSE(RleDecode(z.data(), small.data(), z.size(), small.size(), PPS_FRAME_DEFLATE));
+}
+
+TEST(PpsDecoder, WrongMagicIsRefusedAndTheRecordUntouched) {
+  ppstest::Header h;
+  h.decodedSize = 16;
+  Bytes file = ppstest::HeaderBytes(h);
+  file[2] = 'x';
+  ImageRecord record;
+  record.resourceId = 77;
+  record.width = 5;
+  EXPECT_EQ(DecodePps(file.data(), file.size(), record), 0u);
+  EXPECT_EQ(record.width, 5);
+  EXPECT_EQ(record.pixels, nullptr);
+}
+
+TEST(PpsDecoder, IndexedAnimationWithAlphaPlaneInterleavesEachFrame) {
+  ppstest::Header h;
+  h.encoding = 3;
+  h.flags = IMG_INLINE_PALETTE | IMG_ALPHA | IMG_DURATIONS;
+  h.frames = 2;
+  h.width = 3;
+  h.height = 2;
+  h.decodedSize = 2 * 3 * 2 * 2;
+  h.paletteColours = 2;
+  Bytes file = ppstest::HeaderBytes(h);
+  ppstest::Append(file, {10, 20, 30, 40, 50, 60});
+  const std::uint16_t flags = PPS_FRAME_INDEXED | PPS_FRAME_ALPHA;
+  ppstest::Append(file, ppstest::Frame(flags, 100, ppstest::Literal({0, 1, 0, 1, 0, 1}), {0x18, 200}, 12));
+  ppstest::Append(file, ppstest::Frame(flags, 250, {0x18, 1}, ppstest::Literal({1, 2, 3, 4, 5, 6}), 12));
+  Decoded d(file);
+  ASSERT_EQ(d.size, 24u);
+  EXPECT_EQ(d.Pixels(), (Bytes{0, 200, 1, 200, 0, 200, 1, 200, 0, 200, 1, 200,  // frame 0
+                               1, 1, 1, 2, 1, 3, 1, 4, 1, 5, 1, 6}));             // frame 1 at W*H*2
+  EXPECT_EQ(d.record.frameCount, 2);
+  ASSERT_NE(d.record.durations, nullptr);
+  EXPECT_EQ(d.record.durations[0], 100u);
+  EXPECT_EQ(d.record.durations[1], 250u);
+  ASSERT_NE(d.record.palette, nullptr);
+  EXPECT_EQ(d.record.palette[5], 60);
+  EXPECT_EQ(d.record.palette[255 * 3 + 2], 0);  // room for every index
+  EXPECT_EQ(d.record.paletteCount, 2);
+}
+
+TEST(PpsDecoder, ThirtyTwoBitFrameWithoutAlphaPlaneIsOpaque) {
+  ppstest::Header h;
+  h.encoding = 3;
+  h.width = 2;
+  h.height = 1;
+  h.decodedSize = 8;
+  h.key = 0x123456;
+  Bytes file = ppstest::HeaderBytes(h);
+  ppstest::Append(file, ppstest::Frame(0, 0, {0x08, 1, 2, 3}, {}, 8));
+  Decoded d(file);
+  ASSERT_EQ(d.size, 8u);
+  EXPECT_EQ(d.Pixels(), (Bytes{1, 2, 3, 255, 1, 2, 3, 255}));
+  EXPECT_EQ(d.record.colourKey, 0x123456u);
+  EXPECT_EQ(d.record.palette, nullptr);
+  EXPECT_EQ(d.record.durations, nullptr);  // no IMG_DURATIONS, although the frame has one
+}
+
+TEST(PpsDecoder, GlobalPaletteNameIsKeptAndUnkeyedImagesGetKey256) {
+  ppstest::Header h;
+  h.flags = IMG_GLOBAL_PALETTE;
+  h.key = 3;
+  h.width = 2;
+  h.height = 1;
+  h.decodedSize = 2;
+  h.paletteColours = 16;
+  Bytes file = ppstest::HeaderBytes(h);
+  Bytes name(32, 0);
+  std::memcpy(name.data(), "table", 5);
+  ppstest::Append(file, name);
+  ppstest::Append(file, ppstest::Frame(PPS_FRAME_INDEXED, 0, {3, 4}, {}, 2));
+  Decoded d(file);
+  ASSERT_EQ(d.size, 2u);
+  EXPECT_STREQ(d.record.paletteName, "table");
+  EXPECT_EQ(d.record.colourKey, 256u);
+  EXPECT_EQ(d.record.palette, nullptr);  // resolved by the loader
+  EXPECT_EQ(d.Pixels(), (Bytes{3, 4}));
+
+  file[4] |= IMG_KEYED;
+  Decoded keyed(file);
+  EXPECT_EQ(keyed.record.colourKey, 3u);
+}
+
+TEST(PpsDecoder, DeflateDependsOnEncodingAndFrameFlag) {
+  const Bytes raw = {9, 8, 7, 6};
+  const Bytes z = ppstest::Deflate(raw);
+  for (int encoding : {5, 6}) {
+    for (std::uint16_t extra : {0, 0x20}) {
+      ppstest::Header h;
+      h.encoding = static_cast<std::uint8_t>(encoding);
+      h.flags = IMG_INLINE_PALETTE;
+      h.paletteColours = 0;
+      h.decodedSize = 4;
+      Bytes file = ppstest::HeaderBytes(h);
+      const bool deflated = encoding == 5 || extra;
+      ppstest::Append(file, ppstest::Frame(static_cast<std::uint16_t>(PPS_FRAME_INDEXED | extra), 0, deflated ? z : ppstest::Literal(raw), {}, 4));
+      Decoded d(file);
+      ASSERT_EQ(d.size, 4u) << encoding << " " << extra;
+      EXPECT_EQ(d.Pixels(), raw);
+    }
+  }
+}
+
+TEST(PpsDecoder, ThirtyTwoBitAlphaPlaneByEncoding) {
+  const Bytes colour = {1, 2, 3, 4, 5, 6}, alpha = {7, 8};
+  const Bytes expected = {1, 2, 3, 7, 4, 5, 6, 8};
+  struct Case {
+    int encoding;
+    Bytes colourPart, alphaPart;
+  } cases[] = {
+      {3, {0x09, 1, 2, 3, 4, 5, 6}, {0x09, 7, 8}},
+      {4, {0x09, 1, 2, 3, 4, 5, 6}, ppstest::Deflate(alpha)},
+      {5, ppstest::Deflate(colour), ppstest::Deflate(alpha)},
+      {6, {0x09, 1, 2, 3, 4, 5, 6}, ppstest::Deflate(alpha)},
+  };
+  for (const Case& c : cases) {
+    ppstest::Header h;
+    h.encoding = static_cast<std::uint8_t>(c.encoding);
+    h.flags = IMG_ALPHA | IMG_TRAILER;
+    h.width = 2;
+    h.height = 1;
+    h.decodedSize = 8;
+    Bytes file = ppstest::HeaderBytes(h);
+    ppstest::Append(file, ppstest::Frame(PPS_FRAME_ALPHA, 0, c.colourPart, c.alphaPart, 8));
+    ppstest::Put32(file, 0xABCD1234);
+    Decoded d(file);
+    ASSERT_EQ(d.size, 8u) << c.encoding;
+    EXPECT_EQ(d.Pixels(), expected) << c.encoding;
+    EXPECT_EQ(d.record.trailerHigh, 0xABCD);
+    EXPECT_EQ(d.record.trailerLow, 0x1234);
+  }
+}
+
+TEST(PpsDecoder, RawAndUnknownEncodings) {
+  ppstest::Header h;
+  h.width = 1;
+  h.height = 1;
+  h.decodedSize = 4;
+  Bytes raw = ppstest::HeaderBytes(h);
+  ppstest::Append(raw, ppstest::Frame(0, 0, {1, 2, 3, 4}, {}, 4));
+  Decoded d(raw);
+  EXPECT_EQ(d.Pixels(), (Bytes{1, 2, 3, 4}));  // copied unchanged, alpha byte too
+
+  raw[3] = 2;  // frames stay as allocated
+  Decoded other(raw);
+  ASSERT_EQ(other.size, 4u);
+  EXPECT_EQ(other.Pixels(), (Bytes{0, 0, 0, 0}));
+}
+
+// A valid two-frame 32-bit file with alpha plane and trailer; each refusal case breaks it.
+Bytes ValidFile() {
+  ppstest::Header h;
+  h.encoding = 3;
+  h.flags = IMG_ALPHA | IMG_TRAILER;
+  h.frames = 2;
+  h.width = 2;
+  h.height = 1;
+  h.decodedSize = 16;
+  Bytes file = ppstest::HeaderBytes(h);
+  for (int i = 0; i < 2; ++i) ppstest::Append(file, ppstest::Frame(PPS_FRAME_ALPHA, 0, {0x08, 1, 2, 3}, {0x08, 9}, 8));
+  ppstest::Put32(file, 0);
+  return file;
+}
+
+constexpr std::size_t kFrame0 = 32, kFrame1 = 32 + 20 + 6;
+
+void Set32(Bytes& b, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+TEST(PpsDecoder, RefusesMalformedFiles) {
+  {
+    Decoded base(ValidFile());
+    ASSERT_EQ(base.size, 16u);
+  }
+  struct Case {
+    const char* name;
+    std::function<void(Bytes&)> breakIt;
+  } cases[] = {
+      {"header cut short", [](Bytes& b) { b.resize(31); }},
+      {"frame count 0", [](Bytes& b) { b[8] = 0; }},
+      {"width 0", [](Bytes& b) { b[10] = 0; }},
+      {"height 0", [](Bytes& b) { b[12] = 0; }},
+      {"decoded size disagrees with the frames", [](Bytes& b) { Set32(b, 20, 24); }},
+      {"decoded size beyond the limit", [](Bytes& b) {  // 8192 x 4097 x 4 bytes, one frame
+         b[8] = 1; b[10] = 0x00; b[11] = 0x20; b[12] = 0x01; b[13] = 0x10; Set32(b, 20, 8192u * 4097 * 4); }},
+      {"frame size disagrees with the header", [](Bytes& b) { Set32(b, kFrame1 + 16, 4); }},
+      {"indexed frame in a 32-bit image", [](Bytes& b) { b[kFrame0] |= PPS_FRAME_INDEXED; }},
+      {"colour part past the end", [](Bytes& b) { Set32(b, kFrame1 + 8, 1000); }},
+      {"alpha part past the end", [](Bytes& b) { Set32(b, kFrame1 + 12, 1000); }},
+      {"sizes that wrap around", [](Bytes& b) { Set32(b, kFrame1 + 8, 0xFFFFFFF0); Set32(b, kFrame1 + 12, 0x20); }},
+      {"second frame header missing", [](Bytes& b) { b.resize(kFrame1 + 10); }},
+      {"trailer missing", [](Bytes& b) { b.resize(b.size() - 2); }},
+      {"colour run past its buffer", [](Bytes& b) { b[kFrame0 + 20] = 0x0C; }},
+      {"alpha run past its buffer", [](Bytes& b) { b[kFrame0 + 24] = 0x0C; }},
+  };
+  for (const Case& c : cases) {
+    Bytes file = ValidFile();
+    c.breakIt(file);
+    ImageRecord record;
+    record.resourceId = 5;
+    EXPECT_EQ(DecodePps(file.data(), file.size(), record), 0u) << c.name;
+    EXPECT_EQ(record.pixels, nullptr) << c.name;
+    EXPECT_EQ(record.resourceId, 5u) << c.name;
+  }
+}
+
+TEST(PpsDecoder, RefusesPaletteBlocksPastTheEnd) {
+  for (std::uint32_t flags : {IMG_INLINE_PALETTE, IMG_GLOBAL_PALETTE}) {
+    ppstest::Header h;
+    h.flags = flags;
+    h.width = 1;
+    h.height = 1;
+    h.decodedSize = 1;
+    h.paletteColours = 200;
+    Bytes file = ppstest::HeaderBytes(h);
+    file.resize(file.size() + 20, 0);  // 20 bytes where 600 or 32 are needed
+    ImageRecord record;
+    EXPECT_EQ(DecodePps(file.data(), file.size(), record), 0u) << flags;
+    EXPECT_EQ(record.pixels, nullptr);
+  }
+}
+
+TEST(PpsDecoder, RefusesRawFramesShorterThanTheirSizeAndBadStreams) {
+  ppstest::Header h;
+  h.width = 2;
+  h.height = 1;
+  h.decodedSize = 8;
+  Bytes raw = ppstest::HeaderBytes(h);
+  ppstest::Append(raw, ppstest::Frame(0, 0, {1, 2, 3, 4}, {}, 8));
+  ImageRecord record;
+  EXPECT_EQ(DecodePps(raw.data(), raw.size(), record), 0u);
+
+  h.encoding = 5;
+  Bytes z = ppstest::HeaderBytes(h);
+  ppstest::Append(z, ppstest::Frame(0, 0, ppstest::Deflate(Bytes(9, 1)), ppstest::Deflate(Bytes(2, 1)), 8));
+  EXPECT_EQ(DecodePps(z.data(), z.size(), record), 0u);  // 9 colour bytes for 6
+  Bytes garbage = ppstest::HeaderBytes(h);
+  ppstest::Append(garbage, ppstest::Frame(0, 0, {1, 2, 3, 4, 5}, {}, 8));
+  EXPECT_EQ(DecodePps(garbage.data(), garbage.size(), record), 0u);
+  EXPECT_EQ(record.pixels, nullptr);
+}
+
+TEST(ImageRecords, FreeClearsEverythingAndIgnoresNull) {
+  ImageRecord r;
+  r.pixels = new std::uint8_t[4];
+  r.ownedPalette = new std::uint8_t[768];
+  r.palette = r.ownedPalette;
+  r.durations = new std::uint32_t[2];
+  r.flags = IMG_INLINE_PALETTE | IMG_DURATIONS;
+  r.width = 3;
+  FreeImageRecord(&r);
+  EXPECT_EQ(r.pixels, nullptr);
+  EXPECT_EQ(r.palette, nullptr);
+  EXPECT_EQ(r.width, 0);
+  EXPECT_EQ(r.flags, 0u);
+  FreeImageRecord(nullptr);
+}
+
+}  // namespace

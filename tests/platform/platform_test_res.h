@@ -1,0 +1,7 @@
+#pragma once
+#define IDD_TEST_MODAL 100
+#define IDD_TEST_FORM 101
+#define IDR_TEST_MENU 102
+#define IDC_TEST_TEXT 1000
+#define IDC_TEST_EDIT 1001
+#define IDC_TEST_BUTTON 1002
