@@ -1,0 +1,51 @@
+// The engine's single source of time in milliseconds, wrapping every 2^32 ms.
+// Mode 1 reads the tick count; any other mode reads a high-resolution counter guarded
+// against running backwards. Both programs use mode 1.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+// What the clock reads from the system (real: a monotonic counter; tests: a fake).
+class ClockSource {
+ public:
+  virtual ~ClockSource() = default;
+  virtual std::uint32_t TickCount() = 0;
+  virtual std::int64_t PerfCounter() = 0;
+  virtual std::int64_t PerfFrequency() = 0;
+};
+
+// Monotonic milliseconds from the C++ steady clock, truncated to 32 bits.
+ClockSource& SteadyClockSource();
+
+class EngineClock {
+ public:
+  explicit EngineClock(ClockSource& source, std::int32_t mode = 1) : source_(source), mode_(mode) {}
+  // The process's clock (steady source, mode 1).
+  static EngineClock& Process();
+
+  std::int32_t GetMode() const { return mode_; }
+  std::uint32_t GetTime();
+  std::uint32_t GetLastTime() const { return last_; }
+
+ private:
+  std::uint32_t HighResolutionTime();
+
+  ClockSource& source_;
+  std::int32_t mode_;
+  std::uint32_t last_ = 0;
+  bool hrInitialised_ = false;
+  std::int64_t frequency_ = 0;
+  std::int64_t origin_ = 0;
+  std::uint32_t tickOrigin_ = 0;
+  std::int64_t lastResult_ = 0;
+};
+
+// Whether a step with this last step time and interval is due at now (unsigned
+// difference, so the 32-bit wrap still counts forward). When due, mode 1 resets the last
+// step time to now, other modes advance it by exactly one interval.
+bool IsStepDue(std::uint32_t& lastStepTime, std::uint32_t interval, std::uint32_t now,
+               std::int32_t clockMode);
+
+}  // namespace engine
