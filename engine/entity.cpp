@@ -22,13 +22,6 @@ std::int32_t TruncateSaturated(double v) {
 }
 }  // namespace
 
-std::int32_t BoundingRadius(std::int32_t width, std::int32_t height) {
-  if (width <= 0 || height <= 0) return 0;
-  double hw = static_cast<double>((std::int64_t{width} + 1) / 2);
-  double hh = static_cast<double>((std::int64_t{height} + 1) / 2);
-  return TruncateSaturated(std::sqrt(hw * hw + hh * hh) + 0.5);
-}
-
 std::int32_t RoundAway(double v) { return TruncateSaturated(v > 0 ? v + 0.5 : v - 0.5); }
 
 void Entity::Init(std::uint32_t kind, KindReleaseFn release) {

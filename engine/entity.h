@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/canvas_port.h"
+#include "engine/gfx/geometry.h"
 
 namespace engine {
 
@@ -40,34 +41,9 @@ enum LinkFlag : std::uint32_t {
   LINK_MOVE = 0x10000,
 };
 
-// Flag word of the geometry block.
-enum GeometryFlag : std::uint32_t {
-  GEO_CLIP = 2,
-  GEO_PIXEL_HIT = 4,
-  GEO_IN_VIEW = 0x10000010,
-};
-
-struct ClipRect {
-  std::int32_t left = 0, top = 0, right = 0, bottom = 0;
-};
-
-// Shared with the renderer's layer entry; copied whole by GetGeometry.
-struct EntityGeometry {
-  double angle = 0;  // degrees
-  std::int32_t screenX = 0, screenY = 0;  // written by the layer
-  std::int32_t reserved = 0;
-  std::int32_t x = 0, y = 0;  // world position of the centre
-  std::int32_t z = 0;
-  std::int32_t width = 0, height = 0;
-  std::int32_t radius = 0;
-  std::uint32_t flags = 0;
-  ClipRect clip;
-};
-
 using KindReleaseFn = void (*)(void* payload, int owns);
 void DefaultKindRelease(void* payload, int owns);  // FreeMessageData when owns
 
-std::int32_t BoundingRadius(std::int32_t width, std::int32_t height);
 // v to the nearest integer, halves away from zero.
 std::int32_t RoundAway(double v);
 constexpr double kEnginePi = 3.14159;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/engine_util.h"
+#include "net/krn_log.h"
 
 namespace engine {
 namespace {
@@ -46,11 +47,6 @@ LocalTimeSource& SystemLocalTime() {
 LogFileAppender& StdioAppender() {
   static CStdioAppender appender;
   return appender;
-}
-
-std::mutex& DailyLogAppendLock() {
-  static std::mutex lock;
-  return lock;
 }
 
 std::string GameLogFileName(const LocalTime& t) {
@@ -105,7 +101,7 @@ void GameLog::WriteText(const std::string& text) {
   LocalTime t = time_.Now();
   std::string path = directory_ + GameLogFileName(t);
   std::string line = FormatGameLogLine(t, CutGbk(text, kLogTextBytes - 1));
-  std::lock_guard<std::mutex> hold(DailyLogAppendLock());
+  std::lock_guard<std::mutex> hold(::DailyLogAppendLock());
   appender_.Append(path, line);  // a file that cannot be opened drops the line
 }
 

@@ -30,8 +30,6 @@ class LogFileAppender {
 LocalTimeSource& SystemLocalTime();
 LogFileAppender& StdioAppender();
 
-// The lock every writer of the daily log file holds while it appends.
-std::mutex& DailyLogAppendLock();
 
 // "Game%d%02d%02d.log"
 std::string GameLogFileName(const LocalTime& t);

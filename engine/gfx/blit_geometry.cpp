@@ -39,16 +39,10 @@ std::vector<std::uint8_t> Resample(const std::uint8_t* pixels, int stride, int x
 
 }  // namespace
 
-std::int32_t BlitBoundingRadius(std::int32_t width, std::int32_t height) {
-  if (width <= 0 || height <= 0) return 0;
-  const double hw = (std::int64_t{width} + 1) / 2, hh = (std::int64_t{height} + 1) / 2;
-  return static_cast<std::int32_t>(std::sqrt(hw * hw + hh * hh) + 0.5);
-}
-
 namespace blit {
 
 std::int64_t GeometryRadius(BlitGeometry& g) {
-  if (g.radius <= 0) g.radius = BlitBoundingRadius(g.width, g.height);
+  if (g.radius <= 0) g.radius = BoundingRadius(g.width, g.height);
   return g.radius;
 }
 

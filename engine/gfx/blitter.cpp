@@ -153,7 +153,7 @@ bool SetTurns(Job& job, SmoothTurn& smooth, BlitGeometry& g, bool needRadius) {
   const double theta = g.angle * 3.14159 / 180;
   if (!std::isfinite(theta)) return false;
   const std::int64_t r = needRadius ? GeometryRadius(g) : 0;
-  const std::int64_t bigR = BlitBoundingRadius(job.src.drawnWidth, job.src.drawnHeight);
+  const std::int64_t bigR = BoundingRadius(job.src.drawnWidth, job.src.drawnHeight);
   const double c = g.angle == 0 ? 1.0 : std::cos(theta), s = g.angle == 0 ? 0.0 : std::sin(theta);
   job.turn = NearestTurn{g.screenX - r, g.screenY - r, bigR, static_cast<std::int64_t>(c * 1024),
                          static_cast<std::int64_t>(s * 1024)};

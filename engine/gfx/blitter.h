@@ -32,8 +32,6 @@ void BlitImage(const Surface& target, BlitGeometry& geometry, const ImageRecord&
 BlitRect DestRectOf(BlitGeometry& geometry);
 // The clip rectangle moved by (world - screen) and cut to the target.
 BlitRect ClipRectOf(const Surface& target, const BlitGeometry& geometry);
-// floor(sqrt(((w+1)/2)^2 + ((h+1)/2)^2) + 0.5) with integer halves; 0 for an empty size.
-std::int32_t BlitBoundingRadius(std::int32_t width, std::int32_t height);
 
 // Nearest-neighbour scaling of a region (stride in pixels). Resample8 gives 2 bytes a
 // pixel when `imageFlags` has IMG_ALPHA, else 1; Resample32 4 bytes a pixel, the region

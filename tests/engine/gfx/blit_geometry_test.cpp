@@ -37,10 +37,10 @@ TEST(BlitRects, DestRectOfUnrotatedAndRotated) {
 }
 
 TEST(BlitRects, BoundingRadius) {
-  EXPECT_EQ(BlitBoundingRadius(26, 36), 22);  // sqrt(13^2 + 18^2) = 22.2
-  EXPECT_EQ(BlitBoundingRadius(1, 1), 1);
-  EXPECT_EQ(BlitBoundingRadius(0, 5), 0);
-  EXPECT_EQ(BlitBoundingRadius(5, -1), 0);
+  EXPECT_EQ(BoundingRadius(26, 36), 22);  // sqrt(13^2 + 18^2) = 22.2
+  EXPECT_EQ(BoundingRadius(1, 1), 1);
+  EXPECT_EQ(BoundingRadius(0, 5), 0);
+  EXPECT_EQ(BoundingRadius(5, -1), 0);
 }
 
 TEST(BlitRects, ClipRectOfMovesByTheScrollAndCutsToTheTarget) {
@@ -76,7 +76,7 @@ Image Picture32(std::uint32_t flags = 0) {
 void ReferenceNearest(Target& t, const BlitGeometry& g, const Image& img, int sw, int sh) {
   const double theta = g.angle * 3.14159 / 180;
   const long c = static_cast<long>(std::cos(theta) * 1024), s = static_cast<long>(std::sin(theta) * 1024);
-  const int bigR = BlitBoundingRadius(sw, sh);
+  const int bigR = BoundingRadius(sw, sh);
   const int w2 = (sw + 1) / 2, h2 = (sh + 1) / 2;
   for (int j = 0; j < 2 * bigR; ++j) {
     for (int i = 0; i < 2 * bigR; ++i) {
@@ -126,7 +126,7 @@ TEST(BlitRotation, RotatedThirtyTwoBitIsNeverScaled) {
 void ReferenceSmooth(Target& t, const BlitGeometry& g, const Image& img, int sw, int sh, int a8) {
   const double theta = g.angle * 3.14159 / 180;
   const long c = static_cast<long>(std::cos(theta) * 65536), s = static_cast<long>(std::sin(theta) * 65536);
-  const int bigR = BlitBoundingRadius(sw, sh);
+  const int bigR = BoundingRadius(sw, sh);
   auto texel = [&](long x, long y, int k) { return static_cast<int>(img.pixels[(y * img.record.width + x) * 4 + k]); };
   for (int j = 0; j < 2 * bigR; ++j) {
     for (int i = 0; i < 2 * bigR; ++i) {
