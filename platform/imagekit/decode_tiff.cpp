@@ -1,0 +1,105 @@
+// TIFF through libtiff, first directory only. 8-bit contiguous RGB and RGBA are read
+// scan line by scan line (alpha as stored); every other layout goes through libtiff's
+// RGBA reader.
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/imagekit/kit_internal.h"
+
+namespace imagekit {
+namespace {
+
+struct MemoryFile {
+  const std::uint8_t* data;
+  std::size_t size;
+  std::size_t pos;
+};
+
+tsize_t Read(thandle_t handle, tdata_t target, tsize_t length) {
+  auto* file = static_cast<MemoryFile*>(handle);
+  const std::size_t n = std::min(static_cast<std::size_t>(length), file->size - file->pos);
+  std::memcpy(target, file->data + file->pos, n);
+  file->pos += n;
+  return static_cast<tsize_t>(n);
+}
+tsize_t Write(thandle_t, tdata_t, tsize_t) { return 0; }
+toff_t Seek(thandle_t handle, toff_t offset, int whence) {
+  auto* file = static_cast<MemoryFile*>(handle);
+  const std::uint64_t base = whence == SEEK_CUR ? file->pos : whence == SEEK_END ? file->size : 0;
+  const std::uint64_t target = base + offset;
+  if (target > file->size) return static_cast<toff_t>(-1);
+  file->pos = static_cast<std::size_t>(target);
+  return target;
+}
+int Close(thandle_t) { return 0; }
+toff_t Size(thandle_t handle) { return static_cast<MemoryFile*>(handle)->size; }
+int Map(thandle_t, tdata_t*, toff_t*) { return 0; }
+void Unmap(thandle_t, tdata_t, toff_t) {}
+
+bool ReadScanlines(TIFF* tiff, int samples, KitImage& out) {
+  std::vector<std::uint8_t> line(static_cast<std::size_t>(TIFFScanlineSize(tiff)));
+  if (line.size() < static_cast<std::size_t>(out.width) * samples) return false;
+  KitFrame& frame = out.frames[0];
+  for (int y = 0; y < out.height; ++y) {
+    if (TIFFReadScanline(tiff, line.data(), static_cast<std::uint32_t>(y), 0) < 0) return false;
+    for (int x = 0; x < out.width; ++x) {
+      const std::size_t at = static_cast<std::size_t>(y) * out.width + x;
+      for (int c = 0; c < 3; ++c) frame.pixels[at * 3 + c] = line[x * samples + 2 - c];
+      if (samples == 4) frame.alpha[at] = line[x * samples + 3];
+    }
+  }
+  return true;
+}
+
+bool ReadRgba(TIFF* tiff, KitImage& out) {
+  std::vector<std::uint32_t> raster(static_cast<std::size_t>(out.width) * out.height);
+  if (!TIFFReadRGBAImageOriented(tiff, out.width, out.height, raster.data(), ORIENTATION_TOPLEFT, 0))
+    return false;
+  KitFrame& frame = out.frames[0];
+  for (std::size_t i = 0; i < raster.size(); ++i) {
+    frame.pixels[i * 3] = TIFFGetB(raster[i]);
+    frame.pixels[i * 3 + 1] = TIFFGetG(raster[i]);
+    frame.pixels[i * 3 + 2] = TIFFGetR(raster[i]);
+    if (out.alphaValid) frame.alpha[i] = TIFFGetA(raster[i]);
+  }
+  return true;
+}
+
+bool Decode(TIFF* tiff, KitImage& out) {
+  std::uint32_t width = 0, height = 0;
+  std::uint16_t bits = 0, samples = 0, planar = 0, photometric = 0, extraCount = 0;
+  std::uint16_t* extra = nullptr;
+  TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+  TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
+  if (!TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric)) return false;
+  if (!SizeAllowed(width, height)) return false;
+  out.width = static_cast<int>(width), out.height = static_cast<int>(height);
+  out.alphaValid = extraCount > 0;
+  AddFrame(out, out.alphaValid);
+  const bool plain = bits == 8 && planar == PLANARCONFIG_CONTIG && photometric == PHOTOMETRIC_RGB &&
+                     (samples == 3 || (samples == 4 && extraCount == 1 && extra[0] == EXTRASAMPLE_UNASSALPHA));
+  return plain ? ReadScanlines(tiff, samples, out) : ReadRgba(tiff, out);
+}
+
+}  // namespace
+
+bool DecodeTiff(const std::uint8_t* data, std::size_t size, KitImage& out) {
+  if (size < 8) return false;
+  MemoryFile file{data, size, 0};
+  TIFFSetErrorHandler(nullptr);
+  TIFFSetWarningHandler(nullptr);
+  TIFF* tiff = TIFFClientOpen("memory", "rm", &file, Read, Write, Seek, Close, Size, Map, Unmap);
+  if (tiff == nullptr) return false;
+  const bool ok = Decode(tiff, out);
+  TIFFClose(tiff);
+  if (ok) DropOpaqueAlpha(out);
+  return ok;
+}
+
+}  // namespace imagekit
