@@ -20,13 +20,18 @@ struct DibInfo {
   std::size_t paletteEnd = 0;             // offset just past the palette
 };
 
+// One colour field of a bit-field pixel, widened to 8 bits by repeating its bits.
 struct Channel {
   int shift = 0;
+  int bits = 0;
   std::uint32_t max = 0;
   std::uint8_t Scale(std::uint32_t value) const {
     if (max == 0) return 0;
     const std::uint32_t v = (value >> shift) & max;
-    return static_cast<std::uint8_t>((v * 255 + max / 2) / max);
+    if (bits >= 8) return static_cast<std::uint8_t>(v >> (bits - 8));
+    std::uint32_t wide = 0;
+    for (int at = 8 - bits; at > -bits; at -= bits) wide |= at >= 0 ? v << at : v >> -at;
+    return static_cast<std::uint8_t>(wide);
   }
 };
 
@@ -35,6 +40,8 @@ Channel ChannelOf(std::uint32_t mask) {
   if (mask == 0) return c;
   while (((mask >> c.shift) & 1) == 0) ++c.shift;
   c.max = mask >> c.shift;
+  while (c.bits < 32 && (c.max >> c.bits) != 0) ++c.bits;
+  if (((c.max + 1) & c.max) != 0) c.max = 0;  // fields with gaps are not colours
   return c;
 }
 

@@ -1,7 +1,8 @@
 // GIF through giflib. Frames are composed on the logical screen as a viewer shows them
 // (disposal: keep, restore to background, restore previous). The palette is the global
-// colour map, else the first frame's; frames with their own map are mapped onto it by
-// nearest colour. The transparent index is the first one a frame declares.
+// colour map (else the first frame's) with the colours of local maps added while there
+// is room; other colours go to the nearest entry. The transparent index is the first one
+// a frame declares.
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -37,21 +38,39 @@ int Nearest(const std::vector<std::uint8_t>& palette, const GifColorType& c) {
   return best;
 }
 
+// The image palette: the global map (or the first frame's), then the colours of local
+// maps that it lacks while there is room.
+void BuildPalette(const GifFileType* gif, KitImage& out) {
+  auto find = [&](const GifColorType& c) {
+    for (std::size_t i = 0; i + 2 < out.palette.size(); i += 3)
+      if (out.palette[i] == c.Red && out.palette[i + 1] == c.Green && out.palette[i + 2] == c.Blue) return true;
+    return false;
+  };
+  const ColorMapObject* first = gif->SColorMap ? gif->SColorMap : gif->SavedImages[0].ImageDesc.ColorMap;
+  for (int i = 0; i < first->ColorCount && i < 256; ++i)
+    out.palette.insert(out.palette.end(), {first->Colors[i].Red, first->Colors[i].Green, first->Colors[i].Blue});
+  for (int f = 0; f < gif->ImageCount; ++f) {
+    const ColorMapObject* local = gif->SavedImages[f].ImageDesc.ColorMap;
+    for (int i = 0; local != nullptr && local != first && i < local->ColorCount; ++i)
+      if (out.palette.size() < 256 * 3 && !find(local->Colors[i]))
+        out.palette.insert(out.palette.end(), {local->Colors[i].Red, local->Colors[i].Green, local->Colors[i].Blue});
+  }
+}
+
 // Index map of one frame's colours onto the image palette.
-std::vector<std::uint8_t> FrameMap(const SavedImage& frame, const KitImage& out) {
+std::vector<std::uint8_t> FrameMap(const SavedImage& frame, const ColorMapObject* first, const KitImage& out) {
   std::vector<std::uint8_t> map(256);
   for (int i = 0; i < 256; ++i) map[i] = static_cast<std::uint8_t>(i);
   const ColorMapObject* local = frame.ImageDesc.ColorMap;
-  if (local == nullptr) return map;
+  if (local == nullptr || local == first) return map;
   for (int i = 0; i < local->ColorCount && i < 256; ++i)
     map[i] = static_cast<std::uint8_t>(Nearest(out.palette, local->Colors[i]));
   return map;
 }
 
-void DrawFrame(const SavedImage& frame, const GraphicsControlBlock& control, const KitImage& out,
-               std::vector<std::uint8_t>& canvas) {
+void DrawFrame(const SavedImage& frame, const std::vector<std::uint8_t>& map, const GraphicsControlBlock& control,
+               const KitImage& out, std::vector<std::uint8_t>& canvas) {
   const GifImageDesc& d = frame.ImageDesc;
-  const std::vector<std::uint8_t> map = FrameMap(frame, out);
   for (int y = 0; y < d.Height; ++y) {
     for (int x = 0; x < d.Width; ++x) {
       const int cx = d.Left + x, cy = d.Top + y;
@@ -77,19 +96,23 @@ void Dispose(const SavedImage& frame, int mode, int background, const KitImage& 
 bool Compose(GifFileType* gif, KitImage& out) {
   const ColorMapObject* map = gif->SColorMap ? gif->SColorMap : gif->SavedImages[0].ImageDesc.ColorMap;
   if (map == nullptr) return false;
-  for (int i = 0; i < map->ColorCount && i < 256; ++i)
-    out.palette.insert(out.palette.end(), {map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue});
+  BuildPalette(gif, out);
   std::vector<GraphicsControlBlock> controls(gif->ImageCount);
   for (int f = 0; f < gif->ImageCount; ++f) {
     controls[f] = GraphicsControlBlock{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
     DGifSavedExtensionToGCB(gif, f, &controls[f]);
-    if (out.transparentIndex < 0 && controls[f].TransparentColor >= 0) out.transparentIndex = controls[f].TransparentColor;
+  }
+  std::vector<std::vector<std::uint8_t>> maps;
+  for (int f = 0; f < gif->ImageCount; ++f) {
+    maps.push_back(FrameMap(gif->SavedImages[f], map, out));
+    const int clear = controls[f].TransparentColor;
+    if (out.transparentIndex < 0 && clear >= 0 && clear < 256) out.transparentIndex = maps[f][clear];
   }
   const int background = out.transparentIndex >= 0 ? out.transparentIndex : gif->SBackGroundColor;
   std::vector<std::uint8_t> canvas(static_cast<std::size_t>(out.width) * out.height, static_cast<std::uint8_t>(background));
   for (int f = 0; f < gif->ImageCount; ++f) {
     const std::vector<std::uint8_t> before = canvas;
-    DrawFrame(gif->SavedImages[f], controls[f], out, canvas);
+    DrawFrame(gif->SavedImages[f], maps[f], controls[f], out, canvas);
     AddFrame(out, false);
     out.frames.back().pixels = canvas;
     out.frames.back().delay = controls[f].DelayTime;

@@ -1,4 +1,5 @@
-// TIFF through libtiff, first directory only. 8-bit contiguous RGB and RGBA are read
+// TIFF through libtiff, first directory only. Palette pictures stay indexed; 8-bit
+// contiguous RGB and RGBA are read
 // scan line by scan line (alpha as stored); every other layout goes through libtiff's
 // RGBA reader.
 #include <tiffio.h>
@@ -53,6 +54,28 @@ bool ReadScanlines(TIFF* tiff, int samples, KitImage& out) {
   return true;
 }
 
+// Palette pictures of 1, 2, 4 or 8 bits stay indexed; the 16-bit colour map is rounded.
+bool ReadIndexed(TIFF* tiff, int bits, KitImage& out) {
+  std::uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
+  if (!TIFFGetField(tiff, TIFFTAG_COLORMAP, &red, &green, &blue)) return false;
+  const int count = 1 << bits;
+  for (int i = 0; i < count; ++i)
+    for (const std::uint16_t* map : {red, green, blue})
+      out.palette.push_back(static_cast<std::uint8_t>((map[i] * 255u + 32767) / 65535));
+  out.frames.clear();
+  AddFrame(out, false);
+  std::vector<std::uint8_t> line(static_cast<std::size_t>(TIFFScanlineSize(tiff)));
+  if (line.size() < (static_cast<std::size_t>(out.width) * bits + 7) / 8) return false;
+  const int perByte = 8 / bits;
+  for (int y = 0; y < out.height; ++y) {
+    if (TIFFReadScanline(tiff, line.data(), static_cast<std::uint32_t>(y), 0) < 0) return false;
+    for (int x = 0; x < out.width; ++x)
+      out.frames[0].pixels[static_cast<std::size_t>(y) * out.width + x] =
+          (line[x / perByte] >> ((perByte - 1 - x % perByte) * bits)) & (count - 1);
+  }
+  return true;
+}
+
 bool ReadRgba(TIFF* tiff, KitImage& out) {
   std::vector<std::uint32_t> raster(static_cast<std::size_t>(out.width) * out.height);
   if (!TIFFReadRGBAImageOriented(tiff, out.width, out.height, raster.data(), ORIENTATION_TOPLEFT, 0))
@@ -84,6 +107,9 @@ bool Decode(TIFF* tiff, KitImage& out) {
   AddFrame(out, out.alphaValid);
   const bool plain = bits == 8 && planar == PLANARCONFIG_CONTIG && photometric == PHOTOMETRIC_RGB &&
                      (samples == 3 || (samples == 4 && extraCount == 1 && extra[0] == EXTRASAMPLE_UNASSALPHA));
+  const bool indexed = photometric == PHOTOMETRIC_PALETTE && samples == 1 &&
+                       (bits == 1 || bits == 2 || bits == 4 || bits == 8);
+  if (indexed) return ReadIndexed(tiff, bits, out);
   return plain ? ReadScanlines(tiff, samples, out) : ReadRgba(tiff, out);
 }
 
