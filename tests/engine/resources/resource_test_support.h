@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,9 +26,9 @@ class RecordingHost : public engine::ResourceHost {
 };
 
 inline std::string TempFolder(const std::string& name) {
-  std::string folder = std::string(MJ_RES_TEMP) + "/" + name + "/";
-  std::string command = "mkdir -p '" + folder + "'";
-  if (std::system(command.c_str()) != 0) return "";
+  const std::string folder = std::string(MJ_RES_TEMP) + "/" + name + "/";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
   return folder;
 }
 
