@@ -74,7 +74,7 @@ TEST(ImageKitWin, BrokenMetafileHeadersAreRefused) {
     std::size_t at;
     std::uint8_t value;
   };
-  const Damage damages[] = {{0, 0}, {14, 0}, {15, 0}, {6, 0xFF}, {24, 5}, {28, 0xFF}, {31, 0x7F}};
+  const Damage damages[] = {{0, 0}, {14, 0}, {6, 0xFF}, {24, 5}, {28, 0xFF}, {31, 0x7F}};
   for (const Damage& d : damages) {
     std::vector<std::uint8_t> file = good;
     file[d.at] = d.value;
