@@ -73,6 +73,9 @@ bool DecodePcx(const std::uint8_t* data, std::size_t size, KitImage& out) {
   const bool indexed = h.planes == 1 || h.bits == 1;
   const bool tailPalette = h.bits == 8 && h.planes == 1;
   if (tailPalette && (size < 128 + 769 || data[size - 769] != 0x0C)) return false;
+  // A run pair gives at most 63 bytes: refuse before allocating what cannot be filled.
+  const std::size_t total = static_cast<std::size_t>(h.bytesPerLine) * h.planes * h.height;
+  if (total / 63 > size) return false;
   std::vector<std::uint8_t> lines;
   in.Seek(128);
   if (!Unpack(in, h, tailPalette ? size - 769 : size, lines)) return false;

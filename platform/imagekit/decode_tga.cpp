@@ -84,6 +84,9 @@ bool DecodeTga(const std::uint8_t* data, std::size_t size, KitImage& out) {
   if (!ReadHeader(in, h)) return false;
   in.Skip(h.idLength);
   if (in.failed || !ReadMap(in, h, out)) return false;
+  // A run packet covers at most 128 pixels: refuse before allocating what cannot be filled.
+  const std::size_t pixelCount = static_cast<std::size_t>(h.width) * h.height;
+  if ((h.imageType & 8) != 0 && in.Left() * 128 < pixelCount) return false;
   if ((h.imageType & ~8) == 3) SetGreyPalette(out, 256);
   out.width = h.width, out.height = h.height;
   out.alphaValid = h.bpp == 32 && (h.descriptor & 15) != 0;
