@@ -115,7 +115,12 @@ TEST_F(ResourceManagerTest, UnknownNamesAndIdsGiveNothingWithoutAMessage) {
 TEST_F(ResourceManagerTest, AMissingImageShowsTheBoxAndEndsTheProgram) {
   const std::string path = folder + "gone.png";
   EXPECT_EQ(manager.RegisterFile(path.c_str(), nullptr, ".imge", true, false), 0u);
-  EXPECT_TRUE(Logged("文件" + path + " 打开失败!"));
+  std::string opened = path;  // the whole-file reader writes Windows separators there
+#ifdef _WIN32
+  for (char& c : opened)
+    if (c == '/') c = '\\';
+#endif
+  EXPECT_TRUE(Logged("文件" + opened + " 打开失败!"));
   EXPECT_TRUE(Logged("图片" + path + "加载失败!"));
   EXPECT_TRUE(Logged("资源载入错误:" + path + "未找到"));
   ASSERT_EQ(host.messages.size(), 1u);
