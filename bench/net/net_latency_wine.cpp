@@ -1,0 +1,50 @@
+// Round-trip latency of synchronous requests on loopback (run under Wine):
+// 2,000 requests of 100 bytes answered by an in-process peer; prints p50 and p99.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "net/win/krn_socket.h"
+#include "net/win/krn_win_support.h"
+#include "tests/net/win/test_peer.h"
+
+int main()
+{
+    StartWinsockForTests();
+    CTestServer server([](CTestConnection& c) {
+        c.ReadHello();
+        BOOL bNoDelay = TRUE;
+        setsockopt(c.Socket(), IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<char*>(&bNoDelay), sizeof bNoDelay);
+        AnswerUntilClosed(c, 0);
+    });
+    static const char kHello[] = "Hello! Quendaltrove.";
+    CKrnSocket socket(kTestKey, 128, 0x100, 0, 1, 4000);
+    if (!socket.Open("127.0.0.1", server.Port(), 10, nullptr, GetCurrentThreadId(), 0, kHello, sizeof kHello, 10000))
+        return 1;
+    BOOL bNoDelay = TRUE;
+    setsockopt(socket.GetSocket(), IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<char*>(&bNoDelay), sizeof bNoDelay);
+    std::vector<uint8_t> payload(100, 7);
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    std::vector<double> samples;
+    for (int i = 0; i < 2000; ++i) {
+        KrnTransportHeader header{0, 0, 1, 0, 0, 0};
+        KrnMessage message{}, reply{};
+        message.nLength = static_cast<int32_t>(payload.size());
+        message.pPayload = payload.data();
+        int nTimedOut = 0;
+        LARGE_INTEGER start, end;
+        QueryPerformanceCounter(&start);
+        if (!socket.Request(&header, &message, &reply, &nTimedOut, 10000, 0, 0, 1, nullptr, 0))
+            return 1;
+        QueryPerformanceCounter(&end);
+        FreeMessagePayload(&reply);
+        samples.push_back(1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart);
+    }
+    socket.Close();
+    std::sort(samples.begin(), samples.end());
+    std::printf("synchronous request round trip over %zu requests: p50 %.3f ms, p99 %.3f ms\n", samples.size(),
+                samples[samples.size() / 2], samples[samples.size() * 99 / 100]);
+    return 0;
+}

@@ -1,0 +1,105 @@
+// One TCP connection of the network library: connects (or takes over a socket a proxy
+// handshake connected), sends the raw hello, runs a worker thread whose hidden window
+// receives the socket's notifications, and hands complete messages to its owner as
+// WM_NET_EVENT heap records. Requests that want a reply block their caller until the
+// reply, the time-out or Close.
+#pragma once
+#include <winsock2.h>
+#include <windows.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "net/krn_message.h"
+#include "net/krn_record_codec.h"
+
+struct KrnPeer;
+
+class CKrnSocket : private IKrnRecordSink {
+public:
+    CKrnSocket(const uint8_t* pKey, int nKeyBits, int nCipherFlags, int nCompressionFlags,
+               int nChecksum, int nLargestChunk);
+    virtual ~CKrnSocket();
+    CKrnSocket(const CKrnSocket&) = delete;
+    CKrnSocket& operator=(const CKrnSocket&) = delete;
+
+    virtual int Open(const char* pAddress, int nPort, int nConnectSeconds, HWND hOwner,
+                     DWORD nOwnerThread, int nGreetingWait, const void* pHello, int nHelloLength,
+                     int nGreetingWaitMs, int nUnused = 0);
+    virtual int Close();
+    virtual int Attach(SOCKET hSocket, HWND hOwner, DWORD nOwnerThread, int nGreetingWait,
+                       const void* pHello, int nHelloLength, int nGreetingWaitMs,
+                       const char* pAddress, int nPort, int nConnectSeconds);
+    virtual int Request(KrnTransportHeader* pHeader, const KrnMessage* pMessage, KrnMessage* pReply,
+                        int* pTimedOut, int nTimeoutMs, int nCipherOverride, int nCompressionOverride,
+                        int nChecksum, const char* pAddress, int nPort);
+    virtual SOCKET GetSocket() const { return m_hSocket; }
+    virtual int GetConnectionId() const { return m_nConnectionId.load(); }
+    virtual int SetConnectionId(int nId) { return m_nConnectionId.exchange(nId); }
+    virtual int IsConnected();
+    virtual int SetFilterParams(const uint8_t* pKey, int nKeyBits, int nCipherFlags, int nCompressionFlags);
+
+    // Test hooks: bytes received and read events since the connection opened.
+    long ReceivedBytes() const { return m_nReceivedTotal; }
+
+protected:
+    virtual int OpenSocket(SOCKET hSocket, HWND hOwner, DWORD nOwnerThread, int nGreetingWait,
+                           const void* pHello, int nHelloLength, int nGreetingWaitMs,
+                           const char* pAddress, int nPort, int nConnectSeconds, int bConnected);
+    virtual int Connect(const char* pAddress, int nPort, int nSeconds, int bConnected);
+    virtual int OnReadable();
+    virtual void OnError();
+    virtual void OnClose();
+    virtual int SendAll(CKrnBuffer& buffer);
+    virtual int SendRaw(const void* pData, int nLength);
+    virtual int GetReadChunkSize() const { return 4096; }
+
+private:
+    static DWORD WINAPI WorkerEntry(void* pThis);
+    void WorkerMain();
+    void OnSocketNotify(LPARAM lParam);
+    int WaitWorkerReady();
+    int WaitGreeting(int nMs);
+    int AddPeer(const char* pAddress, int nPort);
+    KrnPeer* FindPeer(const char* pAddress, int nPort);
+    void MarkPeersClosing();
+    void RemoveAllPeers();
+    void PostLinkEvent(int nCode);
+    int HandleReceived(KrnPeer* pPeer, const std::vector<uint8_t>& received);
+    void PostNetEvent(KrnTransportHeader* pHeader, KrnMessage* pMessage);
+    KrnFilterParams Params(int nCipherOverride = 0, int nCompressionOverride = 0) const;
+    int SendMessageRecords(KrnPeer& peer, CKrnBuffer& chunks, int nMessageId, int nReplyWanted, int nChecksum);
+    int WaitForReply(KrnPeer& peer, int nMessageId, KrnMessage* pReply, int nTimeoutMs);
+
+    bool OnMessageData(const uint8_t* pData, size_t nLength) override;
+    bool OnReplyData(const uint8_t* pData, size_t nLength) override;
+
+    SOCKET m_hSocket = INVALID_SOCKET;
+    std::atomic<int> m_nConnectionId{0};
+    const uint8_t* m_pKey;
+    int m_nKeyBits;
+    int m_nCipherFlags;
+    int m_nCompressionFlags;
+    int m_nChecksum;
+    int m_nLargestChunk;
+    int m_nGreetingWait = 0;
+    HWND m_hOwner = nullptr;
+    DWORD m_nOwnerThread = 0;
+    HANDLE m_hWorker = nullptr;
+    DWORD m_nWorkerId = 0;
+    HANDLE m_hQuit = nullptr;
+    HANDLE m_hWritable = nullptr;
+    HANDLE m_hReady = nullptr;
+    HWND m_hWindow = nullptr;
+    long m_nReadEvents = 0;
+    long m_nReceivedTotal = 0;
+    CRITICAL_SECTION m_peerLock;
+    CRITICAL_SECTION m_sendLock;
+    std::map<std::string, std::unique_ptr<KrnPeer>> m_peers;
+    std::atomic<int> m_nCallersInside{0};
+    KrnPeer* m_pReadingPeer = nullptr;
+    std::atomic<bool> m_bCloseReported{false};  // the closed event goes out once  // the peer whose bytes the worker is handling
+};
