@@ -26,7 +26,7 @@ void WriteMeldFamily(int32_t* area, const MeldList* chairs, int nChairs) {
     }
     if (c >= nChairs) continue;
     const int n = std::min(static_cast<int>(chairs[c].size()), kMeldRows);
-    std::memcpy(rows, chairs[c].data(), static_cast<size_t>(n) * sizeof(MeldRecord));
+    if (n > 0) std::memcpy(rows, chairs[c].data(), static_cast<size_t>(n) * sizeof(MeldRecord));
     area[kMahjongChairs * kMeldRows * 7 + c] = n;
   }
 }

@@ -190,4 +190,24 @@ inline std::vector<int> Discard(int card) {
   return list;
 }
 
+// The scripted hand: // Banker 0 (constant random 0: dice 1+1, so the wall starts at 72).
+inline const std::vector<std::vector<int>> kHands = {
+    {2, 36, 37, 38, 45, 46, 47, 39, 40, 41, 112, 119, 126, 109},  // discards 3 characters
+    {0, 9, 18, 1, 10, 19, 15, 16, 17, 8, 26, 24, 25},              // waits on 6 or 9 characters
+    {85, 94, 103, 54, 55, 56, 63, 64, 65, 48, 49, 114, 121},       // three 5 dots
+    {11, 20, 3, 4, 72, 73, 74, 76, 110, 117, 113, 120, 111},       // two 3 characters, 4-5
+};
+constexpr int kWallStart = 72;
+constexpr int kFirstDrawPos = (kWallStart + 53) % 136;  // 125
+constexpr int kReplacementPos = kWallStart - 2;          // 70
+constexpr int kWinningTile = 32;                         // 6 characters, copy 3
+constexpr int kReplacementTile = 135;                    // white, copy 3
+
+// The seams' profile set to deal the scripted hand.
+inline void UseScriptDeck(FakeProfile& profile) {
+  profile.values["Card/Made"] = "1";
+  profile.values["Card/Total"] = DeckText(WallFor(
+      kWallStart, kHands, {{kFirstDrawPos, kWinningTile}, {kReplacementPos, kReplacementTile}}));
+}
+
 }  // namespace table_test
