@@ -134,6 +134,7 @@ class CMahjongTable : public CCardTable {
   virtual uint32_t SetStatusAfterKong(int chair);
   virtual int SetChairAfterKong(int chair);
   virtual int IsTurnTimedOut(int chair, uint32_t* outElapsed);
+  using CCardTable::IsTurnTimedOut;
   virtual int IsClaimWindowOver(int chair);
   virtual int DrawTile(int chair);
   virtual int BurnTile(int chair);
