@@ -73,6 +73,7 @@ constexpr int FEE_MODE_GRADUATED = 6;
 
 class CGameTable {
  public:
+  // chairs is cut to 1..8. The seams must outlive the table.
   CGameTable(int tableNumber, int silverFactor, int levelUnit, int chairs, int rule,
              int reserved, int requestLimit, const TableSeams& seams = TableSeams());
   virtual ~CGameTable();
@@ -109,6 +110,8 @@ class CGameTable {
   // ---- Records ----
   virtual int GetSnapshotSize() const { return kGameSnapshotSize; }
   virtual void BuildSnapshot(int32_t* record, int size, int chair, int flag);
+  virtual int GetStartRecordSize() const { return 0; }
+  virtual int GetStateRecordSize() const { return 0; }
   virtual int GetResultRecordSize() const { return sizeof(GameResultRecord); }
   virtual int BuildResultRecord(GameResultRecord* record, int a, int b);
   virtual int GetResultFlags(const GameResultRecord*, int) { return 0; }

@@ -121,6 +121,8 @@ class CMahjongTable : public CCardTable {
   virtual int NextFaceCard(int card) const;
   virtual int CountChairJokers(int chair) const;
   virtual int IsFlowerTile(int card) const;
+  // 1 for a chair of the table; the variants call it before their win tests.
+  virtual int GetChairState(int chair) const { return InChairs(chair) ? 1 : 0; }
 
   // ---- Turn and claim flow ----
   virtual uint32_t OpenClaims();
