@@ -236,6 +236,38 @@ TEST_F(MahjongTableTest, ReplacementNeverTakesATileOutsideTheWall) {
   EXPECT_EQ(table->ReplacementCount(), 3);
 }
 
+TEST_F(MahjongTableTest, AddedKongGrowsFromAPung) {
+  auto table = AfterFirstDiscard();
+  const ActionBody pung = Action(3, 0, 2, 11, 20);
+  ASSERT_EQ(table->ValidatePungRequest(pung), 1);
+  table->DoPung(pung);
+  // Chair 3 gets the fourth 3 characters (copy 3, card 29).
+  table->SetCardState(29, CARD_HELD);
+  table->SetCardOwner(29, 3);
+  table->AddToCounts(3, 29);
+  const ActionBody added = Action(3, 3, 29, 11, 20, 2, KONG_OF_OWN_TILES);
+  EXPECT_EQ(table->ValidateAddedKongRequest(Action(3, 3, 29, 11, 20, 5)), 0);  // not the pung
+  ASSERT_EQ(table->ValidateAddedKongRequest(added), 1);
+  ASSERT_EQ(table->ValidateKongRequest(added), 1);
+  table->RequestKong(added);
+  EXPECT_EQ(table->CanRobKongOfOwnTiles(1, 3, 29), 0);  // nobody waits on it
+  table->DoAddedKong(added);
+  EXPECT_EQ(table->StateOfCard(11), CARD_KONG_OWN);
+  EXPECT_EQ(table->StateOfCard(2), CARD_KONG_CLAIMED);
+  EXPECT_EQ(table->StateOfCard(29), CARD_KONG_OWN);
+  const int pungCards[] = {11, 20, 2};
+  EXPECT_EQ(table->HasPungOfCards(3, pungCards, 3), 1);  // the pung stays until removed
+  EXPECT_EQ(table->RemovePungOfCards(3, pungCards, 3), 1);
+  EXPECT_EQ(table->HasPungOfCards(3, pungCards, 3), 0);
+  const int tile[] = {29, -1};
+  EXPECT_EQ(table->HasAddedKongOfCards(3, tile, 2), 1);
+  EXPECT_EQ(table->ReplacementRun(), 1);
+  WinResult w;
+  ClearWinResult(&w);
+  EXPECT_EQ(table->CheckKongBloom(3, 29, &w, REQ_SELF_DRAWN), HT_KONG_BLOOM);
+  EXPECT_EQ(table->CheckEarthlyHand(3, 29, &w, REQ_SELF_DRAWN), 0);  // it made a pung
+}
+
 TEST_F(MahjongTableTest, MultipleWinnersRule) {
   for (bool several : {false, true}) {
     auto table = AfterFirstDiscard(several ? kVelkaRule | RULE_MULTIPLE_WINNERS : kVelkaRule);
