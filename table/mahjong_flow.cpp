@@ -142,28 +142,25 @@ int CMahjongTable::IsClaimPending(const ActionBody& body) {
   return 0;
 }
 
-int CMahjongTable::IsRobKongWinPending(const ActionBody& body) {
+// Some other chair could rob the kong, and the claim window opened at `start` is still open.
+int CMahjongTable::RobKongWinPendingSince(const ActionBody& body, uint32_t start) {
   if (!IsActionBodySound(body, 0)) return 0;
   for (int c = 0; c < m_nChairs; ++c) {
     if (c == body.id.nChair || c == body.nSource) continue;
     WinResult scratch;
     ClearWinResult(&scratch);
     if (CanWin(c, body.nTile, &scratch, REQ_ROB_KONG) & WIN_FOUND)
-      return ClaimTimeLeft(m_dwClaimStart, int64_t{m_nClaimSeconds} * 1000 - 1000) ? 1 : 0;
+      return ClaimTimeLeft(start, int64_t{m_nClaimSeconds} * 1000 - 1000) ? 1 : 0;
   }
   return 0;
 }
 
+int CMahjongTable::IsRobKongWinPending(const ActionBody& body) {
+  return RobKongWinPendingSince(body, m_dwClaimStart);
+}
+
 int CMahjongTable::IsRobKongWinPendingAfterKong(const ActionBody& body) {
-  if (!IsActionBodySound(body, 0)) return 0;
-  for (int c = 0; c < m_nChairs; ++c) {
-    if (c == body.id.nChair || c == body.nSource) continue;
-    WinResult scratch;
-    ClearWinResult(&scratch);
-    if (CanWin(c, body.nTile, &scratch, REQ_ROB_KONG) & WIN_FOUND)
-      return ClaimTimeLeft(m_dwKongRequestTime, int64_t{m_nClaimSeconds} * 1000 - 1000) ? 1 : 0;
-  }
-  return 0;
+  return RobKongWinPendingSince(body, m_dwKongRequestTime);
 }
 
 // ---- Checks of peers' requests -------------------------------------------------------

@@ -279,6 +279,7 @@ class CMahjongTable : public CCardTable {
   bool IsDiscardedBy(int chair, int card) const;
   bool JokerRunActive() const;
   bool ClaimTimeLeft(uint32_t stamp, int64_t thresholdMs);
+  int RobKongWinPendingSince(const ActionBody& body, uint32_t start);
   void LoweredCounts(int chair, int tile, int request, int* out) const;
   int LayMeld(int family, const ActionBody& body, int ownCards, int ownState,
               int tileState, bool takeTile, bool fromDiscard);
