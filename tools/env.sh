@@ -32,7 +32,7 @@ configure_win()     { configure win -DCMAKE_BUILD_TYPE=Release \
                         -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchain-mingw32.cmake" -DMJ_DEPS_PREFIX="$MJ_DEPS_I686"; }
 configure_win64()   { configure win64 -DCMAKE_BUILD_TYPE=Release \
                         -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchain-mingw64.cmake" -DMJ_DEPS_PREFIX="$MJ_DEPS_X64"; }
-build() { cmake --build "$MJ_BUILD/$1" -j "$JOBS"; }
+build() { local dir=$1; shift; cmake --build "$MJ_BUILD/$dir" -j "$JOBS" "$@"; }
 
 run_ctest() {  # <folder> [ctest args...]
   local dir=$MJ_BUILD/$1; shift

@@ -9,12 +9,13 @@ bootstrap || exit 1
 stages=("$@"); [ ${#stages[@]} -eq 0 ] && stages=(native fuzz windows)
 
 windows_tests() {
-  configure_win && build win || return 1
+  configure_win || return 1
   if [ "$MJ_TEST_WIN" = win ]; then
-    run_wine_ctest win
+    build win && run_wine_ctest win
   else
     echo "(this kernel runs no 32-bit Linux programs: Windows tests run on the x86_64 build under 64-bit Wine)"
-    run_ctest win -L static || return 1
+    # The i686 build makes the shipped programs only; the tests run on the x86_64 build.
+    build win --target velka dorna && run_ctest win -L static || return 1
     configure_win64 && build win64 && run_wine_ctest win64 -LE static
   fi
 }

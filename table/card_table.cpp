@@ -1,0 +1,361 @@
+#include "table/card_table.h"
+
+#include <algorithm>
+#include <cstring>
+
+CCardTable::CCardTable(int tableNumber, int silverFactor, int levelUnit, int chairs, int rule,
+                       int reserved, int requestLimit, const CardTableArgs& cards,
+                       const TableSeams& seams)
+    : CGameTable(tableNumber, silverFactor, levelUnit, chairs, rule, reserved, requestLimit,
+                 seams),
+      m_args(cards) {
+  m_args.nDeckSize = std::clamp(m_args.nDeckSize, 0, kMaxDeckSize);
+  m_args.nBottomCount = std::clamp(m_args.nBottomCount, 0, kMaxBottomCards);
+  m_args.nCountLength = std::clamp(m_args.nCountLength, 0, kCountSlots);
+  m_args.nRankLength = std::clamp(m_args.nRankLength, 0, kCountSlots);
+  if (cards.pTemplate) std::memcpy(m_anTemplate, cards.pTemplate, sizeof m_anTemplate);
+  m_args.pTemplate = nullptr;
+  CCardTable::Reset(1);
+}
+
+void CCardTable::Reset(int newGame) {
+  CGameTable::Reset(newGame);
+  if (newGame) m_nFirstDealer = m_nFirstPlayer = -1;
+  m_deck.clear();
+  m_deck.shrink_to_fit();
+  std::memset(m_anCount, 0, sizeof m_anCount);
+  std::memset(m_anBottom, 0, sizeof m_anBottom);
+  m_nBidCount = 0;
+  std::memset(m_bids, 0, sizeof m_bids);
+  m_nWallStart = 0;
+  m_nPointsTotal = 0;
+  std::memset(m_anExtraCount, 0, sizeof m_anExtraCount);
+  std::memset(m_anChairWord, 0, sizeof m_anChairWord);
+  m_dwClaimStart = 0;
+  m_nLastWord = 0;
+  m_nCurrentBid = m_args.nBasePoints;
+  m_nJokerIndicatorPos = -1;
+  m_nJokerID = -1;
+}
+
+// ---- Records and counts --------------------------------------------------------------
+
+CardRecord* CCardTable::RecordAt(int position) {
+  return position >= 0 && position < static_cast<int>(m_deck.size()) ? &m_deck[static_cast<size_t>(position)] : nullptr;
+}
+
+const CardRecord* CCardTable::RecordAt(int position) const {
+  return position >= 0 && position < static_cast<int>(m_deck.size()) ? &m_deck[static_cast<size_t>(position)] : nullptr;
+}
+
+int CCardTable::CountIndexOfRecord(const CardRecord& r) const {
+  return r.nSuit * m_args.nSuitStride + r.nRank;
+}
+
+void CCardTable::AddCount(int chair, int index, int delta) {
+  if (!IsValidChair(chair) || index < 0 || index >= kCountSlots) return;
+  m_anCount[chair][index] += delta;
+}
+
+int CCardTable::RecordIndexOfCard(int card) const {
+  if (card < 0) return -1;
+  for (size_t i = 0; i < m_deck.size(); ++i) {
+    if (m_deck[i].nCard == card) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int CCardTable::CardOfRecord(int index) const {
+  const CardRecord* r = RecordAt(index);
+  return r ? r->nCard : -1;
+}
+
+int CCardTable::CountHeld(int chair) const {
+  if (!IsValidChair(chair)) return 0;
+  return static_cast<int>(SumCounts(m_anCount[chair]));
+}
+
+int CCardTable::IsHeldBy(int chair, int card) const {
+  const CardRecord* r = RecordAt(RecordIndexOfCard(card));
+  return r && r->nState == CARD_HELD && r->nOwner == chair ? 1 : 0;
+}
+
+int CCardTable::AreCardsHeldBy(int chair, const int* cards, int n) const {
+  if (CountNonNegative(cards, n) == 0 || !HasNoRepeatedCard(cards, n)) return 0;
+  for (int i = 0; i < n; ++i) {
+    if (cards[i] != -1 && !IsHeldBy(chair, cards[i])) return 0;
+  }
+  return 1;
+}
+
+int CCardTable::GetHeldCards(int chair, int* out, int n) const {
+  FillMinusOne(out, n);
+  int found = 0;
+  for (const CardRecord& r : m_deck) {
+    if (found >= n) break;
+    if (r.nState == CARD_HELD && r.nOwner == chair) out[found++] = r.nCard;
+  }
+  return found;
+}
+
+int CCardTable::FirstHeldCard(int chair) const {
+  int card = -1;
+  GetHeldCards(chair, &card, 1);
+  return card;
+}
+
+int CCardTable::OwnerOfCard(int card) const {
+  const CardRecord* r = RecordAt(RecordIndexOfCard(card));
+  return r ? r->nOwner : -1;
+}
+
+int CCardTable::StateOfCard(int card) const {
+  const CardRecord* r = RecordAt(RecordIndexOfCard(card));
+  return r ? r->nState : CARD_NOT_IN_DECK;
+}
+
+int CCardTable::SetCardState(int card, int state) {
+  int old = CARD_NOT_IN_DECK;
+  for (CardRecord& r : m_deck) {
+    if (r.nCard != card) continue;
+    old = r.nState;
+    r.nState = state;
+  }
+  return old;
+}
+
+int CCardTable::SetCardOwner(int card, int owner) {
+  int old = -1;
+  for (CardRecord& r : m_deck) {
+    if (r.nCard != card) continue;
+    old = r.nOwner;
+    r.nOwner = owner;
+  }
+  return old;
+}
+
+int CCardTable::GiveCard(int chair, int card) {
+  CardRecord* r = RecordAt(RecordIndexOfCard(card));
+  if (!r || !IsValidChair(chair) || r->nState != CARD_HELD || r->nOwner == chair) return 0;
+  AddCount(r->nOwner, CountIndexOfRecord(*r), -1);
+  r->nOwner = chair;
+  AddCount(chair, CountIndexOfRecord(*r), 1);
+  return 1;
+}
+
+// A listed card that the chair does not hold is skipped.
+int CCardTable::PlayCards(int chair, const int* cards) {
+  for (int i = 0; i < kDiscardSlots; ++i) {
+    CardRecord* r = RecordAt(RecordIndexOfCard(cards[i]));
+    if (!r || r->nState != CARD_HELD || r->nOwner != chair) continue;
+    r->nState = CARD_GONE;
+    RemoveRecordFromCounts(chair, static_cast<int>(r - m_deck.data()));
+  }
+  m_dwClaimStart = Now();
+  return 1;
+}
+
+int CCardTable::RemoveRecordFromCounts(int chair, int index) {
+  const CardRecord* r = RecordAt(index);
+  if (!r || !IsValidChair(chair)) return 0;
+  const int at = CountIndexOfRecord(*r);
+  if (at < 0 || at >= kCountSlots || m_anCount[chair][at] <= 0) return 0;
+  --m_anCount[chair][at];
+  return 1;
+}
+
+int CCardTable::AddRecordToCounts(int chair, int index) {
+  const CardRecord* r = RecordAt(index);
+  if (!r || !IsValidChair(chair)) return 0;
+  AddCount(chair, CountIndexOfRecord(*r), 1);
+  return 1;
+}
+
+int CCardTable::RemoveFromCounts(int chair, int card) {
+  return RemoveRecordFromCounts(chair, RecordIndexOfCard(card));
+}
+
+int CCardTable::AddToCounts(int chair, int card) {
+  return AddRecordToCounts(chair, RecordIndexOfCard(card));
+}
+
+int CCardTable::IsJokerFace(int card) const {
+  if (card < 0 || m_nJokerID < 0) return 0;
+  return GetSuit(card) == GetSuit(m_nJokerID) && GetRank(card) == GetRank(m_nJokerID);
+}
+
+int CCardTable::IndexOfCard(int card) const { return GetSuit(card) * m_args.nSuitStride + GetRank(card); }
+
+int CCardTable::CardOfIndex(int index) const {
+  for (const CardRecord& r : m_deck) {
+    if (CountIndexOfRecord(r) == index) return r.nCard;
+  }
+  return -1;
+}
+
+int CCardTable::CountsFromCards(const int* cards, int n, int* counts) const {
+  int added = 0;
+  for (int i = 0; i < n; ++i) {
+    if (cards[i] < 0) continue;
+    const int at = IndexOfCard(cards[i]);
+    if (at >= 0 && at < kCountSlots) ++counts[at];
+    ++added;
+  }
+  return added;
+}
+
+int CCardTable::SortCardsByIndex(const int* counts, const int* cards, int n, int* out) const {
+  FillMinusOne(out, kCountSlots);
+  int written = 0;
+  for (int index = 0; index < m_args.nCountLength; ++index) {
+    if (!counts[index]) continue;
+    for (int i = 0; i < n && written < kCountSlots; ++i) {
+      if (cards[i] >= 0 && IndexOfCard(cards[i]) == index) out[written++] = cards[i];
+    }
+  }
+  return written;
+}
+
+int CCardTable::PickCards(const int* counts, int* out, int chair) const {
+  FillMinusOne(out, kCountSlots);
+  std::vector<CardRecord> copy = m_deck;
+  int taken = 0;
+  for (int index = 0; index < m_args.nCountLength; ++index) {
+    for (int k = 0; k < counts[index] && taken < kCountSlots; ++k) {
+      const auto it = std::find_if(copy.begin(), copy.end(), [&](const CardRecord& r) {
+        return r.nState == CARD_HELD && r.nOwner == chair && CountIndexOfRecord(r) == index;
+      });
+      if (it == copy.end()) break;
+      it->nState = CARD_PICKED;
+      out[taken++] = it->nCard;
+    }
+  }
+  return taken;
+}
+
+static int CountOver(const int* table, int n, bool sum) {
+  int result = 0;
+  for (int i = 0; i < n; ++i) result += sum ? table[i] : (table[i] != 0);
+  return result;
+}
+
+static int FirstOver(const int* table, int n) {
+  for (int i = 0; i < n; ++i) {
+    if (table[i]) return i;
+  }
+  return -1;
+}
+
+int CCardTable::CountNonZeroIndices(const int* t) const { return CountOver(t, m_args.nCountLength, false); }
+int CCardTable::CountNonZeroRanks(const int* t) const { return CountOver(t, m_args.nRankLength, false); }
+int CCardTable::SumIndexCounts(const int* t) const { return CountOver(t, m_args.nCountLength, true); }
+int CCardTable::SumRankCounts(const int* t) const { return CountOver(t, m_args.nRankLength, true); }
+int CCardTable::FirstNonZeroIndex(const int* t) const { return FirstOver(t, m_args.nCountLength); }
+int CCardTable::FirstNonZeroRank(const int* t) const { return FirstOver(t, m_args.nRankLength); }
+
+int CCardTable::CheckDeck() const {
+  int seen[kCountSlots] = {};
+  for (const CardRecord& r : m_deck) {
+    const int at = CountIndexOfRecord(r);
+    if (at >= 0 && at < kCountSlots) ++seen[at];
+  }
+  for (int i = 1; i < m_args.nCountLength; ++i) {
+    if (i % m_args.nSuitStride != 0 && seen[i] != m_args.nCopies) return 0;
+  }
+  return 1;
+}
+
+// ---- Turns ---------------------------------------------------------------------------
+
+int CCardTable::NextChairWithCards(int chair) const {
+  if (!IsValidChair(chair)) return -1;
+  int c = chair;
+  for (int step = 0; step < m_nChairs; ++step) {
+    c = NextChair(c);
+    if (CountHeld(c) > 0) return c;
+  }
+  return -1;
+}
+
+int CCardTable::AdvanceToChairWithCards() {
+  const int next = NextChairWithCards(IsValidChair(m_nCurrentChair) ? m_nCurrentChair : 0);
+  if (next >= 0) SetCurrentChair(next);
+  return m_nCurrentChair;
+}
+
+int CCardTable::IsTurnTimedOut() {
+  return static_cast<int64_t>(Now() - m_dwTurnStart) > int64_t{m_args.nTurnSeconds} * 1000 + 2000;
+}
+
+int CCardTable::CopyCountTable(int, const int* source, int, int, int* target) {
+  std::memcpy(target, source, kCountSlots * sizeof(int));
+  return 1;
+}
+
+int CCardTable::GetFirstHandMark(const GameResultRecord* record, int) {
+  const auto* card = reinterpret_cast<const CardResultRecord*>(record);
+  if (card->nLevelChange) m_nFirstHandMark += card->nLevelChange;
+  return m_nFirstHandMark;
+}
+
+int CCardTable::AssignBankerTeams() {
+  for (int c = 0; c < m_nChairs; ++c) m_anTeam[c] = c == m_nBanker ? 0 : 1;
+  return 2;
+}
+
+// ---- Points and bidding --------------------------------------------------------------
+
+int CCardTable::GetPointValue(int card) const {
+  const int rank = GetRank(card);
+  if (rank == 4) return 5;
+  return rank == 9 || rank == 12 ? 10 : 0;
+}
+
+int CCardTable::SumPointValues(int, const int* cards, int) const {
+  int sum = 0;
+  for (int i = 0; i < kCountSlots; ++i) {
+    if (cards[i] >= 0) sum += GetPointValue(cards[i]);
+  }
+  return sum;
+}
+
+int CCardTable::AddPoints(int a, const int* cards, int c) {
+  m_nPointsTotal += SumPointValues(a, cards, c);
+  return 0;
+}
+
+int CCardTable::Bid(const int32_t* record, int* outDone) {
+  const int chair = record[3], pass = record[4], bid = record[5];
+  *outDone = 0;
+  if (!IsValidChair(chair)) return 0;
+  if (m_nBidCount < kMaxBids) m_bids[m_nBidCount++] = BidRecord{chair, pass, bid, {0, 0, 0, 0}};
+  const bool descending = (m_nRule & RULE_DESCENDING_BIDS) != 0;
+  const auto better = [descending](int a, int b) { return descending ? a <= b : a >= b; };
+  if (!pass && (descending ? bid <= m_args.nBidFloor : bid >= m_args.nBidLimit)) {
+    m_nCurrentBid = bid;
+    m_nBanker = chair;
+    *outDone = 1;
+  } else if ((m_nRule & RULE_BIDDING_ENDS_ROUND) && m_nBidCount >= m_nChairs) {
+    *outDone = 1;
+    bool anyBid = false;
+    for (int i = 0; i < m_nChairs; ++i) {
+      const BidRecord& b = m_bids[i];
+      if (b.nPass) continue;
+      anyBid = true;
+      if (better(b.nBid, m_nCurrentBid)) {
+        m_nCurrentBid = b.nBid;
+        m_nBanker = b.nChair;
+      }
+    }
+    if (!anyBid) m_nCurrentBid = m_args.nBasePoints;
+  }
+  if (!*outDone) SetCurrentChair(NextChair(IsValidChair(m_nCurrentChair) ? m_nCurrentChair : chair));
+  return 1;
+}
+
+int CCardTable::EndBidding() {
+  ClearStatusBits(0x2);
+  SetCurrentChair(m_nBanker);
+  AssignBankerTeams();
+  return 1;
+}
