@@ -1,4 +1,5 @@
-# The host's image libraries under the Windows build's target names (Deps::png, ...).
+# The host's zlib and image libraries under the Windows build's target names (Deps::zlib, ...).
+find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(TIFF REQUIRED)
@@ -11,6 +12,7 @@ function(mj_native_alias name target)
   add_library(Deps::${name} ALIAS ${target})
 endfunction()
 
+mj_native_alias(zlib ZLIB::ZLIB)
 mj_native_alias(png PNG::PNG)
 mj_native_alias(jpeg JPEG::JPEG)
 mj_native_alias(tiff TIFF::TIFF)
