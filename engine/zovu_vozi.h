@@ -147,6 +147,7 @@ class CZovuVozi : public CoreObject, public SceneCommandSink {
   Canvas& GetCanvas() { return *canvas_; }
   InputControlBase* GetRootInput() const { return input_; }
   MessagePump& Pump() { return pump_; }
+  FrameBuffers& Buffers() { return *buffers_; }
 
  private:
   bool ScalesPointer() const { return settings_.logicalWidth != settings_.deviceWidth; }

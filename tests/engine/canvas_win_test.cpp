@@ -12,6 +12,7 @@
 #include "engine/canvas.h"
 #include "engine/gdi_back_buffer.h"
 #include "tests/engine/canvas_fakes.h"
+#include "tests/engine/host_window.h"
 #include "tests/support/screenshot.h"
 
 namespace {
@@ -24,39 +25,9 @@ using engine_test::OwnedImage;
 
 constexpr int kW = 240, kH = 160;
 
-// A memory context with a 32-bit top-down DIB section: the logical-size target.
-struct MemoryContext {
-  explicit MemoryContext(HDC like) {
-    dc = CreateCompatibleDC(like);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = kW;
-    info.bmiHeader.biHeight = -kH;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    bitmap = CreateDIBSection(like, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    old = SelectObject(dc, bitmap);
-  }
-  ~MemoryContext() {
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-  }
-  std::uint32_t Pixel(int x, int y) const {
-    GdiFlush();
-    std::uint32_t v;
-    std::memcpy(&v, static_cast<const std::uint8_t*>(bits) + (std::size_t(y) * kW + x) * 4, 4);
-    return v & 0xFFFFFF;  // GDI keeps no alpha
-  }
-  void Fill(std::uint8_t byte) {
-    GdiFlush();
-    std::memset(bits, byte, std::size_t(kW) * kH * 4);
-  }
-  HDC dc = nullptr;
-  HBITMAP bitmap = nullptr;
-  HGDIOBJ old = nullptr;
-  void* bits = nullptr;
+// The logical-size target of kW x kH.
+struct MemoryContext : engine_test::MemoryContext {
+  explicit MemoryContext(HDC like) : engine_test::MemoryContext(like, kW, kH) {}
 };
 
 // The host view: paints the target context on WM_PAINT.
@@ -72,18 +43,7 @@ LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcA(hwnd, msg, wp, lp);
 }
 
-HWND CreateHost() {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = HostProc;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = "CanvasHostView";
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  RegisterClassA(&wc);
-  RECT r{0, 0, kW, kH};
-  AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-  return CreateWindowExA(0, "CanvasHostView", "canvas", WS_OVERLAPPEDWINDOW, 40, 40, r.right - r.left,
-                         r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
-}
+HWND CreateHost() { return engine_test::CreateClientWindow("CanvasHostView", HostProc, "canvas", kW, kH); }
 
 void Pump() {
   MSG m;

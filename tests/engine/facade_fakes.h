@@ -88,10 +88,12 @@ class TestHostView : public engine::EngineHost {
     scene->InitScreen(dc, w, h);
     scene->OnScreenReady();
     scene->LoadResources();
+    StartTimers();
     scene->InitGameData();
     scene->OnGameStart();
     entered = true;
   }
+  virtual void StartTimers() {}
   void KillTimers() override { ++timersKilled; }
   bool IsMainWindowVisible() override { return visible; }
 };
