@@ -19,8 +19,10 @@ struct FakeContent {
 class FakeContentReader : public engine::ContentReader {
  public:
   int describeCalls = 0;
-  bool Describe(void* content, std::uint32_t, engine::ContentView& out) override {
+  std::uint32_t lastFrameTime = 0;
+  bool Describe(void* content, std::uint32_t frameTime, engine::ContentView& out) override {
     ++describeCalls;
+    lastFrameTime = frameTime;
     out = static_cast<FakeContent*>(content)->view;
     return true;
   }

@@ -185,6 +185,29 @@ TEST_F(CanvasTest, PlanesPointSetsAndMirrors) {
   EXPECT_EQ(PixelAt(target, 70, 70), 0xFF030201u);
 }
 
+TEST_F(CanvasTest, ParticlesAndTracksDrawAtTheRenderTime) {
+  std::vector<std::uint32_t> spark(2 * 2, 0xFF0000FF);
+  FakeContent emitter;
+  emitter.view.kind = engine::KIND_PARTICLE_EMITTER;
+  emitter.view.pixels = reinterpret_cast<const std::uint8_t*>(spark.data());
+  emitter.view.width = emitter.view.height = 2;
+  emitter.view.emitterLayer = 1;
+  emitter.view.particles = {{10, 10, 0, 1.0}, {100, 70, 0.5, 1.0}};  // 0.5 degrees counts as unturned
+  geos.push_back(Geo(60, 40, kW, kH));
+  canvas->AddEntry(1, 1, &geos.back(), 1.0, 1, &emitter);
+  FakeContent track = engine_test::ImageContent(1, 10, 10);
+  track.view.kind = engine::KIND_KEYFRAME_TRACK;
+  track.view.colour = 0x00FF00;  // a track draws without fade colour
+  geos.push_back(Geo(30, 60, 10, 10, 2));
+  canvas->AddEntry(2, 2, &geos.back(), 1.0, 1, &track);
+  ASSERT_EQ(canvas->Render(4321, &target), 0);
+  EXPECT_EQ(reader.lastFrameTime, 4321u);
+  EXPECT_EQ(PixelAt(target, 10, 10), 0xFF0000FFu);
+  EXPECT_EQ(PixelAt(target, 100, 70), 0xFF0000FFu);
+  EXPECT_EQ(PixelAt(target, 40, 40), kBackground);
+  EXPECT_EQ(PixelAt(target, 30, 60), 0xFFFF0000u);
+}
+
 TEST(BackBufferRows, SixteenAndTwentyFourBitConversions) {
   const std::uint8_t pixel[4] = {0xFF, 0x84, 0x0F, 0x77};  // blue, green, red, alpha
   std::uint8_t packed[4] = {};

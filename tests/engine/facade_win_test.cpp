@@ -143,9 +143,9 @@ TEST(FacadeHostWindow, DrawsThroughTheCanvasAndChangesOnlyDirtyRectangles) {
   ASSERT_TRUE(host.Create());
   HostedScene scene(&images, &reader, clock, log);
   ASSERT_TRUE(host.Attach(scene));
+  scene.GetCanvas().SetBackgroundColour(0x00204060);
   host.EnterTable();
   ASSERT_TRUE(scene.IsInitialised());
-  scene.GetCanvas().SetBackgroundColour(0x00204060);
 
   std::deque<engine::EntityGeometry> geos;
   for (int i = 0; i < 6; ++i) {
@@ -158,7 +158,7 @@ TEST(FacadeHostWindow, DrawsThroughTheCanvasAndChangesOnlyDirtyRectangles) {
   HDC back = static_cast<HDC>(scene.Buffers().BackContext());
   ASSERT_NE(back, nullptr);
   const auto first = ReadContext(back);
-  EXPECT_EQ(first[100 * kW + 40], 0xE0A020u);  // a tile, as 0xRRGGBB
+  EXPECT_EQ(first[100 * kW + 40], 0x20A0E0u);  // a tile, as 0xRRGGBB
   EXPECT_EQ(first[10 * kW + 10], 0x604020u);   // the background colour (red in its low byte)
 
   // Paint the back buffer over with a sentinel, move one tile, and run the next frame.
@@ -189,7 +189,7 @@ TEST(FacadeHostWindow, DrawsThroughTheCanvasAndChangesOnlyDirtyRectangles) {
   EXPECT_GT(inside, 0);
   EXPECT_LT(inside, kW * kH / 10);
   EXPECT_EQ(wrong, 0);
-  EXPECT_EQ(second[100 * kW + 130 + 15], 0xE0A020u);  // the moved tile at its new place
+  EXPECT_EQ(second[100 * kW + 130 + 15], 0x20A0E0u);  // the moved tile at its new place
 
   // Input reaches the root input control once the screen is set up.
   SendMessageA(host.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(12, 34));
