@@ -213,6 +213,11 @@ std::uint32_t Canvas::HitTest(int x, int y) {
 }
 
 void Canvas::AddDirtyRect(int left, int top, int right, int bottom) {
+  // Cut to the view: nothing outside it is ever drawn, and the sizes then fit 32 bits.
+  left = std::clamp(left, 0, viewport_.width);
+  right = std::clamp(right, 0, viewport_.width);
+  top = std::clamp(top, 0, viewport_.height);
+  bottom = std::clamp(bottom, 0, viewport_.height);
   EntityGeometry g;
   g.width = right - left;
   g.height = bottom - top;

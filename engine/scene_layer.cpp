@@ -15,6 +15,10 @@ namespace {
 
 std::int32_t Half(std::int32_t size) { return static_cast<std::int32_t>((std::int64_t{size} + 1) / 2); }
 
+std::int32_t Sat(std::int64_t v) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
 // z - 1 with wrap-around: the floor of a capture is compared unsigned.
 std::int32_t FloorBelow(std::int32_t z) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(z) - 1u);
@@ -177,11 +181,11 @@ void SceneLayer::RetestAll() {
 }
 
 Point SceneLayer::ScreenToWorld(std::int32_t x, std::int32_t y) const {
-  return {view_.x + x - view_.screenX, view_.y + y - view_.screenY};
+  return {Sat(std::int64_t{view_.x} + x - view_.screenX), Sat(std::int64_t{view_.y} + y - view_.screenY)};
 }
 
 Point SceneLayer::WorldToScreen(std::int32_t x, std::int32_t y) const {
-  return {view_.screenX + x - view_.x, view_.screenY + y - view_.y};
+  return {Sat(std::int64_t{view_.screenX} + x - view_.x), Sat(std::int64_t{view_.screenY} + y - view_.y)};
 }
 
 int SceneLayer::ClipToView(ClipRect& r) const {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <limits>
 
 #include "engine/geometry_functions.h"
 #include "tests/engine/canvas_fakes.h"
@@ -294,6 +295,37 @@ TEST_F(LayerTest, RotatedHitTurnsThePointBack) {
   layer.SetHitTest(bar, 1);
   EXPECT_EQ(layer.HitTest(100, 30, nullptr, nullptr), 1u);
   EXPECT_EQ(layer.HitTest(120, 50, nullptr, nullptr), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Positions and rectangles at the ends of the 32-bit range convert and test without
+// overflow (the sanitizers watch).
+TEST(LayerLimits, ExtremeCoordinates) {
+  SceneLayer layer;
+  layer.SetView(View(200, 100, 100, 50));
+  const int big = std::numeric_limits<int>::max(), small = std::numeric_limits<int>::min();
+  EXPECT_EQ(layer.ScreenToWorld(big, small).x, big);
+  EXPECT_EQ(layer.WorldToScreen(small, big).x, small);
+  ClipRect wide{small, small, big, big};
+  EXPECT_EQ(layer.ClipToView(wide), 1);
+  EXPECT_TRUE(Same(wide, {0, 0, 200, 100}));
+  FakeContent content = engine_test::ImageContent(1, 10, 10);
+  std::deque<EntityGeometry> geos;
+  for (int x : {big, small, 0}) {
+    for (double angle : {0.0, 30.0}) {
+      geos.push_back(Geo(x, x, big, big, small, angle));
+      const auto id = layer.Add(1, &geos.back(), 1.0, 1, &content);
+      layer.SetHitTest(id, 1);
+    }
+  }
+  std::vector<ClipRect> list;
+  layer.CollectDirtyRects(list);
+  layer.BuildDrawList(list);
+  EXPECT_EQ(layer.HitTest(big, small, nullptr, nullptr), 0u);
+  EXPECT_NE(layer.HitTest(100, 50, nullptr, nullptr), 0u);
 }
 
 }  // namespace
