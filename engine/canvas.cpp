@@ -2,6 +2,7 @@
 #include "engine/canvas.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/gfx/geometry.h"
@@ -111,8 +112,11 @@ void Canvas::SetViewCenter(int x, int y, int refresh) {
 }
 
 void Canvas::MoveView(int dx, int dy) {
-  viewport_.centreX += dx;
-  viewport_.centreY += dy;
+  auto add = [](std::int32_t a, int b) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{a} + b, INT32_MIN, INT32_MAX));
+  };
+  viewport_.centreX = add(viewport_.centreX, dx);
+  viewport_.centreY = add(viewport_.centreY, dy);
   ClampCentre();
   if (backgroundFlags_ & BG_KEEP_CACHE) RenderBackground(cache_);
   MoveLayerViews();
