@@ -127,13 +127,17 @@ int CVelkaRules::AdvanceChairCounter(int chair) {
   return -1;
 }
 
-int CVelkaRules::AfterDeal() {
-  CMahjongTable::AfterDeal();
+void CVelkaRules::ReplaceDealtFlowers() {
   for (int c = 0; c < m_nChairs; ++c) {
     for (int flower = FindHeldFlower(c); flower >= 0; flower = FindHeldFlower(c)) {
       if (DrawAndLayFlower(c, flower) < 0) break;
     }
   }
+}
+
+int CVelkaRules::AfterDeal() {
+  CMahjongTable::AfterDeal();
+  ReplaceDealtFlowers();
   const int deck = static_cast<int>(m_deck.size());
   for (int h = 0; h < m_nHorseCount && h < 4 && deck > 0; ++h) {
     int skipped = 0;

@@ -157,6 +157,9 @@ class CVelkaRules : public CMahjongTable {
   int ScoreLeaf(SearchState& s, const WinResult& work);
   // Copies the chair's counts less the tile when it is already in the hand.
   int PrepareCounts(int chair, int tile, int request, int* counts);
+  // Yes or no: the search stops at the first complete reading.
+  int HasStandardReading(const int* counts, int tile, int request, int chair);
+  static void NoteFindBestWin();
   int RunSearch(const int* counts, int tile, int request, int chair, WinResult* result,
                 int threshold);
   // The variant word at the end of the table-state records.
@@ -172,6 +175,8 @@ class CVelkaRules : public CMahjongTable {
   void FillHandTiles(int chair, int flag, int32_t* counts, int32_t* hand) const;
   void ZeroSumCheck(int32_t* points) const;
   void ClearHandWords();
+  // Replaces every dealt flower from the wall's tail, chair by chair.
+  void ReplaceDealtFlowers();
   // Runs a recogniser over the chair's counts: the winning tile's face added when the tile
   // is not in the hand yet.
   void ScoringCounts(int chair, int tile, int request, int* counts) const;

@@ -237,11 +237,18 @@ int CVelkaRules::CanWin(int chair, int tile, WinResult* result, int request) {
   ClearWinResult(&scratch);
   if (IsSevenPairs(counts, tile, &scratch) || IsThirteenOrphansShape(counts, tile, chair, result))
     return WIN_FOUND;
+  return HasStandardReading(counts, tile, request, chair);
+}
+
+int CVelkaRules::HasStandardReading(const int* counts, int tile, int request, int chair) {
   if ((m_nRule & RULE_NO_DISCARD_WIN) && (request & REQ_DISCARD)) return 0;
   if ((m_nRule & RULE_NO_ROB_KONG) && (request & REQ_ROB_KONG)) return 0;
-  // A yes-or-no answer stops at the first complete reading.
+  WinResult scratch;
+  ClearWinResult(&scratch);
   return RunSearch(counts, tile, request, chair, &scratch, kAnyReading) ? WIN_FOUND : 0;
 }
+
+void CVelkaRules::NoteFindBestWin() { g_findBestWinCalls.fetch_add(1, std::memory_order_relaxed); }
 
 // Scores a recognised candidate with the request bits of dst and keeps the better one.
 int CVelkaRules::ScoreCandidate(int chair, int tile, int request, const WinResult* dst,
@@ -256,7 +263,7 @@ int CVelkaRules::ScoreCandidate(int chair, int tile, int request, const WinResul
 }
 
 int CVelkaRules::FindBestWin(int chair, int tile, WinResult* dst, int request) {
-  g_findBestWinCalls.fetch_add(1, std::memory_order_relaxed);
+  NoteFindBestWin();
   int counts[kCountSlots];
   if (!PrepareCounts(chair, tile, request, counts)) return 0;
   dst->nFlags |= request & (REQ_DISCARD | REQ_SELF_DRAWN | REQ_ROB_KONG);
