@@ -46,6 +46,7 @@ class OpenRules : public Rules {
   using Rules::m_ClaimSources;
   using Rules::m_WaitOPE;
   using Rules::m_Pass;
+  using Rules::m_nDealtCount;
   using Rules::m_dwKongRequestTime;
 
   void OpenWall() {
