@@ -1,13 +1,16 @@
 #include "mahjong/auto_play_score.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "table/tiles.h"
 
 namespace {
 
-// Face index of a hand position that takes part, or 0.
-int IndexAt(const int* hand, int i, int skip) {
-  if (i == skip || hand[i] == -1) return 0;
-  const int k = CardToIndex(hand[i], 0);
+// Face index of a hand tile, or 0 for no tile and tiles outside the table.
+int IndexOfTile(int card) {
+  if (card == -1) return 0;
+  const int k = CardToIndex(card, 0);
   return k > 0 && k < kAutoIndexCount ? k : 0;
 }
 
@@ -54,35 +57,46 @@ int SequenceScore(int* cnt, const int* remaining, const AiWeights& w) {
   return score;
 }
 
-}  // namespace
-
-int ScoreHand(const int* hand, const int* remaining, const int* suitCount, int skip,
-              const AiWeights& w, int handSize) {
+// The score over face indices (0 where a position takes no part), n positions.
+int ScoreIndices(const int* index, int n, const int* remaining, const int* suitCount, int skip,
+                 const AiWeights& w) {
   int laidSuits = 0, only = -1;
   for (int s = 0; s < kAutoSuitCount; ++s) {
     if (suitCount[s] == 0) continue;
     ++laidSuits;
     only = s;
   }
-  const int n = handSize < 0 ? 0 : (handSize > kAutoHandSlots ? kAutoHandSlots : handSize);
   int cnt[kAutoIndexCount + 2] = {};
   int perSuit[kAutoSuitCount] = {};
   for (int i = 0; i < n; ++i) {
-    const int k = IndexAt(hand, i, skip);
-    if (k == 0) continue;
-    ++cnt[k];
-    ++perSuit[k / 10];
+    if (i == skip || index[i] == 0) continue;
+    ++cnt[index[i]];
+    ++perSuit[index[i] / 10];
   }
   int bonus = 0;
   for (int i = 0; i < n; ++i) {
-    const int k = IndexAt(hand, i, skip);
-    if (k == 0) continue;
-    if (laidSuits == 0 || (laidSuits == 1 && k / 10 == only)) bonus += perSuit[k / 10] * w.nShape;
+    const int k = i == skip ? 0 : index[i];
+    if (k != 0 && (laidSuits == 0 || (laidSuits == 1 && k / 10 == only)))
+      bonus += perSuit[k / 10] * w.nShape;
   }
   int score = PairScore(cnt, remaining, w);
   score += PungScore(cnt, remaining, w);
   score += SequenceScore(cnt, remaining, w);
   return score + bonus;
+}
+
+int Positions(int handSize) {
+  return handSize < 0 ? 0 : (handSize > kAutoHandSlots ? kAutoHandSlots : handSize);
+}
+
+}  // namespace
+
+int ScoreHand(const int* hand, const int* remaining, const int* suitCount, int skip,
+              const AiWeights& w, int handSize) {
+  const int n = Positions(handSize);
+  int index[kAutoHandSlots];
+  for (int i = 0; i < n; ++i) index[i] = IndexOfTile(hand[i]);
+  return ScoreIndices(index, n, remaining, suitCount, skip, w);
 }
 
 int PickBestScore(const int* scores) {
@@ -95,9 +109,22 @@ int PickBestScore(const int* scores) {
 
 int PickAutoDiscard(const int* hand, const int* remaining, const int* suitCount,
                     const AiWeights& w, int handSize) {
+  const int n = Positions(handSize);
+  int index[kAutoHandSlots];
+  for (int i = 0; i < n; ++i) index[i] = IndexOfTile(hand[i]);
+  // Leaving out any copy of a face leaves the same tiles: one score per face.
+  int byFace[kAutoIndexCount];
+  std::fill(std::begin(byFace), std::end(byFace), -1);
   int scores[kAutoHandSlots] = {};
   for (int i = 0; i < kAutoHandSlots; ++i) {
-    if (hand[i] != -1) scores[i] = ScoreHand(hand, remaining, suitCount, i, w, handSize);
+    if (hand[i] == -1) continue;
+    const int k = i < n ? index[i] : 0;
+    if (k != 0 && byFace[k] >= 0) {
+      scores[i] = byFace[k];
+      continue;
+    }
+    scores[i] = ScoreIndices(index, n, remaining, suitCount, i, w);
+    if (k != 0) byFace[k] = scores[i];
   }
   return PickBestScore(scores);
 }

@@ -4,6 +4,8 @@
 // wind that follows the dealer changes.
 #pragma once
 
+#include <utility>
+
 #include "velka/rules/velka_rules.h"
 
 constexpr int kDornaRule = static_cast<int>(0x900C2000u);
@@ -26,7 +28,10 @@ int FanExponent(int product);
 
 class CDornaRules : public CVelkaRules {
  public:
-  using CVelkaRules::CVelkaRules;
+  template <class... Args>
+  explicit CDornaRules(Args&&... args) : CVelkaRules(std::forward<Args>(args)...) {
+    m_nVariantMainCells = DC_ROB_KONG;
+  }
   ~CDornaRules() override = default;
 
   void Reset(int newGame) override;

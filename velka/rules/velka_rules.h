@@ -134,6 +134,8 @@ class CVelkaRules : public CMahjongTable {
   static int HorseStep(int index);
 
   // ---- Accessors ----
+  const HandNameTable& HandNames() const { return Names(); }
+  int MainCellCount() const { return m_nVariantMainCells; }
   int HorseCount() const { return m_nHorseCount; }
   int HorseTile(int i) const { return m_nHorseTiles[i & 3]; }
   int HorseAmount(int chair) const { return m_nHorseAmount[chair & 3]; }
@@ -197,6 +199,7 @@ class CVelkaRules : public CMahjongTable {
   int32_t m_nTotal[kMahjongChairs] = {};
   int32_t m_nHorseTiles[4] = {-1, -1, -1, -1};
   int m_nHorseCount = 1;
+  int m_nVariantMainCells = VC_ROB_KONG;  // cells below are main types
   int m_nHorseHits = 0;
   int32_t m_nHorseAmount[kMahjongChairs] = {};
 };
