@@ -150,8 +150,10 @@ int CVelkaRules::IsBankerKept(const GameResultRecord*, int, int) {
   return HasWinner() && InChairs(m_nBanker) && m_anWinValue[m_nBanker] > 0 ? 1 : 0;
 }
 
+// The stake is computed and dropped: the record's stake word is always 0. The exponent is
+// kept below 31 so that the power stays within an int.
 int CVelkaRules::GetDealerStreakStake() const {
-  PowerOfTwo(std::min(m_nBankerRun, 100) - 1);
+  PowerOfTwo(std::clamp(m_nBankerRun, 1, 31) - 1);
   return 0;
 }
 
