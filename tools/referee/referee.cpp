@@ -1,0 +1,189 @@
+// The referee's hand flow: the deal, own turns (self-drawn win, own kongs with robbing, the
+// discard chosen by the auto-play score), claims answered at virtual times and arbitrated by
+// the rules' priorities and waiting windows, draws until the wall is exhausted, then the
+// result record, its checks and the end of the hand.
+#include "tools/referee/referee.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <map>
+
+#include "dorna/rules/dorna_rules.h"
+#include "table/hand_claims.h"
+#include "table/hand_melds.h"
+#include "table/random.h"
+
+namespace {
+constexpr int kGoesOn = 0, kOver = 1, kNobody = 2;
+constexpr int kMaxStepsPerHand = 2000;
+
+std::vector<int> DiscardList(int card) {
+  std::vector<int> list(kDiscardSlots, -1);
+  list[0] = card;
+  return list;
+}
+}  // namespace
+
+class CReferee::Profile : public ITableProfile {
+ public:
+  int GetInt(const char*, const char*, int fallback) override { return fallback; }
+  std::string GetString(const char*, const char*, const char* fallback, int) override {
+    return fallback;
+  }
+  void WriteString(const char*, const char*, const char*) override {}
+};
+
+class CReferee::Ids : public IKrnRandomSource {
+ public:
+  bool FillRandomBytes(uint8_t* out, int n) override {
+    for (int i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(counter++);
+    return true;
+  }
+  uint32_t counter = 0;
+};
+
+CReferee::CReferee(int variant, uint32_t seed)
+    : variant_(variant == 2 ? 2 : 1),
+      clock_(std::make_unique<Clock>()),
+      profile_(std::make_unique<Profile>()),
+      ids_(std::make_unique<Ids>()),
+      lcg_(seed * 2654435761u + 1) {
+  SeedRandom(seed);
+  TableSeams seams;
+  seams.clock = clock_.get();
+  seams.profile = profile_.get();
+  seams.idSource = ids_.get();
+  if (variant_ == 2)
+    rules_ = MakeDornaRules(seams);
+  else
+    rules_ = MakeVelkaRules(seams);
+  for (int c = 0; c < 4; ++c) {
+    auto user = std::make_unique<CTableUser>();
+    user->nUserId = 1001 + c;
+    rules_->InsertUser(std::move(user), c);
+  }
+}
+
+CReferee::~CReferee() = default;
+
+void CReferee::Fail(const std::string& what) {
+  handFailed_ = true;
+  stats_.failures.push_back("hand " + std::to_string(stats_.nHands) + ": " + what);
+}
+
+std::string CReferee::CellName(int cell) const {
+  const HandNameTable& names = rules_->HandNames();
+  return cell >= 0 && cell < kHandNameCells ? std::string(names[cell], strnlen(names[cell], 16))
+                                            : std::string();
+}
+
+int CReferee::MainCell(const WinResult& w) const {
+  for (int k = 0; k < rules_->MainCellCount(); ++k) {
+    if (w.anValue[k] > 0) return k;
+  }
+  return -1;
+}
+
+bool CReferee::PlayHand() {
+  handFailed_ = false;
+  steps_ = 0;
+  clock_->now += 60000;
+  StartArgs args;
+  args.settings.nMinScore = INT_MIN / 2;
+  args.settings.nMaxScore = INT_MAX / 2;
+  args.nPointStake = 1;
+  int out = -1;
+  if (rules_->StartGame(&out, args) != 1) {
+    Fail("the table refused to start");
+    return false;
+  }
+  CheckRecords();
+  int chair = rules_->GetCurrentChair();
+  int drawn = rules_->FirstHeldCard(chair);
+  int state = kGoesOn;
+  while (state == kGoesOn && ++steps_ < kMaxStepsPerHand) {
+    state = OwnTurn(chair, drawn);
+    chair = nextChair_;
+    drawn = nextDrawn_;
+  }
+  if (state == kGoesOn) Fail("the hand does not end");
+  if (rules_->Summary().nWinners <= 0) rules_->SetOutcomeDrawn();
+  CheckTiles();
+  std::vector<int32_t> record(static_cast<size_t>(rules_->GetResultRecordSize() + 3) / 4, 0);
+  auto* game = reinterpret_cast<GameResultRecord*>(record.data());
+  LevelNameMap names;
+  rules_->FinishHand(game, 0, 0, 0, names);
+  CheckResult(record, static_cast<int>(record.size() * 4));
+  rules_->EndHand(game, 0);
+  ++stats_.nHands;
+  return !handFailed_;
+}
+
+// Own turn: a self-drawn win, own kongs (each with its replacement), else a discard.
+int CReferee::OwnTurn(int chair, int drawn) {
+  if (drawn >= 0) {
+    for (int kongs = 0; kongs < 8; ++kongs) {
+      WinBody win{};
+      win.id.nChair = chair;
+      win.nSource = chair;
+      win.nTile = drawn;
+      win.nRequest = REQ_SELF_DRAWN;
+      if (rules_->CheckWinRequest(win) && rules_->ResolveWin(win) > 0) return kOver;
+      const int kong = TryOwnKong(chair);
+      if (kong < 0) break;
+      if (kong == kOver) return kOver;
+      drawn = nextDrawn_;
+    }
+  }
+  return DiscardAndClaims(chair);
+}
+
+int CReferee::PickDiscard(int chair) const {
+  int hand[kAutoHandSlots];
+  const int n = rules_->GetHeldCards(chair, hand, kAutoHandSlots);
+  int seen[kAutoIndexCount] = {};
+  const auto see = [&seen](int card) {
+    const int k = CardToIndex(card, 0);
+    if (k > 0 && k < kAutoIndexCount) ++seen[k];
+  };
+  for (int c = 0; c < 4; ++c) {
+    for (int card : rules_->Discards(c)) see(card);
+  }
+  int suits[kAutoSuitCount] = {};
+  for (const CardRecord& r : rules_->Deck()) {
+    const bool laid = r.nState >= CARD_PUNG_OWN && r.nState <= CARD_CHOW_CLAIMED;
+    if (laid) see(r.nCard);
+    const int k = CardToIndex(r.nCard, 0);
+    if (laid && r.nOwner == chair && k > 0) ++suits[k / 10];
+  }
+  for (int i = 0; i < n; ++i) see(hand[i]);
+  int remaining[kAutoIndexCount];
+  for (int k = 0; k < kAutoIndexCount; ++k) remaining[k] = 4 - seen[k];
+  const int pos = PickAutoDiscard(hand, remaining, suits, weights_, n);
+  return hand[pos] >= 0 ? hand[pos] : hand[0];
+}
+
+int CReferee::DiscardAndClaims(int chair) {
+  const int card = PickDiscard(chair);
+  const std::vector<int> list = DiscardList(card);
+  if (card < 0 || rules_->PlayCards(chair, list.data()) == 0) {
+    Fail("discard refused");
+    return kOver;
+  }
+  rules_->OpenClaims();
+  const int claimed = ArbitrateClaims(chair, card);
+  if (claimed != kNobody) return claimed;
+  const int next = rules_->NextChair(chair);
+  rules_->SetCurrentChair(next);
+  return DrawNext(next);
+}
+
+int CReferee::DrawNext(int chair) {
+  const int pos = rules_->DrawTile(chair);
+  if (pos < 0) return kOver;  // the wall is exhausted: a drawn hand
+  rules_->SetMustDiscard();
+  nextChair_ = chair;
+  nextDrawn_ = rules_->Deck()[static_cast<size_t>(pos)].nCard;
+  return kGoesOn;
+}

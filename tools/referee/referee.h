@@ -1,0 +1,96 @@
+// An in-memory referee that plays whole games of either variant: four seats driven by the
+// auto-play policy (win, kong, pung, own kong, discard; chows passed) or by a policy that
+// also takes chows, claims arbitrated by the rules on a virtual clock, wall exhaustion,
+// settlement, the next banker and the dealer changes. Every hand is checked: all 136 tiles
+// accounted for, settlement zero-sum and consistent, record sizes, hand values within the
+// variant's set and the names field. Deterministic for a seed.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mahjong/auto_play_score.h"
+#include "table/table_seams.h"
+#include "velka/rules/velka_rules.h"
+
+struct RefereeStats {
+  int nHands = 0;
+  int nWon = 0;
+  int nDrawn = 0;
+  int nSelfDrawn = 0;
+  int nOnDiscard = 0;
+  int nRobbedKong = 0;
+  int nSeveralWinners = 0;
+  int nChows = 0;
+  int nPungs = 0;
+  int nKongs = 0;
+  int nWaits = 0;  // claims that had to wait for a higher one
+  std::map<int, int> byType;    // main hand-type cell of each winner
+  std::map<int, int> byValue;   // win value of each winner
+  std::vector<std::string> failures;
+};
+
+class CReferee {
+ public:
+  // variant 1 velka, 2 dorna. Seats 1 and 3 also take chows where the rules allow.
+  CReferee(int variant, uint32_t seed);
+  ~CReferee();
+
+  // Plays one hand to its end and checks it; false when an invariant failed.
+  bool PlayHand();
+  const RefereeStats& Stats() const { return stats_; }
+  CVelkaRules& Rules() { return *rules_; }
+  int Variant() const { return variant_; }
+  // The GBK name of a hand-type cell of the variant.
+  std::string CellName(int cell) const;
+  std::string Summary() const;
+
+ private:
+  // The virtual clock of the claim windows.
+  class Clock : public ITableClock {
+   public:
+    uint32_t NowMs() override { return now; }
+    uint32_t now = 1;
+  };
+  class Profile;
+  class Ids;
+  // One chair's answer to a discard: the operation (0 a pass) and when it arrives.
+  struct Claim {
+    int chair, op, priority;
+    uint32_t at;
+  };
+
+  int OwnTurn(int chair, int drawn);
+  int TryOwnKong(int chair);
+  int DiscardAndClaims(int chair);
+  int ArbitrateClaims(int discarder, int card);
+  int CarryOut(const Claim& claim, int discarder, int card);
+  int DrawNext(int chair);
+  int PickDiscard(int chair) const;
+  bool TakesChows(int chair) const { return chair == 1 || chair == 3; }
+  int MainCell(const WinResult& w) const;
+  void Fail(const std::string& what);
+  void CheckTiles();
+  void CheckRecords();
+  void CheckResult(const std::vector<int32_t>& record, int bytes);
+  // The held cards of the tile's face other than the tile itself.
+  int HeldOfFace(int chair, int tile, int* out, int n) const;
+  int HeldOfFace(int chair, int face, int except, int* out, int n) const;
+  uint32_t NextRandom();
+
+  int variant_;
+  std::unique_ptr<Clock> clock_;
+  std::unique_ptr<Profile> profile_;
+  std::unique_ptr<Ids> ids_;
+  std::unique_ptr<CVelkaRules> rules_;
+  AiWeights weights_;
+  RefereeStats stats_;
+  uint32_t lcg_;
+  int steps_ = 0;
+  int nextChair_ = 0;
+  int nextDrawn_ = -1;
+  bool handFailed_ = false;
+};

@@ -1,0 +1,337 @@
+// Variant 1's win search: seven pairs, thirteen orphans and nine gates, and the exhaustive
+// decomposition of a standard hand into melds and one pair, each complete reading ranked
+// by the variant's hand-type ladder. The two jokers' faces are pools of wild tiles; the
+// deliverables' rule words have no jokers, so the pools stay empty there.
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+#include "table/hand_melds.h"
+#include "table/hand_shapes.h"
+#include "velka/rules/velka_rules.h"
+
+namespace {
+std::atomic<int> g_largestSearch{0};
+std::atomic<uint64_t> g_findBestWinCalls{0};
+constexpr int kDepthGuard = 10000;
+constexpr int kFullSearch = 100;  // no hand value reaches it: every reading is scored
+constexpr int kAnyReading = 1;    // every complete reading scores at least 1
+
+int FirstIndexWithTiles(const int* counts) {
+  for (int i = 1; i < kCountSlots; ++i) {
+    if (counts[i] > 0) return i;
+  }
+  return 0;
+}
+
+void AddFace(int* counts, int tile, int rule) {
+  const int index = FaceIndexOf(tile, rule);
+  if (index > 0 && index < kCountSlots) ++counts[index];
+}
+
+// The four real honour chows and the dragon chow, first tile excluded from the list.
+constexpr int kHonourChows[5][3] = {{31, 32, 33}, {31, 32, 34}, {32, 33, 34}, {31, 33, 34},
+                                    {35, 36, 37}};
+}  // namespace
+
+struct CVelkaRules::SearchState {
+  int counts[kCountSlots];
+  int pool[2];
+  int face[2];
+  bool pair;
+  int chair, tile, request, threshold;
+  int depth;
+  int steps;
+  int bestValue;
+  WinResult* best;
+};
+
+int CVelkaRules::LargestSearch() { return g_largestSearch.load(); }
+uint64_t CVelkaRules::FindBestWinCalls() { return g_findBestWinCalls.load(); }
+
+// Takes the real faces and the jokers of one meld, appends it, recurses and gives back.
+int CVelkaRules::TryMeld(SearchState& s, const WinResult& work, int kind, const int* faces,
+                         int nFaces, int jokers, bool makesPair) {
+  for (int k = 0; k < nFaces; ++k) {
+    int need = 0;
+    for (int j = 0; j < nFaces; ++j) need += faces[j] == faces[k];
+    if (s.counts[faces[k]] < need) return 0;
+  }
+  if (s.pool[0] + s.pool[1] < jokers) return 0;
+  int slots[4] = {0, 0, 0, 0};
+  int taken[2] = {0, 0};
+  for (int k = 0; k < nFaces; ++k) {
+    --s.counts[faces[k]];
+    slots[k] = faces[k];
+  }
+  for (int j = 0; j < jokers; ++j) {
+    const int p = s.pool[0] > 0 && (s.pool[1] <= 0 || s.pool[0] <= s.pool[1]) ? 0 : 1;
+    --s.pool[p];
+    ++taken[p];
+    slots[nFaces + j] = -s.face[p];
+  }
+  WinResult next = work;
+  AppendMeldSlots(&next, kind, slots[0], slots[1], slots[2], slots[3]);
+  const bool hadPair = s.pair;
+  s.pair = hadPair || makesPair;
+  const int result = SearchDecomposition(s, next);
+  s.pair = hadPair;
+  for (int k = 0; k < nFaces; ++k) ++s.counts[faces[k]];
+  s.pool[0] += taken[0];
+  s.pool[1] += taken[1];
+  return result;
+}
+
+int CVelkaRules::ScoreLeaf(SearchState& s, const WinResult& work) {
+  WinResult scored = work;
+  const int score = CalcHandTypes(s.chair, s.tile, &scored, s.request);
+  if (score > s.bestValue) {
+    s.bestValue = score;
+    *s.best = scored;
+  }
+  return score >= s.threshold ? WIN_FOUND : 0;
+}
+
+int CVelkaRules::SearchDecomposition(SearchState& s, const WinResult& work) {
+  if (s.depth > kDepthGuard) return 0;
+  ++s.depth;
+  ++s.steps;
+  int r = 0;
+  const int i = FirstIndexWithTiles(s.counts);
+  if (i > 0) {
+    for (int p = 0; p < 2 && r != WIN_FOUND; ++p) {
+      if (s.pool[p] <= 0 || s.face[p] <= 0) continue;
+      --s.pool[p];
+      ++s.counts[s.face[p]];
+      r = SearchDecomposition(s, work);
+      --s.counts[s.face[p]];
+      ++s.pool[p];
+    }
+    const int three[] = {i, i, i};
+    for (int jokers = 0; jokers < 3 && r != WIN_FOUND; ++jokers)
+      r = TryMeld(s, work, MELD_PUNG, three, 3 - jokers, jokers, false);
+    if (!s.pair) {
+      for (int jokers = 0; jokers < 2 && r != WIN_FOUND; ++jokers)
+        r = TryMeld(s, work, MELD_PAIR, three, 2 - jokers, jokers, true);
+    }
+    if (i < 30 && r != WIN_FOUND) {
+      const int rank = i % 10;
+      const int run[] = {i, i + 1, i + 2};
+      const int gap[] = {i, i + 2};
+      if (rank <= 7) r = TryMeld(s, work, MELD_CHOW, run, 3, 0, false);
+      if (rank <= 8 && r != WIN_FOUND) r = TryMeld(s, work, MELD_CHOW, run, 2, 1, false);
+      if (rank <= 7 && r != WIN_FOUND) r = TryMeld(s, work, MELD_CHOW, gap, 2, 1, false);
+    }
+    if (i >= 30 && (m_nRule & RULE_HONOUR_CHOW)) {
+      for (const auto& chow : kHonourChows) {
+        if (r == WIN_FOUND) break;
+        if (chow[0] == i) r = TryMeld(s, work, MELD_CHOW, chow, 3, 0, false);
+      }
+    }
+  } else {
+    if (s.pool[0] + s.pool[1] == 0 && s.pair) r = ScoreLeaf(s, work);
+    if (r != WIN_FOUND && s.pool[0] + s.pool[1] > 2)
+      r = TryMeld(s, work, MELD_PUNG, nullptr, 0, 3, false);
+    if (r != WIN_FOUND && !s.pair && s.pool[0] + s.pool[1] > 1)
+      r = TryMeld(s, work, MELD_PAIR, nullptr, 0, 2, true);
+  }
+  if (r == WIN_FOUND) return WIN_FOUND;
+  if (s.depth == 1) {
+    std::fill(std::begin(s.best->anValue), std::end(s.best->anValue), 0);
+    return s.bestValue;
+  }
+  --s.depth;
+  return 0;
+}
+
+int CVelkaRules::RunSearch(const int* counts, int tile, int request, int chair,
+                           WinResult* result, int threshold) {
+  SearchState s{};
+  std::memcpy(s.counts, counts, sizeof s.counts);
+  AddFace(s.counts, tile, m_nRule);
+  if (CountFlowers(s.counts, m_nJokerID, m_nJokerID2, m_nRule) > 0) return 0;
+  int second = 0;
+  s.pool[0] = CountJokers(s.counts, m_nJokerID, m_nJokerID2, m_nRule, &second);
+  s.pool[1] = second;
+  GetJokerIndices(m_nJokerID, m_nJokerID2, m_nRule, &s.face[0], &s.face[1]);
+  for (int p = 0; p < 2; ++p) {
+    if (s.face[p] > 0 && s.face[p] < kCountSlots) s.counts[s.face[p]] -= s.pool[p];
+  }
+  s.chair = chair;
+  s.tile = tile;
+  s.request = request;
+  s.threshold = threshold;
+  s.best = result;
+  WinResult work;
+  ClearWinResult(&work);
+  const int found = SearchDecomposition(s, work);
+  int largest = g_largestSearch.load();
+  while (s.steps > largest && !g_largestSearch.compare_exchange_weak(largest, s.steps)) {
+  }
+  return found;
+}
+
+int CVelkaRules::CanWinStandard(const int* counts, int tile, int request, int chair,
+                                WinResult* result) {
+  if ((m_nRule & RULE_NO_DISCARD_WIN) && (request & REQ_DISCARD)) return 0;
+  if ((m_nRule & RULE_NO_ROB_KONG) && (request & REQ_ROB_KONG)) return 0;
+  return RunSearch(counts, tile, request, chair, result, kFullSearch);
+}
+
+int CVelkaRules::IsSevenPairs(const int* counts, int tile, WinResult* result) {
+  int copy[kCountSlots];
+  std::memcpy(copy, counts, sizeof copy);
+  AddFace(copy, tile, m_nRule);
+  if (!IsSevenPairsShape(copy, 0, 0, -1, -1, FaceIndexOf(tile, m_nRule), m_nRule, m_nHandTypes,
+                         result))
+    return 0;
+  result->nFlags |= HT_SEVEN_PAIRS;
+  return WIN_FOUND;
+}
+
+int CVelkaRules::IsThirteenOrphansShape(const int* counts, int tile, int chair, WinResult*) {
+  if (HasLaidMelds(chair)) return 0;
+  int copy[kCountSlots];
+  std::memcpy(copy, counts, sizeof copy);
+  AddFace(copy, tile, m_nRule);
+  if (CountFlowers(copy, m_nJokerID, m_nJokerID2, m_nRule) > 0) return 0;
+  int pairs = 0;
+  for (int i = 1; i < kCountSlots; ++i) {
+    if (copy[i] == 0) continue;
+    if (!IsTerminalOrHonorIndex(i) || copy[i] > 2) return 0;
+    if (copy[i] == 2 && ++pairs > 1) return 0;
+  }
+  return pairs == 1 ? WIN_FOUND : 0;
+}
+
+int CVelkaRules::IsNineGates(const int* counts, int tile, int chair, WinResult* result) {
+  if (HasLaidMelds(chair) || CountFlowers(counts, m_nJokerID, m_nJokerID2, m_nRule) > 0) return 0;
+  const int tileSuit = FaceIndexOf(tile, m_nRule) / 10;
+  for (int suit = 0; suit < 3; ++suit) {
+    const int* c = counts + suit * 10;
+    bool match = c[1] == 3 && c[9] == 3;
+    for (int rank = 2; rank <= 8 && match; ++rank) match = c[rank] == 1;
+    if (match && suit == tileSuit && FaceIndexOf(tile, m_nRule) % 10 != 0) {
+      result->nWait |= HT_NINE_GATES;
+      return WIN_FOUND;
+    }
+  }
+  return 0;
+}
+
+int CVelkaRules::PrepareCounts(int chair, int tile, int request, int* counts) {
+  GetChairState(chair);
+  if (!InChairs(chair)) return 0;
+  LoweredCounts(chair, tile, request, counts);
+  return 1;
+}
+
+int CVelkaRules::CanWinBasic(int chair, int tile, WinResult* result, int request) {
+  return CanWin(chair, tile, result, request);
+}
+
+int CVelkaRules::CanWin(int chair, int tile, WinResult* result, int request) {
+  int counts[kCountSlots];
+  if (!PrepareCounts(chair, tile, request, counts)) return 0;
+  WinResult scratch;
+  ClearWinResult(&scratch);
+  if (IsSevenPairs(counts, tile, &scratch) || IsThirteenOrphansShape(counts, tile, chair, result))
+    return WIN_FOUND;
+  return HasStandardReading(counts, tile, request, chair);
+}
+
+int CVelkaRules::HasStandardReading(const int* counts, int tile, int request, int chair) {
+  if ((m_nRule & RULE_NO_DISCARD_WIN) && (request & REQ_DISCARD)) return 0;
+  if ((m_nRule & RULE_NO_ROB_KONG) && (request & REQ_ROB_KONG)) return 0;
+  WinResult scratch;
+  ClearWinResult(&scratch);
+  return RunSearch(counts, tile, request, chair, &scratch, kAnyReading) ? WIN_FOUND : 0;
+}
+
+void CVelkaRules::NoteFindBestWin() { g_findBestWinCalls.fetch_add(1, std::memory_order_relaxed); }
+
+// Scores a recognised candidate with the request bits of dst and keeps the better one.
+int CVelkaRules::ScoreCandidate(int chair, int tile, int request, const WinResult* dst,
+                                WinResult* cand, int best, WinResult* kept) {
+  MergeWinResult(cand, dst);
+  const int score = CalcHandTypes(chair, tile, cand, request);
+  if (score > best) {
+    *kept = *cand;
+    return score;
+  }
+  return best;
+}
+
+int CVelkaRules::FindBestWin(int chair, int tile, WinResult* dst, int request) {
+  NoteFindBestWin();
+  int counts[kCountSlots];
+  if (!PrepareCounts(chair, tile, request, counts)) return 0;
+  dst->nFlags |= request & (REQ_DISCARD | REQ_SELF_DRAWN | REQ_ROB_KONG);
+  int best = 0;
+  WinResult cand, kept;
+  ClearWinResult(&cand);
+  ClearWinResult(&kept);
+  if (IsSevenPairs(counts, tile, &cand))
+    best = ScoreCandidate(chair, tile, request, dst, &cand, best, &kept);
+  if (IsThirteenOrphansShape(counts, tile, chair, &cand))
+    best = ScoreCandidate(chair, tile, request, dst, &cand, best, &kept);
+  ClearWinResult(&cand);
+  if (CanWinStandard(counts, tile, request, chair, &cand))
+    best = ScoreCandidate(chair, tile, request, dst, &cand, best, &kept);
+  if (best > 0) *dst = kept;
+  return best;
+}
+
+int CVelkaRules::AppendChairMelds(int chair, WinResult* w, int flags) const {
+  if (!InChairs(chair)) return w->nMeldCount;
+  const auto face = [this](int card) { return FaceIndexOf(card, m_nRule); };
+  if (flags & 2) {
+    for (int f : {MELD_CONCEALED_KONGS, MELD_EXPOSED_KONGS, MELD_ADDED_KONGS}) {
+      for (const MeldRecord& m : m_melds[f][chair])
+        AppendMeldSlots(w, MELD_PUNG, face(m.anCard[0]), face(m.anCard[1]), face(m.anCard[2]), 0);
+    }
+  }
+  if (flags & 1) {
+    for (const MeldRecord& m : m_melds[MELD_PUNGS][chair]) {
+      const int state = StateOfCard(m.anCard[0]);
+      if (state == CARD_PUNG_OWN || state == CARD_PUNG_CLAIMED)
+        AppendMeldSlots(w, MELD_PUNG, face(m.anCard[0]), face(m.anCard[1]), face(m.anCard[2]), 0);
+    }
+  }
+  if (flags & 4) {
+    for (const MeldRecord& m : m_melds[MELD_CHOWS][chair])
+      AppendMeldSlots(w, MELD_CHOW, face(m.anCard[0]), face(m.anCard[1]), face(m.anCard[2]), 0);
+  }
+  for (int k = 0; k < std::clamp(w->nMeldCount, 0, kMaxWinMelds); ++k) {
+    if (w->melds[k].nKind == MELD_CHOW) std::sort(w->melds[k].anSlot, w->melds[k].anSlot + 3);
+  }
+  return w->nMeldCount;
+}
+
+int CVelkaRules::MeldsEqual(const WinMeld& a, const WinMeld& b) const {
+  if (a.nKind != b.nKind) return 0;
+  if (a.nKind != MELD_CHOW) return a.anSlot[0] == b.anSlot[0] ? 1 : 0;
+  int x[3] = {a.anSlot[0], a.anSlot[1], a.anSlot[2]};
+  int y[3] = {b.anSlot[0], b.anSlot[1], b.anSlot[2]};
+  std::sort(x, x + 3);
+  std::sort(y, y + 3);
+  return std::equal(x, x + 3, y) ? 1 : 0;
+}
+
+int CVelkaRules::FindBestWinAnyTile(int chair, WinResult* out) {
+  bool tried[kCountSlots] = {};
+  int best = 0;
+  for (int card = 0; card < m_args.nDeckSize; ++card) {
+    const int index = FaceIndexOf(card, m_nRule);
+    if (index <= 0 || index >= kCountSlots || tried[index]) continue;
+    tried[index] = true;
+    WinResult scratch;
+    ClearWinResult(&scratch);
+    const int value = FindBestWin(chair, card, &scratch, REQ_DISCARD);
+    if (value > best) {
+      best = value;
+      *out = scratch;
+    }
+  }
+  return best;
+}
