@@ -104,6 +104,7 @@ class PracticeServerTest : public ::testing::Test {
   void Start(PracticeConfig config) {
     FromHex("9e4c7a21d85f03b6e2a94c17f0b58d3e", &config.key);
     config.recordPath = record_;
+    config.controlPort = 0;
     std::remove(record_.c_str());
     server_ = std::make_unique<PracticeServer>(config);
     server_->AddHandler(std::make_unique<SessionProtocol>());
@@ -114,6 +115,7 @@ class PracticeServerTest : public ::testing::Test {
     });
   }
   void TearDown() override {
+    if (control_ >= 0) close(control_);
     stop_ = true;
     if (thread_.joinable()) thread_.join();
   }
@@ -122,6 +124,16 @@ class PracticeServerTest : public ::testing::Test {
     c.Request(code, body, true);
     c.ExpectReply();
     return c.Next();
+  }
+  // A control command through the control port (the server's own thread runs it).
+  std::string Command(const std::string& line) {
+    if (control_ < 0) control_ = ConnectTo(server_->ControlPort());
+    const std::string text = line + "\n";
+    send(control_, text.data(), text.size(), 0);
+    std::string answer;
+    char c;
+    while (recv(control_, &c, 1, 0) == 1 && c != '\n') answer += c;
+    return answer;
   }
   std::string RecordText() {
     std::ifstream in(record_);
@@ -133,6 +145,7 @@ class PracticeServerTest : public ::testing::Test {
   std::unique_ptr<PracticeServer> server_;
   std::thread thread_;
   std::atomic<bool> stop_{false};
+  int control_ = -1;
   std::string record_ = ::testing::TempDir() + "practice_record.txt";
 };
 
@@ -163,9 +176,9 @@ TEST_F(PracticeServerTest, AnswersTheSessionRequests) {
 
 TEST_F(PracticeServerTest, SettingsChangeTheAnswers) {
   Start(config_);
-  EXPECT_EQ(server_->RunCommand("set running 1"), "ok");
-  EXPECT_EQ(server_->RunCommand("set state 1"), "ok");
-  EXPECT_EQ(server_->RunCommand("set nonsense 1"), "error");
+  EXPECT_EQ(Command("set running 1"), "ok");
+  EXPECT_EQ(Command("set state 1"), "ok");
+  EXPECT_EQ(Command("set nonsense 1"), "error");
   Client c(server_->Port(), server_->Config());
   EXPECT_EQ(Ask(c, 201130, std::vector<uint8_t>(32, 0)).code, 210030);
   EXPECT_EQ(Ask(c, 200110, std::vector<uint8_t>(208, 0)).payload.size(), 5048u);
@@ -185,11 +198,11 @@ TEST_F(PracticeServerTest, ChatGoesToEveryClientAndNotificationsOnCommand) {
     EXPECT_EQ(r.code, 201210);
     EXPECT_EQ(r.payload, chat);
   }
-  EXPECT_EQ(server_->RunCommand("notify 211110 e9030000"), "ok");
+  EXPECT_EQ(Command("notify 211110 e9030000"), "ok");
   Received silver = b.Next();
   EXPECT_EQ(silver.code, 211110);
   EXPECT_EQ(KrnLoad32(silver.payload.data()), 1001);
-  EXPECT_EQ(server_->RunCommand("notify 211110 e9z3"), "error");
+  EXPECT_EQ(Command("notify 211110 e9z3"), "error");
 }
 
 TEST_F(PracticeServerTest, RecordsEveryDecodedRequest) {
