@@ -31,6 +31,7 @@ class CGameConnection : public CKrnSocket {
   CGameConnection(IConnectionOwner* owner, const Key128& key, int cipherFlags = 0, int compressionFlags = 0);
   ~CGameConnection() override;
 
+  void SetKey(const Key128& key) { key_ = key; }
   virtual int EnableEncryption();
   virtual int Disconnect();
   virtual int Connect(const char* name, const char* host, int port, int* proxyFailed);

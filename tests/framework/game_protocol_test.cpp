@@ -162,3 +162,26 @@ TEST(GameProtocol, KeysFromSettings) {
 }
 
 }  // namespace
+
+#include "framework/lobby_cipher.h"
+
+namespace {
+
+TEST(LobbyCipher, RoundTripsPayloadsOfEveryTailLength) {
+  const Key128 key = KeyFromSetting("", kDefaultLobbyKey);
+  for (size_t size : {1u, 15u, 16u, 17u, 620u + 2 * 320u}) {
+    std::vector<uint8_t> plain(size);
+    for (size_t i = 0; i < size; ++i) plain[i] = static_cast<uint8_t>(i * 7 + 1);
+    std::vector<uint8_t> sealed = EncryptLobbyPayload(key, plain.data(), plain.size());
+    EXPECT_EQ(sealed.size() % 16, 0u) << size;
+    EXPECT_GT(sealed.size(), size);
+    std::vector<uint8_t> opened = DecryptLobbyPayload(key, sealed.data(), sealed.size());
+    ASSERT_EQ(opened.size(), sealed.size());
+    EXPECT_EQ(std::vector<uint8_t>(opened.begin(), opened.begin() + size), plain) << size;
+  }
+  // A sender's size that is not whole blocks still decrypts into a whole-block buffer.
+  std::vector<uint8_t> odd(21, 0x5A);
+  EXPECT_EQ(DecryptLobbyPayload(key, odd.data(), odd.size()).size(), 21u);
+}
+
+}  // namespace
