@@ -268,6 +268,8 @@ std::string PracticeServer::RunCommand(const std::string& line) {
     else if (name == "state") config_.enterWithState = value != 0;
     else if (name == "enter") config_.enterResult = value;
     else if (name == "echo") config_.echoToActor = value != 0;
+    else if (name == "major") config_.versionMajor = value;
+    else if (name == "minor") config_.versionMinor = value;
     else return "error";
     return "ok";
   }
