@@ -156,6 +156,10 @@ TEST_P(GameStart, EntersTheTableAndClosesWithTheNotice) {
   HWND frame = EnterTable();
   ASSERT_NE(frame, nullptr);
   EXPECT_TRUE(IsWindowVisible(frame));
+  // The maximised frame reaches past the screen's edges, which the screen capture cannot
+  // take: the picture is of the frame at a size inside the screen.
+  ShowWindow(frame, SW_RESTORE);
+  MoveWindow(frame, 0, 0, 1024, 768, TRUE);
   Sleep(500);  // let the frame paint
   EXPECT_TRUE(SaveWindowScreenshot(frame, (std::string(GetParam().name) + "-entered.png").c_str()));
   PostMessageA(frame, WM_CLOSE, 0, 0);
