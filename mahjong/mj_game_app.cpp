@@ -18,6 +18,10 @@ LRESULT CMJGameFrameWnd::WindowProc(UINT msg, WPARAM w, LPARAM l) {
     OnTableEntered();
     return 0;
   }
+  if (msg == WM_SHOW_PLAYER_DETAILS) {  // the record lives only during this call
+    if (auto* app = dynamic_cast<CMJGameApp*>(GetApp())) app->ShowPlayerDetails(*reinterpret_cast<UserRecord*>(w));
+    return 0;
+  }
   return CGameFrameWnd::WindowProc(msg, w, l);
 }
 
