@@ -79,6 +79,9 @@ bool CGameApp::InitInstance() {
 }
 
 int CGameApp::ExitInstance() {
+  // The socket worker is joined here, not by a static destructor after WinMain: threads
+  // cannot be waited for while the process is exiting.
+  Disconnect();
   KrnLogShutdown();
   UnregisterSocketWindowClass();
   StopCommThread();

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "framework/lobby_cipher.h"
+#include "framework/lobby_records.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/win_process.h"
 #include "tools/lobby/lobby_standin.h"
@@ -105,6 +107,7 @@ class GameStart : public ::testing::TestWithParam<Program> {
     DeleteFileA(lobbyRecord_.c_str());
     ServerCommand("set major 1");
     ServerCommand("set running 0");
+    serverMark_ = ReadFile(WindowsPath(Env("MJ_PRACTICE_RECORD"))).size();
   }
 
   void TearDown() override {
@@ -125,7 +128,11 @@ class GameStart : public ::testing::TestWithParam<Program> {
 
   HWND Frame() const { return FindWindowA("mj.ui.frame", title_.c_str()); }
   std::string LobbyRecord() const { return ReadFile(lobbyRecord_); }
-  std::string ServerRecord() const { return ReadFile(WindowsPath(Env("MJ_PRACTICE_RECORD"))); }
+  // What the server recorded since this test began (one server serves the whole run).
+  std::string ServerRecord() const {
+    const std::string all = ReadFile(WindowsPath(Env("MJ_PRACTICE_RECORD")));
+    return all.size() >= serverMark_ ? all.substr(serverMark_) : all;
+  }
 
   // Starts the program and waits until it entered its table.
   HWND EnterTable(const std::string& extra = "") {
@@ -149,6 +156,7 @@ class GameStart : public ::testing::TestWithParam<Program> {
   }
 
   std::string tag_, title_, lobbyRecord_;
+  size_t serverMark_ = 0;
   ChildProcess lobby_;
 };
 
@@ -206,10 +214,37 @@ TEST_P(GameStart, UserLeftEndsTheGame) {
   EXPECT_NE(ServerRecord().find("code=201120 wait=0 length=96 body=f5030000"), std::string::npos);
 }
 
-struct Failure {
-  const char* what;
-  const char* text;
-};
+TEST_P(GameStart, LobbyDataFromAnotherProcessIsIgnored) {
+  HWND frame = EnterTable();
+  ASSERT_NE(frame, nullptr);
+  // A correctly encrypted "user left" for the own table, sent from this process's window
+  // (not the lobby's): the game must not act on it.
+  HWND stranger = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  UserLeftNotice notice{static_cast<uint32_t>(reinterpret_cast<uintptr_t>(FindWindowA(kLobbyWindowClass, nullptr))),
+                        1011, 3, 0};
+  std::vector<uint8_t> sealed = EncryptLobbyPayload(KeyFromSetting("", kDefaultLobbyKey), &notice, sizeof notice);
+  COPYDATASTRUCT copy{CD_USER_LEFT, static_cast<DWORD>(sealed.size()), sealed.data()};
+  SendMessageA(frame, WM_COPYDATA, reinterpret_cast<WPARAM>(stranger), reinterpret_cast<LPARAM>(&copy));
+  Sleep(4000);  // longer than the user-left path would take to close the window
+  EXPECT_TRUE(IsWindow(frame));
+  EXPECT_EQ(ServerRecord().find("code=201120"), std::string::npos) << "a leave request went out";
+  DestroyWindow(stranger);
+  PostMessageA(frame, WM_CLOSE, 0, 0);
+  EXPECT_EQ(lobby_.Wait(20000), 0);
+}
+
+TEST_P(GameStart, LinkLostShowsItsBoxAndCloses) {
+  HWND frame = EnterTable();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(ServerCommand("drop"), "ok");
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (box = FindWindowA("#32770", title_.c_str())) != nullptr; }));
+  EXPECT_EQ(DialogItemText(box, 1010), "与服务器连接断开。");
+  SendMessageA(box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(lobby_.Wait(20000), 0);
+  // No turn clock ran: the lobby hears "closed", not "dropped".
+  EXPECT_NE(LobbyRecord().find("received kind=2 size=188"), std::string::npos) << LobbyRecord();
+}
 
 TEST_P(GameStart, VersionRefusedShowsItsTextAndSendsTheNotice) {
   ServerCommand("set major 2");
