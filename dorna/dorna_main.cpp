@@ -1,12 +1,8 @@
-// Entry point of dorna.exe.
-#include <windows.h>
+// Entry point of dorna.exe: the one application object, built by a static initialiser.
+#include "dorna/dorna_app.h"
 
-#include "framework/lobby_start.h"
+namespace {
+CDornaApp theApp;
+}  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  if (!HasLobbyCommandLine(GetCommandLineA())) {
-    OfferLobbyStart("dorna");
-    return 0;
-  }
-  return 0;
-}
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return ui::RunApplication(theApp); }

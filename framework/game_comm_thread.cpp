@@ -1,4 +1,6 @@
 // Communication thread: hidden owner window, wait bar, relay of network events.
+// The socket library first: its winsock2.h must come before windows.h.
+#include "net/win/krn_win_support.h"
 #include "framework/game_comm_thread.h"
 
 #include "framework/heap_text.h"

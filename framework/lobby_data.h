@@ -27,6 +27,9 @@ class LobbyData {
 
   // Look-ups by user id: seats first, then watchers. User id 0 is nobody.
   const UserRecord* FindUserRecord(int userId) const;
+  UserRecord* FindUserRecord(int userId) {
+    return const_cast<UserRecord*>(static_cast<const LobbyData*>(this)->FindUserRecord(userId));
+  }
   int GetUserChair(int userId) const;
   int IsWatcher(int userId) const;
   int IsFriend(int userId) const;

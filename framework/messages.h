@@ -3,7 +3,8 @@
 
 enum FrameworkMessage : unsigned {
   WM_SKIN_MENU = 0x724,
-  WM_NET_EVENT = 0x7E9,  // socket worker -> communication thread -> frame
+  // WM_NET_EVENT (0x7E9, socket worker -> communication thread -> frame) is the network
+  // library's: net/win/krn_win_support.h.
   WM_TABLE_ENTERED = 0x8164,
   WM_SKIN_CHANGE = 0x816C,  // wparam: 260-byte heap copy of a skin.ini path, freed by the receiver
   WM_CHAT_APPEND = 0x81C8,

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Sets up everything, builds the Windows programs and starts one under Wine
-# (under Xvfb when no display is set). Usage: tools/run.sh [velka|dorna]
+# Sets up everything, builds the Windows programs, starts the practice server on the host,
+# then the lobby stand-in under Wine, which lays out the lobby's files and starts the
+# program with the lobby's command line (under Xvfb when no display is set). Everything
+# stays up until the program's window is closed. Usage: tools/run.sh [velka|dorna]
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 source "$here/tools/env.sh"
@@ -13,6 +15,23 @@ if [ "$MJ_TEST_WIN" = win64 ]; then
   configure_win64 && build win64 >/dev/null || exit 1
   dir=win64
 fi
-exe=$MJ_BUILD/$dir/$program/$program.exe
-echo "starting $exe"
-with_display "$MJ_BUILD/$dir/wine-run" "$exe"
+build_dir=$MJ_BUILD/$dir
+exe=$build_dir/$program/$program.exe
+server=$build_dir/tools/practice_server_host/practice_server
+run_dir=$build_dir/run
+mkdir -p "$run_dir"
+out=$run_dir/server.out
+"$server" --port 0 --control-port 0 --record "$run_dir/server-record.txt" >"$out" &
+server_pid=$!
+trap 'kill $server_pid 2>/dev/null; wait $server_pid 2>/dev/null' EXIT
+port=
+for _ in $(seq 100); do
+  read -r _ port _ control <"$out" 2>/dev/null
+  [ -n "${control:-}" ] && break
+  sleep 0.1
+done
+[ -n "$port" ] || { echo "the practice server did not start"; exit 1; }
+winpath() { echo "Z:${1//\//\\}"; }
+echo "practice server on 127.0.0.1:$port (control port $control); starting $exe through the lobby stand-in"
+with_display "$build_dir/wine-run" "$build_dir/tools/lobby_standin.exe" "game=$(winpath "$exe")" \
+  "lobby=$(winpath "$run_dir/lobby")" "record=$(winpath "$run_dir/lobby-record.txt")" "port=$port"

@@ -1,12 +1,8 @@
-// Entry point of velka.exe.
-#include <windows.h>
+// Entry point of velka.exe: the one application object, built by a static initialiser.
+#include "velka/velka_app.h"
 
-#include "framework/lobby_start.h"
+namespace {
+CVelkaApp theApp;
+}  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  if (!HasLobbyCommandLine(GetCommandLineA())) {
-    OfferLobbyStart("velka");
-    return 0;
-  }
-  return 0;
-}
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return ui::RunApplication(theApp); }

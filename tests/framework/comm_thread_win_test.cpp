@@ -1,6 +1,7 @@
 // The communication thread under Wine: the wait bar shows texts and hides itself, its strip
 // takes the skin's colours and cycles, network events reach a live target unchanged and are
 // released otherwise, and the quit message ends the thread and its windows.
+#include "net/win/krn_win_support.h"  // winsock2.h before windows.h
 #include <gtest/gtest.h>
 
 #include <windows.h>

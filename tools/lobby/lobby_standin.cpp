@@ -1,12 +1,215 @@
-// Lobby stand-in for tests: a game program that was not started by the lobby starts
-// the lobby; this program records that start (its command line) in the file that the
-// environment variable MJ_LOBBY_LOG names, and ends.
+// Lobby stand-in for tests and for tools/run.sh.
+//
+// Without arguments: a game program that was not started by the lobby starts the lobby;
+// this program records that start (its command line) in the file that the environment
+// variable MJ_LOBBY_LOG names, and ends.
+//
+// With arguments (name=value, see Options): lays out the lobby's files ("lqmt.ini" in the
+// system folder, "GameHall.ini", the user's ".dat", the portrait and face folders), opens
+// its lobby window, starts the game with the lobby's command line, answers the register
+// message with the encrypted table data (kind 1) and records, one line each, what the game
+// sends back. Thread messages from a test (posted to the lobby window) send kinds 4, 6, 7
+// or destroy the window. It ends when the game ends, with the game's exit code.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+#include "framework/lobby_cipher.h"
+#include "framework/lobby_records.h"
+#include "framework/messages.h"
+#include "tools/lobby/lobby_standin.h"
+
+namespace {
+
+struct Options {
+  std::string game, lobbyDir, record, host = "127.0.0.1", title = "练习桌";
+  int port = 0, gameId = 66, user = 1002, table = 3, chair = 1, lookOn = 0, leaveForbidden = 0;
+  int proxyNeed = 0, proxyPort = 1080, proxyType = 3;
+  std::string proxyHost = "127.0.0.1";
+};
+
+Options g_options;
+HWND g_lobby = nullptr;
+HWND g_game = nullptr;
+
+void Record(const char* format, ...) {
+  if (g_options.record.empty()) return;
+  FILE* f = std::fopen(g_options.record.c_str(), "ab");
+  if (!f) return;
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(f, format, args);
+  va_end(args);
+  std::fputs("\r\n", f);
+  std::fclose(f);
+}
+
+bool ParseOptions(int argc, char** argv, Options* o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const size_t eq = arg.find('=');
+    if (eq == std::string::npos) return false;
+    const std::string name = arg.substr(0, eq), value = arg.substr(eq + 1);
+    const int number = std::atoi(value.c_str());
+    if (name == "game") o->game = value;
+    else if (name == "lobby") o->lobbyDir = value;
+    else if (name == "record") o->record = value;
+    else if (name == "host") o->host = value;
+    else if (name == "title") o->title = value;
+    else if (name == "port") o->port = number;
+    else if (name == "user") o->user = number;
+    else if (name == "chair") o->chair = number;
+    else if (name == "lookon") o->lookOn = number;
+    else if (name == "forbid") o->leaveForbidden = number;
+    else if (name == "proxy") o->proxyNeed = 1, o->proxyPort = number;
+    else if (name == "proxytype") o->proxyType = number;
+    else return false;
+  }
+  if (!o->lobbyDir.empty() && o->lobbyDir.back() != '\\') o->lobbyDir += '\\';
+  return !o->game.empty() && !o->lobbyDir.empty();
+}
+
+void WriteProfileInt(const char* section, const char* key, int value, const std::string& file) {
+  WritePrivateProfileStringA(section, key, std::to_string(value).c_str(), file.c_str());
+}
+
+void LayOutFiles(const Options& o) {
+  char system[MAX_PATH] = {};
+  GetSystemDirectoryA(system, MAX_PATH);
+  const std::string lqmt = std::string(system) + "\\lqmt.ini";
+  WritePrivateProfileStringA("SYSTEM", "ExePath", (o.lobbyDir + "GameHall.exe").c_str(), lqmt.c_str());
+  WritePrivateProfileStringA("SYSTEM", "UniqueID", "0123456789abcdef0123456789abcd", lqmt.c_str());
+  for (const char* dir : {"", "temp", "Share", "Share\\Image", "Share\\Image\\portrait", "Share\\Image\\face"})
+    CreateDirectoryA((o.lobbyDir + dir).c_str(), nullptr);
+  const std::string hall = o.lobbyDir + "GameHall.ini";
+  WriteProfileInt("PROXY", "Need", o.proxyNeed, hall);
+  WriteProfileInt("PROXY", "Port", o.proxyPort, hall);
+  WriteProfileInt("PROXY", "Sock", o.proxyType, hall);
+  WritePrivateProfileStringA("PROXY", "Host", o.proxyHost.c_str(), hall.c_str());
+  const std::string dat = o.lobbyDir + "temp\\" + std::to_string(o.user) + ".dat";
+  WritePrivateProfileStringA("PLAYER", "SelfColor", "0 0 255", dat.c_str());
+  WritePrivateProfileStringA("FACE", "Count", "0", (o.lobbyDir + "Share\\Image\\face\\face.ini").c_str());
+}
+
+UserRecord MakeUser(int id, int chair, int lookOn) {
+  UserRecord r;
+  std::memset(&r, 0, sizeof r);
+  r.userId = id;
+  r.chair = chair;
+  r.lookOn = lookOn;
+  std::snprintf(r.name, sizeof r.name, "玩家%d", id);
+  r.silver = 10000;
+  r.score = 500;
+  std::snprintf(r.level, sizeof r.level, "新手");
+  return r;
+}
+
+// Four seats: the own user in the own chair (when playing), users 1001.. in the others.
+std::vector<uint8_t> TableEntry(const Options& o) {
+  std::vector<UserRecord> seats, watchers;
+  for (int chair = 0; chair < 4; ++chair)
+    seats.push_back(chair == o.chair && !o.lookOn ? MakeUser(o.user, chair, 0) : MakeUser(1001 + chair + 10, chair, 0));
+  if (o.lookOn) watchers.push_back(MakeUser(o.user, o.chair, 1));
+  std::vector<uint8_t> bytes(kTableEntryHeader, 0);
+  auto put = [&bytes](size_t at, int32_t v) { std::memcpy(&bytes[at], &v, 4); };
+  put(kTableFlags, o.leaveForbidden ? int32_t(kTableLeaveForbidden) : 0);
+  std::strcpy(reinterpret_cast<char*>(&bytes[kTableVenue]), "练习场");
+  std::strcpy(reinterpret_cast<char*>(&bytes[kTableRoom]), "一号房");
+  put(kTableBlockSize + kCountsSeats, int32_t(seats.size()));
+  put(kTableBlockSize + kCountsWatchers, int32_t(watchers.size()));
+  for (const auto* list : {&seats, &watchers})
+    for (const UserRecord& r : *list) {
+      const auto* p = reinterpret_cast<const uint8_t*>(&r);
+      bytes.insert(bytes.end(), p, p + sizeof r);
+    }
+  return bytes;
+}
+
+void SendEncrypted(int kind, const void* data, size_t size) {
+  if (!IsWindow(g_game)) return;
+  const Key128 key = KeyFromSetting("", kDefaultLobbyKey);
+  std::vector<uint8_t> sealed = EncryptLobbyPayload(key, data, size);
+  COPYDATASTRUCT copy{};
+  copy.dwData = static_cast<ULONG_PTR>(kind);
+  copy.cbData = static_cast<DWORD>(sealed.size());
+  copy.lpData = sealed.data();
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutA(g_game, WM_COPYDATA, reinterpret_cast<WPARAM>(g_lobby), reinterpret_cast<LPARAM>(&copy),
+                      SMTO_NORMAL, 5000, &answer);
+  Record("sent kind=%d size=%u", kind, static_cast<unsigned>(size));
+}
+
+void OnCopyData(const COPYDATASTRUCT* copy) {
+  std::string words;
+  const auto* p = static_cast<const int32_t*>(copy->lpData);
+  for (size_t i = 0; p && i < copy->cbData / 4 && i < 9; ++i) words += " " + std::to_string(p[i]);
+  Record("received kind=%d size=%u words=%s", static_cast<int>(copy->dwData), static_cast<unsigned>(copy->cbData),
+         words.c_str());
+}
+
+void OnTestCommand(UINT msg, WPARAM w) {
+  const Options& o = g_options;
+  if (msg == kLobbySendWatcher) {
+    UserRecord r = MakeUser(static_cast<int>(w), 0, 1);
+    SendEncrypted(CD_WATCHER_JOINED, &r, sizeof r);
+  } else if (msg == kLobbySendUserLeft) {
+    UserLeftNotice n{static_cast<uint32_t>(reinterpret_cast<uintptr_t>(g_lobby)), 1011 + int(w), o.table, int(w)};
+    SendEncrypted(CD_USER_LEFT, &n, sizeof n);
+  } else if (msg == kLobbySendDetails) {
+    UserRecord r = MakeUser(static_cast<int>(w), 0, 0);
+    SendEncrypted(CD_PLAYER_DETAILS, &r, sizeof r);
+  } else if (msg == kLobbyDestroy) {
+    Record("lobby window destroyed");
+    DestroyWindow(g_lobby);
+  }
+}
+
+LRESULT CALLBACK LobbyProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+  switch (msg) {
+    case WM_LOBBY_REGISTER:
+      g_game = reinterpret_cast<HWND>(w);
+      Record("register table=%d", static_cast<int>(l));
+      PostMessageA(hwnd, kLobbySendTable, 0, 0);  // after the game's call returns
+      return 1;
+    case kLobbySendTable: {
+      std::vector<uint8_t> entry = TableEntry(g_options);
+      SendEncrypted(CD_TABLE_ENTRY, entry.data(), entry.size());
+      return 0;
+    }
+    case WM_COPYDATA: OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(l)); return TRUE;
+    case WM_LOBBY_NOTIFY: Record("notify value=%d", static_cast<int>(l)); return 0;
+    case WM_LOBBY_QUERY_PLAYER:
+      Record("query player=%d", static_cast<int>(l));
+      PostMessageA(hwnd, kLobbySendDetails, static_cast<WPARAM>(l), 0);
+      return 0;
+  }
+  if (msg >= kLobbySendWatcher && msg <= kLobbyDestroy) {
+    OnTestCommand(msg, w);
+    return 0;
+  }
+  return DefWindowProcA(hwnd, msg, w, l);
+}
+
+HANDLE StartGame(const Options& o) {
+  char commandLine[512];
+  std::snprintf(commandLine, sizeof commandLine, "\"%d|%s|%d|%u|%d|%d|%d|%d|%d|0|%s|%d\"", o.gameId, o.host.c_str(),
+                77, static_cast<unsigned>(reinterpret_cast<uintptr_t>(g_lobby)), 5, o.user, o.table, o.chair,
+                o.lookOn, o.title.c_str(), o.port);
+  STARTUPINFOA start{};
+  start.cb = sizeof start;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(o.game.c_str(), commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &process))
+    return nullptr;
+  CloseHandle(process.hThread);
+  Record("started game %s", commandLine);
+  return process.hProcess;
+}
+
+int RecordStartOnly() {
   const char* log = std::getenv("MJ_LOBBY_LOG");
   if (!log || !*log) return 0;
   FILE* f = std::fopen(log, "ab");
@@ -14,4 +217,37 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   std::fprintf(f, "started [%s]\r\n", GetCommandLineA());
   std::fclose(f);
   return 0;
+}
+
+// Runs the window's messages until the game ends; its exit code.
+int RunUntilGameEnds(HANDLE game) {
+  for (;;) {
+    DWORD wait = MsgWaitForMultipleObjects(1, &game, FALSE, INFINITE, QS_ALLINPUT);
+    if (wait == WAIT_OBJECT_0) break;
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  }
+  DWORD code = 0;
+  GetExitCodeProcess(game, &code);
+  Record("game ended code=%lu", code);
+  CloseHandle(game);
+  return static_cast<int>(code);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  if (__argc <= 1) return RecordStartOnly();
+  if (!ParseOptions(__argc, __argv, &g_options)) return 2;
+  LayOutFiles(g_options);
+  WNDCLASSA cls{};
+  cls.lpfnWndProc = LobbyProc;
+  cls.hInstance = instance;
+  cls.lpszClassName = kLobbyWindowClass;
+  RegisterClassA(&cls);
+  g_lobby = CreateWindowA(kLobbyWindowClass, "游戏大厅", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                          instance, nullptr);
+  HANDLE game = StartGame(g_options);
+  if (!game) return 3;
+  return RunUntilGameEnds(game);
 }

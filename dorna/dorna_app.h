@@ -1,0 +1,9 @@
+// dorna's application: the program's name, its default server port and version 1.0.
+#pragma once
+#include "mahjong/mj_game_app.h"
+
+class CDornaApp : public CMJGameApp {
+ public:
+  CDornaApp() : CMJGameApp("dorna", 21386, 1, 0) {}
+  bool InitInstance() override { return CMJGameApp::InitInstance() && CreateMainWindow(); }
+};

@@ -1,0 +1,52 @@
+// The base of the main window: receives the lobby's WM_COPYDATA, the network events the
+// communication thread relays and the framework's private messages; runs the frame timers,
+// enters the table once the lobby's data is in, and carries out the closing sequence.
+// It holds no panes: the subclasses create them and answer the getters.
+#pragma once
+#include "net/win/krn_win_support.h"  // winsock2.h before windows.h
+
+#include "framework/game_view.h"
+#include "net/krn_record.h"
+#include "framework/lobby_records.h"
+#include "platform/frame.h"
+
+class CGameFrameWnd : public ui::FrameWindow {
+ public:
+  static constexpr UINT_PTR kLobbyTimer = 1, kNoticeTimer = 2, kUserLeftTimer = 3;
+
+  CGameFrameWnd() = default;
+  ~CGameFrameWnd() override;
+
+  virtual HWND GetDialogBar() { return nullptr; }
+  virtual CGameTableView* GetTableView() { return nullptr; }
+  virtual HWND GetChatView() { return nullptr; }
+  virtual HWND GetPlayerView() { return nullptr; }
+  virtual void ApplySkin() {}
+  virtual void OnDisconnected();
+  virtual void OnUserLeft(const UserLeftNotice& notice);
+  virtual int ConfirmExit();
+
+  bool ReactsToLobbyEvents() const { return lobbyEvents_; }
+  void StopLobbyEvents() { lobbyEvents_ = false; }
+
+ protected:
+  LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override;
+  bool OnCreate(CREATESTRUCTA* create) override;
+  bool OnTimer(UINT_PTR id) override;
+  bool OnClose() override;
+  void OnDestroy() override;
+
+  void OnCopyData(HWND sender, const COPYDATASTRUCT* data);
+  void OnNetEvent(KrnTransportHeader* header, KrnMessage* message);
+  void OnLoginReady();
+  int OnEnterGame();
+
+ private:
+  void OnLobbyPayload(int kind, const uint8_t* payload, size_t size);
+  void OnUserLeftData(const UserLeftNotice& notice);
+  bool lobbyEvents_ = true;
+  UINT_PTR timers_[4] = {};
+};
+
+// 1 when `sender` is a window of the lobby window's process (and both exist).
+int IsFromLobbyProcess(HWND sender, HWND lobbyWindow);

@@ -1,0 +1,278 @@
+// Both programs started by the lobby stand-in against the practice server: the version
+// check, the table data, the enter request and the frame; the close paths; the lobby
+// window going away; and the start-up failures, each with its text and the closing notice.
+#include <winsock2.h>
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "framework/lobby_cipher.h"
+#include "framework/lobby_records.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/win_process.h"
+#include "tools/lobby/lobby_standin.h"
+
+namespace {
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Polls until the predicate holds or about `ms` passed.
+template <typename F>
+bool WaitUntil(F condition, DWORD ms = 20000) {
+  for (DWORD waited = 0; waited < ms; waited += 100) {
+    if (condition()) return true;
+    Sleep(100);
+  }
+  return condition();
+}
+
+// One command line to the practice server's control port; its answer.
+std::string ServerCommand(const std::string& line) {
+  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<u_short>(std::atoi(Env("MJ_PRACTICE_CONTROL").c_str())));
+  std::string answer;
+  if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+    const std::string text = line + "\n";
+    send(s, text.data(), static_cast<int>(text.size()), 0);
+    char c;
+    while (recv(s, &c, 1, 0) == 1 && c != '\n') answer += c;
+  }
+  closesocket(s);
+  return answer;
+}
+
+// A loopback port that nothing listens on.
+int ClosedPort() {
+  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  int size = sizeof address;
+  getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
+  closesocket(s);
+  return ntohs(address.sin_port);
+}
+
+struct WaitBarSearch {
+  std::string text;
+  bool found = false;
+};
+
+BOOL CALLBACK FindWaitBarText(HWND window, LPARAM l) {
+  auto* search = reinterpret_cast<WaitBarSearch*>(l);
+  char cls[32] = {};
+  GetClassNameA(window, cls, sizeof cls);
+  if (std::string(cls) == "#32770" && IsWindowVisible(window) && DialogItemText(window, 1009) == search->text)
+    search->found = true;
+  return !search->found;
+}
+
+struct Program {
+  const char* name;
+  const char* env;
+};
+
+class GameStart : public ::testing::TestWithParam<Program> {
+ protected:
+  static void SetUpTestSuite() {
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+  }
+
+  void SetUp() override {
+    ASSERT_FALSE(Env("MJ_PRACTICE_PORT").empty()) << "run through with_practice_server.sh";
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    tag_ = std::string(GetParam().name) + "-" + test.substr(0, test.find('/'));
+    title_ = "table-" + tag_;
+    lobbyRecord_ = ArtefactPath((tag_ + "-lobby.txt").c_str());
+    DeleteFileA(lobbyRecord_.c_str());
+    ServerCommand("set major 1");
+    ServerCommand("set running 0");
+    serverMark_ = ReadFile(WindowsPath(Env("MJ_PRACTICE_RECORD"))).size();
+  }
+
+  void TearDown() override {
+    if (HWND frame = Frame()) {  // a program left behind by a failed test
+      DWORD pid = 0;
+      GetWindowThreadProcessId(frame, &pid);
+      if (HANDLE p = OpenProcess(PROCESS_TERMINATE, FALSE, pid)) TerminateProcess(p, 1), CloseHandle(p);
+    }
+  }
+
+  void StartLobby(const std::string& extra = "", int port = 0) {
+    const std::string lobbyDir = ArtefactPath((tag_ + "-lobby").c_str());
+    std::string args = "\"lobby_standin\" game=" + WindowsPath(Env(GetParam().env)) + " lobby=" + lobbyDir +
+                       " record=" + lobbyRecord_ + " title=" + title_ +
+                       " port=" + std::to_string(port ? port : std::atoi(Env("MJ_PRACTICE_PORT").c_str())) + extra;
+    ASSERT_TRUE(lobby_.Start(WindowsPath(Env("MJ_LOBBY_STANDIN")), args));
+  }
+
+  HWND Frame() const { return FindWindowA("mj.ui.frame", title_.c_str()); }
+  std::string LobbyRecord() const { return ReadFile(lobbyRecord_); }
+  // What the server recorded since this test began (one server serves the whole run).
+  std::string ServerRecord() const {
+    const std::string all = ReadFile(WindowsPath(Env("MJ_PRACTICE_RECORD")));
+    return all.size() >= serverMark_ ? all.substr(serverMark_) : all;
+  }
+
+  // Starts the program and waits until it entered its table.
+  HWND EnterTable(const std::string& extra = "") {
+    StartLobby(extra);
+    HWND frame = nullptr;
+    EXPECT_TRUE(WaitUntil([&] { return (frame = Frame()) != nullptr; })) << "no frame";
+    EXPECT_TRUE(WaitUntil([&] { return ServerRecord().find("code=200110 wait=1 length=208") != std::string::npos; }))
+        << "no enter request";
+    EXPECT_TRUE(WaitUntil([&] { return LobbyRecord().find("register table=3") != std::string::npos; }));
+    EXPECT_TRUE(WaitUntil([&] { return LobbyRecord().find("sent kind=1 size=1900") != std::string::npos; }))
+        << LobbyRecord();  // 620 + 4 seats
+    return frame;
+  }
+
+  bool WaitBarShows(const std::string& text) {
+    return WaitUntil([&] {
+      WaitBarSearch search{text};
+      EnumWindows(FindWaitBarText, reinterpret_cast<LPARAM>(&search));
+      return search.found;
+    });
+  }
+
+  std::string tag_, title_, lobbyRecord_;
+  size_t serverMark_ = 0;
+  ChildProcess lobby_;
+};
+
+TEST_P(GameStart, EntersTheTableAndClosesWithTheNotice) {
+  HWND frame = EnterTable();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(IsWindowVisible(frame));
+  // The maximised frame reaches past the screen's edges, which the screen capture cannot
+  // take: the picture is of the frame at a size inside the screen.
+  ShowWindow(frame, SW_RESTORE);
+  MoveWindow(frame, 0, 0, 1024, 768, TRUE);
+  Sleep(500);  // let the frame paint
+  EXPECT_TRUE(SaveWindowScreenshot(frame, (std::string(GetParam().name) + "-entered.png").c_str()));
+  PostMessageA(frame, WM_CLOSE, 0, 0);
+  EXPECT_EQ(lobby_.Wait(20000), 0);
+  const std::string lobby = LobbyRecord(), server = ServerRecord();
+  EXPECT_NE(lobby.find("received kind=2 size=188"), std::string::npos) << lobby;
+  EXPECT_NE(server.find("code=201130 wait=1"), std::string::npos) << "no running-game query";
+  EXPECT_NE(server.find("code=201120 wait=0 length=96"), std::string::npos) << "no leave request";
+}
+
+TEST_P(GameStart, RunningGameAtATableThatForbidsLeavingStaysOpen) {
+  ServerCommand("set running 1");
+  HWND frame = EnterTable(" forbid=1");
+  ASSERT_NE(frame, nullptr);
+  PostMessageA(frame, WM_CLOSE, 0, 0);
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (box = FindWindowA("#32770", title_.c_str())) != nullptr; }));
+  EXPECT_EQ(DialogItemText(box, 1010).find("生命不息，战斗不止"), 0u);
+  SendMessageA(box, WM_COMMAND, IDOK, 0);
+  Sleep(500);
+  EXPECT_TRUE(IsWindow(frame)) << "the refusal closed the window";
+  EXPECT_EQ(LobbyRecord().find("received kind=2"), std::string::npos);
+  ServerCommand("set running 0");
+  PostMessageA(frame, WM_CLOSE, 0, 0);
+  EXPECT_EQ(lobby_.Wait(20000), 0);
+}
+
+TEST_P(GameStart, LobbyWindowGoneEndsTheProgramWithoutNotice) {
+  ASSERT_NE(EnterTable(), nullptr);
+  HWND lobbyWindow = FindWindowA(kLobbyWindowClass, nullptr);
+  ASSERT_NE(lobbyWindow, nullptr);
+  PostMessageA(lobbyWindow, kLobbyDestroy, 0, 0);
+  EXPECT_EQ(lobby_.Wait(20000), 0);
+  EXPECT_EQ(LobbyRecord().find("received kind=2"), std::string::npos);
+}
+
+TEST_P(GameStart, UserLeftEndsTheGame) {
+  ASSERT_NE(EnterTable(), nullptr);
+  PostMessageA(FindWindowA(kLobbyWindowClass, nullptr), kLobbySendUserLeft, 2, 0);
+  EXPECT_TRUE(WaitBarShows("玩家1013已经退出,游戏结束。"));
+  EXPECT_EQ(lobby_.Wait(20000), 0);
+  EXPECT_NE(LobbyRecord().find("received kind=2"), std::string::npos);
+  // The player who left is reported to the server by the remaining one.
+  EXPECT_NE(ServerRecord().find("code=201120 wait=0 length=96 body=f5030000"), std::string::npos);
+}
+
+TEST_P(GameStart, LobbyDataFromAnotherProcessIsIgnored) {
+  HWND frame = EnterTable();
+  ASSERT_NE(frame, nullptr);
+  // A correctly encrypted "user left" for the own table, sent from this process's window
+  // (not the lobby's): the game must not act on it.
+  HWND stranger = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  UserLeftNotice notice{static_cast<uint32_t>(reinterpret_cast<uintptr_t>(FindWindowA(kLobbyWindowClass, nullptr))),
+                        1011, 3, 0};
+  std::vector<uint8_t> sealed = EncryptLobbyPayload(KeyFromSetting("", kDefaultLobbyKey), &notice, sizeof notice);
+  COPYDATASTRUCT copy{CD_USER_LEFT, static_cast<DWORD>(sealed.size()), sealed.data()};
+  SendMessageA(frame, WM_COPYDATA, reinterpret_cast<WPARAM>(stranger), reinterpret_cast<LPARAM>(&copy));
+  Sleep(4000);  // longer than the user-left path would take to close the window
+  EXPECT_TRUE(IsWindow(frame));
+  EXPECT_EQ(ServerRecord().find("code=201120"), std::string::npos) << "a leave request went out";
+  DestroyWindow(stranger);
+  PostMessageA(frame, WM_CLOSE, 0, 0);
+  EXPECT_EQ(lobby_.Wait(20000), 0);
+}
+
+TEST_P(GameStart, LinkLostShowsItsBoxAndCloses) {
+  HWND frame = EnterTable();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(ServerCommand("drop"), "ok");
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (box = FindWindowA("#32770", title_.c_str())) != nullptr; }));
+  EXPECT_EQ(DialogItemText(box, 1010), "与服务器连接断开。");
+  SendMessageA(box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(lobby_.Wait(20000), 0);
+  // No turn clock ran: the lobby hears "closed", not "dropped".
+  EXPECT_NE(LobbyRecord().find("received kind=2 size=188"), std::string::npos) << LobbyRecord();
+}
+
+TEST_P(GameStart, VersionRefusedShowsItsTextAndSendsTheNotice) {
+  ServerCommand("set major 2");
+  StartLobby();
+  EXPECT_TRUE(WaitBarShows("您的游戏程序太旧了,必须下载新的程序才能玩游戏。"));
+  EXPECT_EQ(lobby_.Wait(30000), 0);
+  // The notice carries the required major version in word 4.
+  EXPECT_NE(LobbyRecord().find("received kind=2 size=188 words= 0 1002 3 1 2 0 0 66 0"), std::string::npos)
+      << LobbyRecord();
+  EXPECT_EQ(Frame(), nullptr);
+}
+
+TEST_P(GameStart, ServerDownShowsItsTextAndSendsTheNotice) {
+  StartLobby("", ClosedPort());
+  EXPECT_TRUE(WaitBarShows("无法连接游戏服务器，请稍后再试。"));
+  EXPECT_EQ(lobby_.Wait(30000), 0);
+  EXPECT_NE(LobbyRecord().find("received kind=2 size=188 words= 0 1002"), std::string::npos) << LobbyRecord();
+}
+
+TEST_P(GameStart, ProxyDownShowsItsTextAndSendsTheNotice) {
+  StartLobby(" proxy=" + std::to_string(ClosedPort()));
+  EXPECT_TRUE(WaitBarShows("无法连接代理服务器【127.0.0.1】，请检查设置是否正确。"));
+  EXPECT_EQ(lobby_.Wait(30000), 0);
+  EXPECT_NE(LobbyRecord().find("received kind=2 size=188 words= 0 1002"), std::string::npos) << LobbyRecord();
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, GameStart,
+                         ::testing::Values(Program{"velka", "MJ_PROGRAM_VELKA"}, Program{"dorna", "MJ_PROGRAM_DORNA"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,285 @@
+#include "tools/practice_server/practice_server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+constexpr size_t kMaxHello = 1000;
+
+int ListenOn(int port, int* boundPort) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return -1;
+  int yes = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  socklen_t size = sizeof address;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 8) != 0 ||
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    close(fd);
+    return -1;
+  }
+  fcntl(fd, F_SETFL, O_NONBLOCK);
+  *boundPort = ntohs(address.sin_port);
+  return fd;
+}
+
+}  // namespace
+
+std::string ToHex(const std::vector<uint8_t>& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string text;
+  for (uint8_t b : bytes) text += {digits[b >> 4], digits[b & 15]};
+  return text;
+}
+
+bool FromHex(const std::string& text, std::vector<uint8_t>* bytes) {
+  if (text.size() % 2) return false;
+  bytes->clear();
+  for (size_t i = 0; i < text.size(); i += 2) {
+    unsigned value;
+    if (std::sscanf(text.substr(i, 2).c_str(), "%2x", &value) != 1 || !isxdigit(text[i]) || !isxdigit(text[i + 1]))
+      return false;
+    bytes->push_back(static_cast<uint8_t>(value));
+  }
+  return true;
+}
+
+// Complete reassemblies of one session go to the server.
+class SessionSink : public IKrnRecordSink {
+ public:
+  SessionSink(PracticeServer& server, PracticeSession& session) : server_(server), session_(session) {}
+  bool OnMessageData(const uint8_t* data, size_t length) override {
+    server_.OnMessage(session_, data, length);
+    return true;
+  }
+  bool OnReplyData(const uint8_t*, size_t) override { return false; }  // clients send no replies
+
+ private:
+  PracticeServer& server_;
+  PracticeSession& session_;
+};
+
+PracticeServer::PracticeServer(PracticeConfig config) : config_(std::move(config)) {}
+
+PracticeServer::~PracticeServer() {
+  for (auto& s : sessions_) close(s->fd);
+  for (auto& c : controls_) close(c.fd);
+  if (listener_ >= 0) close(listener_);
+  if (controlListener_ >= 0) close(controlListener_);
+}
+
+KrnFilterParams PracticeServer::Params() const {
+  return {config_.key.data(), 128, kKrnCipherAes, 0};
+}
+
+bool PracticeServer::Listen() {
+  listener_ = ListenOn(config_.port, &port_);
+  if (listener_ < 0) return false;
+  if (config_.controlPort < 0) return true;
+  controlListener_ = ListenOn(config_.controlPort, &controlPort_);
+  return controlListener_ >= 0;
+}
+
+bool PracticeServer::Poll(int timeoutMs) {
+  std::vector<pollfd> fds;
+  fds.push_back({listener_, POLLIN, 0});
+  fds.push_back({controlListener_, POLLIN, 0});
+  for (auto& s : sessions_)
+    fds.push_back({s->fd, short(POLLIN | (s->pending.empty() ? 0 : POLLOUT)), 0});
+  for (auto& c : controls_) fds.push_back({c.fd, POLLIN, 0});
+  if (poll(fds.data(), fds.size(), timeoutMs) < 0 && errno != EINTR) return false;
+  const size_t sessionCount = sessions_.size(), controlCount = controls_.size();
+  for (size_t i = 0; i < sessionCount; ++i) {
+    if (fds[2 + i].revents & (POLLIN | POLLHUP | POLLERR)) ReadSession(*sessions_[i]);
+    if (fds[2 + i].revents & POLLOUT) Flush(*sessions_[i]);
+  }
+  for (size_t i = controlCount; i-- > 0;)
+    if (fds[2 + sessionCount + i].revents) ReadControl(i);
+  if (fds[0].revents & POLLIN) Accept();
+  if (fds[1].revents & POLLIN) AcceptControl();
+  CloseFinished();
+  return running_;
+}
+
+void PracticeServer::Accept() {
+  int fd = accept(listener_, nullptr, nullptr);
+  if (fd < 0) return;
+  fcntl(fd, F_SETFL, O_NONBLOCK);
+  int yes = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+  auto session = std::make_unique<PracticeSession>();
+  session->fd = fd;
+  session->id = ++nextSessionId_;
+  session->reader.SetIdentity(fd, session->id);
+  sessions_.push_back(std::move(session));
+}
+
+void PracticeServer::AcceptControl() {
+  int fd = accept(controlListener_, nullptr, nullptr);
+  if (fd >= 0) controls_.push_back({fd, ""});
+}
+
+void PracticeServer::ReadSession(PracticeSession& session) {
+  uint8_t buffer[8192];
+  ssize_t got = recv(session.fd, buffer, sizeof buffer, 0);
+  if (got <= 0) {
+    if (got == 0 || (errno != EAGAIN && errno != EINTR)) session.closing = true;
+    return;
+  }
+  size_t used = 0;
+  if (!session.greeted) {
+    // The hello is the first, unframed record: [int32 n][n bytes].
+    session.hello.append(reinterpret_cast<char*>(buffer), static_cast<size_t>(got));
+    if (session.hello.size() < 4) return;
+    const int32_t n = KrnLoad32(reinterpret_cast<const uint8_t*>(session.hello.data()));
+    if (n < 0 || static_cast<size_t>(n) > kMaxHello) return void(session.closing = true);
+    if (session.hello.size() < 4 + static_cast<size_t>(n)) return;
+    const std::string rest = session.hello.substr(4 + n);
+    session.hello = session.hello.substr(4, n);
+    session.greeted = true;
+    Record(session, {0, 0, false, std::vector<uint8_t>(session.hello.begin(), session.hello.end())});
+    if (rest.empty()) return;
+    used = static_cast<size_t>(got) - rest.size();
+  }
+  SessionSink sink(*this, session);
+  if (session.reader.Feed(buffer + used, static_cast<size_t>(got) - used, sink) != KrnLinkError::kNone)
+    session.closing = true;
+}
+
+void PracticeServer::OnMessage(PracticeSession& session, const uint8_t* data, size_t length) {
+  KrnTransportHeader* header = nullptr;
+  KrnMessage* message = nullptr;
+  if (!UnpackMessage(data, length, &header, &message, Params(), kKrnMaxChunk)) return;
+  PracticeRequest request;
+  request.code = KrnLoad32(message->header + 4);
+  request.messageId = header->nMessageId;
+  request.replyWanted = header->nReplyWanted != 0;
+  request.body.assign(message->pPayload, message->pPayload + message->nLength);
+  FreeNetEvent(header, message);
+  Record(session, request);
+  PracticeReply reply{10000, {}};  // unsupported unless a handler knows the code
+  for (auto& handler : handlers_)
+    if (handler->Handle(*this, session, request, &reply)) break;
+  if (request.replyWanted) Send(session, kKrnRecordTypeReply, request.messageId, reply.result, reply.payload);
+}
+
+void PracticeServer::Record(const PracticeSession& session, const PracticeRequest& request) {
+  if (config_.recordPath.empty()) return;
+  if (FILE* f = std::fopen(config_.recordPath.c_str(), "a")) {
+    if (request.code == 0)
+      std::fprintf(f, "session=%d hello=%s\n", session.id, ToHex(request.body).c_str());
+    else
+      std::fprintf(f, "session=%d code=%d wait=%d length=%zu body=%s\n", session.id, request.code,
+                   request.replyWanted ? 1 : 0, request.body.size(), ToHex(request.body).c_str());
+    std::fclose(f);
+  }
+}
+
+void PracticeServer::Send(PracticeSession& session, int type, int messageId, int code,
+                          const std::vector<uint8_t>& payload) {
+  KrnMessage message{};
+  KrnStore32(message.header + 4, static_cast<uint32_t>(code));
+  message.nLength = static_cast<int32_t>(payload.size());
+  message.pPayload = const_cast<uint8_t*>(payload.data());
+  CKrnBuffer chunks, wire;
+  if (!EncodeMessage(message, Params(), kKrnMaxChunk, chunks) ||
+      ComposeRecords(chunks, {type, messageId, 0, true}, sequence_, wire) <= 0)
+    return;
+  session.pending.insert(session.pending.end(), wire.Data(), wire.Data() + wire.Size());
+  Flush(session);
+}
+
+void PracticeServer::Notify(PracticeSession* session, int code, const std::vector<uint8_t>& payload) {
+  for (auto& s : sessions_)
+    if (s->greeted && (!session || s.get() == session))
+      Send(*s, kKrnRecordTypeMessage, ++s->nextMessageId, code, payload);
+}
+
+void PracticeServer::Flush(PracticeSession& session) {
+  while (!session.pending.empty()) {
+    ssize_t sent = send(session.fd, session.pending.data(), session.pending.size(), MSG_NOSIGNAL);
+    if (sent <= 0) {
+      if (sent < 0 && errno != EAGAIN && errno != EINTR) session.closing = true;
+      return;
+    }
+    session.pending.erase(session.pending.begin(), session.pending.begin() + sent);
+  }
+}
+
+void PracticeServer::ReadControl(size_t index) {
+  char buffer[4096];
+  ssize_t got = recv(controls_[index].fd, buffer, sizeof buffer, 0);
+  if (got <= 0) {
+    close(controls_[index].fd);
+    controls_.erase(controls_.begin() + index);
+    return;
+  }
+  std::string& pending = controls_[index].buffer;
+  pending.append(buffer, static_cast<size_t>(got));
+  for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
+    std::string line = pending.substr(0, end);
+    pending.erase(0, end + 1);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string answer = RunCommand(line) + "\n";
+    send(controls_[index].fd, answer.data(), answer.size(), MSG_NOSIGNAL);
+  }
+}
+
+std::string PracticeServer::RunCommand(const std::string& line) {
+  std::istringstream in(line);
+  std::string verb;
+  in >> verb;
+  if (verb == "notify") {
+    int code = 0;
+    std::string hex;
+    std::vector<uint8_t> payload;
+    if (!(in >> code) || ((in >> hex) && !FromHex(hex, &payload))) return "error";
+    Notify(nullptr, code, payload);
+    return "ok";
+  }
+  if (verb == "drop") {
+    for (auto& s : sessions_) s->closing = true;
+    return "ok";
+  }
+  if (verb == "quit") {
+    running_ = false;
+    return "ok";
+  }
+  if (verb == "sessions") return std::to_string(sessions_.size());
+  if (verb == "set") {
+    std::string name;
+    int value = 0;
+    if (!(in >> name >> value)) return "error";
+    if (name == "running") config_.gameRunning = value != 0;
+    else if (name == "state") config_.enterWithState = value != 0;
+    else if (name == "enter") config_.enterResult = value;
+    else if (name == "echo") config_.echoToActor = value != 0;
+    else if (name == "major") config_.versionMajor = value;
+    else if (name == "minor") config_.versionMinor = value;
+    else return "error";
+    return "ok";
+  }
+  return "error";
+}
+
+void PracticeServer::CloseFinished() {
+  for (size_t i = sessions_.size(); i-- > 0;) {
+    if (!sessions_[i]->closing) continue;
+    close(sessions_[i]->fd);
+    sessions_.erase(sessions_.begin() + i);
+  }
+}

@@ -1,0 +1,116 @@
+// A practice game server for the table clients: speaks the record layer of the network
+// library over plain POSIX sockets, answers the platform's session requests, sends
+// notifications on command and records every request it decodes.
+//
+// Requests go to a chain of handlers; the session protocol is one of them, and a table
+// model (the mahjong protocol) is plugged in later as another handler in front of it.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "net/krn_message.h"
+#include "net/krn_record_codec.h"
+
+struct PracticeConfig {
+  int port = 0;         // 0: any free port
+  int controlPort = -1; // -1: no control port; 0: any free port
+  std::vector<uint8_t> key;  // 16 bytes, the game-connection key
+  int versionMajor = 1, versionMinor = 0;
+  bool enterWithState = false;  // the enter reply carries a table state
+  int enterResult = 200500;
+  bool gameRunning = false;
+  bool echoToActor = true;  // chat and call notifications go to their sender too
+  std::string recordPath;   // every decoded request, one line each; empty: none
+};
+
+class PracticeServer;
+
+// One client connection.
+struct PracticeSession {
+  int fd = -1;
+  int id = 0;
+  bool greeted = false;   // the raw hello arrived
+  std::string hello;
+  CKrnRecordReader reader;
+  std::vector<uint8_t> pending;  // bytes not yet sent
+  int nextMessageId = 0;
+  bool closing = false;
+};
+
+struct PracticeRequest {
+  int code = 0;
+  int messageId = 0;
+  bool replyWanted = false;
+  std::vector<uint8_t> body;
+};
+
+struct PracticeReply {
+  int result = 0;
+  std::vector<uint8_t> payload;
+};
+
+// Answers requests; Handle returns false for a code it does not know.
+class IRequestHandler {
+ public:
+  virtual ~IRequestHandler() = default;
+  virtual bool Handle(PracticeServer& server, PracticeSession& session, const PracticeRequest& request,
+                      PracticeReply* reply) = 0;
+};
+
+class PracticeServer {
+ public:
+  explicit PracticeServer(PracticeConfig config);
+  ~PracticeServer();
+
+  bool Listen();
+  int Port() const { return port_; }
+  int ControlPort() const { return controlPort_; }
+  // Handlers are asked in the order they were added.
+  void AddHandler(std::unique_ptr<IRequestHandler> handler) { handlers_.push_back(std::move(handler)); }
+  // One round of poll (up to timeoutMs); false once the server was told to stop.
+  bool Poll(int timeoutMs);
+  void Stop() { running_ = false; }
+
+  // A notification to one session or to all (null).
+  void Notify(PracticeSession* session, int code, const std::vector<uint8_t>& payload);
+  // A control command line ("notify <code> <hex payload>", "drop", "quit", "set ..."); the
+  // answer goes back to the control client.
+  std::string RunCommand(const std::string& line);
+  const PracticeConfig& Config() const { return config_; }
+  PracticeConfig& MutableConfig() { return config_; }
+  const std::vector<std::unique_ptr<PracticeSession>>& Sessions() const { return sessions_; }
+  KrnFilterParams Params() const;
+
+ private:
+  void Accept();
+  void AcceptControl();
+  void ReadSession(PracticeSession& session);
+  void ReadControl(size_t index);
+  void Flush(PracticeSession& session);
+  void OnMessage(PracticeSession& session, const uint8_t* data, size_t length);
+  void Record(const PracticeSession& session, const PracticeRequest& request);
+  void Send(PracticeSession& session, int type, int messageId, int code, const std::vector<uint8_t>& payload);
+  void CloseFinished();
+
+  friend class SessionSink;
+  PracticeConfig config_;
+  int listener_ = -1, controlListener_ = -1;
+  int port_ = 0, controlPort_ = 0;
+  bool running_ = true;
+  int nextSessionId_ = 0;
+  std::vector<std::unique_ptr<PracticeSession>> sessions_;
+  struct Control {
+    int fd;
+    std::string buffer;
+  };
+  std::vector<Control> controls_;
+  std::vector<std::unique_ptr<IRequestHandler>> handlers_;
+  std::atomic<int> sequence_{0};
+};
+
+// Hexadecimal text of bytes and back (false for odd length or a non-digit).
+std::string ToHex(const std::vector<uint8_t>& bytes);
+bool FromHex(const std::string& text, std::vector<uint8_t>* bytes);
