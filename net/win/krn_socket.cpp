@@ -274,13 +274,12 @@ void CKrnSocket::OnSocketNotify(LPARAM lParam)
 {
     if (WSAGETSELECTERROR(lParam) != 0)
         OnError();
-    else if (WSAGETSELECTEVENT(lParam) == FD_READ && !OnReadable())
-        OnError();
+    else if (WSAGETSELECTEVENT(lParam) == FD_READ)
+        OnReadable();
     else if (WSAGETSELECTEVENT(lParam) == FD_WRITE)
         SetEvent(m_hWritable);
     else if (WSAGETSELECTEVENT(lParam) == FD_CLOSE) {
-        if (!OnReadable())  // what the server sent before it closed
-            OnError();
+        OnReadable();  // what the server sent before it closed
         OnClose();
     }
 }
@@ -300,6 +299,9 @@ int CKrnSocket::OnReadable()
     }
     m_nReceivedTotal += static_cast<long>(received.size());
     int nResult = HandleReceived(peer.get(), received);
+    // A protocol error is reported before the close that may come in the same read.
+    if (!nResult)
+        OnError();
     // The server's orderly close may show only as a read of 0 bytes.
     if (bEnded)
         OnClose();

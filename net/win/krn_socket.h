@@ -52,6 +52,7 @@ protected:
                            const void* pHello, int nHelloLength, int nGreetingWaitMs,
                            const char* pAddress, int nPort, int nConnectSeconds, int bConnected);
     virtual int Connect(const char* pAddress, int nPort, int nSeconds, int bConnected);
+    // Reads what has arrived and hands it on; reports a protocol error itself (0).
     virtual int OnReadable();
     virtual void OnError();
     virtual void OnClose();

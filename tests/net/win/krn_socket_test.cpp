@@ -197,6 +197,8 @@ TEST_F(KrnSocketTest, ServerCloseAndProtocolErrorsAreLinkEvents) {
     struct Case { const char* name; std::function<void(CTestConnection&)> script; int nCode; } cases[] = {
         {"server closes", [](CTestConnection& c) { c.ReadHello(); }, 1},
         {"length word 0", [](CTestConnection& c) { c.ReadHello(); c.SendBytes(std::string("\0\0\0\0\1", 5)); Sleep(200); }, 2},
+        // The bad record and the close can arrive in one read: the error still comes first.
+        {"length word 0, then close at once", [](CTestConnection& c) { c.ReadHello(); c.SendBytes(std::string("\0\0\0\0\1", 5)); }, 2},
         {"bad checksum", [](CTestConnection& c) {
              c.ReadHello();
              std::string record(64, '\0');
