@@ -50,9 +50,7 @@ LogFileAppender& StdioAppender() {
 }
 
 std::string GameLogFileName(const LocalTime& t) {
-  char name[64];
-  std::snprintf(name, sizeof name, "Game%d%02d%02d.log", t.year, t.month, t.day);
-  return name;
+  return KrnLogFileName("", "Game", KrnLocalTime{t.year, t.month, t.day, t.hour, t.minute, t.second});
 }
 
 std::string FormatGameLogLine(const LocalTime& t, const std::string& text) {
@@ -63,14 +61,9 @@ std::string FormatGameLogLine(const LocalTime& t, const std::string& text) {
 }
 
 std::string CutGbk(const std::string& text, std::size_t maxBytes) {
-  std::size_t limit = std::min(maxBytes, text.size());
-  std::size_t i = 0;
-  while (i < limit) {
-    std::size_t width = (static_cast<unsigned char>(text[i]) & 0x80) ? 2 : 1;
-    if (i + width > limit) break;
-    i += width;
-  }
-  return text.substr(0, i);
+  std::string cut = text;
+  CutGbkText(cut, maxBytes);
+  return cut;
 }
 
 GameLog::GameLog(LocalTimeSource& time, LogFileAppender& appender, std::string directory)
