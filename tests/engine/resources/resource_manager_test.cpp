@@ -1,4 +1,5 @@
 #include "engine/resources/resource_manager.h"
+#include "engine/resources/resource_image_source.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,23 @@ TEST_F(ResourceManagerTest, RegisteringTheSameNameTwiceReplacesTheRecord) {
   EXPECT_EQ(manager.GetResourceCount(), 1u);
   EXPECT_EQ(manager.GetById(id)->data != nullptr, true);  // loaded again on access
   EXPECT_EQ(manager.GetImageIdByName("tile"), id);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(ResourceManagerTest, AsTheCanvasImageSourceOnlyImagesAnswer) {
+  const std::uint32_t image =
+      manager.RegisterFile(Write("b.bmp", restest::Bmp24(2, 1, {0x102030, 0x405060})).c_str(), "tile", ".imge",
+                           false, false);
+  const std::uint32_t other = manager.RegisterFile(Write("raw.bin", {1, 2, 3}).c_str(), "raw", ".unkown", true, false);
+  ASSERT_NE(image, 0u);
+  ASSERT_NE(other, 0u);
+  ResourceImageSource source(manager);
+  const ImageRecord* picture = source.GetImageById(image);  // loaded on first use
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture, manager.GetImageByName("tile"));
+  EXPECT_EQ(picture->width, 2);
+  EXPECT_EQ(source.GetImageById(other), nullptr);
+  EXPECT_EQ(source.GetImageById(12345u), nullptr);
   EXPECT_TRUE(host.messages.empty());
 }
 
