@@ -20,10 +20,17 @@ bootstrap() {
   fi
 }
 
+# Compiler cache outside the clone, shared by every checkout on this machine (CI clones
+# anew each run); paths inside the checkout are hashed relative to it.
+export CCACHE_DIR=${CCACHE_DIR:-/var/cache/mahjong-client/ccache} CCACHE_BASEDIR=$here CCACHE_NOHASHDIR=true
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
+
 configure() {  # <folder> [cmake args...]
   local dir=$MJ_BUILD/$1; shift
   [ -f "$dir/build.ninja" ] && return 0
-  cmake -S "$here" -B "$dir" -G Ninja "$@" >/dev/null
+  local launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  cmake -S "$here" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
 }
 configure_native()  { configure native -DCMAKE_BUILD_TYPE=Debug; }
 configure_fuzz()    { CC=clang CXX=clang++ configure fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMJ_FUZZ=ON; }
