@@ -1,6 +1,7 @@
 #include "engine/geometry_functions.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/entity.h"
 
@@ -14,6 +15,11 @@ PointD Turn(double x, double y, double cx, double cy, double degrees, int counte
   const double dx = x - cx, dy = cy - y;
   if (counterClockwise) return {dx * c - dy * s, dy * c + dx * s};
   return {dx * c + dy * s, dy * c - dx * s};
+}
+
+// Far-off centres and turns saturate instead of overflowing.
+std::int32_t Clamp32(std::int64_t v) {
+  return static_cast<std::int32_t>(v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : v));
 }
 
 int Sign(double d) { return std::fabs(d) < 1e-7 ? 0 : (d > 0 ? 1 : -1); }
@@ -32,7 +38,7 @@ Point RotatePoint(std::int32_t x, std::int32_t y, std::int32_t cx, std::int32_t 
                   int counterClockwise) {
   if (degrees == 0) return {x, y};
   const PointD t = Turn(x, y, cx, cy, degrees, counterClockwise);
-  return {cx + RoundAway(t.x), cy - RoundAway(t.y)};
+  return {Clamp32(std::int64_t{cx} + RoundAway(t.x)), Clamp32(std::int64_t{cy} - RoundAway(t.y))};
 }
 
 PointD RotatePointExact(double x, double y, double cx, double cy, double degrees, int counterClockwise) {

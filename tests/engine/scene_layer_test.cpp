@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <deque>
 #include <limits>
 
@@ -66,6 +68,14 @@ TEST(GeometryFunctions, RotationTurnsCounterClockwiseOnScreen) {
   EXPECT_EQ(back.y, 0);
   const engine::Point same = engine::RotatePoint(3, 4, 0, 0, 0, 1);
   EXPECT_EQ(same.x, 3);
+}
+
+TEST(GeometryFunctions, FarOffRotationsSaturate) {
+  // Half a turn about a centre 4e9 away lands past the int32 range: it stops at the edge.
+  const engine::Point p = engine::RotatePoint(-2000000000, 0, 2000000000, 0, 180, 1);
+  EXPECT_EQ(p.x, INT32_MAX);  // (y is a few thousand off: the engine's pi is a short constant)
+  const engine::Point q = engine::RotatePoint(0, 2000000000, 0, -2000000000, 180, 0);
+  EXPECT_EQ(q.y, INT32_MIN);
 }
 
 TEST(MergeRule, Cases) {
