@@ -51,24 +51,23 @@ bool CDornaRules::HasActivity(int chair) const {
   return !m_discards[chair].empty() || !m_flowers[chair].empty();
 }
 
-int CDornaRules::IsAllTerminals(int chair, int tile, WinResult*, int request) const {
+// WIN_FOUND when every face of the hand (the joker's aside) passes `fits`.
+int CDornaRules::EveryFaceFits(int chair, int tile, int request, int (*fits)(int)) const {
   int counts[kCountSlots];
   ScoringCounts(chair, tile, request, counts);
   const int joker = m_nJokerID >= 0 ? FaceIndexOf(m_nJokerID, m_nRule) : -1;
   for (int i = 1; i < kCountSlots; ++i) {
-    if (counts[i] > 0 && !IsTerminalTile(i) && i != joker) return 0;
+    if (counts[i] > 0 && !fits(i) && i != joker) return 0;
   }
   return WIN_FOUND;
 }
 
+int CDornaRules::IsAllTerminals(int chair, int tile, WinResult*, int request) const {
+  return EveryFaceFits(chair, tile, request, IsTerminalTile);
+}
+
 int CDornaRules::IsTerminalsAndHonors(int chair, int tile, WinResult*, int request) const {
-  int counts[kCountSlots];
-  ScoringCounts(chair, tile, request, counts);
-  const int joker = m_nJokerID >= 0 ? FaceIndexOf(m_nJokerID, m_nRule) : -1;
-  for (int i = 1; i < kCountSlots; ++i) {
-    if (counts[i] > 0 && !IsTerminalOrHonorIndex(i) && i != joker) return 0;
-  }
-  return WIN_FOUND;
+  return EveryFaceFits(chair, tile, request, IsTerminalOrHonorIndex);
 }
 
 int CDornaRules::IsLittleThreeDragons(int chair, int tile, WinResult*, int request) const {

@@ -55,6 +55,7 @@ class CDornaRules : public CVelkaRules {
   int IsHumanHand(int chair, int tile, WinResult* result, int request) const;
   int IsEarthHand(int chair, int tile, WinResult* result, int request) const;
   static int IsTerminalTile(int index);
+  int EveryFaceFits(int chair, int tile, int request, int (*fits)(int)) const;
 
   int DealerChanges() const { return m_nDealerChanges; }
   int PrevailingWind() const { return (m_nDealerChanges / 4) % 4; }
