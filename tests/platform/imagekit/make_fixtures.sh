@@ -35,8 +35,8 @@ $IM src-clear.png -colors 32 gif-clear.gif
 $IM -delay 20 src.png -colors 8 \( src.png -flip -colors 8 \) \( src.png -flop -colors 8 \) -loop 0 gif-anim.gif
 $IM -delay 7 -dispose none -size ${W}x${H} xc:white \( -size 5x4 xc:red -repage +2+3 \) \
   \( -size 6x6 xc:blue -repage +10+8 \) -dispose background -loop 0 gif-parts.gif
-$IM -delay 20 src.png \( src.png -flip \) \( src.png -flop \) -loop 0 mng-anim.mng
-$IM -delay 7 src.png \( -size 5x4 xc:red -repage +2+3 \) \( src-clear.png -crop 8x7+0+0 -repage +17+12 \) mng-parts.mng
+$IM -delay 20 src.png \( src.png -flip \) \( src.png -flop \) -loop 0 -depth 8 mng-anim.mng
+$IM -delay 7 src.png \( -size 5x4 xc:red -repage +2+3 \) \( src-clear.png -crop 8x7+0+0 -repage +17+12 \) -depth 8 mng-parts.mng
 $IM src.png BMP3:bmp-24.bmp
 $IM src.png -colors 200 -type Palette -compress None BMP3:bmp-8.bmp
 $IM src.png -colors 16 -type Palette BMP3:bmp-4.bmp

@@ -81,8 +81,8 @@ TEST(Mng, StreamsThatCannotBeShownAreRefused) {
       {"short header", Stream({Chunk("MHDR", {0, 0, 0, 23}), picture, mend})},
       {"no MEND", Stream({Chunk("MHDR", Header(23, 17)), picture})},
       {"no picture", Stream({Chunk("MHDR", Header(23, 17)), mend})},
-      {"picture-building chunk", Stream({Chunk("MHDR", Header(23, 17)), Chunk("BASI", Bytes(13)), picture, mend})},
-      {"JNG picture", Stream({Chunk("MHDR", Header(23, 17)), Chunk("JHDR", Bytes(16)), mend})},
+      {"empty BASI picture", Stream({Chunk("MHDR", Header(23, 17)), Chunk("BASI", Bytes(13)), picture, mend})},
+      {"empty JNG header", Stream({Chunk("MHDR", Header(23, 17)), Chunk("JHDR", Bytes(16)), mend})},
       {"bad CRC", Stream({Chunk("MHDR", Header(23, 17)), badCrc, mend})},
   };
   for (const Case& c : cases) {
