@@ -73,6 +73,12 @@ const ScriptContext* ScriptHost::FindTemplate(const std::string& name) const {
   return found == scripts_.end() ? nullptr : &found->second;
 }
 
+std::vector<ScriptValue> ScriptHost::GetScriptNames() const {
+  std::vector<ScriptValue> names;
+  for (const auto& script : scripts_) names.push_back(script.first);
+  return names;
+}
+
 ScriptContext& ScriptHost::StartCopy(const ScriptContext& script) {
   running_.push_back(Running{std::make_unique<ScriptContext>(script)});
   ScriptContext& copy = *running_.back().context;

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/resources/resource_manager.h"
 #include "script/script_compiler.h"
@@ -62,6 +63,7 @@ class ScriptHost : public ScriptCallTarget, public engine::ScriptLoader {
   int GetScriptCount() const { return static_cast<int>(scripts_.size()); }
   const ScriptValueMap& Globals() const { return globals_; }
   const ScriptContext* FindTemplate(const std::string& name) const;
+  std::vector<ScriptValue> GetScriptNames() const;
 
   // Statements the host may still run in all, 0 for no limit (the default). When it runs
   // out the running context fails; tests and the fuzzer bound runaway scripts with it.
