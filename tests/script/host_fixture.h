@@ -1,6 +1,7 @@
 // A script host on the fake engine, with every built-in group on and two functions of
 // its own through the hook: "记录" keeps its arguments (joined with ",") and the calling
-// context, "完成" gives the calling context a completion message.
+// context, "挂起" holds the calling context (and keeps it), "完成" gives the calling
+// context a completion message.
 #pragma once
 
 #include <string>
@@ -22,6 +23,10 @@ class RecordingHost : public ScriptHost {
       last_recorder = &context;
       return SR_CONTINUE;
     }
+    if (name == "挂起") {
+      held = &context;
+      return SR_HOLD;
+    }
     if (name == "完成") {
       context.completion = ScriptCompletionMessage{500, nullptr, 9};
       return SR_CONTINUE;
@@ -31,6 +36,7 @@ class RecordingHost : public ScriptHost {
 
   std::vector<std::string> records;
   ScriptContext* last_recorder = nullptr;
+  ScriptContext* held = nullptr;
 };
 
 // One script block of the given name, parameters and body.

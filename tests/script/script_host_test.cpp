@@ -49,6 +49,14 @@ TEST_F(HostTest, CommentsAreCutToTheLineEndOrTheBlockEnd) {
   EXPECT_TRUE(engine.popups.empty());
 }
 
+TEST_F(HostTest, ACommentMarkInsideQuotesStillCutsTheLine) {
+  EXPECT_EQ(Load(Script("a", "", "记录(1); 记录(\"x//y\"); 记录(3);\r\n记录(4);")), 1);
+  const ScriptContext* script = host.FindTemplate("a");
+  ASSERT_NE(script, nullptr);
+  EXPECT_EQ(script->GetText().Str().find("3"), std::string::npos) << script->GetText().Str();
+  EXPECT_EQ(script->GetText().Str().find("y"), std::string::npos) << script->GetText().Str();
+}
+
 TEST_F(HostTest, ArgumentsArriveAsTextsAndAMissingScriptIsReported) {
   EXPECT_EQ(RunMain("记录(p, q);", "a, b", "p, q"), SR_DONE);
   EXPECT_EQ(Records(), "a,b");
@@ -105,6 +113,17 @@ TEST_F(HostTest, RunScriptStartsAnotherScriptAndGoesOn) {
   EXPECT_EQ(Records(), "1,2|main");
   engine.FireTimers();
   EXPECT_EQ(Records(), "1,2|main|xend");
+}
+
+TEST_F(HostTest, AHeldCalleeOutlivesItsCallerWithoutReachingBack) {
+  Load(Script("sub", "", "挂起(); 记录(subresumed); 7;"));
+  EXPECT_EQ(RunMain("sub(); 记录(maindone);"), SR_DONE);
+  EXPECT_EQ(Records(), "maindone");
+  ASSERT_EQ(host.GetRunningCount(), 1);
+  // The caller is gone; the held callee's end must not hand it results.
+  EXPECT_EQ(host.OnMessage(EM_SCRIPT_WAKE, host.held), 0);
+  EXPECT_EQ(Records(), "maindone|subresumed");
+  EXPECT_EQ(host.GetRunningCount(), 0);
 }
 
 TEST_F(HostTest, EndingContextsPostTheirCompletionMessage) {
