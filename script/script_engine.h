@@ -7,13 +7,15 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/engine_message.h"
 #include "script/script_context.h"
 
-// Engine message codes the host sends and receives.
+// Engine message codes the host receives; their data is a ScriptContext the host keeps.
+// The host's popups go out as engine::EM_POPUP_TEXT with a malloc'ed C string in
+// rich-text markup, which the engine frees.
 enum ScriptEngineCode : std::uint32_t {
-  EM_POPUP_TEXT = 88,     // data: a malloc'ed C string in rich-text markup, freed by the engine
-  EM_SCRIPT_WAKE = 131,   // data: a ScriptContext the host keeps
-  EM_SCRIPT_RUN = 132,    // data: a ScriptContext the host keeps
+  EM_SCRIPT_WAKE = 131,
+  EM_SCRIPT_RUN = 132,
 };
 
 // SendEngineMessage modes.

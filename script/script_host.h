@@ -3,6 +3,9 @@
 // hook, other scripts, synchronously or in parallel), resumes contexts when the engine
 // delivers their wake-up message and reports failures as popup texts. Everything runs on
 // the engine's thread; RunContext is re-entrant.
+// The engine builds one with its ScriptEngine, gives it the id of a control of its own
+// (SetControlId), passes that control's EM_SCRIPT_WAKE and EM_SCRIPT_RUN messages to
+// OnMessage, hands it to ResourceManager::SetScriptHost and enables the three groups.
 #pragma once
 
 #include <cstdint>
