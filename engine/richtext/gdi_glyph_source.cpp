@@ -49,6 +49,7 @@ void GdiGlyphSource::SelectFont(int size, int weight, const char* face, int ital
   if (dc_ == nullptr) return;
   HFONT font = CreateFontA(-size, 0, 0, 0, weight, italic, underline, 0, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
                            CLIP_DEFAULT_PRECIS, PROOF_QUALITY, VARIABLE_PITCH, face);
+  if (font == nullptr) return;  // the previous font stays selected
   HGDIOBJ previous = SelectObject(dc_, font);
   if (font_ == nullptr) initialFont_ = previous;
   else DeleteObject(font_);

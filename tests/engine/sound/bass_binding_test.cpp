@@ -6,24 +6,16 @@
 #include <vector>
 
 #include "engine/sound/sound_player.h"
-#include "tests/engine/resources/resource_test_support.h"
-#include "tests/engine/sound/sound_fakes.h"
+#include "tests/engine/sound/sound_rig.h"
 
 using engine::SoundPlayer;
 using Calls = std::vector<std::string>;
 
 namespace {
 
-class BassTest : public ::testing::TestWithParam<bool> {
+class BassTest : public ::testing::TestWithParam<bool>, protected SoundRig {
  protected:
-  engine_test::FixedTime time;
-  engine_test::MemoryAppender appender;
-  engine::GameLog log{time, appender, "logs/"};
-  restest::RecordingHost host;
-  engine::ResourceManager manager{host, log, "res/"};
-  RecordingSoundSystem system;
   FakeBassPlatform platform{GetParam()};
-  SoundPlayer player{system, manager};
 
   void SetUp() override { manager.SetBassPlatform(&platform); }
   Calls Take() {

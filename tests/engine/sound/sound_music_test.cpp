@@ -5,23 +5,15 @@
 #include <vector>
 
 #include "engine/sound/sound_player.h"
-#include "tests/engine/resources/resource_test_support.h"
-#include "tests/engine/sound/sound_fakes.h"
+#include "tests/engine/sound/sound_rig.h"
 
 using engine::SoundPlayer;
 using Calls = std::vector<std::string>;
 
 namespace {
 
-class SoundPlayerTest : public ::testing::Test {
+class SoundPlayerTest : public ::testing::Test, protected SoundRig {
  protected:
-  engine_test::FixedTime time;
-  engine_test::MemoryAppender appender;
-  engine::GameLog log{time, appender, "logs/"};
-  restest::RecordingHost host;
-  engine::ResourceManager manager{host, log, "res/"};
-  RecordingSoundSystem system;
-  SoundPlayer player{system, manager};
 
   const std::string kShort = "C:\\GAME\\SOUND\\BGM~1.MID";
   void SetUp() override {
