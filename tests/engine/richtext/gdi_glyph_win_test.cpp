@@ -58,7 +58,7 @@ TEST(GdiGlyphs, ChineseCharactersRenderAsDistinctShapes) {
   EXPECT_GT(Count(ma), 40);
   EXPECT_GT(Count(jiang), 40);
   EXPECT_NE(ma, jiang);  // not one substitute box for every character
-  EXPECT_EQ(Count(space), 0);
+  EXPECT_EQ(Count(space), 0);  // nothing of the glyphs before it is left on the surface
 }
 
 TEST(GdiGlyphs, MarkedUpTextIsDrawnInItsColoursAndSaved) {
