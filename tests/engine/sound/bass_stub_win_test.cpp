@@ -4,12 +4,14 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/sound/sound_player.h"
 #include "engine/sound/win_bass_platform.h"
+#include "engine/sound/windows_sound_system.h"
 #include "tests/engine/host_window.h"
 #include "tests/engine/sound/sound_rig.h"
 #include "tests/support/win_process.h"
@@ -17,6 +19,8 @@
 using Lines = std::vector<std::string>;
 
 namespace {
+
+unsigned SoundPlayerFlags() { return engine::SoundPlayer::kResourceSoundFlags; }
 
 std::string StubFolder(const char* kind) { return WindowsPath(std::string(MJ_BASS_STUBS) + "/bass_" + kind) + "\\"; }
 
@@ -92,6 +96,20 @@ TEST_F(BassStub, FolderWithoutTheLibraryLeavesEffectsWithWindows) {
   EXPECT_EQ(player.EnableBass(), 0);
   EXPECT_TRUE(StubCalls().empty());
   manager.Release();
+}
+
+TEST(WindowsSoundSystem, MciFailuresAndShortPathsComeBackAsValues) {
+  engine::WindowsSoundSystem system;
+  char reply[260];
+  std::memset(reply, 'x', sizeof reply);
+  EXPECT_NE(system.SendMci("status nosuchalias mode", reply, sizeof reply), 0u);
+  EXPECT_LT(std::strlen(reply), sizeof reply);  // the reply always ends in a 0
+  const std::string dll = StubFolder("new") + "bass.dll";
+  const std::string shortPath = system.ShortPath(dll);
+  EXPECT_LE(shortPath.size(), dll.size());
+  EXPECT_NE(GetFileAttributesA(shortPath.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(system.ShortPath("C:\\no\\such\\file.mid"), "C:\\no\\such\\file.mid");
+  system.PlayResourceSound(29011, "sound", SoundPlayerFlags());  // no audio device: must just return
 }
 
 }  // namespace
