@@ -2,6 +2,7 @@
 // fall-back when the library does not start, and freeing it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -65,15 +66,32 @@ TEST_P(BassTest, EffectsThatCannotLoadStaySilent) {
   EXPECT_EQ(manager.GetSampleCount(), 0u);
 }
 
-TEST_P(BassTest, FileWithoutExtensionLoadsTheRegisteredSoundResource) {
+TEST_P(BassTest, SoundFilesFallBackToTheRegisteredSoundResource) {
   const std::string folder = restest::TempFolder("bass_sound_resource");
   restest::WriteFile(folder + "voice.bin", {'V', 'O', 'X'});
   manager.RegisterFile((folder + "voice.bin").c_str(), "voice", ".sound", false, false);
+  manager.RegisterFile((folder + "voice.bin").c_str(), "missing", ".sound", false, false);
   player.EnableBass();
   Take();
-  player.PlayFile("C:\\s\\voice");
-  EXPECT_EQ(Take().front(), std::string(Old() ? "SampleLoad32" : "SampleLoad64") + " memory:VOX 0 3 3 0x20000");
-  EXPECT_EQ(manager.GetSample("C:\\s\\voice"), 1u);
+  const std::string load = Old() ? "SampleLoad32 " : "SampleLoad64 ";
+  struct Case {
+    const char* path;
+    Calls loads;
+  } cases[] = {
+      {"C:\\s\\voice", {load + "memory:VOX 0 3 3 0x20000"}},       // no extension: the resource only
+      {"C:\\s\\voice.sound", {load + "C:\\s\\voice.sound 0 0 3 0x20000"}},  // the file loads
+      {"C:\\s\\missing.sound", {load + "C:\\s\\missing.sound 0 0 3 0x20000", load + "memory:VOX 0 3 3 0x20000"}},
+      {"C:\\s\\other", {}},  // no such resource: silent
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    player.PlayFile(c.path);
+    Calls calls = Take();
+    calls.resize(std::min(calls.size(), c.loads.size()));
+    EXPECT_EQ(calls, c.loads);
+    EXPECT_EQ(manager.GetSample(c.path) != 0, !c.loads.empty());
+  }
+  EXPECT_TRUE(system.calls.empty());
 }
 
 TEST_P(BassTest, LibraryThatDoesNotStartLeavesEffectsWithWindows) {
