@@ -1,6 +1,8 @@
 #include "framework/panes/slide_popup.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "framework/panes/pane_host.h"
 #include "framework/sys_utils_win.h"
@@ -132,7 +134,8 @@ bool CCardViewRequestPopup::OnInitDialog() {
   refuse_.SetLinkColors(0, 0, 0xFFFFFF);
   name_.SetLinkColors(0xFFFFFF, 0xFFFFFF, 0xFFFFFF);
   name_.SetHandCursor(nullptr);
-  SetItemText(IDC_CARD_VIEW_NAME, CurrentPaneHost().Lobby().GetUserName(requester_).c_str());
+  const UserRecord* user = CurrentPaneHost().Lobby().FindUserRecord(requester_);
+  SetItemText(IDC_CARD_VIEW_NAME, user ? std::string(user->name, strnlen(user->name, sizeof user->name)).c_str() : "");
   return true;
 }
 
