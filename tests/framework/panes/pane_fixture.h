@@ -24,6 +24,7 @@ inline void Pump() {
 
 // Lets the windows paint, then saves the window into the artefact folder.
 inline void Screenshot(HWND window, const char* name) {
+  ShowWindow(GetAncestor(window, GA_ROOT), SW_SHOWNOACTIVATE);
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Pump();
   SaveWindowScreenshot(window, name);
@@ -84,7 +85,7 @@ class FakePaneHost : public PaneHost {
     auto bytes = Entry(seats, watchers);
     std::memcpy(&bytes[kTableFlags], &tableFlags, 4);
     lobby.StoreTableEntry(bytes.data(), bytes.size(), LobbyIdentity{11, 0, 0});
-    main.Make("main");
+    main.Make("main", 600, 400, false);  // shown only for screenshots
     lobbyWindow.Make("lobby", 100, 100, false);
     chat.Make("chat", 100, 100, false);
   }
