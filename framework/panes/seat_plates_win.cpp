@@ -4,6 +4,7 @@
 
 #include "framework/panes/pane_host.h"
 #include "framework/skin_library.h"
+#include "framework/skin_win.h"
 #include "framework/sys_utils_win.h"
 
 namespace {
@@ -32,16 +33,7 @@ std::string SeatPlatesWinHost::ExeDir() {
 }
 
 std::vector<std::string> SeatPlatesWinHost::ListVoiceFolders() {
-  std::vector<std::string> folders;
-  WIN32_FIND_DATAA found;
-  HANDLE find = FindFirstFileA((ExeDir() + "Sound\\*").c_str(), &found);
-  if (find == INVALID_HANDLE_VALUE) return folders;
-  do {
-    std::string name = found.cFileName;
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != "." && name != "..") folders.push_back(name);
-  } while (FindNextFileA(find, &found));
-  FindClose(find);
-  return folders;
+  return WindowsSkinFiles().SubFolders(ExeDir() + "Sound\\");
 }
 
 int SeatPlatesWinHost::Random(int n) { return n > 0 ? int(random_() % unsigned(n)) : 0; }

@@ -100,6 +100,8 @@ class FakePaneHost : public PaneHost {
   HWND MainWindow() override { return main.Handle(); }
   HWND ChatPane() override { return chat.Handle(); }
   HIMAGELIST PortraitList() override { return nullptr; }
+  SkinLibrary* Skin() override { return skin; }
+  SkinLibrary* skin = nullptr;
   std::string UserDatPath() override { return datPath; }
   std::string PortraitDir() override { return portraitDir; }
   int CallPlayer(int userId) override {

@@ -9,6 +9,7 @@
 #include "framework/messages.h"
 #include "framework/panes/ad_history_view.h"
 #include "framework/panes/slide_popup.h"
+#include "framework/skin_library.h"
 #include "platform/frame.h"
 #include "resources/panes_lists_ids.h"
 #include "tests/framework/panes/pane_fixture.h"
@@ -44,6 +45,43 @@ TEST(FormView, PanesReachOnePixelPastTheirCellAndKeepNonZeroSizes) {
   EXPECT_EQ(width, cells[0].right - cells[0].left + 2);
   left.Send(WM_SIZE, SIZE_RESTORED, MAKELPARAM(0, 0));
   EXPECT_EQ(left.LastWidth() * 1000 + left.LastHeight(), width * 1000 + height);
+}
+
+// A skin library that keeps the calls the panes make.
+class RecordingSkin : public SkinLibrary {
+ public:
+  std::vector<std::string> calls;
+  HBITMAP bitmap = nullptr;
+  int LoadSkin(const char*, int) override { return 1; }
+  int ChangeSkin(const char*, int) override { return 1; }
+  void RemoveSkin() override {}
+  void PrepareMainWindow(void*, int) override {}
+  void PrepareChildWindow(void*, int) override {}
+  void ReleaseWindow(void* window) override {
+    calls.push_back(IsWindowVisible(static_cast<HWND>(window)) ? "release shown" : "release hidden");
+  }
+  void* GetBitmapRes(const char* name) override {
+    calls.push_back(name);
+    return bitmap;
+  }
+  void SetDialogEraseBackground(void*, int) override {}
+  void SetBackgroundDC(void*, void*) override {}
+};
+
+TEST(FormView, HidingLetsTheSkinLibraryGoFirst) {
+  FakePaneHost host;
+  RecordingSkin skin;
+  host.skin = &skin;
+  ShowWindow(host.main.Handle(), SW_SHOWNOACTIVATE);
+  CAdHistoryView pane(&host);
+  ASSERT_TRUE(pane.CreateChild(host.main.Handle(), 2));
+  pane.ShowPane(SW_SHOW);
+  EXPECT_TRUE(skin.calls.empty());
+  pane.ShowPane(SW_HIDE);
+  EXPECT_EQ(skin.calls, std::vector<std::string>{"release shown"});
+  EXPECT_FALSE(IsWindowVisible(pane.Handle()));
+  pane.LoadBackground();
+  EXPECT_EQ(skin.calls.back(), "OperateBK");
 }
 
 // ---- HTML panes -------------------------------------------------------------------------
