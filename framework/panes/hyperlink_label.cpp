@@ -16,7 +16,7 @@ bool CHyperLinkLabel::Attach(HWND dialog, int id) {
     GetWindowTextA(hwnd_, buffer, sizeof buffer);
     text_ = buffer;
   }
-  font_.Reset(CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_TT_PRECIS,
+  font_.Reset(CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_STROKE_PRECIS,
                           CLIP_STROKE_PRECIS, DRAFT_QUALITY, VARIABLE_PITCH | FF_DONTCARE, "宋体"));
   Send(WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
   if (!cursor_) cursor_ = LoadCursor(nullptr, IDC_HAND);

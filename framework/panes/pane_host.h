@@ -46,8 +46,11 @@ PaneHost& AppPaneHost();
 void SetPaneHost(PaneHost* host);
 PaneHost& CurrentPaneHost();
 
-// Messages of the room panes.
+// Messages the room panes send (kept in their own namespace until the framework's message
+// list holds them).
+namespace panes {
 enum PaneMessage : unsigned {
-  WM_WATCH_PERMIT = 0x8D1E,  // to the player list: wparam the watcher's id, lparam 1 agree / 0 refuse
+  WM_WATCH_PERMIT = 0x8D1E,    // to the player list: wparam the watcher's id, lparam 1 agree / 0 refuse
   WM_CHAT_SET_INPUT = 0x81C9,  // to the chat pane: wparam a text the receiver copies
 };
+}  // namespace panes

@@ -146,7 +146,7 @@ bool CCardViewRequestPopup::OnCommand(int id, int code, HWND control) {
   ReleaseCapture();
   PlaySoundResource(IDR_SOUND_WATCH_ANSWER);
   StartSinking();
-  PostMessageA(owner_, WM_WATCH_PERMIT, WPARAM(requester_), id == IDC_CARD_VIEW_AGREE ? 1 : 0);
+  PostMessageA(owner_, panes::WM_WATCH_PERMIT, WPARAM(requester_), id == IDC_CARD_VIEW_AGREE ? 1 : 0);
   return true;
 }
 

@@ -37,7 +37,7 @@ class RecordingWindow : public ui::Window {
     UINT msg;
     WPARAM w;
     LPARAM l;
-    std::string text;  // WM_CHAT_SET_INPUT's text
+    std::string text;  // panes::WM_CHAT_SET_INPUT's text
   };
   std::vector<Message> messages;
 
@@ -55,7 +55,7 @@ class RecordingWindow : public ui::Window {
  protected:
   LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override {
     if (msg >= WM_USER) {
-      messages.push_back({msg, w, l, msg == WM_CHAT_SET_INPUT ? reinterpret_cast<const char*>(w) : ""});
+      messages.push_back({msg, w, l, msg == panes::WM_CHAT_SET_INPUT ? reinterpret_cast<const char*>(w) : ""});
       return 0;
     }
     return ui::Window::WindowProc(msg, w, l);

@@ -309,7 +309,7 @@ TEST_F(Popups, AnsweringPostsOnceAndSinksAtOnce) {
   Pump();
   int permits = 0;
   for (const auto& m : host.main.messages)
-    if (m.msg == WM_WATCH_PERMIT) {
+    if (m.msg == panes::WM_WATCH_PERMIT) {
       ++permits;
       EXPECT_EQ(m.w, 22u);
       EXPECT_EQ(m.l, 1);
@@ -336,7 +336,7 @@ TEST_F(Popups, UnansweredRequestSinksAfterItsTimeAndPostsNothing) {
   EXPECT_FALSE(IsWindow(window));
   EXPECT_LE(ticks, 17);
   Pump();
-  EXPECT_EQ(host.main.Find(WM_WATCH_PERMIT), nullptr);
+  EXPECT_EQ(host.main.Find(panes::WM_WATCH_PERMIT), nullptr);
 }
 
 }  // namespace
