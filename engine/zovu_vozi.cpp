@@ -3,13 +3,24 @@
 #include <numeric>
 
 #include "engine/control_record.h"
+#include "engine/kind_content.h"
+#include "engine/resources/resource_manager.h"
 
 namespace engine {
 
 CZovuVozi::CZovuVozi(std::unique_ptr<Canvas> canvas, std::unique_ptr<FrameBuffers> buffers, EngineClock& clock,
                      GameLog& log)
     : canvas_(canvas.get()), kernel_(std::move(canvas), clock, log), pump_(kernel_, *this), buffers_(std::move(buffers)),
-      log_(log) {}
+      log_(log) {
+  pump_.SetUiHandlers(this);
+  for (std::uint32_t kind : {BIT_SINGLE, KIND_KEYFRAME_TRACK, KIND_POINT_SET, KIND_RECT_LIST, KIND_MIRROR, KIND_PLANE,
+                             KIND_PARTICLE_EMITTER})
+    kernel_.SetKindRelease(kind, ReleaseKindContent);
+}
+
+std::unique_ptr<Canvas> CZovuVozi::MakeCanvas(ImageSource* images, std::unique_ptr<BackBufferPort> backBuffer) {
+  return std::make_unique<Canvas>(images, &KindContentReader::Instance(), std::move(backBuffer));
+}
 
 CZovuVozi::~CZovuVozi() {
   if (buffers_) buffers_->Destroy();
@@ -44,6 +55,7 @@ void CZovuVozi::InitZovuVozi() {
   canvas_->SetBackgroundMode(BG_COLOUR);
   pendingEntities_.clear();
   SetDefaultFont();
+  GetResourceManager().AddRef();
   fpsOverlay_ = false;
 }
 
@@ -137,6 +149,7 @@ void CZovuVozi::Shutdown() {
   OnShutdown();
   if (host_) host_->KillTimers();
   kernel_.Clear();
+  GetResourceManager().Release();
   input_ = nullptr;
   buffers_->Destroy();
   presented_ = FrameBuffers::kNone;
