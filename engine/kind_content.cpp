@@ -2,6 +2,8 @@
 
 #include <unordered_set>
 
+#include "engine/game_kernel.h"
+
 namespace engine {
 
 namespace {
@@ -23,6 +25,12 @@ KindContent* KindContent::FromData(void* data) {
 
 void ReleaseKindContent(void* payload, int owns) {
   if (owns) delete KindContent::FromData(payload);
+}
+
+void InstallKindReleases(GameKernel& kernel) {
+  for (std::uint32_t kind : {BIT_SINGLE, KIND_KEYFRAME_TRACK, KIND_POINT_SET, KIND_RECT_LIST, KIND_MIRROR, KIND_PLANE,
+                             KIND_PARTICLE_EMITTER})
+    kernel.SetKindRelease(kind, ReleaseKindContent);
 }
 
 bool KindContentReader::Describe(void* content, std::uint32_t frameTime, ContentView& out) {

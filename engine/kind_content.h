@@ -32,8 +32,12 @@ class KindContent {
   std::uint32_t kind_;
 };
 
+class GameKernel;
+
 // The release callback of every kind: deletes owned kind data.
 void ReleaseKindContent(void* payload, int owns);
+// Gives every kind but the plain entity ReleaseKindContent as its release callback.
+void InstallKindReleases(GameKernel& kernel);
 
 class KindContentReader : public ContentReader {
  public:

@@ -13,9 +13,7 @@ CZovuVozi::CZovuVozi(std::unique_ptr<Canvas> canvas, std::unique_ptr<FrameBuffer
     : canvas_(canvas.get()), kernel_(std::move(canvas), clock, log), pump_(kernel_, *this), buffers_(std::move(buffers)),
       log_(log) {
   pump_.SetUiHandlers(this);
-  for (std::uint32_t kind : {BIT_SINGLE, KIND_KEYFRAME_TRACK, KIND_POINT_SET, KIND_RECT_LIST, KIND_MIRROR, KIND_PLANE,
-                             KIND_PARTICLE_EMITTER})
-    kernel_.SetKindRelease(kind, ReleaseKindContent);
+  InstallKindReleases(kernel_);
 }
 
 std::unique_ptr<Canvas> CZovuVozi::MakeCanvas(ImageSource* images, std::unique_ptr<BackBufferPort> backBuffer) {
