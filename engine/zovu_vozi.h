@@ -275,6 +275,16 @@ class CZovuVozi : public CoreObject, public SceneCommandSink, public EngineUiHan
                            std::uint32_t flags, std::uint32_t wakeKey, std::int32_t priority) {
     return kernel_.CreateApply(entityId, params, step, awaited, flags, wakeKey, priority);
   }
+  struct ApplyRequest {
+    std::uint32_t entityId = 0;
+    ApplyParams params;
+    StepFn step = nullptr;
+    std::uint32_t awaited = 0, flags = 0, wakeKey = 0;
+    std::int32_t priority = 0;
+  };
+  std::uint32_t SubmitApply(const ApplyRequest& r) {
+    return kernel_.SubmitApply(r.entityId, &r.params, r.step, r.awaited, r.flags, r.wakeKey, r.priority);
+  }
   std::uint32_t NewEventId() { return kernel_.NewEventId(); }
   int IsEventPending(std::uint32_t eventId) const { return kernel_.IsEventPending(eventId) ? 1 : 0; }
   void StopEntityApplies(std::uint32_t entityId, std::int32_t level, int mode);
