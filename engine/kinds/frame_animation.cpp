@@ -16,18 +16,18 @@ void FrameAnimation::SetImage(std::uint32_t imageId, std::int32_t x, std::int32_
   state_.sourceHeight = height;
   state_.backColour = backColour;
   state_.frame = 0;
-  state_.image = (imageId && images_) ? images_->GetImageById(imageId) : nullptr;
 }
 
 std::uint32_t FrameAnimation::TableDuration(int i) const {
-  const ImageRecord* image = state_.image;
-  return (image->flags & IMG_DURATIONS) && image->durations ? image->durations[i] : 0;
+  const ImageRecord* image = Image();
+  return image && (image->flags & IMG_DURATIONS) && image->durations ? image->durations[i] : 0;
 }
 
 void FrameAnimation::ShowFrame(int frame) {
   state_.frame = static_cast<std::uint16_t>(frame);
   state_.sourceX = 0;
-  state_.sourceY = frame * state_.image->frameHeight;
+  const ImageRecord* image = Image();
+  state_.sourceY = image ? frame * image->frameHeight : 0;
 }
 
 std::uint32_t FrameAnimation::SetFrameAt(int i) {
@@ -52,7 +52,7 @@ std::uint32_t FrameAnimation::NextFrame() {
 std::uint32_t FrameAnimation::GetFrameDuration(int i) const {
   const int count = GetFrameCount();
   if (count <= 0) return 0;
-  const ImageRecord* image = state_.image;
+  const ImageRecord* image = Image();
   if (!(image->flags & IMG_DURATIONS) || !image->durations) return 100;
   return image->durations[((i % count) + count) % count];
 }

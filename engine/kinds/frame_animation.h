@@ -15,7 +15,6 @@ struct FrameAnimationState {
   std::int32_t sourceX = 0, sourceY = 0, sourceWidth = 0, sourceHeight = 0;
   std::uint32_t backColour = kNoColour;  // kNoColour: none
   std::uint16_t frame = 0;
-  const ImageRecord* image = nullptr;  // resolved when the image is set
 };
 
 class FrameAnimation : public FrameAnimationKind {
@@ -44,8 +43,11 @@ class FrameAnimation : public FrameAnimationKind {
   std::uint32_t GetDurationBetween(int a, int b) const;
 
   // What the frame step uses.
-  bool HasImage() const override { return state_.image != nullptr; }
-  int GetFrameCount() const override { return state_.image ? state_.image->frameCount : 0; }
+  bool HasImage() const override { return Image() != nullptr; }
+  int GetFrameCount() const override {
+    const ImageRecord* image = Image();
+    return image ? image->frameCount : 0;
+  }
   int GetCurrentFrame() const override { return state_.frame; }
   std::uint32_t NextFrame() override;
   void SetFrame(int frame) override { SetFrameAt(frame); }
@@ -54,6 +56,8 @@ class FrameAnimation : public FrameAnimationKind {
   bool Describe(std::uint32_t frameTime, ContentView& out) override;
 
  private:
+  // The picture, looked up by id at every use: a released resource is never read.
+  const ImageRecord* Image() const { return state_.imageId && images_ ? images_->GetImageById(state_.imageId) : nullptr; }
   // The duration table entry of frame i (already reduced), 0 without a table.
   std::uint32_t TableDuration(int i) const;
   void ShowFrame(int frame);

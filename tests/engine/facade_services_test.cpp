@@ -62,6 +62,20 @@ TEST_F(FacadeServicesTest, CreatorsSetUpAndPlaceEachKind) {
   scene.SetTextRenderer(nullptr);
 }
 
+TEST_F(FacadeServicesTest, RefreshedAreaIsRedrawnWhenItTouchesTheView) {
+  Entity* e = scene.CreateImageEntity(3, 100, 100, stripId, 0, 0, 0, 0, "e", kNoColour);
+  TickAt(1000);
+  TickAt(1040);
+  scene.GetCanvas().RefreshArea(3, e->GetNode(), 10, 20, 30, 40);
+  scene.GetCanvas().RefreshArea(3, e->GetNode(), 900, 900, 950, 950);  // off the view: nothing
+  TickAt(1080);
+  std::vector<std::string> rects;
+  for (const ClipRect& r : scene.GetCanvas().DirtyRects())
+    rects.push_back(std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+                    std::to_string(r.bottom));
+  EXPECT_EQ(rects, (std::vector<std::string>{"10,20,30,40"}));
+}
+
 TEST_F(FacadeServicesTest, ShowAndMoveRecheckThePointer) {
   Entity* e = Target(100, 100);
   ASSERT_TRUE(e->IsHitTestable());

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "engine/apply_steps.h"
 #include "engine/kinds/frame_animation.h"
@@ -158,6 +159,21 @@ TEST_F(TrackTest, EndFlagsLoopOrRewind) {
   }
 }
 
+TEST_F(TrackTest, CanvasAdvancesOnlyTracksThatAskForIt) {
+  track.Setup(&segment, 1.0, TRACK_PLAYING | TRACK_CANVAS_ADVANCES);
+  ContentView view;
+  EXPECT_FALSE(track.Describe(0, view));  // looking does not advance
+  ASSERT_TRUE(track.Describe(1000, view));
+  EXPECT_EQ(view.imageId, 9u);
+  EXPECT_EQ(view.sourceX, 0);
+  EXPECT_EQ(view.sourceWidth, 20);
+  ASSERT_TRUE(track.Describe(1150, view));
+  EXPECT_EQ(view.sourceX, 20);
+  track.MutableState().flags &= ~TRACK_CANVAS_ADVANCES;
+  ASSERT_TRUE(track.Describe(1250, view));
+  EXPECT_EQ(view.sourceX, 20);
+}
+
 TEST(TrackOwnershipTest, OwnedChainIsFreedWholeAndEmptySegmentsNeverSpin) {
   auto* first = new TrackSegment;
   auto* second = new TrackSegment;
@@ -205,6 +221,36 @@ TEST_F(EmitterTest, DefaultParticlesDriftAndFadeOverOneHundredUpdates) {
   emitter->Update(20);
   EXPECT_EQ(emitter->AliveCount(), 0);
   EXPECT_EQ(emitter->RemainingToEmit(), 0);
+}
+
+// Records the areas the emitter asks to redraw.
+class AreaCanvas : public engine_test::FakeCanvas {
+ public:
+  std::vector<ClipRect> areas;
+  std::uint32_t frameTime = 0;
+  std::uint32_t CurrentFrameTime() const override { return frameTime; }
+  void RefreshArea(int, std::uint32_t, int left, int top, int right, int bottom) override {
+    areas.push_back({left, top, right, bottom});
+  }
+};
+
+TEST_F(EmitterTest, UpdateRedrawsWhereParticlesWereAndAre) {
+  AreaCanvas area;
+  entity->AddToLayer(&area, 2);
+  emitter->Setup(3, 0, 0, 6, 4);
+  emitter->Configure(1, 10, nullptr);
+  area.frameTime = 50;
+  emitter->Update(0);  // 0: the canvas's frame time
+  ASSERT_EQ(emitter->AliveCount(), 1);
+  const Particle* p = emitter->FirstParticle();
+  const int x = 300 + p->dx, y = 200 + p->dy;  // where it moved in this update
+  ASSERT_EQ(area.areas.size(), 1u);
+  const ClipRect r = area.areas[0];
+  EXPECT_EQ(r.left, std::min(300, x) - 3);
+  EXPECT_EQ(r.right, std::max(300, x) + 3);
+  EXPECT_EQ(r.top, std::min(200, y) - 2);
+  EXPECT_EQ(r.bottom, std::max(200, y) + 2);
+  entity->RemoveFromLayer();
 }
 
 TEST_F(EmitterTest, EmissionFollowsTheIntervalAndTheCount) {
