@@ -9,6 +9,7 @@
 #include "tests/engine/demo_scene.h"
 #include "tests/engine/engine_fakes.h"
 #include "tests/engine/facade_fakes.h"
+#include "tests/engine/facade_host_view.h"
 #include "tests/engine/host_window.h"
 #include "tests/support/screenshot.h"
 
@@ -17,46 +18,7 @@ namespace {
 using namespace engine;
 using namespace engine_demo;
 
-constexpr UINT_PTR kRenderTimer = 1;
-
-class DemoHost : public engine_test::TestHostView {
- public:
-  HWND hwnd = nullptr;
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    auto* self = reinterpret_cast<DemoHost*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (!self || !self->scene) return DefWindowProcA(hwnd, msg, wp, lp);
-    switch (msg) {
-      case WM_TIMER:
-        if (wp == kRenderTimer && self->scene->RenderTick()) InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-      case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        self->scene->Paint(dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-      }
-      case WM_DESTROY:
-        self->scene->Shutdown();
-        return 0;
-      default:
-        return DefWindowProcA(hwnd, msg, wp, lp);
-    }
-  }
-  bool Create() {
-    hwnd = engine_test::CreateClientWindow("EngineDemoScene", Proc, "engine demo", kW, kH);
-    if (!hwnd) return false;
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    ShowWindow(hwnd, SW_SHOW);
-    return true;
-  }
-  void EnterTable() {
-    HDC dc = GetDC(hwnd);
-    TestHostView::EnterTable(dc, kW, kH);
-    ReleaseDC(hwnd, dc);
-  }
-  bool IsMainWindowVisible() override { return IsWindowVisible(hwnd) != FALSE; }
-};
+using engine_test::kRenderTimer;
 
 // 0xRRGGBB of the back buffer at (x, y).
 std::uint32_t BackPixel(CZovuVozi& scene, int x, int y) {
@@ -84,8 +46,8 @@ TEST(FacadeDemoScene, AnimatesEveryKindInARealWindow) {
   engine_test::MemoryAppender appender;
   GameLog log(time, appender, "/exe/");
   DemoImages images;
-  DemoHost host;
-  ASSERT_TRUE(host.Create());
+  engine_test::HostView host;
+  ASSERT_TRUE(host.Create(kW, kH, "EngineDemoScene"));
   DemoScene scene(images, std::make_unique<GdiBackBuffer>(), std::make_unique<GdiFrameBuffers>(), clock, log);
   ASSERT_TRUE(host.Attach(scene));
   host.EnterTable();
