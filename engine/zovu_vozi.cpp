@@ -53,7 +53,8 @@ void CZovuVozi::InitZovuVozi() {
   canvas_->SetBackgroundMode(BG_COLOUR);
   pendingEntities_.clear();
   SetDefaultFont();
-  GetResourceManager().AddRef();
+  if (!resourcesHeld_) GetResourceManager().AddRef();
+  resourcesHeld_ = true;
   fpsOverlay_ = false;
 }
 
@@ -147,7 +148,9 @@ void CZovuVozi::Shutdown() {
   OnShutdown();
   if (host_) host_->KillTimers();
   kernel_.Clear();
-  GetResourceManager().Release();
+  // Only the reference this facade took, once: a second shutdown releases nothing.
+  if (resourcesHeld_) GetResourceManager().Release();
+  resourcesHeld_ = false;
   input_ = nullptr;
   buffers_->Destroy();
   presented_ = FrameBuffers::kNone;

@@ -378,6 +378,7 @@ class CZovuVozi : public CoreObject, public SceneCommandSink, public EngineUiHan
   std::array<std::uint32_t, 100> frameTimes_{};
   std::uint32_t frameIndex_ = 0;
   ResourceManager* resources_ = nullptr;
+  bool resourcesHeld_ = false;
   TextRenderer* text_ = nullptr;
 };
 

@@ -289,6 +289,13 @@ TEST_F(FacadeServicesTest, EdgeScrollHoldsThePointerAndMovesTheView) {
 
 TEST_F(FacadeServicesTest, TheResourceManagerIsHeldWhileAttached) {
   EXPECT_EQ(resources.GetRefCount(), 1);
+  resources.AddRef();  // another holder
+  scene.Shutdown();
+  scene.Shutdown();
+  EXPECT_EQ(resources.GetRefCount(), 1);
+  host.Attach(scene);
+  EXPECT_EQ(resources.GetRefCount(), 2);
+  resources.Release();  // the other holder lets go; the fixture's shutdown frees all
   scene.SetResourceDir("..");
   scene.SetResourceDir("a/b");
   EXPECT_EQ(resources.GetBaseDir(), "/exe/");
