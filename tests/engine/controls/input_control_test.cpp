@@ -130,6 +130,8 @@ TEST(InputControl, SlotDataSurvivesEveryDelivery) {
   }
   EXPECT_EQ(f.Trace(), "own8 A8 own8 A8 own8 A8");
   EXPECT_EQ(a->lastData, std::string(120, '\7'));  // read after three deliveries that freed nothing
+  a->OwnControl()->SetEvent(8, 0, 0, nullptr);
+  engine::FreeMessageData(data);  // the slot's owner frees it
 }
 
 TEST(InputControl, QueuedEventsGoToTheSceneWithAHeapCopy) {
