@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/controls/advanced_button.h"
+#include "engine/controls/image_button.h"
 #include "tests/engine/controls/fake_host.h"
 
 namespace {
@@ -179,6 +180,58 @@ TEST(AdvancedButton, ClickDataIsNeverFreedByDelivery) {
   f.kernel.FreeDeliveredData(f.kernel.PopMessage().data);  // pinned: both leave it alone
   b->Destroy();
   engine::FreeMessageData(data);  // the creator's to free
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ImageButton, FramesFollowStatesAndSoundsAreResourcesOrFiles) {
+  ButtonFixture f;
+  auto* b = Register(f.kernel, new engine::ImageButton(f.host));
+  ASSERT_EQ(b->Create("btn.pps", 930, nullptr, 0), 1);
+  ScriptValue never;
+  b->SetSounds(ScriptValue::Text("29011"), ScriptValue::Text("hover.wav"), never);
+  engine::Entity* image = f.kernel.FindEntity(b->ImageEntityId());
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(f.kernel.FindEntity(b->LabelPlaneId())->GetParent(), image);
+  image->MoveTo(50, 50);
+  image->Commit();
+  f.hits.order.push_back(image->GetId());
+  std::vector<int> frames;
+  auto frame = [&] { frames.push_back(f.host.frames[image->GetId()].frame); };
+  f.input->OnMouseMove(50, 50, 0), frame();
+  f.input->OnLButtonDown(0, 0, 0), frame();
+  f.input->OnLButtonUp(0, 0, 0), frame();
+  f.input->OnMouseMove(300, 300, 0), frame();
+  b->Enable(0), frame();
+  b->Enable(1), frame();
+  EXPECT_EQ(frames, (std::vector<int>{1, 2, 1, 0, 3, 0}));
+  EXPECT_EQ(f.host.sound.played, (std::vector<std::string>{"file:hover.wav", "sound:29011"}));
+  EXPECT_EQ(f.Queued(), std::vector<std::uint32_t>{930});
+}
+
+TEST(ImageButton, SoundValueKinds) {
+  struct Case {
+    ScriptValue value;
+    const char* played;
+  };
+  const Case cases[] = {
+      {ScriptValue(), ""},
+      {ScriptValue::Text("29011"), "sound:29011"},
+      {ScriptValue::FromInt(29012), "sound:29012"},
+      {ScriptValue::Text("+7"), "sound:7"},
+      {ScriptValue::Text("0"), ""},
+      {ScriptValue::Text(""), ""},  // empty text counts as the number 0
+      {ScriptValue::Text("ding.wav"), "file:ding.wav"},
+      {ScriptValue::Text("1.5"), "file:1.5"},
+  };
+  for (const Case& c : cases) {
+    ButtonFixture f;
+    engine::ImageButton b(f.host);
+    b.PlaySoundValue(c.value);
+    EXPECT_EQ(f.host.sound.played.empty() ? "" : f.host.sound.played[0], c.played) << c.value.GetText();
+  }
 }
 
 }  // namespace
