@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "engine/canvas.h"
+#include "engine/controls/console_commands.h"
+#include "engine/controls/input_ports.h"
+#include "engine/controls/popup.h"
 #include "engine/engine_object.h"
 #include "engine/game_kernel.h"
 #include "engine/message_pump.h"
@@ -60,6 +63,8 @@ class EngineHost {
   virtual ~EngineHost() = default;
   virtual void KillTimers() = 0;
   virtual bool IsMainWindowVisible() = 0;
+  // The console's "/endgame": WM_QUIT to the application's main window.
+  virtual void EndGame() {}
 };
 
 struct FacadeSettings {
@@ -69,7 +74,17 @@ struct FacadeSettings {
   std::int32_t deviceWidth = 0, deviceHeight = 0;
 };
 
-class CZovuVozi : public CoreObject, public SceneCommandSink {
+// The canvas's hit test for the input control.
+class CanvasPointerHitTest : public PointerHitTest {
+ public:
+  explicit CanvasPointerHitTest(Canvas& canvas) : canvas_(canvas) {}
+  std::uint32_t HitTest(int x, int y) override { return canvas_.HitTest(x, y); }
+
+ private:
+  Canvas& canvas_;
+};
+
+class CZovuVozi : public CoreObject, public SceneCommandSink, public ConsoleTarget, public PopupBuilder {
  public:
   static constexpr std::uint32_t kAttachedFrameInterval = 30;
 
@@ -100,7 +115,8 @@ class CZovuVozi : public CoreObject, public SceneCommandSink {
   virtual void OnDrawOverlay() {}
   virtual void CreateScriptHost() {}
   // The root input control; the kernel owns what this returns. None: input goes nowhere.
-  virtual InputControlBase* CreateInputControl() { return nullptr; }
+  // The default is the engine's InputControl on the canvas's hit test.
+  virtual InputControlBase* CreateInputControl();
   virtual int TakeFrameDrawn() { return canvas_->TakeFrameDrawn(); }
 
   // Host input (ignored until the screen is set up).
@@ -132,6 +148,35 @@ class CZovuVozi : public CoreObject, public SceneCommandSink {
   int Paint(void* context);
   void Shutdown();
   void Trace(const char* text);
+
+  // Console commands (1 when the text was one) and popups. Popups need the control host
+  // (planes, sounds, animation services); without it they are refused with 0.
+  virtual int HandleConsoleCommand(const char* text) { return RunConsoleCommand(*this, text); }
+  void OnHiddenCommand() override {}
+  void ShowSystemInfo() override;
+  void ShowScreenInfo() override;
+  // Kernel counts; the resource and script counts stay 0 unless a scene adds them.
+  virtual SystemStats GetSystemStats();
+  int BuildPopup(PopupRequest& request) override;
+  std::uint32_t ShowPopup(const char* text, std::int32_t mode, std::int32_t duration, std::int32_t x, std::int32_t y,
+                          std::int32_t width, std::int32_t height, std::uint32_t firstCode, std::uint32_t secondCode,
+                          std::uint32_t target);
+  // EM_POPUP_TEXT: one "确定" button, 1000 ms, centred, 100 x 80, no codes, no target.
+  std::uint32_t ShowTextPopup(const char* text);
+  void SetControlHost(ControlHost* host) { controlHost_ = host; }
+  ControlHost* GetControlHost() const { return controlHost_; }
+  // The system cursors the default input control applies (none: cursors are not set).
+  void SetCursorPort(CursorPort* cursors) { cursors_ = cursors; }
+  void SetLogSwitch(bool on) override { SetLogOn(on); }
+  void SetFpsOverlay(bool on) override { fpsOverlay_ = on; }
+  void SetFullScreenRedraw(bool on) override { canvas_->SetFullScreenRedraw(on ? 1 : 0); }
+  void SetDirtyRectOverlay(bool on) override { outlineOverlay_ = on; }
+  void EndGame() override {
+    if (host_) host_->EndGame();
+  }
+  bool IsLogOn() const { return logOn_; }
+  bool IsFpsOverlayOn() const { return fpsOverlay_; }
+  bool IsDirtyRectOverlayOn() const { return outlineOverlay_; }
 
   void RecordFrameTime(std::uint32_t ms);
   std::int32_t GetAverageFrameTime() const { return averageFrameTime_; }
@@ -168,6 +213,9 @@ class CZovuVozi : public CoreObject, public SceneCommandSink {
   bool logOn_ = false;
   std::vector<std::uint32_t> pendingEntities_;
   InputControlBase* input_ = nullptr;
+  CanvasPointerHitTest hitTest_;
+  CursorPort* cursors_ = nullptr;
+  ControlHost* controlHost_ = nullptr;
   std::array<std::uint32_t, 100> frameTimes_{};
   std::uint32_t frameIndex_ = 0;
 };
