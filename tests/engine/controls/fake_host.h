@@ -75,7 +75,8 @@ struct Fade {
 
 class FakeHost : public engine::ControlHost {
  public:
-  explicit FakeHost(engine_test::KernelFixture& f) : f_(f) {}
+  FakeHost(engine::GameKernel& kernel, engine::CanvasPort* canvas) : kernel_(kernel), canvas_(canvas) {}
+  explicit FakeHost(engine_test::KernelFixture& f) : FakeHost(f.kernel, f.canvas) {}
   std::map<std::uint32_t, FakePlane> planes;
   std::map<std::uint32_t, FakeFrames> frames;
   std::map<std::uint32_t, std::string> names;
@@ -83,11 +84,12 @@ class FakeHost : public engine::ControlHost {
   std::vector<Fade> fades;
   std::vector<std::uint32_t> paused;
 
-  engine::GameKernel& Kernel() override { return f_.kernel; }
+  engine::GameKernel& Kernel() override { return kernel_; }
   engine::Entity* CreatePlane(int layer, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
                               std::uint32_t back, const char* name) override {
-    engine::Entity* e = f_.kernel.CreateEntity(engine::KIND_PLANE, x, y, w, h, 0, 1, 1, 1.0);
-    e->AddToLayer(f_.canvas, layer);
+    engine::Entity* e = kernel_.CreateEntity(engine::KIND_PLANE, x, y, w, h, 0, 1, 1, 1.0);
+    e->SetKindData(&planes[e->GetId()], 0);  // a kind's entity is placed only with its data
+    e->AddToLayer(canvas_, layer);
     planes[e->GetId()].width = w;
     planes[e->GetId()].height = h;
     planes[e->GetId()].ops.push_back("back " + std::to_string(back));
@@ -96,17 +98,17 @@ class FakeHost : public engine::ControlHost {
   }
   engine::PlanePort* PlaneOf(std::uint32_t id) override {
     auto it = planes.find(id);
-    return it == planes.end() || !f_.kernel.FindEntity(id) ? nullptr : &it->second;
+    return it == planes.end() || !kernel_.FindEntity(id) ? nullptr : &it->second;
   }
   engine::FramePort* FramesOf(std::uint32_t id) override {
     auto it = frames.find(id);
-    return it == frames.end() || !f_.kernel.FindEntity(id) ? nullptr : &it->second;
+    return it == frames.end() || !kernel_.FindEntity(id) ? nullptr : &it->second;
   }
   engine::Entity* CreateImageEntity(int layer, const engine::ImageRegion& r, std::int32_t x, std::int32_t y,
                                     std::uint32_t) override {
-    engine::Entity* e = f_.kernel.CreateEntity(engine::BIT_SINGLE, x, y, r.width, r.height, 0, 1, 1, 1.0);
-    e->AddToLayer(f_.canvas, layer);
-    frames[e->GetId()];
+    engine::Entity* e = kernel_.CreateEntity(engine::BIT_SINGLE, x, y, r.width, r.height, 0, 1, 1, 1.0);
+    e->SetKindData(&frames[e->GetId()], 0);
+    e->AddToLayer(canvas_, layer);
     return e;
   }
   engine::ImageRegion GetImageFrameByName(const char*, std::int32_t k) override { return {7, 0, 20 * k, 40, 20}; }
@@ -125,7 +127,8 @@ class FakeHost : public engine::ControlHost {
   }
 
  private:
-  engine_test::KernelFixture& f_;
+  engine::GameKernel& kernel_;
+  engine::CanvasPort* canvas_;
 };
 
 // Registers a control object the way the facade does: kernel, new control both ways,
