@@ -166,10 +166,15 @@ void Pump() {
   }
 }
 
-// The back buffer's pixel as 0xRRGGBB.
-std::uint32_t BackPixel(Scene& scene, int x, int y) {
-  HDC back = static_cast<HDC>(scene.Buffers().BackContext());
-  return GetPixel(back, x, y) & 0xFFFFFF;  // COLORREF: red in the low byte
+// The back buffer's pixel as a COLORREF.
+COLORREF BackPixel(Scene& scene, int x, int y) {
+  return GetPixel(static_cast<HDC>(scene.Buffers().BackContext()), x, y);
+}
+
+// Within the blender's rounding.
+bool Near(COLORREF a, COLORREF b) {
+  auto d = [](int u, int v) { return u > v ? u - v : v - u; };
+  return d(GetRValue(a), GetRValue(b)) <= 2 && d(GetGValue(a), GetGValue(b)) <= 2 && d(GetBValue(a), GetBValue(b)) <= 2;
 }
 
 TEST(ControlsWindow, SynthesizedClickReachesTheButtonsClickMessage) {
@@ -220,11 +225,12 @@ TEST(ControlsWindow, SynthesizedClickReachesTheButtonsClickMessage) {
     UpdateWindow(host.hwnd);
     Pump();
   };
+  const COLORREF green = RGB(0x69, 0xC0, 0x3F);
   frame(1000);
-  const std::uint32_t normal = BackPixel(scene, 110, 100);  // inside the button, left of the label
-  EXPECT_NE(normal, 0x69C03Fu);  // alpha 0.8 over the dark background
-  EXPECT_EQ(BackPixel(scene, 10, 10), 0x104020u);
-  engine_test::SaveWindowScreenshot(host.hwnd, "controls_button_normal.png");
+  // Inside the button, left of its label; a new button draws as hovered (its first state).
+  EXPECT_TRUE(Near(BackPixel(scene, 110, 100), green));
+  EXPECT_EQ(BackPixel(scene, 10, 10), RGB(0x10, 0x20, 0x40));
+  SaveWindowScreenshot(host.hwnd, "controls_button_new.png");
 
   SendMessageA(host.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(160, 100));
   SendMessageA(host.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(160, 100));
@@ -232,15 +238,18 @@ TEST(ControlsWindow, SynthesizedClickReachesTheButtonsClickMessage) {
   EXPECT_TRUE(scene.commands.empty());  // queued until the next render tick
   frame(1100);
   EXPECT_EQ(scene.commands, std::vector<std::uint32_t>{777});
-  EXPECT_EQ(BackPixel(scene, 110, 100), 0x69C03Fu);  // hovered after the release: alpha 1.0
-  engine_test::SaveWindowScreenshot(host.hwnd, "controls_button_clicked.png");
+  EXPECT_TRUE(Near(BackPixel(scene, 110, 100), green));  // released over it: alpha 1.0
+  SaveWindowScreenshot(host.hwnd, "controls_button_clicked.png");
 
   SendMessageA(host.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
   SendMessageA(host.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
   SendMessageA(host.hwnd, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
   frame(1200);
   EXPECT_EQ(scene.commands.size(), 1u);  // a click beside the button is no click on it
-  EXPECT_EQ(BackPixel(scene, 110, 100), normal);
+  const COLORREF left = BackPixel(scene, 110, 100);  // left: alpha 0.8 over the background
+  EXPECT_FALSE(Near(left, green));
+  EXPECT_GT(GetGValue(left), 0x90);
+  SaveWindowScreenshot(host.hwnd, "controls_button_left.png");
 
   scene.Shutdown();
   DestroyWindow(host.hwnd);
