@@ -161,6 +161,12 @@ class CZovuVozi : public CoreObject, public SceneCommandSink, public ConsoleTarg
   std::uint32_t ShowPopup(const char* text, std::int32_t mode, std::int32_t duration, std::int32_t x, std::int32_t y,
                           std::int32_t width, std::int32_t height, std::uint32_t firstCode, std::uint32_t secondCode,
                           std::uint32_t target);
+  // A popup button created with its click message {code, no data, target}; null without
+  // the control host.
+  PopupButton* CreatePopupButton(std::uint32_t code, std::uint32_t target, std::int32_t x, std::int32_t y,
+                                 std::int32_t width, std::int32_t height, int shown) {
+    return controlHost_ ? engine::CreatePopupButton(*controlHost_, code, target, x, y, width, height, shown) : nullptr;
+  }
   // EM_POPUP_TEXT: one "确定" button, 1000 ms, centred, 100 x 80, no codes, no target.
   std::uint32_t ShowTextPopup(const char* text);
   void SetControlHost(ControlHost* host) { controlHost_ = host; }
