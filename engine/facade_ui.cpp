@@ -4,6 +4,8 @@
 #include "engine/control_record.h"
 #include "engine/zovu_vozi.h"
 
+#include "engine/controls/button_frame.h"
+
 namespace engine {
 
 bool CZovuVozi::ReadState(const void* copy, PointerState& out) const {
@@ -53,6 +55,11 @@ void CZovuVozi::EdgeScroll(const void* inputState) {
   if (0 <= x && x < 10) act(10, y, -s, 0);
   if (0 <= y && y < 10) act(x, 10, 0, -s);
   if (h - 10 < y && y <= h) act(x, h, 0, s);
+}
+
+int CZovuVozi::ResetButtonFrame(void* frame) {
+  if (frame) static_cast<BUTTONFRAME*>(frame)->ResetButtons();
+  return 0;
 }
 
 int CZovuVozi::HandleUiMessage(const EngineMessage& m) {

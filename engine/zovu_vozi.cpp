@@ -5,13 +5,14 @@
 #include "engine/control_record.h"
 #include "engine/kind_content.h"
 #include "engine/resources/resource_manager.h"
+#include "engine/controls/input_control.h"
 
 namespace engine {
 
 CZovuVozi::CZovuVozi(std::unique_ptr<Canvas> canvas, std::unique_ptr<FrameBuffers> buffers, EngineClock& clock,
                      GameLog& log)
     : canvas_(canvas.get()), kernel_(std::move(canvas), clock, log), pump_(kernel_, *this), buffers_(std::move(buffers)),
-      log_(log) {
+      log_(log), hitTest_(*canvas_) {
   pump_.SetUiHandlers(this);
   InstallKindReleases(kernel_);
 }
@@ -30,6 +31,48 @@ void CZovuVozi::InitSettings() {
 }
 
 int CZovuVozi::OnCommand(std::uint32_t, void*, std::uint32_t) { return 1; }
+
+InputControlBase* CZovuVozi::CreateInputControl() { return new InputControl(hitTest_, cursors_); }
+
+SystemStats CZovuVozi::GetSystemStats() {
+  SystemStats stats;
+  stats.entities = static_cast<std::int64_t>(kernel_.GetEntityCount());
+  stats.controls = static_cast<std::int64_t>(kernel_.GetControlCount());
+  stats.animations = static_cast<std::int64_t>(kernel_.GetAnimationCount());
+  stats.objects = static_cast<std::int64_t>(kernel_.GetObjectCount());
+  stats.messages = static_cast<std::int64_t>(kernel_.GetMessageCount());
+  return stats;
+}
+
+void CZovuVozi::ShowSystemInfo() {
+  ShowPopup(FormatSystemInfo(GetSystemStats()).c_str(), POPUP_BUTTONS, 1000, kPopupCentred, kPopupCentred, 100, 80, 0,
+            0, 0);
+}
+
+void CZovuVozi::ShowScreenInfo() {
+  const std::string text = FormatScreenInfo(settings_.logicalWidth, settings_.logicalHeight, settings_.deviceWidth,
+                                            settings_.deviceHeight, settings_.edgeScrollStep);
+  ShowPopup(text.c_str(), POPUP_BUTTONS, 1000, kPopupCentred, kPopupCentred, 100, 80, 0, 0, 0);
+}
+
+int CZovuVozi::BuildPopup(PopupRequest& request) {
+  return controlHost_ ? BuildDefaultPopup(*controlHost_, request) : 0;
+}
+
+std::uint32_t CZovuVozi::ShowPopup(const char* text, std::int32_t mode, std::int32_t duration, std::int32_t x,
+                                   std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t firstCode,
+                                   std::uint32_t secondCode, std::uint32_t target) {
+  if (!controlHost_) {
+    Trace("弹出消息错误，控件服务不存在");
+    return 0;
+  }
+  return engine::ShowPopup(*controlHost_, *this, text, mode, duration, x, y, width, height, firstCode, secondCode,
+                           target);
+}
+
+std::uint32_t CZovuVozi::ShowTextPopup(const char* text) {
+  return ShowPopup(text, POPUP_BUTTONS, 1000, kPopupCentred, kPopupCentred, 100, 80, 0, 0, 0);
+}
 
 void CZovuVozi::Trace(const char* text) {
   if (logOn_) log_.WriteText(text);

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "engine/canvas.h"
+#include "engine/controls/console_commands.h"
+#include "engine/controls/input_ports.h"
+#include "engine/controls/popup.h"
 #include "engine/engine_object.h"
 #include "engine/game_kernel.h"
 #include "engine/kinds/particle_emitter.h"
@@ -90,6 +93,8 @@ class EngineHost {
   virtual bool IsMainWindowVisible() = 0;
   // Moves the system pointer (screen coordinates); edge scrolling holds it off the edge.
   virtual void SetCursorPos(int x, int y) { (void)x, (void)y; }
+  // The console's "/endgame": WM_QUIT to the application's main window.
+  virtual void EndGame() {}
 };
 
 struct FacadeSettings {
@@ -106,7 +111,22 @@ struct ImageRegionList {
   std::int32_t word = 0;
 };
 
-class CZovuVozi : public CoreObject, public SceneCommandSink, public EngineUiHandlers {
+
+// The canvas's hit test for the input control.
+class CanvasPointerHitTest : public PointerHitTest {
+ public:
+  explicit CanvasPointerHitTest(Canvas& canvas) : canvas_(canvas) {}
+  std::uint32_t HitTest(int x, int y) override { return canvas_.HitTest(x, y); }
+
+ private:
+  Canvas& canvas_;
+};
+
+class CZovuVozi : public CoreObject,
+                  public SceneCommandSink,
+                  public EngineUiHandlers,
+                  public ConsoleTarget,
+                  public PopupBuilder {
  public:
   static constexpr std::uint32_t kAttachedFrameInterval = 30;
   static constexpr int kDone = 999999;
@@ -141,7 +161,8 @@ class CZovuVozi : public CoreObject, public SceneCommandSink, public EngineUiHan
   virtual void OnDrawOverlay() {}
   virtual void CreateScriptHost() {}
   // The root input control; the kernel owns what this returns. None: input goes nowhere.
-  virtual InputControlBase* CreateInputControl() { return nullptr; }
+  // The default is the engine's InputControl on the canvas's hit test.
+  virtual InputControlBase* CreateInputControl();
   virtual int TakeFrameDrawn() { return canvas_->TakeFrameDrawn(); }
 
   // Host input (ignored until the screen is set up).
@@ -173,6 +194,41 @@ class CZovuVozi : public CoreObject, public SceneCommandSink, public EngineUiHan
   int Paint(void* context);
   void Shutdown();
   void Trace(const char* text);
+
+  // Console commands (1 when the text was one) and popups. Popups need the control host
+  // (planes, sounds, animation services); without it they are refused with 0.
+  virtual int HandleConsoleCommand(const char* text) { return RunConsoleCommand(*this, text); }
+  void OnHiddenCommand() override {}
+  void ShowSystemInfo() override;
+  void ShowScreenInfo() override;
+  // Kernel counts; the resource and script counts stay 0 unless a scene adds them.
+  virtual SystemStats GetSystemStats();
+  int BuildPopup(PopupRequest& request) override;
+  std::uint32_t ShowPopup(const char* text, std::int32_t mode, std::int32_t duration, std::int32_t x, std::int32_t y,
+                          std::int32_t width, std::int32_t height, std::uint32_t firstCode, std::uint32_t secondCode,
+                          std::uint32_t target);
+  // A popup button created with its click message {code, no data, target}; null without
+  // the control host.
+  PopupButton* CreatePopupButton(std::uint32_t code, std::uint32_t target, std::int32_t x, std::int32_t y,
+                                 std::int32_t width, std::int32_t height, int shown) {
+    return controlHost_ ? engine::CreatePopupButton(*controlHost_, code, target, x, y, width, height, shown) : nullptr;
+  }
+  // EM_POPUP_TEXT: one "确定" button, 1000 ms, centred, 100 x 80, no codes, no target.
+  virtual std::uint32_t ShowTextPopup(const char* text);
+  void SetControlHost(ControlHost* host) { controlHost_ = host; }
+  ControlHost* GetControlHost() const { return controlHost_; }
+  // The system cursors the default input control applies (none: cursors are not set).
+  void SetCursorPort(CursorPort* cursors) { cursors_ = cursors; }
+  void SetLogSwitch(bool on) override { SetLogOn(on); }
+  void SetFpsOverlay(bool on) override { fpsOverlay_ = on; }
+  void SetFullScreenRedraw(bool on) override { canvas_->SetFullScreenRedraw(on ? 1 : 0); }
+  void SetDirtyRectOverlay(bool on) override { outlineOverlay_ = on; }
+  void EndGame() override {
+    if (host_) host_->EndGame();
+  }
+  bool IsLogOn() const { return logOn_; }
+  bool IsFpsOverlayOn() const { return fpsOverlay_; }
+  bool IsDirtyRectOverlayOn() const { return outlineOverlay_; }
 
   void RecordFrameTime(std::uint32_t ms);
   std::int32_t GetAverageFrameTime() const { return averageFrameTime_; }
@@ -336,13 +392,8 @@ class CZovuVozi : public CoreObject, public SceneCommandSink, public EngineUiHan
   bool ReadPointer(const void* inputState, int& x, int& y, std::uint32_t& control) override;
   int HandleReaction(std::uint32_t slot, const void* inputState);
   void EdgeScroll(const void* inputState);
-  // Hooks of the popup and button-frame code: the text popup of EM_POPUP_TEXT and the
-  // reset of a BUTTONFRAME's buttons (EM_RESET_BUTTONS). Nothing until they are overridden.
-  virtual void ShowTextPopup(const char* text) { (void)text; }
-  virtual int ResetButtonFrame(void* frame) {
-    (void)frame;
-    return 0;
-  }
+  // EM_RESET_BUTTONS: the BUTTONFRAME named by the message resets its buttons.
+  int ResetButtonFrame(void* frame);
 
  private:
   Entity* NewKindEntity(std::uint32_t kind, int x, int y, int width, int height);
@@ -375,6 +426,9 @@ class CZovuVozi : public CoreObject, public SceneCommandSink, public EngineUiHan
   bool logOn_ = false;
   std::vector<std::uint32_t> pendingEntities_;
   InputControlBase* input_ = nullptr;
+  CanvasPointerHitTest hitTest_;
+  CursorPort* cursors_ = nullptr;
+  ControlHost* controlHost_ = nullptr;
   std::array<std::uint32_t, 100> frameTimes_{};
   std::uint32_t frameIndex_ = 0;
   ResourceManager* resources_ = nullptr;

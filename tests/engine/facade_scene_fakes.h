@@ -79,7 +79,10 @@ class ServiceScene : public engine::CZovuVozi {
     commands.push_back(code);
     return 1;
   }
-  void ShowTextPopup(const char* text) override { popups.push_back(text); }
+  std::uint32_t ShowTextPopup(const char* text) override {
+    popups.push_back(text);
+    return 1;
+  }
 };
 
 // The scene attached and its screen set up at width x height.
