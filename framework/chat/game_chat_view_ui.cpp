@@ -1,4 +1,5 @@
 // The chat pane's window side: messages, layout, the face picker and link clicks.
+#include <algorithm>
 #include <vector>
 
 #include "framework/chat/chat_messages.h"
@@ -42,7 +43,12 @@ void CGameChatView::OpenFacePicker() {
   RECT button;
   GetWindowRect(faceButton_, &button);
   const int w = frame.right - frame.left, h = frame.bottom - frame.top;
-  SetWindowPos(picker_, HWND_TOP, button.right - w, button.top - h, w, h, SWP_SHOWWINDOW);
+  // A large grid over a button near the top of the screen stays on the screen.
+  MONITORINFO monitor = {sizeof monitor};
+  GetMonitorInfoA(MonitorFromWindow(faceButton_, MONITOR_DEFAULTTONEAREST), &monitor);
+  const int left = std::max<int>(button.right - w, monitor.rcWork.left);
+  const int top = std::max<int>(button.top - h, monitor.rcWork.top);
+  SetWindowPos(picker_, HWND_TOP, left, top, w, h, SWP_SHOWWINDOW);
 }
 
 bool CGameChatView::OnNotify(NMHDR* header, LRESULT* result) {
