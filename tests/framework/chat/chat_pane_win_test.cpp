@@ -2,6 +2,7 @@
 // link guard, the face picker over a folder of 300 pictures, and the layout.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "framework/chat/chat_messages.h"
@@ -124,6 +125,38 @@ TEST_F(ChatPaneTest, LinkClicksOpenOnlyWebAddresses) {
   EXPECT_EQ(host_.opened, std::vector<std::string>{"http://example.com/rules"});
   EXPECT_EQ(FormatAt(Text(), FindRichText(Text(), "http:"), FindRichText(Text(), "http:") + 4).dwEffects & CFE_LINK,
             DWORD(CFE_LINK));
+}
+
+// The same through the control itself: a real left button press over the link.
+TEST_F(ChatPaneTest, PressingOnALinkInTheControlOpensIt) {
+  pane_.AppendSystemText("see <e=l>https://example.com/skins<> now\n");
+  const LONG at = FindRichText(Text(), "https://");
+  POINTL point = {};
+  SendMessageA(Text(), EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&point), at + 3);
+  SendMessageA(Text(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x + 2, point.y + 4));
+  SendMessageA(Text(), WM_LBUTTONUP, 0, MAKELPARAM(point.x + 2, point.y + 4));
+  EXPECT_EQ(host_.opened, std::vector<std::string>{"https://example.com/skins"});
+}
+
+TEST_F(ChatPaneTest, PhrasesInputAndClearing) {
+  const std::string path = MakeTempFolder("phrases") + "phrases.txt";
+  FILE* f = std::fopen(path.c_str(), "w");
+  std::fputs("  hello  \n\n", f);
+  std::fputs((std::string(1500, 'p') + "\n").c_str(), f);
+  std::fclose(f);
+  pane_.LoadPhrases(path);
+  pane_.LoadPhrases(path + ".missing");
+  ASSERT_EQ(SendMessageA(pane_.Input(), CB_GETCOUNT, 0, 0), 4);  // a long line continues as an entry
+  char entry[1100] = {};
+  SendMessageA(pane_.Input(), CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(entry));
+  EXPECT_STREQ(entry, "hello");
+  EXPECT_EQ(SendMessageA(pane_.Input(), CB_GETLBTEXTLEN, 1, 0), 0);
+  EXPECT_EQ(SendMessageA(pane_.Input(), CB_GETLBTEXTLEN, 2, 0), 1023);
+  pane_.Send(WM_CHAT_SET_INPUT, reinterpret_cast<WPARAM>("preset"));
+  EXPECT_EQ(InputText(), "preset");
+  pane_.Send(WM_CHAT_CLEAR);
+  EXPECT_EQ(RichText(Text()), "");
+  EXPECT_NE(GetWindowLongA(Text(), GWL_STYLE) & ES_READONLY, 0);
 }
 
 TEST_F(ChatPaneTest, HiddenFaceButtonGivesTheInputTheFullWidth) {
