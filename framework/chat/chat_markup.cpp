@@ -89,7 +89,10 @@ std::string NeutraliseMarkupText(const std::string& text) {
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x81 && i + 1 < text.size()) {  // a double-byte character goes through whole
+    const unsigned char next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    // A double-byte character goes through whole; a lead byte before a byte that cannot
+    // end one (an angle bracket among them) stands alone.
+    if (c >= 0x81 && c <= 0xFE && next >= 0x40 && next <= 0xFE && next != 0x7F) {
       out.append(text, i, 2);
       ++i;
     } else if (c == '<') {

@@ -94,6 +94,8 @@ TEST(ChatMarkup, NeutralisedTextCannotOpenATag) {
   EXPECT_EQ(SplitMarkupPieces(" " + name + " says").size(), 1u);
   EXPECT_EQ(NeutraliseMarkupText("宋体"), "宋体");  // double-byte characters pass whole
   EXPECT_EQ(NeutraliseMarkupText("a<"), "a＜");
+  // A lead byte cannot hide a bracket behind it (found by the markup fuzzer).
+  EXPECT_EQ(NeutraliseMarkupText("\xE0<c=255>").find('<'), std::string::npos);
 }
 
 }  // namespace
