@@ -39,6 +39,12 @@ CHoverButton::CHoverButton() {
 }
 
 CHoverButton::~CHoverButton() {
+  if (backgroundDc_) {
+    SelectObject(backgroundDc_, replacedBitmap_);
+    DeleteDC(backgroundDc_);
+  }
+  if (backgroundBitmap_) DeleteObject(backgroundBitmap_);
+  if (menu_) DestroyMenu(menu_);
   ReleaseImages();
   if (tip_) DestroyWindow(tip_);
   Destroy();
@@ -74,6 +80,11 @@ void CHoverButton::ReleaseImages() {
   if (normalIcon_) DestroyIcon(normalIcon_);
   activeIcon_ = normalIcon_ = nullptr;
   activeSize_ = normalSize_ = SIZE{};
+  for (Image* image : {&activeBitmap_, &normalBitmap_}) {
+    if (image->bitmap) DeleteObject(image->bitmap);
+    if (image->mask) DeleteObject(image->mask);
+    *image = Image{};
+  }
 }
 
 int CHoverButton::SetIconResource(int activeId, int normalId) {
@@ -217,6 +228,8 @@ void CHoverButton::OnClicked() {
   if (checkBox_) {
     checked_ = !checked_;
     Repaint(1);
+  } else if (menu_) {
+    OpenMenu();
   } else if (!link_.empty() && IsWebAddress(link_)) {
     ShellExecuteA(nullptr, "open", link_.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
   }
@@ -273,6 +286,13 @@ LRESULT CHoverButton::WindowProc(UINT msg, WPARAM w, LPARAM l) {
       break;
     case WM_SYSCOLORCHANGE: {
       const LRESULT r = Default(msg, w, l);
+      if (backgroundDc_) {
+        SelectObject(backgroundDc_, replacedBitmap_);
+        DeleteDC(backgroundDc_);
+        DeleteObject(backgroundBitmap_);
+        backgroundDc_ = nullptr;
+        backgroundBitmap_ = nullptr;
+      }
       SetDefaultColors(1);
       return r;
     }

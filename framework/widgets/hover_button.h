@@ -37,11 +37,24 @@ class CHoverButton : public ui::Window {
   int SetCheckState(int state, int repaint);
   int GetCheckState() const { return checked_; }
   void SetCursor(HCURSOR cursor) { cursor_ = cursor; }
+  // Bitmaps drawn through a mask made from their transparent colour; the button owns them.
+  int SetBitmaps(HBITMAP active, COLORREF activeTransparent, HBITMAP normal, COLORREF normalTransparent);
+  // A popup menu (its first submenu) opened by a click; the chosen command is posted to
+  // `owner`. The notify window gets `message` with the submenu and `parameter` first.
+  int SetMenu(HMENU menu, HWND owner, int repaint);
+  void SetMenuNotify(HWND window, UINT message, LPARAM parameter);
+  // Looks the programs leave at their construction values.
+  void SetFlat(int flat, int repaint);
+  void SetFlatBorder(int flatBorder) { flatBorder_ = flatBorder != 0; }
+  void SetFocusFrameWhenFlat(int frame, int repaint);
+  void SetAlwaysTrack(int track) { alwaysTrack_ = track != 0; }
+  void SetPaintParentBackground(int paint, int repaint);
   // A sound name (file or resource in `module`) played with its flags.
   void SetHoverSound(const char* name, HMODULE module, DWORD flags);
   void SetClickSound(const char* name, HMODULE module, DWORD flags);
 
   bool IsLit() const { return hover_; }
+  bool IsMenuOpen() const { return menuOpen_; }
   bool IsCheckBox() const { return checkBox_; }
   bool IsDefaultButton() const { return defaultButton_; }
   HICON ActiveIcon() const { return activeIcon_; }
@@ -55,6 +68,7 @@ class CHoverButton : public ui::Window {
   virtual void PaintBackground(HDC dc, const RECT& rect);
   virtual int PaintBorder(HDC dc, const RECT& rect) { return 0; }
   virtual void PaintIcon(HDC dc, bool hasLabel, const RECT& item, RECT* label, bool pressed, bool disabled);
+  virtual void PaintBitmap(HDC dc, bool hasLabel, const RECT& item, RECT* label, bool pressed, bool disabled);
   virtual void PaintLabel(HDC dc, const std::string& text, RECT* label, bool pressed, bool disabled);
 
   LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override;
@@ -63,6 +77,10 @@ class CHoverButton : public ui::Window {
   void EndHover();
 
  private:
+  struct Image {
+    HBITMAP bitmap = nullptr, mask = nullptr;
+    int width = 0, height = 0;
+  };
   struct Sound {
     std::string name;
     HMODULE module = nullptr;
@@ -71,6 +89,9 @@ class CHoverButton : public ui::Window {
   void PrepareStyle();
   void OnMouseMove();
   void OnClicked();
+  void OpenMenu();
+  void PaintParentBackground(HDC dc, const RECT& rect);
+  static Image MakeImage(HBITMAP bitmap, COLORREF transparent);
   void ReleaseImages();
   void Repaint(int repaint);
   RECT ImageRect(bool hasLabel, const RECT& item, RECT* label, int width, int height, bool pressed) const;
@@ -86,6 +107,14 @@ class CHoverButton : public ui::Window {
   std::string link_;
   HICON activeIcon_ = nullptr, normalIcon_ = nullptr;
   SIZE activeSize_ = {}, normalSize_ = {};
+  Image activeBitmap_, normalBitmap_;
+  bool greyDisabledBitmap_ = true, paintParent_ = false, menuOpen_ = false;
+  HMENU menu_ = nullptr;
+  HWND menuOwner_ = nullptr, menuNotify_ = nullptr;
+  UINT menuMessage_ = 0;
+  LPARAM menuParameter_ = 0;
+  HDC backgroundDc_ = nullptr;
+  HBITMAP backgroundBitmap_ = nullptr, replacedBitmap_ = nullptr;
   Sound hoverSound_, clickSound_;
   int paints_ = 0;
 };

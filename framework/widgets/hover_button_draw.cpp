@@ -8,7 +8,7 @@ void CHoverButton::DrawItem(const DRAWITEMSTRUCT* item) {
   ++paints_;
   HDC dc = item->hDC;
   const bool selected = (item->itemState & ODS_SELECTED) != 0;
-  pressed_ = checkBox_ ? selected || checked_ : selected;
+  pressed_ = checkBox_ ? selected || checked_ : selected || menuOpen_;
   focused_ = (item->itemState & ODS_FOCUS) != 0;
   disabled_ = (item->itemState & ODS_DISABLED) != 0;
   SetBkMode(dc, TRANSPARENT);
@@ -17,7 +17,8 @@ void CHoverButton::DrawItem(const DRAWITEMSTRUCT* item) {
     FrameRect(dc, &frame, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     InflateRect(&frame, -1, -1);
   }
-  PaintBackground(dc, frame);
+  if (paintParent_) PaintParentBackground(dc, frame);
+  else PaintBackground(dc, frame);
   if (pressed_) {
     if (flat_ && flatBorder_) PaintBorder(dc, frame);
     else if (!flat_) FrameRect(dc, &frame, GetSysColorBrush(COLOR_BTNSHADOW));
@@ -32,6 +33,10 @@ void CHoverButton::DrawItem(const DRAWITEMSTRUCT* item) {
   const bool hasLabel = text[0] != '\0';
   RECT label = item->rcItem;
   if (activeIcon_) PaintIcon(dc, hasLabel, item->rcItem, &label, pressed_, disabled_);
+  if (activeBitmap_.bitmap) {
+    SetBkColor(dc, RGB(255, 255, 255));
+    PaintBitmap(dc, hasLabel, item->rcItem, &label, pressed_, disabled_);
+  }
   if (hasLabel) PaintLabel(dc, text, &label, pressed_, disabled_);
   if (focused_ && (!flat_ || focusFrameWhenFlat_)) {
     RECT focus = frame;

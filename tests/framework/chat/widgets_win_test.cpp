@@ -158,6 +158,67 @@ TEST_F(HoverButtonTest, DoubleClickActsAsTwoClicks) {
   EXPECT_EQ(parent_.clicks, 2);
 }
 
+TEST_F(HoverButtonTest, ThreeDimensionalButtonsDoNotLight) {
+  button_.SetFlat(0, 1);
+  PointAt(10, 10);
+  EXPECT_FALSE(button_.IsLit());
+}
+
+TEST_F(HoverButtonTest, BitmapsAreDrawnThroughTheirMask) {
+  const COLORREF magenta = RGB(255, 0, 255), green = RGB(0, 200, 0);
+  ui::ClientDC screen(nullptr);
+  HBITMAP picture = CreateCompatibleBitmap(screen, 10, 10);
+  {
+    ui::MemoryDC dc(screen);
+    ui::SelectObjectScope select(dc, picture);
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 10; ++x) SetPixel(dc, x, y, x < 5 ? magenta : green);
+  }
+  ASSERT_EQ(button_.SetBitmaps(picture, magenta, nullptr, 0), 0);
+  button_.SetColor(CHoverButton::kBackNormal, RGB(10, 20, 30), 1);
+  InvalidateRect(button_, nullptr, TRUE);
+  // A 64 x 32 button centres the 10 x 10 picture at 27, 11.
+  EXPECT_EQ(ScreenPixel(28, 15), RGB(10, 20, 30));  // transparent half: the background
+  EXPECT_EQ(ScreenPixel(34, 15), green);
+}
+
+// A click opens the first submenu under the button; the chosen command goes to the owner.
+TEST_F(HoverButtonTest, MenuCommandReachesItsOwner) {
+  HMENU menu = CreateMenu(), popup = CreatePopupMenu();
+  AppendMenuA(popup, MF_STRING, 501, "first");
+  AppendMenuA(popup, MF_STRING, 502, "second");
+  AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), "menu");
+  button_.SetMenu(menu, parent_, 0);
+  button_.SetMenuNotify(parent_, WM_APP + 1, 77);
+  // Keys for the menu's own loop: down to "second" and Enter.
+  struct Keys {
+    static void CALLBACK Press(HWND, UINT, UINT_PTR id, DWORD) {
+      KillTimer(nullptr, id);
+      INPUT keys[4] = {};
+      for (int i = 0; i < 4; ++i) {
+        keys[i].type = INPUT_KEYBOARD;
+        keys[i].ki.wVk = i < 2 ? VK_DOWN : VK_RETURN;
+        keys[i].ki.dwFlags = i % 2 ? KEYEVENTF_KEYUP : 0;
+      }
+      INPUT down[2] = {keys[0], keys[1]};
+      SendInput(2, down, sizeof(INPUT));
+      SendInput(2, down, sizeof(INPUT));
+      INPUT enter[2] = {keys[2], keys[3]};
+      SendInput(2, enter, sizeof(INPUT));
+    }
+  };
+  SetForegroundWindow(parent_);
+  SetTimer(nullptr, 0, 200, Keys::Press);
+  button_.Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  button_.Send(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_FALSE(button_.IsMenuOpen());
+  MSG msg;
+  UINT command = 0;
+  while (PeekMessageA(&msg, parent_, WM_COMMAND, WM_COMMAND, PM_REMOVE))
+    if (msg.lParam == 0) command = LOWORD(msg.wParam);
+  EXPECT_EQ(command, 502u);
+}
+
 // A splitter of two columns between static panes.
 class SkinSplitterTest : public ::testing::Test {
  protected:
