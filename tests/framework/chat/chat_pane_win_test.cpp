@@ -67,6 +67,22 @@ TEST_F(ChatPaneTest, SendGuardKeepsTwoSecondsBetweenLines) {
   EXPECT_EQ(host_.sent.back(), "<><z=5>");
 }
 
+// Enter typed into the input box reaches the pane as IDOK through the dialog manager.
+TEST_F(ChatPaneTest, EnterInTheInputBoxSendsTheLine) {
+  Type("typed");
+  HWND edit = GetWindow(pane_.Input(), GW_CHILD);  // the combo box's edit field
+  ASSERT_TRUE(edit);
+  SetFocus(edit);
+  PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 1);
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+    if (!ui::PreTranslateChain(&msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  EXPECT_EQ(host_.sent, std::vector<std::string>{"typed"});
+}
+
 TEST_F(ChatPaneTest, LongLinesAreCutAndPlayerMarkupStaysWithinTheCap) {
   std::string typed = "<s=3000,e=l>";
   typed += std::string(47, 'x') + "麻将麻将";  // 12 + 47 + 8 bytes; a character would end at byte 63
@@ -242,6 +258,12 @@ TEST_F(ChatPaneTest, OnlyPositiveNumberedPicturesBecomeFaces) {
   GetWindowRect(pane_.FaceButton(), &button);
   EXPECT_EQ(frame.right, button.right);  // the grid stands on the button
   EXPECT_EQ(frame.bottom, button.top);
+  SetCursorPos(frame.left + 5, frame.top + 5);  // the focus goes to a face: the grid stays
+  SetFocus(GetDlgItem(pane_.Picker(), 5));
+  EXPECT_TRUE(IsWindowVisible(pane_.Picker()));
+  SetCursorPos(1270, 1010);  // elsewhere with the pointer outside: it hides
+  SetFocus(pane_.Input());
+  EXPECT_FALSE(IsWindowVisible(pane_.Picker()));
 }
 
 TEST_F(ChatPaneTest, Screenshot) {

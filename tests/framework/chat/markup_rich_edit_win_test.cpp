@@ -83,6 +83,18 @@ TEST_F(MarkupRichEditTest, FacePicturesGoInAsObjectsWhereTheMarkupPutsThem) {
   SaveWindowScreenshot(parent_, "chat_rich_edit_faces.png");
 }
 
+TEST_F(MarkupRichEditTest, EachLineScrollsTheLastLineIntoView) {
+  for (int i = 0; i < 60; ++i) edit_.AppendMarkup("<c=255>line " + std::to_string(i) + "\n");
+  const LRESULT first = edit_.Send(EM_GETFIRSTVISIBLELINE);
+  EXPECT_GT(first, 30);
+  RECT client;
+  GetClientRect(edit_, &client);
+  POINTL last = {};
+  edit_.Send(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&last), FindRichText(edit_, "line 59"));
+  EXPECT_LT(last.y, client.bottom);
+  EXPECT_GE(last.y, 0);
+}
+
 TEST_F(MarkupRichEditTest, FaceDirectlyBehindTextTakesThatTextsPlace) {
   const std::string folder = MakeTempFolder("faces_edit2");
   ASSERT_TRUE(WriteBitmapFile(folder + "7.bmp", 20, 20, RGB(255, 200, 0)));
