@@ -44,7 +44,8 @@ void CGameChatView::OpenFacePicker() {
   GetWindowRect(faceButton_, &button);
   const int w = frame.right - frame.left, h = frame.bottom - frame.top;
   // A large grid over a button near the top of the screen stays on the screen.
-  MONITORINFO monitor = {sizeof monitor};
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof monitor;
   GetMonitorInfoA(MonitorFromWindow(faceButton_, MONITOR_DEFAULTTONEAREST), &monitor);
   const int left = std::max<int>(button.right - w, monitor.rcWork.left);
   const int top = std::max<int>(button.top - h, monitor.rcWork.top);
