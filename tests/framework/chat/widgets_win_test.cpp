@@ -190,25 +190,12 @@ TEST_F(HoverButtonTest, MenuCommandReachesItsOwner) {
   AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), "menu");
   button_.SetMenu(menu, parent_, 0);
   button_.SetMenuNotify(parent_, WM_APP + 1, 77);
-  // Keys for the menu's own loop: down to "second" and Enter.
-  struct Keys {
-    static void CALLBACK Press(HWND, UINT, UINT_PTR id, DWORD) {
-      KillTimer(nullptr, id);
-      INPUT keys[4] = {};
-      for (int i = 0; i < 4; ++i) {
-        keys[i].type = INPUT_KEYBOARD;
-        keys[i].ki.wVk = i < 2 ? VK_DOWN : VK_RETURN;
-        keys[i].ki.dwFlags = i % 2 ? KEYEVENTF_KEYUP : 0;
-      }
-      INPUT down[2] = {keys[0], keys[1]};
-      SendInput(2, down, sizeof(INPUT));
-      SendInput(2, down, sizeof(INPUT));
-      INPUT enter[2] = {keys[2], keys[3]};
-      SendInput(2, enter, sizeof(INPUT));
-    }
-  };
-  SetForegroundWindow(parent_);
-  SetTimer(nullptr, 0, 200, Keys::Press);
+  // Keys for the menu's own loop, which reads every message of this thread: down to
+  // "second" and Enter. Posted, not injected, so no other program's window gets them.
+  for (WPARAM key : {WPARAM(VK_DOWN), WPARAM(VK_DOWN), WPARAM(VK_RETURN)}) {
+    PostMessageA(button_, WM_KEYDOWN, key, 1);
+    PostMessageA(button_, WM_KEYUP, key, 0xC0000001);
+  }
   button_.Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
   button_.Send(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
   EXPECT_FALSE(button_.IsMenuOpen());
