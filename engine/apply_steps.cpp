@@ -138,7 +138,7 @@ int LoopMode(FrameAnimationKind& anim, ApplyParams* p, std::uint32_t now) {
 }  // namespace
 
 int FrameAnimationStep(Entity* entity, ApplyParams* p, GameKernel* kernel, std::uint32_t now) {
-  auto* anim = entity ? static_cast<FrameAnimationKind*>(entity->GetKindData()) : nullptr;
+  auto* anim = entity ? dynamic_cast<FrameAnimationKind*>(KindContent::FromData(entity->GetKindData())) : nullptr;
   if (!anim) return 1;
   if (p->Word(6) == 0) p->startTime = now;
   ++p->Word(6);
@@ -168,7 +168,7 @@ int FrameAnimationStep(Entity* entity, ApplyParams* p, GameKernel* kernel, std::
 }
 
 int ParticleStep(Entity* entity, ApplyParams*, GameKernel*, std::uint32_t now) {
-  auto* emitter = entity ? static_cast<ParticleEmitterKind*>(entity->GetKindData()) : nullptr;
+  auto* emitter = entity ? dynamic_cast<ParticleEmitterKind*>(KindContent::FromData(entity->GetKindData())) : nullptr;
   if (!emitter) return 1;
   if (!emitter->IsRunning()) return 0;
   if (emitter->IsFinished()) {

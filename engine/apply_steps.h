@@ -14,15 +14,17 @@
 #include <cstdint>
 
 #include "engine/apply.h"
+#include "engine/entity.h"
+#include "engine/kind_content.h"
 #include "engine/kind_records.h"
 
 namespace engine {
 
 // What FrameAnimationStep needs of a frame animation's kind data. The kind data of a
 // BIT_SINGLE entity is stored as a FrameAnimationKind*.
-class FrameAnimationKind {
+class FrameAnimationKind : public KindContent {
  public:
-  virtual ~FrameAnimationKind() = default;
+  FrameAnimationKind() : KindContent(BIT_SINGLE) {}
   virtual bool HasImage() const = 0;
   virtual int GetFrameCount() const = 0;
   virtual int GetCurrentFrame() const = 0;
@@ -34,9 +36,9 @@ class FrameAnimationKind {
 };
 
 // What ParticleStep needs of a particle emitter's kind data (stored as ParticleEmitterKind*).
-class ParticleEmitterKind {
+class ParticleEmitterKind : public KindContent {
  public:
-  virtual ~ParticleEmitterKind() = default;
+  ParticleEmitterKind() : KindContent(KIND_PARTICLE_EMITTER) {}
   virtual bool IsRunning() const = 0;
   virtual void SetRunning(bool running) = 0;
   virtual bool IsFinished() const = 0;

@@ -209,6 +209,13 @@ void Canvas::MarkForRedraw(int index, std::uint32_t node) {
   if (ValidIndex(index)) layers_[index].MarkForRedraw(node);
 }
 
+void Canvas::RefreshArea(int layer, std::uint32_t node, int left, int top, int right, int bottom) {
+  ClipRect rect{left, top, right, bottom};
+  if (!ClipToView(layer, rect)) return;
+  AddDirtyRect(rect.left, rect.top, rect.right, rect.bottom);
+  MarkForRedraw(layer, node);
+}
+
 std::uint32_t Canvas::HitTest(int x, int y) {
   for (int i = kLayers - 1; i >= 1; --i) {
     if (std::uint32_t id = layers_[i].HitTest(x, y, reader_, images_)) return id;

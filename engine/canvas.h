@@ -93,6 +93,9 @@ class Canvas : public CanvasPort {
   }
   const std::vector<ClipRect>& DirtyRects() const { return dirtyRects_; }
   std::uint32_t FrameTime() const { return frameTime_; }
+  std::uint32_t CurrentFrameTime() const override { return frameTime_; }
+  void RefreshArea(int layer, std::uint32_t node, int left, int top, int right, int bottom) override;
+  ImageSource* Images() const { return images_; }
   void FreeBuffers() override;
 
   const Surface& GetSurface() const { return surface_; }

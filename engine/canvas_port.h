@@ -39,6 +39,14 @@ class CanvasPort {
   // Draws the frame for time `now` into target; negative when nothing needed drawing.
   virtual int Render(std::uint32_t now, void* target) = 0;
   virtual void FreeBuffers() = 0;
+
+  // The time of the frame being or last drawn (0 before the first).
+  virtual std::uint32_t CurrentFrameTime() const { return 0; }
+  // An area (world coordinates of the layer) whose content changed without the entry
+  // moving: when it touches the view it is redrawn together with the entry.
+  virtual void RefreshArea(int layer, std::uint32_t node, int left, int top, int right, int bottom) {
+    (void)layer, (void)node, (void)left, (void)top, (void)right, (void)bottom;
+  }
 };
 
 }  // namespace engine

@@ -132,6 +132,8 @@ class Entity {
   int GetLayer() const { return layer_; }
   std::uint32_t GetNode() const { return node_; }
   void* GetKindData() const { return kindData_; }
+  // The canvas of the layer it is placed in, null when not placed.
+  CanvasPort* GetCanvasPort() const { return IsPlaced() ? canvas_ : nullptr; }
   bool IsAncestorOf(const Entity* other) const;
 
  private:

@@ -3,13 +3,22 @@
 #include <numeric>
 
 #include "engine/control_record.h"
+#include "engine/kind_content.h"
+#include "engine/resources/resource_manager.h"
 
 namespace engine {
 
 CZovuVozi::CZovuVozi(std::unique_ptr<Canvas> canvas, std::unique_ptr<FrameBuffers> buffers, EngineClock& clock,
                      GameLog& log)
     : canvas_(canvas.get()), kernel_(std::move(canvas), clock, log), pump_(kernel_, *this), buffers_(std::move(buffers)),
-      log_(log) {}
+      log_(log) {
+  pump_.SetUiHandlers(this);
+  InstallKindReleases(kernel_);
+}
+
+std::unique_ptr<Canvas> CZovuVozi::MakeCanvas(ImageSource* images, std::unique_ptr<BackBufferPort> backBuffer) {
+  return std::make_unique<Canvas>(images, &KindContentReader::Instance(), std::move(backBuffer));
+}
 
 CZovuVozi::~CZovuVozi() {
   if (buffers_) buffers_->Destroy();
@@ -44,6 +53,8 @@ void CZovuVozi::InitZovuVozi() {
   canvas_->SetBackgroundMode(BG_COLOUR);
   pendingEntities_.clear();
   SetDefaultFont();
+  if (!resourcesHeld_) GetResourceManager().AddRef();
+  resourcesHeld_ = true;
   fpsOverlay_ = false;
 }
 
@@ -137,6 +148,9 @@ void CZovuVozi::Shutdown() {
   OnShutdown();
   if (host_) host_->KillTimers();
   kernel_.Clear();
+  // Only the reference this facade took, once: a second shutdown releases nothing.
+  if (resourcesHeld_) GetResourceManager().Release();
+  resourcesHeld_ = false;
   input_ = nullptr;
   buffers_->Destroy();
   presented_ = FrameBuffers::kNone;

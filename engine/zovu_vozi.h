@@ -14,9 +14,26 @@
 #include "engine/canvas.h"
 #include "engine/engine_object.h"
 #include "engine/game_kernel.h"
+#include "engine/kinds/particle_emitter.h"
 #include "engine/message_pump.h"
+#include "engine/text_port.h"
 
 namespace engine {
+
+class ResourceManager;
+class Plane;
+class FrameAnimation;
+class ParticleEmitter;
+
+// What the facade reads of the input state: the pointer in logical coordinates, the
+// control and entity under it, the last move and whether a button is held.
+struct PointerState {
+  int x = -10000, y = -10000;
+  std::uint32_t control = 0;
+  std::uint32_t entity = 0;
+  int dx = 0, dy = 0;
+  bool buttonHeld = false;
+};
 
 // The root control's logic object: receives the host's input in logical coordinates.
 // The real input control derives from it; every handler does nothing here.
@@ -35,6 +52,17 @@ class InputControlBase : public CoreObject {
   virtual void OnTick(std::uint32_t timerId) { (void)timerId; }
   // Held buttons are released and the pointer parked off screen.
   virtual void ReleasePointer() {}
+  // The pointer as the input control last saw it.
+  virtual PointerState GetPointer() const { return {}; }
+  // Reads the heap copy of the input state that an engine message carries.
+  virtual bool ReadStateCopy(const void* copy, PointerState& out) const {
+    (void)copy, (void)out;
+    return false;
+  }
+  // Re-runs the pointer move at the current position unless a button is held, so that
+  // enter and leave events follow entities that moved under a still pointer.
+  virtual void Refresh() {}
+  virtual void SetHoverDelay(std::uint32_t ms) { (void)ms; }
 };
 
 // The facade's buffers: back (the canvas draws into it), overlay (diagnostics over the
@@ -60,6 +88,8 @@ class EngineHost {
   virtual ~EngineHost() = default;
   virtual void KillTimers() = 0;
   virtual bool IsMainWindowVisible() = 0;
+  // Moves the system pointer (screen coordinates); edge scrolling holds it off the edge.
+  virtual void SetCursorPos(int x, int y) { (void)x, (void)y; }
 };
 
 struct FacadeSettings {
@@ -69,9 +99,20 @@ struct FacadeSettings {
   std::int32_t deviceWidth = 0, deviceHeight = 0;
 };
 
-class CZovuVozi : public CoreObject, public SceneCommandSink {
+// A list of image regions in tracked memory (the button frames' looks).
+struct ImageRegionList {
+  ImageRegion* items = nullptr;
+  std::int32_t count = 0, capacity = 0;
+  std::int32_t word = 0;
+};
+
+class CZovuVozi : public CoreObject, public SceneCommandSink, public EngineUiHandlers {
  public:
   static constexpr std::uint32_t kAttachedFrameInterval = 30;
+  static constexpr int kDone = 999999;
+
+  // A canvas that draws the entity kinds, with its pictures from `images`.
+  static std::unique_ptr<Canvas> MakeCanvas(ImageSource* images, std::unique_ptr<BackBufferPort> backBuffer);
 
   // The canvas's back buffer and images stay with the caller's choice of canvas.
   CZovuVozi(std::unique_ptr<Canvas> canvas, std::unique_ptr<FrameBuffers> buffers,
@@ -93,7 +134,7 @@ class CZovuVozi : public CoreObject, public SceneCommandSink {
   virtual void OnShutdown() {}
   virtual void OnLayout() {}
   virtual void OnFrame() {}
-  virtual void SetDefaultFont() {}
+  virtual void SetDefaultFont();
   virtual void OnPointerLeave();
   virtual void OnPointerEnter() {}
   virtual int OnSize(void* context, int width, int height);
@@ -149,6 +190,172 @@ class CZovuVozi : public CoreObject, public SceneCommandSink {
   MessagePump& Pump() { return pump_; }
   FrameBuffers& Buffers() { return *buffers_; }
 
+  // ---- Services of the scenes and the script built-ins (facade_*.cpp) ----
+  // The process's resource manager unless another was given.
+  ResourceManager& GetResourceManager();
+  void SetResourceManager(ResourceManager* resources) { resources_ = resources; }
+  // The shared text renderer (held with the resources); none: text services do nothing.
+  TextRenderer* GetTextRenderer() const { return text_; }
+  void SetTextRenderer(TextRenderer* renderer) { text_ = renderer; }
+  Entity* FindEntity(std::uint32_t id) { return kernel_.FindEntity(id); }
+  void* NewMemBlock(std::size_t size, void (*release)(void*), int flag);
+
+  // Entity creators: create, set up the kind, place in the layer. Null when refused.
+  Entity* CreateImageEntity(int layer, int x, int y, std::uint32_t imageId, int sourceX, int sourceY, int width,
+                            int height, const char* name, std::uint32_t backColour);
+  Entity* CreateParticleEmitter(int layer, int x, int y, std::uint32_t imageId, int sourceX, int sourceY,
+                                int width, int height, int ignored, ParticleFactoryFn factory,
+                                ParticleUpdateFn update, const char* name);
+  Entity* CreatePlane(int layer, int x, int y, int width, int height, std::uint32_t background, const char* name);
+  Entity* CreateTrackEntity(int layer, int x, int y, TrackSegment* track, const char* name);
+
+  // Showing and moving, with the pointer re-check.
+  void ShowEntity(Entity* entity, int show);
+  int MoveEntityTo(Entity* entity, int x, int y);
+  int MoveEntityBy(Entity* entity, int dx, int dy);
+  int IsPointerOver(const Entity* entity) const;
+  void InvalidateScreen() { canvas_->InvalidateAll(); }
+  void RedrawBackground() { canvas_->RefreshBackground(); }
+  void SetFullScreenRedraw(int on) { canvas_->SetFullScreenRedraw(on); }
+
+  // Entity and control links.
+  ControlRecord* CreateControl(std::uint32_t entityId, std::uint32_t bindFlags) {
+    return kernel_.CreateControl(entityId, bindFlags);
+  }
+  ControlRecord* NewControl() { return kernel_.NewControl(); }
+  int BindControl(ControlRecord* record, Entity* entity, std::uint32_t bindFlags) {
+    return kernel_.BindControl(record, entity, bindFlags);
+  }
+  int UnbindControl(std::uint32_t controlId) { return kernel_.UnbindControl(controlId); }
+  std::uint32_t AttachChildById(std::uint32_t parentId, std::uint32_t childId, std::uint32_t flags) {
+    return kernel_.AttachChildById(parentId, childId, flags);
+  }
+  std::uint32_t AttachChild(Entity* parent, Entity* child, std::uint32_t flags) {
+    return kernel_.AttachChildEntity(parent, child, flags);
+  }
+
+  // Control services.
+  void SetControlEvent(ControlRecord* record, std::uint32_t slot, std::uint32_t code);
+  void SetControlReaction(ControlRecord* record, std::uint32_t slot, std::uint32_t base);
+  void ShowControl(ControlRecord* record, int show);
+  int MoveControlTo(ControlRecord* record, int x, int y);
+  void SetControlHighlight(ControlRecord* record, int on);
+  void BT_SetBackColor(ControlRecord* record, std::uint32_t colour);
+  void SetPointerEvent(std::uint32_t slot, std::uint32_t code, std::uint32_t target);
+  void SetHoverDelay(std::uint32_t ms);
+  PointerState GetPointerPos() const;
+
+  // Pending entities.
+  void AddPendingEntity(std::uint32_t entityId) { pendingEntities_.push_back(entityId); }
+  void FlushPendingEntities();
+  std::size_t GetPendingEntityCount() const { return pendingEntities_.size(); }
+
+  // Animation requests: the Apply id, 0 when refused.
+  std::uint32_t MoveEntityAnimated(Entity* entity, std::uint32_t awaited, int x, int y, int speed, int maxSpeed,
+                                   int acceleration, double growth, int interval, std::uint32_t code, void* data,
+                                   std::uint32_t target, int deleteAtEnd);
+  std::uint32_t MoveEntityAtSpeed(Entity* entity, std::uint32_t awaited, int x, int y, int speed, int interval,
+                                  std::uint32_t code, void* data, std::uint32_t target);
+  std::uint32_t FadeEntity(Entity* entity, double step, double targetAlpha, std::uint32_t awaited, int interval,
+                           std::uint32_t code, void* data, int deleteAtEnd, std::uint32_t target);
+  std::uint32_t ResizeEntityAnimated(Entity* entity, int startWidth, int startHeight, int targetWidth,
+                                     int targetHeight, int widthStep, int heightStep, std::uint32_t awaited,
+                                     int interval, std::uint32_t code, void* data, std::uint32_t target);
+  std::uint32_t PlayFrameAnimation(Entity* entity, int mode, int countOrTime, int startFrame, std::uint32_t awaited,
+                                   std::uint32_t code, void* data, std::uint32_t target);
+  std::uint32_t RunParticleEmitter(Entity* emitter, std::uint32_t awaited, std::uint32_t code, void* data,
+                                   std::uint32_t flags);
+  std::uint32_t PostDelayed(std::uint32_t delay, std::uint32_t code, void* data, std::uint32_t target,
+                            std::uint32_t awaited);
+  std::uint32_t PostAfterEvent(int interval, std::uint32_t code, void* data, std::uint32_t target,
+                               std::uint32_t awaited);
+  std::uint32_t DeleteEntityLater(Entity* entity, std::uint32_t awaited, std::uint32_t target, std::uint32_t code,
+                                  void* data);
+  std::uint32_t StartApply(std::uint32_t entityId, const ApplyParams& params, StepFn step, std::uint32_t awaited,
+                           std::uint32_t flags, std::uint32_t wakeKey, std::int32_t priority) {
+    return kernel_.CreateApply(entityId, params, step, awaited, flags, wakeKey, priority);
+  }
+  struct ApplyRequest {
+    std::uint32_t entityId = 0;
+    ApplyParams params;
+    StepFn step = nullptr;
+    std::uint32_t awaited = 0, flags = 0, wakeKey = 0;
+    std::int32_t priority = 0;
+  };
+  std::uint32_t SubmitApply(const ApplyRequest& r) {
+    return kernel_.SubmitApply(r.entityId, &r.params, r.step, r.awaited, r.flags, r.wakeKey, r.priority);
+  }
+  std::uint32_t NewEventId() { return kernel_.NewEventId(); }
+  int IsEventPending(std::uint32_t eventId) const { return kernel_.IsEventPending(eventId) ? 1 : 0; }
+  void StopEntityApplies(std::uint32_t entityId, std::int32_t level, int mode);
+  int PauseApply(std::uint32_t applyId, std::uint32_t key);
+
+  // Messages.
+  int PostMessageRecord(const EngineMessage* record, int mode) {
+    return record ? kernel_.PostMessageRecord(*record, mode) : 0;
+  }
+  int SendEngineMessage(std::uint32_t code, void* data, std::uint32_t target, int mode) {
+    return kernel_.SendToControl(target, code, data, mode);
+  }
+
+  // Images and resources.
+  std::uint32_t LoadImage(const char* file, int preload, const char* name, std::uint32_t colourKey, int relative);
+  std::uint32_t PreloadImage(const char* file, const char* name, int relative);
+  int GetImageInfo(ImageRecord* out, std::uint32_t imageId);
+  ImageRecord* GetImageRecord(std::uint32_t imageId);
+  ImageRegion GetImageFrame(std::uint32_t imageId, int k);
+  ImageRegion GetImageFrameByName(const char* name, int k);
+  ImageRegionList* NewImageRegionList(std::int32_t word);
+  void SetResourceDir(const char* name);
+  void ReleaseResources(const std::uint32_t* ids, int start, int end);
+
+  // Text on the shared renderer.
+  void SetTextFont(int size, int weight, const char* face);
+  void SetTextColor(std::uint32_t colour);
+  int GetTextSize();
+
+  // Planes: 999999, or 0 when refused.
+  int DrawTextOnPlane(std::uint32_t planeId, int x, int y, const char* text, TextRenderer* renderer);
+  int DrawImageOnPlane(std::uint32_t planeId, int x, int y, int width, int height, std::uint32_t imageId,
+                       int sourceX, int sourceY, int sourceWidth, int sourceHeight, double angle, double alpha,
+                       std::uint32_t colourKey);
+  int DrawImageOnPlaneAt(std::uint32_t planeId, int x, int y, int width, int height, std::uint32_t imageId,
+                         int sourceX, int sourceY, int sourceWidth, int sourceHeight, double angle, double alpha,
+                         std::uint32_t colourKey);
+
+  // Viewport.
+  void SetViewCenter(int x, int y) { canvas_->SetViewCenter(x, y, 1); }
+  ViewportRecord GetViewport() const { return canvas_->GetViewport(); }
+  int GetWorldWidth() const { return canvas_->GetViewport().worldWidth; }
+  int GetWorldHeight() const { return canvas_->GetViewport().worldHeight; }
+  int GetViewWidth() const { return canvas_->GetViewport().width; }
+  int GetViewHeight() const { return canvas_->GetViewport().height; }
+
+  // The engine's own messages that need the input control, the canvas or later parts.
+  int HandleUiMessage(const EngineMessage& message) override;
+  bool ReadPointer(const void* inputState, int& x, int& y, std::uint32_t& control) override;
+  int HandleReaction(std::uint32_t slot, const void* inputState);
+  void EdgeScroll(const void* inputState);
+  // Hooks of the popup and button-frame code: the text popup of EM_POPUP_TEXT and the
+  // reset of a BUTTONFRAME's buttons (EM_RESET_BUTTONS). Nothing until they are overridden.
+  virtual void ShowTextPopup(const char* text) { (void)text; }
+  virtual int ResetButtonFrame(void* frame) {
+    (void)frame;
+    return 0;
+  }
+
+ private:
+  Entity* NewKindEntity(std::uint32_t kind, int x, int y, int width, int height);
+  Entity* Place(Entity* entity, int layer);
+  void Recheck();
+  bool IsUnderPointer(const Entity* entity) const;
+  std::uint32_t SubmitOrCreate(Entity* entity, const ApplyParams& params, StepFn step, std::uint32_t awaited,
+                               std::uint32_t flags);
+  int DrawImageOnPlaneBox(std::uint32_t planeId, int left, int top, int width, int height, std::uint32_t imageId,
+                          int sourceX, int sourceY, int sourceWidth, int sourceHeight, double angle, double alpha,
+                          std::uint32_t colourKey);
+  bool ReadState(const void* copy, PointerState& out) const;
+
  private:
   bool ScalesPointer() const { return settings_.logicalWidth != settings_.deviceWidth; }
 
@@ -170,6 +377,9 @@ class CZovuVozi : public CoreObject, public SceneCommandSink {
   InputControlBase* input_ = nullptr;
   std::array<std::uint32_t, 100> frameTimes_{};
   std::uint32_t frameIndex_ = 0;
+  ResourceManager* resources_ = nullptr;
+  bool resourcesHeld_ = false;
+  TextRenderer* text_ = nullptr;
 };
 
 }  // namespace engine

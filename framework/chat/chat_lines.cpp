@@ -52,16 +52,6 @@ std::string WelcomeLine(const std::string& venue, const std::string& room, int t
          "\n<> 您的位置： " + NeutraliseMarkupText(room) + " 第" + std::to_string(table + 1) + "桌\r\n";
 }
 
-bool IsWebAddress(const std::string& text) {
-  std::string scheme;
-  for (char c : text.substr(0, 8)) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const size_t rest = scheme.rfind("http://", 0) == 0 ? 7 : scheme.rfind("https://", 0) == 0 ? 8 : 0;
-  if (rest == 0 || text.size() == rest) return false;
-  for (char c : text)
-    if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F || c == '"') return false;
-  return true;
-}
-
 int FaceNumberFromFileName(const std::string& name) {
   long long value = 0;
   for (size_t i = 0; i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])); ++i) {

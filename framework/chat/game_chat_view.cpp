@@ -11,7 +11,7 @@
 #include "net/krn_record.h"
 
 CGameChatView::CGameChatView(IChatHost* host, int templateId, int textControlId)
-    : ui::FormView(templateId), host_(host), textId_(textControlId) {}
+    : CGameFormView(templateId), host_(host), textId_(textControlId) {}
 
 CGameChatView::~CGameChatView() {
   inputFont_.Reset();

@@ -11,11 +11,11 @@
 #include "framework/chat/chat_lines.h"
 #include "framework/chat/face_picker.h"
 #include "framework/chat/markup_rich_edit.h"
+#include "framework/panes/game_form_view.h"
 #include "framework/widgets/hover_button.h"
-#include "platform/dialog.h"
 #include "platform/gdi.h"
 
-class CGameChatView : public ui::FormView, public IChatSink {
+class CGameChatView : public CGameFormView, public IChatSink {
  public:
   static constexpr int kInputId = IDOK, kFaceButtonId = 2, kInputHeight = 20;
 

@@ -15,7 +15,7 @@ LRESULT CGameChatView::WindowProc(UINT msg, WPARAM w, LPARAM l) {
     case WM_FACE_CHOSEN: SendFace(static_cast<int>(w)); return static_cast<LRESULT>(w);
     case WM_CHAT_LINK: OnLinkClicked(reinterpret_cast<const char*>(w)); return 0;
   }
-  return ui::FormView::WindowProc(msg, w, l);
+  return CGameFormView::WindowProc(msg, w, l);
 }
 
 bool CGameChatView::OnCommand(int id, int code, HWND control) {
@@ -27,7 +27,7 @@ bool CGameChatView::OnCommand(int id, int code, HWND control) {
     OpenFacePicker();
     return true;
   }
-  return ui::FormView::OnCommand(id, code, control);
+  return CGameFormView::OnCommand(id, code, control);
 }
 
 void CGameChatView::OpenFacePicker() {
@@ -81,7 +81,10 @@ bool CGameChatView::OnEraseBackground(HDC dc) {
   return true;
 }
 
-void CGameChatView::OnSize(UINT, int width, int height) { Layout(width, height); }
+void CGameChatView::OnSize(UINT, int width, int height) {
+  OnPaneSize(width, height);
+  Layout(width, height);
+}
 
 void CGameChatView::Layout(int width, int height) {
   if (text_.Handle()) MoveWindow(text_, 0, 0, width, height - kInputHeight, TRUE);

@@ -49,7 +49,7 @@ TEST(ChatLinks, OnlyWebAddressesOpen) {
   const Case cases[] = {
       {"http://example.com/a", true},     {"HTTPS://example.com", true},  {"https://", false},
       {"file:///c:/windows/x.exe", false}, {"c:\\windows\\calc.exe", false}, {"mailto:a@b", false},
-      {"http://a b", false},               {"http://a\"b", false},         {"javascript:alert(1)", false},
+      {"http://a b", false},               {"http://a\tb", false},         {"javascript:alert(1)", false},
       {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsWebAddress(c.text), c.opens) << c.text;

@@ -176,12 +176,13 @@ TEST_F(ChatPaneTest, PhrasesInputAndClearing) {
 }
 
 TEST_F(ChatPaneTest, HiddenFaceButtonGivesTheInputTheFullWidth) {
-  RECT input;
+  RECT input, client;
+  GetClientRect(pane_, &client);
   GetWindowRect(pane_.Input(), &input);
-  EXPECT_EQ(input.right - input.left, 420);
+  EXPECT_EQ(input.right - input.left, client.right - 20);
   pane_.ShowFaceButton(0);
   GetWindowRect(pane_.Input(), &input);
-  EXPECT_EQ(input.right - input.left, 440);
+  EXPECT_EQ(input.right - input.left, client.right);
   RECT button;
   GetClientRect(pane_.FaceButton(), &button);
   EXPECT_EQ(button.right, 0);

@@ -1,0 +1,79 @@
+// Kind 4096: a drawable canvas entity. Its content is a private 32-bit buffer (bytes
+// blue, green, red, alpha) that the owner fills with a background colour, marked-up text,
+// images, single pixels and a border; the canvas draws it like a 32-bit image with alpha.
+// Colours equal to the fill key (0xFF00FF) are written as transparent pixels. Sides are
+// bounded by kMaxPlaneSide so that no request can ask for an unbounded buffer.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/canvas.h"
+#include "engine/entity.h"
+#include "engine/kind_content.h"
+#include "engine/text_port.h"
+
+namespace engine {
+
+struct PlaneData {
+  std::int32_t width = 0, height = 0;
+  std::vector<std::uint8_t> pixels;  // width x height x 4
+  std::int32_t byteCount = 0;
+  std::uint32_t background = kNoColour;
+  std::uint32_t fillKey = kNoColour;
+  std::uint32_t blitColour = kNoColour;  // the canvas's fade colour for the plane
+  TextRenderer* renderer = nullptr;
+  TextStyleRecord style;
+};
+
+class Plane : public KindContent {
+ public:
+  static constexpr std::int32_t kMaxPlaneSide = 4096;
+
+  Plane(Entity& owner, ImageSource* images) : KindContent(KIND_PLANE), owner_(owner), images_(images) {}
+
+  static Plane* Of(Entity* entity);
+  // 0xFF000000 | colour's red, green, blue; alpha 0 (and no alpha bit) when it is the key.
+  static std::uint32_t ToArgb(std::uint32_t colour, std::uint32_t key);
+
+  // New content (again on every call); 0 and nothing changed for a side of 0, a negative
+  // one or one above kMaxPlaneSide. Becomes the entity's kind data.
+  int Create(std::int32_t width, std::int32_t height, std::int32_t reserved, std::uint32_t background);
+  bool HasContent() const { return data_.byteCount != 0; }
+  const PlaneData& Data() const { return data_; }
+  PlaneData& MutableData() { return data_; }
+
+  void Clear();
+  void SetBackColor(std::uint32_t colour);
+  std::uint32_t ReplaceColor(std::uint32_t from, std::uint32_t to);
+  void SetBlitColorKey(std::uint32_t colour) { data_.blitColour = colour; }
+  std::uint32_t SetPixel(int x, int y, std::uint32_t colour);
+  std::uint32_t GetPixel(int x, int y) const;
+  void DrawBorder(std::uint32_t colour);
+  int ApplyColorKey();
+  void ResizeBuffer(int width, int height);
+  std::uint8_t* GetPixels() { return data_.pixels.empty() ? nullptr : data_.pixels.data(); }
+
+  void AttachRenderer(TextRenderer* renderer, int takeStyle);
+  void SetTextColor(std::uint32_t colour) { data_.style.colour = colour; }
+  void SetFont(int size, int weight, const char* face);
+  void DrawText(int x, int y, const char* text);
+  void FitToText(const char* text);
+  // Draws the region at (x, y) (top-left) over width x height (0: the plane's), rotated
+  // by angle degrees about its centre. False when nothing could be drawn: no image, or the
+  // covered box misses the plane.
+  bool DrawImage(int x, int y, const ImageRegion& region, int width, int height, double angle, double alpha,
+                 std::uint32_t fade);
+
+  bool Describe(std::uint32_t frameTime, ContentView& out) override;
+
+ private:
+  template <typename Fn>
+  void WithRenderer(Fn fn);
+
+  Entity& owner_;
+  ImageSource* images_;
+  PlaneData data_;
+};
+
+}  // namespace engine
