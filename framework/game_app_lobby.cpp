@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "framework/chat/chat_sink_win.h"
+
 #include "framework/game_comm_thread.h"
 #include "framework/game_frame.h"
 #include "framework/messages.h"
@@ -47,18 +49,35 @@ void CGameApp::NotifyLobbyClosed(int32_t value) {
 
 void CGameApp::Log(const std::string& line) { KrnLogWrite("%s", line.c_str()); }
 
-// The panes come with a later layer; until then the lines go to the log.
+// The player list comes with a later layer; until then its updates only change the records.
 int CGameApp::RefreshUsers(const uint8_t*, size_t) { return 1; }
 
 void CGameApp::RemoveUser(UserRecord* record) { std::memset(record, 0, sizeof *record); }
 
-void CGameApp::ChatLine(const uint8_t* body) {
-  KrnLogWrite("chat from %d", KrnLoad32(body));
+namespace {
+
+// The frame's chat pane, or null (no frame yet, or no chat pane).
+IChatSink* ChatPane() {
+  CGameFrameWnd* frame = GetApp() ? GetApp()->MainFrame() : nullptr;
+  return frame ? ChatSinkOf(frame->GetChatView()) : nullptr;
 }
 
-void CGameApp::PlayerCalled(const uint8_t* body) { KrnLogWrite("player %d called", KrnLoad32(body + 16)); }
+}  // namespace
 
-void CGameApp::WatcherLeftChat(const UserRecord& record) { KrnLogWrite("watcher %d left", record.userId); }
+void CGameApp::ChatLine(const uint8_t* body) {
+  if (IChatSink* chat = ChatPane()) chat->OnChatLine(body);
+  else KrnLogWrite("chat from %d", KrnLoad32(body));
+}
+
+void CGameApp::PlayerCalled(const uint8_t* body) {
+  if (IChatSink* chat = ChatPane()) chat->OnPlayerCalled(body);
+  else KrnLogWrite("player %d called", KrnLoad32(body + 16));
+}
+
+void CGameApp::WatcherLeftChat(const UserRecord& record) {
+  if (IChatSink* chat = ChatPane()) chat->OnWatcherLeft(record.userId);
+  else KrnLogWrite("watcher %d left", record.userId);
+}
 
 void CGameApp::PostLobbyNotify(int32_t value) {
   const HWND frame = MainWindow() ? MainWindow()->Handle() : nullptr;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "framework/chat/chat_sink_win.h"
 #include "framework/game_app.h"
 #include "framework/lobby_cipher.h"
 #include "framework/messages.h"
@@ -83,7 +84,9 @@ void CGameFrameWnd::OnLobbyPayload(int kind, const uint8_t* payload, size_t size
       if (size < sizeof(UserRecord)) return;
       UserRecord record;
       std::memcpy(&record, payload, sizeof record);
-      app->Lobby().AddWatcher(record);
+      TerminateTexts(&record);
+      if (app->Lobby().AddWatcher(record))
+        if (IChatSink* chat = ChatSinkOf(GetChatView())) chat->OnWatcherJoined(record);
       return;
     }
     case CD_USER_LEFT: {

@@ -1,0 +1,108 @@
+// Markup lines appended to a real RichEdit20A read back the character formats and face
+// pictures the markup asked for.
+#include <gtest/gtest.h>
+
+#include "framework/chat/markup_rich_edit.h"
+#include "tests/framework/chat/chat_win_fixture.h"
+#include "tests/support/screenshot.h"
+
+namespace {
+
+class MarkupRichEditTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(RichEditModule().Load(), 1);
+    ASSERT_EQ(edit_.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE, RECT{0, 0, 440, 300}, parent_, 1005), 1);
+    edit_.SetDefaultFont();
+    edit_.SetSizeCap(300);
+    edit_.SetLinksEnabled(0);
+  }
+  // The format of the first occurrence of `text`.
+  CHARFORMAT2A FormatOf(const std::string& text) {
+    const LONG at = FindRichText(edit_, text);
+    EXPECT_GE(at, 0) << text;
+    return FormatAt(edit_, at, at + static_cast<LONG>(text.size()));
+  }
+  TestParent parent_;
+  CMarkupRichEdit edit_;
+};
+
+TEST_F(MarkupRichEditTest, TagsSetSizeColourFaceAndEffects) {
+  edit_.AppendMarkup("plain<c=255,e=b,s=300>redbold<>back<s=5000>huge<c=16711680,e=ui,f=Arial,>blue\r\n");
+  EXPECT_EQ(RichText(edit_), "plainredboldbackhugeblue\r");
+  struct Case {
+    const char* text;
+    LONG height;
+    COLORREF color;
+    DWORD effects;  // of bold, italic, underline, link
+    const char* face;
+  };
+  const Case cases[] = {
+      {"plain", 180, 0, 0, "宋体"},
+      {"redbold", 300, 255, CFE_BOLD, "宋体"},
+      {"back", 180, 0, 0, "宋体"},
+      {"huge", 300, 0, 0, "宋体"},  // 5000 asked, the cap is 300
+      {"blue", 180, 0xFF0000, CFE_UNDERLINE | CFE_ITALIC, "Arial"},
+  };
+  for (const Case& c : cases) {
+    const CHARFORMAT2A f = FormatOf(c.text);
+    EXPECT_EQ(f.yHeight, c.height) << c.text;
+    EXPECT_EQ(f.crTextColor, c.color) << c.text;
+    EXPECT_EQ(f.dwEffects & (CFE_BOLD | CFE_ITALIC | CFE_UNDERLINE | CFE_LINK), c.effects) << c.text;
+    EXPECT_STREQ(f.szFaceName, c.face) << c.text;
+  }
+}
+
+TEST_F(MarkupRichEditTest, LessThanWithoutTagIsTextAndLinksNeedTheFlag) {
+  edit_.AppendMarkup("a<b\n");
+  edit_.AppendMarkup("<e=l>nolink\n");
+  edit_.SetLinksEnabled(1);
+  edit_.SetSizeCap(3000);
+  edit_.AppendMarkup("<e=l,s=2000>linked\n");
+  EXPECT_EQ(RichText(edit_), "a<b\rnolink\rlinked\r");
+  EXPECT_EQ(FormatOf("<b").yHeight, 180);
+  EXPECT_EQ(FormatOf("nolink").dwEffects & CFE_LINK, 0u);
+  const CHARFORMAT2A linked = FormatOf("linked");
+  EXPECT_EQ(linked.dwEffects & CFE_LINK, DWORD(CFE_LINK));
+  EXPECT_EQ(linked.yHeight, 2000);
+}
+
+TEST_F(MarkupRichEditTest, FacePicturesGoInAsObjectsWhereTheMarkupPutsThem) {
+  const std::string folder = MakeTempFolder("faces_edit");
+  ASSERT_TRUE(WriteBitmapFile(folder + "7.bmp", 20, 20, RGB(255, 200, 0)));
+  ASSERT_TRUE(WriteBitmapFile(folder + "123.bmp", 20, 20, RGB(0, 160, 255)));
+  edit_.SetPictureDir(folder);
+  edit_.AppendMarkup(" me: <><z=7>\n");
+  ASSERT_EQ(ObjectCount(edit_), 1);
+  EXPECT_EQ(ObjectPosition(edit_, 0), 5);  // behind " me: "
+  edit_.AppendMarkup("<><z=8>missing\n");  // no 8.bmp: the text alone
+  EXPECT_EQ(ObjectCount(edit_), 1);
+  EXPECT_NE(FindRichText(edit_, "missing"), -1);
+  edit_.AppendMarkup("x<><z=1234>\n");  // three digits: face 123
+  EXPECT_EQ(ObjectCount(edit_), 2);
+  SaveWindowScreenshot(parent_, "chat_rich_edit_faces.png");
+}
+
+TEST_F(MarkupRichEditTest, EachLineScrollsTheLastLineIntoView) {
+  for (int i = 0; i < 60; ++i) edit_.AppendMarkup("<c=255>line " + std::to_string(i) + "\n");
+  const LRESULT first = edit_.Send(EM_GETFIRSTVISIBLELINE);
+  EXPECT_GT(first, 30);
+  RECT client;
+  GetClientRect(edit_, &client);
+  POINTL last = {};
+  edit_.Send(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&last), FindRichText(edit_, "line 59"));
+  EXPECT_LT(last.y, client.bottom);
+  EXPECT_GE(last.y, 0);
+}
+
+TEST_F(MarkupRichEditTest, FaceDirectlyBehindTextTakesThatTextsPlace) {
+  const std::string folder = MakeTempFolder("faces_edit2");
+  ASSERT_TRUE(WriteBitmapFile(folder + "7.bmp", 20, 20, RGB(255, 200, 0)));
+  edit_.SetPictureDir(folder);
+  edit_.AppendMarkup("keep<>gone<z=7>\n");
+  EXPECT_EQ(FindRichText(edit_, "gone"), -1);  // the previous piece was left selected
+  EXPECT_EQ(ObjectCount(edit_), 1);
+  EXPECT_EQ(ObjectPosition(edit_, 0), 4);
+}
+
+}  // namespace
