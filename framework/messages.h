@@ -8,6 +8,7 @@ enum FrameworkMessage : unsigned {
   WM_TABLE_ENTERED = 0x8164,
   WM_SKIN_CHANGE = 0x816C,  // wparam: 260-byte heap copy of a skin.ini path, freed by the receiver
   WM_CHAT_APPEND = 0x81C8,
+  WM_CHAT_SET_INPUT = 0x81C9,  // to the chat pane: wparam a text the receiver copies
   WM_SHOW_PLAYER_DETAILS = 0x822D,
   WM_COMM_QUIT = 0x903C,        // to the communication thread: end
   WM_COMM_SET_TARGET = 0x903D,  // wparam: the window that receives network events

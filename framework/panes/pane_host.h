@@ -46,11 +46,9 @@ PaneHost& AppPaneHost();
 void SetPaneHost(PaneHost* host);
 PaneHost& CurrentPaneHost();
 
-// Messages the room panes send (kept in their own namespace until the framework's message
-// list holds them).
+// Messages only the room panes send.
 namespace panes {
 enum PaneMessage : unsigned {
   WM_WATCH_PERMIT = 0x8D1E,    // to the player list: wparam the watcher's id, lparam 1 agree / 0 refuse
-  WM_CHAT_SET_INPUT = 0x81C9,  // to the chat pane: wparam a text the receiver copies
 };
 }  // namespace panes

@@ -260,7 +260,7 @@ void CGamePlayerView::RefreshUsers(const uint8_t* record, size_t size) {
 }
 
 void CGamePlayerView::SendChatInput(const std::string& text) {
-  if (HWND chat = GetApp().ChatPane()) SendMessageA(chat, panes::WM_CHAT_SET_INPUT, reinterpret_cast<WPARAM>(text.c_str()), 0);
+  if (HWND chat = GetApp().ChatPane()) SendMessageA(chat, WM_CHAT_SET_INPUT, reinterpret_cast<WPARAM>(text.c_str()), 0);
 }
 
 void CGamePlayerView::OnItemClick(int row) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/messages.h"
 #include "framework/panes/pane_host.h"
 #include "platform/window.h"
 #include "tests/support/screenshot.h"
@@ -37,7 +38,7 @@ class RecordingWindow : public ui::Window {
     UINT msg;
     WPARAM w;
     LPARAM l;
-    std::string text;  // panes::WM_CHAT_SET_INPUT's text
+    std::string text;  // WM_CHAT_SET_INPUT's text
   };
   std::vector<Message> messages;
 
@@ -55,7 +56,7 @@ class RecordingWindow : public ui::Window {
  protected:
   LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override {
     if (msg >= WM_USER) {
-      messages.push_back({msg, w, l, msg == panes::WM_CHAT_SET_INPUT ? reinterpret_cast<const char*>(w) : ""});
+      messages.push_back({msg, w, l, msg == WM_CHAT_SET_INPUT ? reinterpret_cast<const char*>(w) : ""});
       return 0;
     }
     return ui::Window::WindowProc(msg, w, l);

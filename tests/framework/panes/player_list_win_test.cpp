@@ -152,8 +152,8 @@ TEST_F(PlayerList, RightClicksOpenTheMenuOnlyOnRows) {
 TEST_F(PlayerList, ClicksGoToTheChatAndTheLobby) {
   Open();
   Notify(NM_CLICK, 2);
-  ASSERT_NE(host->chat.Find(panes::WM_CHAT_SET_INPUT), nullptr);
-  EXPECT_EQ(host->chat.Find(panes::WM_CHAT_SET_INPUT)->text, "dave,");
+  ASSERT_NE(host->chat.Find(WM_CHAT_SET_INPUT), nullptr);
+  EXPECT_EQ(host->chat.Find(WM_CHAT_SET_INPUT)->text, "dave,");
   Notify(NM_DBLCLK, 1);
   Pump();
   const auto* query = host->lobbyWindow.Find(WM_LOBBY_QUERY_PLAYER);
