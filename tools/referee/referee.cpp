@@ -115,6 +115,9 @@ bool CReferee::PlayHand() {
   LevelNameMap names;
   rules_->FinishHand(game, 0, 0, 0, names);
   CheckResult(record, static_cast<int>(record.size() * 4));
+  const auto* bytes = reinterpret_cast<const uint8_t*>(record.data());
+  for (size_t i = 0; i < record.size() * 4; ++i)
+    stats_.nDigest = (stats_.nDigest ^ bytes[i]) * 1099511628211ull;
   rules_->EndHand(game, 0);
   ++stats_.nHands;
   return !handFailed_;

@@ -31,6 +31,8 @@ struct RefereeStats {
   std::map<int, int> byType;    // main hand-type cell of each winner
   std::map<int, int> byValue;   // win value of each winner
   std::vector<std::string> failures;
+  // FNV-1a over every hand's result record: equal digests, equal games.
+  uint64_t nDigest = 14695981039346656037ull;
 };
 
 class CReferee {

@@ -144,6 +144,7 @@ std::string CReferee::Summary() const {
   for (const auto& [cell, n] : s.byType) out << "  cell " << cell << ": " << n << "\n";
   out << "by value:\n";
   for (const auto& [value, n] : s.byValue) out << "  " << value << ": " << n << "\n";
+  out << "digest: " << std::hex << s.nDigest << std::dec << "\n";
   out << "failures: " << s.failures.size() << "\n";
   for (size_t i = 0; i < s.failures.size() && i < 20; ++i) out << "  " << s.failures[i] << "\n";
   return out.str();
