@@ -58,6 +58,7 @@ CReferee::CReferee(int variant, uint32_t seed)
     rules_ = MakeDornaRules(seams);
   else
     rules_ = MakeVelkaRules(seams);
+  for (int card = 0; card < kFaceTableIds; ++card) faceOf_[card] = CardToIndex(card, 0);
   for (int c = 0; c < 4; ++c) {
     auto user = std::make_unique<CTableUser>();
     user->nUserId = 1001 + c;
@@ -146,8 +147,8 @@ int CReferee::PickDiscard(int chair) const {
   int hand[kAutoHandSlots];
   const int n = rules_->GetHeldCards(chair, hand, kAutoHandSlots);
   int seen[kAutoIndexCount] = {};
-  const auto see = [&seen](int card) {
-    const int k = CardToIndex(card, 0);
+  const auto see = [this, &seen](int card) {
+    const int k = FaceOf(card);
     if (k > 0 && k < kAutoIndexCount) ++seen[k];
   };
   for (int c = 0; c < 4; ++c) {
@@ -156,9 +157,10 @@ int CReferee::PickDiscard(int chair) const {
   int suits[kAutoSuitCount] = {};
   for (const CardRecord& r : rules_->Deck()) {
     const bool laid = r.nState >= CARD_PUNG_OWN && r.nState <= CARD_CHOW_CLAIMED;
-    if (laid) see(r.nCard);
-    const int k = CardToIndex(r.nCard, 0);
-    if (laid && r.nOwner == chair && k > 0) ++suits[k / 10];
+    if (!laid) continue;
+    see(r.nCard);
+    const int k = FaceOf(r.nCard);
+    if (r.nOwner == chair && k > 0 && k < kAutoIndexCount) ++suits[k / 10];
   }
   for (int i = 0; i < n; ++i) see(hand[i]);
   int remaining[kAutoIndexCount];

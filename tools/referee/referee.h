@@ -82,8 +82,14 @@ class CReferee {
   int HeldOfFace(int chair, int tile, int* out, int n) const;
   int HeldOfFace(int chair, int face, int except, int* out, int n) const;
   uint32_t NextRandom();
+  // The face index of a card under the rules' hooks, from a table built with the rules.
+  int FaceOf(int card) const {
+    return card >= 0 && card < kFaceTableIds ? faceOf_[card] : CardToIndex(card, 0);
+  }
 
+  static constexpr int kFaceTableIds = 160;
   int variant_;
+  int faceOf_[kFaceTableIds] = {};
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<Profile> profile_;
   std::unique_ptr<Ids> ids_;
