@@ -36,6 +36,8 @@ void CCardTable::Reset(int newGame) {
   m_nCurrentBid = m_args.nBasePoints;
   m_nJokerIndicatorPos = -1;
   m_nJokerID = -1;
+  std::fill(std::begin(m_anPositionOfCard), std::end(m_anPositionOfCard), -1);
+  m_bCardsUnique = true;
 }
 
 // ---- Records and counts --------------------------------------------------------------
@@ -57,8 +59,19 @@ void CCardTable::AddCount(int chair, int index, int delta) {
   m_anCount[chair][index] += delta;
 }
 
+int CCardTable::IndexedRecordOfCard(int card) const {
+  if (card < 0 || card >= kMaxDeckSize) return -1;
+  const int p = m_anPositionOfCard[card];
+  return p >= 0 && p < static_cast<int>(m_deck.size()) &&
+                 m_deck[static_cast<size_t>(p)].nCard == card
+             ? p
+             : -1;
+}
+
 int CCardTable::RecordIndexOfCard(int card) const {
   if (card < 0) return -1;
+  const int indexed = IndexedRecordOfCard(card);
+  if (indexed >= 0) return indexed;
   for (size_t i = 0; i < m_deck.size(); ++i) {
     if (m_deck[i].nCard == card) return static_cast<int>(i);
   }
@@ -116,6 +129,13 @@ int CCardTable::StateOfCard(int card) const {
 
 int CCardTable::SetCardState(int card, int state) {
   int old = CARD_NOT_IN_DECK;
+  const int indexed = m_bCardsUnique ? IndexedRecordOfCard(card) : -1;
+  if (indexed >= 0) {
+    CardRecord& r = m_deck[static_cast<size_t>(indexed)];
+    old = r.nState;
+    r.nState = state;
+    return old;
+  }
   for (CardRecord& r : m_deck) {
     if (r.nCard != card) continue;
     old = r.nState;
@@ -126,6 +146,13 @@ int CCardTable::SetCardState(int card, int state) {
 
 int CCardTable::SetCardOwner(int card, int owner) {
   int old = -1;
+  const int indexed = m_bCardsUnique ? IndexedRecordOfCard(card) : -1;
+  if (indexed >= 0) {
+    CardRecord& r = m_deck[static_cast<size_t>(indexed)];
+    old = r.nOwner;
+    r.nOwner = owner;
+    return old;
+  }
   for (CardRecord& r : m_deck) {
     if (r.nCard != card) continue;
     old = r.nOwner;
