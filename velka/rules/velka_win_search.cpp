@@ -32,6 +32,40 @@ void AddFace(int* counts, int tile, int rule) {
 // The four real honour chows and the dragon chow, first tile excluded from the list.
 constexpr int kHonourChows[5][3] = {{31, 32, 33}, {31, 32, 34}, {32, 33, 34}, {31, 33, 34},
                                     {35, 36, 37}};
+
+bool TakeMeld(int* counts, const int* faces, int n, bool (*rest)(int*, bool, bool), bool pair,
+              bool honourChows) {
+  for (int k = 0; k < n; ++k) {
+    if (counts[faces[k]] <= 0) {
+      for (int j = 0; j < k; ++j) ++counts[faces[j]];
+      return false;
+    }
+    --counts[faces[k]];
+  }
+  const bool found = rest(counts, pair, honourChows);
+  for (int k = 0; k < n; ++k) ++counts[faces[k]];
+  return found;
+}
+
+// Whether the search without wild tiles reaches a complete reading: the same melds on the
+// lowest face with tiles (pung, the one pair, a chow from it), without recording them.
+bool HasCompleteReading(int* counts, bool pair, bool honourChows) {
+  const int i = FirstIndexWithTiles(counts);
+  if (i == 0) return pair;
+  const int three[] = {i, i, i};
+  if (TakeMeld(counts, three, 3, HasCompleteReading, pair, honourChows)) return true;
+  if (!pair && TakeMeld(counts, three, 2, HasCompleteReading, true, honourChows)) return true;
+  if (i < 30) {
+    const int run[] = {i, i + 1, i + 2};
+    return i % 10 <= 7 && TakeMeld(counts, run, 3, HasCompleteReading, pair, honourChows);
+  }
+  if (!honourChows) return false;
+  for (const auto& chow : kHonourChows) {
+    if (chow[0] == i && TakeMeld(counts, chow, 3, HasCompleteReading, pair, honourChows))
+      return true;
+  }
+  return false;
+}
 }  // namespace
 
 struct CVelkaRules::SearchState {
@@ -162,6 +196,13 @@ int CVelkaRules::RunSearch(const int* counts, int tile, int request, int chair,
   s.request = request;
   s.threshold = threshold;
   s.best = result;
+  // Most hands asked about do not win: without wild tiles, a hand that no reading completes
+  // ends the way the search does when it finds none.
+  if (s.pool[0] + s.pool[1] == 0 &&
+      !HasCompleteReading(s.counts, false, (m_nRule & RULE_HONOUR_CHOW) != 0)) {
+    std::fill(std::begin(result->anValue), std::end(result->anValue), 0);
+    return 0;
+  }
   WinResult work;
   ClearWinResult(&work);
   const int found = SearchDecomposition(s, work);
