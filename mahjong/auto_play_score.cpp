@@ -107,9 +107,13 @@ int RunPart(int* cnt, const int* remaining, int from, int to, const AiWeights& w
 
 // The run score of one suit's faces (pungs taken out); the suits must be apart.
 int SuitRuns(const Tally& t, int s, const int* remaining, const AiWeights& w) {
-  int cnt[kAutoIndexCount + 2] = {};
-  for (int k = s * 10 + 1; k <= s * 10 + 9; ++k) cnt[k] = t.cnt[k] == 3 ? 0 : t.cnt[k];
-  return RunPart(cnt, remaining, s * 10 + 1, s * 10 + 8, w);
+  if (t.perSuit[s] == 0) return 0;
+  int cnt[12] = {};  // ranks 1-9 of the suit; 0, 10 and 11 stay empty
+  for (int r = 1; r <= 9; ++r) {
+    const int c = t.cnt[s * 10 + r];
+    cnt[r] = c == 3 ? 0 : c;
+  }
+  return RunPart(cnt, remaining + s * 10, 1, 8, w);
 }
 
 // Pairs counted before pungs leave the counts; pungs are taken out before the runs.

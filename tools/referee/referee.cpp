@@ -5,6 +5,7 @@
 #include "tools/referee/referee.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 #include <map>
@@ -18,8 +19,9 @@ namespace {
 constexpr int kGoesOn = 0, kOver = 1, kNobody = 2;
 constexpr int kMaxStepsPerHand = 2000;
 
-std::vector<int> DiscardList(int card) {
-  std::vector<int> list(kDiscardSlots, -1);
+std::array<int, kDiscardSlots> DiscardList(int card) {
+  std::array<int, kDiscardSlots> list;
+  list.fill(-1);
   list[0] = card;
   return list;
 }
@@ -171,7 +173,7 @@ int CReferee::PickDiscard(int chair) const {
 
 int CReferee::DiscardAndClaims(int chair) {
   const int card = PickDiscard(chair);
-  const std::vector<int> list = DiscardList(card);
+  const std::array<int, kDiscardSlots> list = DiscardList(card);
   if (card < 0 || rules_->PlayCards(chair, list.data()) == 0) {
     Fail("discard refused");
     return kOver;
