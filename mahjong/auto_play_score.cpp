@@ -48,6 +48,8 @@ struct Tally {
   int perSuit[kAutoSuitCount] = {};
   int laidSuits = 0;
   int only = -1;  // the highest suit class laid down
+  int faces[kAutoHandSlots];  // the faces present, in the order first met
+  int nFaces = 0;
 
   Tally(const int* index, int n, int skip, const int* suitCount) {
     for (int s = 0; s < kAutoSuitCount; ++s) {
@@ -56,7 +58,9 @@ struct Tally {
       only = s;
     }
     for (int i = 0; i < n; ++i) {
-      if (i != skip && index[i] != 0) Add(index[i], 1);
+      if (i == skip || index[i] == 0) continue;
+      if (cnt[index[i]] == 0) faces[nFaces++] = index[i];
+      Add(index[i], 1);
     }
   }
   void Add(int k, int delta) {
@@ -120,7 +124,7 @@ int SuitRuns(const Tally& t, int s, const int* remaining, const AiWeights& w) {
 struct PairsAndPungs {
   int pairs = 0, live = 0, pungs = 0;
   PairsAndPungs(const Tally& t, const int* remaining, const AiWeights& w) {
-    for (int k = 1; k < kAutoIndexCount; ++k) Note(t.cnt[k], k, remaining, w, 1);
+    for (int f = 0; f < t.nFaces; ++f) Note(t.cnt[t.faces[f]], t.faces[f], remaining, w, 1);
   }
   // Adds (sign 1) or takes back (sign -1) what one face with count c contributes.
   void Note(int c, int k, const int* remaining, const AiWeights& w, int sign) {
@@ -134,13 +138,18 @@ struct PairsAndPungs {
   int Score(const AiWeights& w) const { return PairPart(pairs, live, w) + pungs; }
 };
 
+int Bonus(const Tally& t, const AiWeights& w) {
+  int bonus = 0;
+  for (int s = 0; s < kAutoSuitCount; ++s) bonus += SuitBonus(t, s, w);
+  return bonus;
+}
+
 int ScoreTally(const Tally& t, const int* remaining, const AiWeights& w) {
   int score = PairsAndPungs(t, remaining, w).Score(w);
   int cnt[kAutoIndexCount + 2];
   for (int k = 0; k < kAutoIndexCount + 2; ++k) cnt[k] = t.cnt[k] == 3 ? 0 : t.cnt[k];
   score += RunPart(cnt, remaining, 0, 30, w);
-  for (int s = 0; s < kAutoSuitCount; ++s) score += SuitBonus(t, s, w);
-  return score;
+  return score + Bonus(t, w);
 }
 
 // Scores of the hand less one tile of each face, from the whole hand's parts: leaving out a
@@ -150,7 +159,11 @@ class FaceScorer {
   FaceScorer(const int* index, int n, const int* remaining, const int* suitCount,
              const AiWeights& w)
       : t_(index, n, -1, suitCount), base_(t_, remaining, w), remaining_(remaining), w_(w) {
-    for (int s = 0; s <= kLastSuit; ++s) runs_[s] = SuitRuns(t_, s, remaining, w);
+    for (int s = 0; s <= kLastSuit; ++s) {
+      runs_[s] = SuitRuns(t_, s, remaining, w);
+      allRuns_ += runs_[s];
+    }
+    bonus_ = Bonus(t_, w);
   }
   int Without(int k) {
     if (!t_.SuitsApart()) {
@@ -163,27 +176,23 @@ class FaceScorer {
     PairsAndPungs parts = base_;
     parts.Note(t_.cnt[k], k, remaining_, w_, -1);
     parts.Note(t_.cnt[k] - 1, k, remaining_, w_, 1);
-    int score = parts.Score(w_);
+    int score = parts.Score(w_) + allRuns_ + bonus_ - SuitBonus(t_, s, w_);
     t_.Add(k, -1);
-    for (int r = 0; r <= kLastSuit; ++r)
-      score += r == s ? SuitRuns(t_, r, remaining_, w_) : runs_[r];
-    score += Bonus();
+    if (s <= kLastSuit) score += SuitRuns(t_, s, remaining_, w_) - runs_[s];
+    score += SuitBonus(t_, s, w_);
     t_.Add(k, 1);
     return score;
   }
   int Whole() const { return ScoreTally(t_, remaining_, w_); }
 
  private:
-  int Bonus() const {
-    int bonus = 0;
-    for (int s = 0; s < kAutoSuitCount; ++s) bonus += SuitBonus(t_, s, w_);
-    return bonus;
-  }
   Tally t_;
   PairsAndPungs base_;
   const int* remaining_;
   const AiWeights& w_;
   int runs_[kLastSuit + 1] = {};
+  int allRuns_ = 0;
+  int bonus_ = 0;
 };
 
 }  // namespace

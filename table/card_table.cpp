@@ -173,6 +173,7 @@ int CCardTable::GiveCard(int chair, int card) {
 // A listed card that the chair does not hold is skipped.
 int CCardTable::PlayCards(int chair, const int* cards) {
   for (int i = 0; i < kDiscardSlots; ++i) {
+    if (cards[i] < 0) continue;  // an empty slot names no record
     CardRecord* r = RecordAt(RecordIndexOfCard(cards[i]));
     if (!r || r->nState != CARD_HELD || r->nOwner != chair) continue;
     r->nState = CARD_GONE;

@@ -146,23 +146,29 @@ int CReferee::OwnTurn(int chair, int drawn) {
 }
 
 int CReferee::PickDiscard(int chair) const {
+  // One pass over the deck: the chair's held cards in deck order (as GetHeldCards lists
+  // them) and the laid-down cards.
   int hand[kAutoHandSlots];
-  const int n = rules_->GetHeldCards(chair, hand, kAutoHandSlots);
+  std::fill(std::begin(hand), std::end(hand), -1);
+  int n = 0;
   int seen[kAutoIndexCount] = {};
   const auto see = [this, &seen](int card) {
     const int k = FaceOf(card);
     if (k > 0 && k < kAutoIndexCount) ++seen[k];
   };
-  for (int c = 0; c < 4; ++c) {
-    for (int card : rules_->Discards(c)) see(card);
-  }
   int suits[kAutoSuitCount] = {};
   for (const CardRecord& r : rules_->Deck()) {
-    const bool laid = r.nState >= CARD_PUNG_OWN && r.nState <= CARD_CHOW_CLAIMED;
-    if (!laid) continue;
+    if (r.nState == CARD_HELD) {
+      if (r.nOwner == chair && n < kAutoHandSlots) hand[n++] = r.nCard;
+      continue;
+    }
+    if (r.nState < CARD_PUNG_OWN || r.nState > CARD_CHOW_CLAIMED) continue;
     see(r.nCard);
     const int k = FaceOf(r.nCard);
     if (r.nOwner == chair && k > 0 && k < kAutoIndexCount) ++suits[k / 10];
+  }
+  for (int c = 0; c < 4; ++c) {
+    for (int card : rules_->Discards(c)) see(card);
   }
   for (int i = 0; i < n; ++i) see(hand[i]);
   int remaining[kAutoIndexCount];
