@@ -1,5 +1,7 @@
 #include "mahjong/auto_play_score.h"
 
+#include <algorithm>
+
 #include "table/tiles.h"
 
 namespace {
@@ -90,28 +92,28 @@ int PungValue(int k, const int* remaining, const AiWeights& w) {
 // Sequences, then open sequences (the completion above a pair of neighbours still live),
 // for starting faces from..to, on counts where pungs were already taken out.
 int RunPart(int* cnt, const int* remaining, int from, int to, const AiWeights& w) {
-  int score = 0;
+  int full = 0, open = 0;
   for (int k = from; k <= to; ++k) {
-    while (cnt[k] > 0 && cnt[k + 1] > 0 && cnt[k + 2] > 0) {
-      --cnt[k];
-      --cnt[k + 1];
-      --cnt[k + 2];
-      score += 2 * w.nShun;
-    }
+    const int m = std::min(cnt[k], std::min(cnt[k + 1], cnt[k + 2]));
+    if (m <= 0) continue;
+    cnt[k] -= m;
+    cnt[k + 1] -= m;
+    cnt[k + 2] -= m;
+    full += m;
   }
   for (int k = from; k <= to; ++k) {
-    while (cnt[k] > 0 && cnt[k + 1] > 0 && remaining[k + 2] > 0) {
-      --cnt[k];
-      --cnt[k + 1];
-      score += w.nShun;
-    }
+    const int m = std::min(cnt[k], cnt[k + 1]);
+    if (m <= 0 || remaining[k + 2] <= 0) continue;
+    cnt[k] -= m;
+    cnt[k + 1] -= m;
+    open += m;
   }
-  return score;
+  return full * 2 * w.nShun + open * w.nShun;
 }
 
 // The run score of one suit's faces (pungs taken out); the suits must be apart.
 int SuitRuns(const Tally& t, int s, const int* remaining, const AiWeights& w) {
-  if (t.perSuit[s] == 0) return 0;
+  if (t.perSuit[s] < 2) return 0;  // a run takes two tiles at least
   int cnt[12] = {};  // ranks 1-9 of the suit; 0, 10 and 11 stay empty
   for (int r = 1; r <= 9; ++r) {
     const int c = t.cnt[s * 10 + r];
