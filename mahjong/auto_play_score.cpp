@@ -115,11 +115,15 @@ int RunPart(int* cnt, const int* remaining, int from, int to, const AiWeights& w
 int SuitRuns(const Tally& t, int s, const int* remaining, const AiWeights& w) {
   if (t.perSuit[s] < 2) return 0;  // a run takes two tiles at least
   int cnt[12] = {};  // ranks 1-9 of the suit; 0, 10 and 11 stay empty
+  int low = 10, high = 0;  // runs start from the lowest rank held and below the highest
   for (int r = 1; r <= 9; ++r) {
     const int c = t.cnt[s * 10 + r];
     cnt[r] = c == 3 ? 0 : c;
+    if (cnt[r] <= 0) continue;
+    low = std::min(low, r);
+    high = r;
   }
-  return RunPart(cnt, remaining + s * 10, 1, 8, w);
+  return RunPart(cnt, remaining + s * 10, low, high - 1, w);
 }
 
 // Pairs counted before pungs leave the counts; pungs are taken out before the runs.
