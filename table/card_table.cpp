@@ -21,8 +21,7 @@ CCardTable::CCardTable(int tableNumber, int silverFactor, int levelUnit, int cha
 void CCardTable::Reset(int newGame) {
   CGameTable::Reset(newGame);
   if (newGame) m_nFirstDealer = m_nFirstPlayer = -1;
-  m_deck.clear();
-  m_deck.shrink_to_fit();
+  m_deck.clear();  // the storage stays for the next deal
   std::memset(m_anCount, 0, sizeof m_anCount);
   std::memset(m_anBottom, 0, sizeof m_anBottom);
   m_nBidCount = 0;

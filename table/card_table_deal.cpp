@@ -51,6 +51,7 @@ void CCardTable::Shuffle() {
 }
 
 void CCardTable::ApplyDeck(const std::vector<int>& cards) {
+  m_deck.reserve(std::min(m_deck.size() + cards.size(), static_cast<size_t>(kMaxDeckSize)));
   for (int card : cards) {
     const int position = static_cast<int>(m_deck.size());
     if (position >= kMaxDeckSize) break;

@@ -113,7 +113,8 @@ bool CReferee::PlayHand() {
   if (state == kGoesOn) Fail("the hand does not end");
   if (rules_->Summary().nWinners <= 0) rules_->SetOutcomeDrawn();
   CheckTiles();
-  std::vector<int32_t> record(static_cast<size_t>(rules_->GetResultRecordSize() + 3) / 4, 0);
+  std::vector<int32_t>& record = record_;  // kept across hands: one allocation per game
+  record.assign(static_cast<size_t>(rules_->GetResultRecordSize() + 3) / 4, 0);
   auto* game = reinterpret_cast<GameResultRecord*>(record.data());
   LevelNameMap names;
   rules_->FinishHand(game, 0, 0, 0, names);

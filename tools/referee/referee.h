@@ -90,6 +90,7 @@ class CReferee {
   static constexpr int kFaceTableIds = 160;
   int variant_;
   int faceOf_[kFaceTableIds] = {};
+  std::vector<int32_t> record_;
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<Profile> profile_;
   std::unique_ptr<Ids> ids_;
