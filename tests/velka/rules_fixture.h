@@ -48,6 +48,8 @@ class OpenRules : public Rules {
   using Rules::m_Pass;
   using Rules::m_nDealtCount;
   using Rules::m_dwKongRequestTime;
+  using Rules::m_nJokerID;
+  using Rules::m_nJokerID2;
 
   void OpenWall() {
     m_deck.clear();
