@@ -57,6 +57,15 @@ class OpenRules : public Rules {
     std::iota(ids.begin(), ids.end(), 0);
     this->ApplyDeck(ids);
   }
+  // The chair holds the card and discards it; the claims on it open. The discard's result.
+  int DiscardAndOpenClaims(int chair, int card) {
+    Hold(chair, {card});
+    std::vector<int> list(kDiscardSlots, -1);
+    list[0] = card;
+    const int result = this->PlayCards(chair, list.data());
+    this->OpenClaims();
+    return result;
+  }
   void Hold(int chair, const std::vector<int>& cards) {
     for (int card : cards) {
       CardRecord* r = this->RecordAt(this->RecordIndexOfCard(card));

@@ -31,12 +31,7 @@ class Robbing : public ::testing::Test {
     t_->m_nBanker = 0;
     t_->SetStatusBits(STATUS_PLAYING);
   }
-  void DiscardFrom(int chair, int card) {
-    t_->Hold(chair, {card});
-    const std::vector<int> list = Discard(card);
-    ASSERT_EQ(t_->PlayCards(chair, list.data()), 4);
-    t_->OpenClaims();
-  }
+  void DiscardFrom(int chair, int card) { ASSERT_EQ(t_->DiscardAndOpenClaims(chair, card), 4); }
   // Chair 0 has laid a pung of 5 dots and adds the fourth; chair 1 could rob it.
   ActionBody AddedKongWithARobber(int rule) {
     Make(rule);
