@@ -34,6 +34,11 @@ int ScoreHand(const int* hand, const int* remaining, const int* suitCount, int s
 // The first position with the highest score; 0 when every score is 0.
 int PickBestScore(const int* scores);
 
+// scores: 32 entries, the score of the hand without each position's tile, 0 where a
+// position holds none. Equal to ScoreHand per position, computed once per face.
+void ScoreEveryPosition(const int* hand, const int* remaining, const int* suitCount,
+                        const AiWeights& weights, int handSize, int* scores);
+
 // Scores every position holding a tile and returns the position to give away.
 int PickAutoDiscard(const int* hand, const int* remaining, const int* suitCount,
                     const AiWeights& weights, int handSize);

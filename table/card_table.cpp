@@ -21,8 +21,7 @@ CCardTable::CCardTable(int tableNumber, int silverFactor, int levelUnit, int cha
 void CCardTable::Reset(int newGame) {
   CGameTable::Reset(newGame);
   if (newGame) m_nFirstDealer = m_nFirstPlayer = -1;
-  m_deck.clear();
-  m_deck.shrink_to_fit();
+  m_deck.clear();  // the storage stays for the next deal
   std::memset(m_anCount, 0, sizeof m_anCount);
   std::memset(m_anBottom, 0, sizeof m_anBottom);
   m_nBidCount = 0;
@@ -36,6 +35,8 @@ void CCardTable::Reset(int newGame) {
   m_nCurrentBid = m_args.nBasePoints;
   m_nJokerIndicatorPos = -1;
   m_nJokerID = -1;
+  std::fill(std::begin(m_anPositionOfCard), std::end(m_anPositionOfCard), -1);
+  m_bCardsUnique = true;
 }
 
 // ---- Records and counts --------------------------------------------------------------
@@ -57,8 +58,19 @@ void CCardTable::AddCount(int chair, int index, int delta) {
   m_anCount[chair][index] += delta;
 }
 
+int CCardTable::IndexedRecordOfCard(int card) const {
+  if (card < 0 || card >= kMaxDeckSize) return -1;
+  const int p = m_anPositionOfCard[card];
+  return p >= 0 && p < static_cast<int>(m_deck.size()) &&
+                 m_deck[static_cast<size_t>(p)].nCard == card
+             ? p
+             : -1;
+}
+
 int CCardTable::RecordIndexOfCard(int card) const {
   if (card < 0) return -1;
+  const int indexed = IndexedRecordOfCard(card);
+  if (indexed >= 0) return indexed;
   for (size_t i = 0; i < m_deck.size(); ++i) {
     if (m_deck[i].nCard == card) return static_cast<int>(i);
   }
@@ -116,6 +128,13 @@ int CCardTable::StateOfCard(int card) const {
 
 int CCardTable::SetCardState(int card, int state) {
   int old = CARD_NOT_IN_DECK;
+  const int indexed = m_bCardsUnique ? IndexedRecordOfCard(card) : -1;
+  if (indexed >= 0) {
+    CardRecord& r = m_deck[static_cast<size_t>(indexed)];
+    old = r.nState;
+    r.nState = state;
+    return old;
+  }
   for (CardRecord& r : m_deck) {
     if (r.nCard != card) continue;
     old = r.nState;
@@ -126,6 +145,13 @@ int CCardTable::SetCardState(int card, int state) {
 
 int CCardTable::SetCardOwner(int card, int owner) {
   int old = -1;
+  const int indexed = m_bCardsUnique ? IndexedRecordOfCard(card) : -1;
+  if (indexed >= 0) {
+    CardRecord& r = m_deck[static_cast<size_t>(indexed)];
+    old = r.nOwner;
+    r.nOwner = owner;
+    return old;
+  }
   for (CardRecord& r : m_deck) {
     if (r.nCard != card) continue;
     old = r.nOwner;
@@ -146,6 +172,7 @@ int CCardTable::GiveCard(int chair, int card) {
 // A listed card that the chair does not hold is skipped.
 int CCardTable::PlayCards(int chair, const int* cards) {
   for (int i = 0; i < kDiscardSlots; ++i) {
+    if (cards[i] < 0) continue;  // an empty slot names no record
     CardRecord* r = RecordAt(RecordIndexOfCard(cards[i]));
     if (!r || r->nState != CARD_HELD || r->nOwner != chair) continue;
     r->nState = CARD_GONE;

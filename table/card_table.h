@@ -140,6 +140,8 @@ class CCardTable : public CGameTable {
   void AddCount(int chair, int index, int delta);
   bool IsDeckValid(const std::vector<int>& cards) const;
   ITableProfile& TestProfile();
+  // The record of a card id through the position index, -1 when the index does not know it.
+  int IndexedRecordOfCard(int card) const;
 
   CardTableArgs m_args;
   int32_t m_anTemplate[16] = {};
@@ -161,4 +163,9 @@ class CCardTable : public CGameTable {
   int m_nLastWord = 0;
   std::string m_programPath;
   std::unique_ptr<CIniFileProfile> m_defaultProfile;
+  // Wall position of the first record of each card id below kMaxDeckSize, -1 for none. Kept
+  // by ApplyDeck (records are built nowhere else) and checked against the record on every
+  // use, so a deck changed another way falls back to the search.
+  int32_t m_anPositionOfCard[kMaxDeckSize];
+  bool m_bCardsUnique = true;  // every record built so far has an id of its own, in the index
 };

@@ -51,8 +51,14 @@ void CCardTable::Shuffle() {
 }
 
 void CCardTable::ApplyDeck(const std::vector<int>& cards) {
+  m_deck.reserve(std::min(m_deck.size() + cards.size(), static_cast<size_t>(kMaxDeckSize)));
   for (int card : cards) {
-    if (static_cast<int>(m_deck.size()) >= kMaxDeckSize) break;
+    const int position = static_cast<int>(m_deck.size());
+    if (position >= kMaxDeckSize) break;
+    if (card < 0 || card >= kMaxDeckSize || IndexedRecordOfCard(card) >= 0)
+      m_bCardsUnique = false;
+    else
+      m_anPositionOfCard[card] = position;
     m_deck.push_back(CardRecord{card, GetSuit(card), GetRank(card), CARD_IN_WALL, -1, -1, 0});
   }
 }

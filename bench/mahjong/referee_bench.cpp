@@ -2,6 +2,7 @@
 // hand with many readings, and the largest decomposition search seen.
 #include <benchmark/benchmark.h>
 
+#include <random>
 #include <vector>
 
 #include "dorna/rules/dorna_rules.h"
@@ -50,6 +51,31 @@ void BM_FindBestWinDorna(benchmark::State& state) {
 }
 BENCHMARK(BM_FindBestWinVelka);
 BENCHMARK(BM_FindBestWinDorna);
+
+// The auto-play choice of a discard on fourteen-tile hands of two suits and honours.
+void BM_PickAutoDiscard(benchmark::State& state) {
+  std::mt19937 random(3);
+  std::vector<std::vector<int>> hands;
+  for (int h = 0; h < 64; ++h) {
+    std::vector<int> hand(kAutoHandSlots, -1);
+    for (int i = 0; i < 14; ++i) hand[static_cast<size_t>(i)] = static_cast<int>(random() % 72 + (i % 5 == 0 ? 64 : 0));
+    hands.push_back(hand);
+  }
+  int remaining[kAutoIndexCount];
+  for (int& r : remaining) r = 2;
+  const int suits[kAutoSuitCount] = {};
+  const AiWeights weights;
+  int total = 0;
+  size_t next = 0;
+  for (auto _ : state) {
+    total += PickAutoDiscard(hands[next].data(), remaining, suits, weights, 14);
+    next = (next + 1) % hands.size();
+  }
+  benchmark::DoNotOptimize(total);
+  state.counters["calls/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PickAutoDiscard);
 
 }  // namespace
 

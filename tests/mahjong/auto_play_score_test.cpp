@@ -1,6 +1,8 @@
 // Auto-play's hand score and the choice of the discard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "mahjong/auto_play_score.h"
@@ -97,6 +99,44 @@ TEST(PickAutoDiscard, GivesAwayTheTileThatBreaksLeast) {
   Remaining live;
   const int suits[kAutoSuitCount] = {};
   EXPECT_EQ(PickAutoDiscard(h.tiles, live.counts, suits, AiWeights(), 13), 5);
+}
+
+// The scores reuse the whole hand's parts for each face left out; they must equal scoring
+// every position on its own, for hands of every mix, with gaps, positions past the hand
+// size, dead faces, laid-down suits and the stray ids of no face.
+TEST(PickAutoDiscard, EveryPositionScoresAsScoringItAlone) {
+  std::mt19937 random(5);
+  int mismatches = 0;
+  for (int round = 0; round < 4000; ++round) {
+    int hand[kAutoHandSlots];
+    std::fill(std::begin(hand), std::end(hand), -1);
+    const int filled = 1 + static_cast<int>(random() % 16);
+    const int suitsUsed = 1 + static_cast<int>(random() % 4);  // few suits: many runs and pairs
+    for (int i = 0; i < filled; ++i) {
+      const int pick = static_cast<int>(random() % 100);
+      if (pick < 4) continue;                                        // a gap
+      if (pick < 6) { hand[i] = 152 + static_cast<int>(random() % 50); continue; }  // no face
+      const int suit = static_cast<int>(random() % suitsUsed);
+      hand[i] = suit < 3 ? suit * 36 + static_cast<int>(random() % 36)
+                         : 108 + static_cast<int>(random() % 28);
+    }
+    Remaining live;
+    for (int& c : live.counts) c = static_cast<int>(random() % 5) - (random() % 8 == 0);
+    int suits[kAutoSuitCount] = {};
+    for (int& c : suits) c = random() % 3 == 0 ? 3 : 0;
+    AiWeights w;
+    w.nShape = static_cast<int>(random() % 4);
+    w.nUse = static_cast<int>(random() % 20);
+    const int handSize = filled - static_cast<int>(random() % 3);
+    int alone[kAutoHandSlots] = {};
+    for (int i = 0; i < kAutoHandSlots; ++i) {
+      if (hand[i] != -1) alone[i] = ScoreHand(hand, live.counts, suits, i, w, handSize);
+    }
+    int scores[kAutoHandSlots];
+    ScoreEveryPosition(hand, live.counts, suits, w, handSize, scores);
+    mismatches += !std::equal(std::begin(scores), std::end(scores), std::begin(alone));
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace

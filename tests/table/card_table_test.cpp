@@ -187,5 +187,46 @@ TEST_F(CardTableTest, BiddingRounds) {
   EXPECT_EQ(passed->GetCurrentChair(), passed->Banker());
 }
 
+// A card's record is looked up through a position index; it must answer exactly what the
+// first record with that id says, whatever way the deck was built or changed.
+class EditableDeck : public CCardTable {
+ public:
+  using CCardTable::CCardTable;
+  using CCardTable::m_deck;
+};
+
+TEST_F(CardTableTest, CardLookupsFollowTheDeckHoweverItWasBuilt) {
+  EditableDeck table(1, -1, 1, 4, 0, 0, 3, CardTableArgs(), seams_.Get());
+  table.ApplyDeck({5, 7, 5, 9, 700});
+  EXPECT_EQ(table.RecordIndexOfCard(5), 0);  // the first of two records with one id
+  EXPECT_EQ(table.SetCardState(5, CARD_HELD), CARD_IN_WALL);
+  EXPECT_EQ(table.Deck()[2].nState, CARD_HELD);  // every record of the id changes
+  EXPECT_EQ(table.SetCardOwner(5, 3), -1);
+  EXPECT_EQ(table.Deck()[2].nOwner, 3);
+  EXPECT_EQ(table.RecordIndexOfCard(700), 4);  // beyond the index: still found
+  EXPECT_EQ(table.RecordIndexOfCard(8), -1);
+  EXPECT_EQ(table.StateOfCard(8), CARD_NOT_IN_DECK);
+
+  table.Reset(1);  // a new deck in another order: nothing of the old one is answered
+  EXPECT_EQ(table.RecordIndexOfCard(9), -1);
+  table.ApplyDeck({9, 7, 5});
+  EXPECT_EQ(table.RecordIndexOfCard(9), 0);
+  EXPECT_EQ(table.RecordIndexOfCard(5), 2);
+  EXPECT_EQ(table.SetCardState(7, CARD_GONE), CARD_IN_WALL);
+  EXPECT_EQ(table.StateOfCard(7), CARD_GONE);
+  EXPECT_EQ(table.Deck()[1].nState, CARD_GONE);
+
+  table.m_deck[0].nCard = 11;  // a record changed in place
+  table.m_deck.clear();        // and a deck emptied without a reset, then rebuilt
+  table.ApplyDeck({4, 9});
+  EXPECT_EQ(table.RecordIndexOfCard(9), 1);
+  EXPECT_EQ(table.RecordIndexOfCard(5), -1);
+  table.m_deck[1].nCard = 12;
+  EXPECT_EQ(table.RecordIndexOfCard(9), -1);
+  EXPECT_EQ(table.RecordIndexOfCard(12), 1);
+  EXPECT_EQ(table.SetCardState(12, CARD_HELD), CARD_IN_WALL);
+  EXPECT_EQ(table.StateOfCard(12), CARD_HELD);
+}
+
 }  // namespace
 }  // namespace table_test

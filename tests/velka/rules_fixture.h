@@ -48,12 +48,23 @@ class OpenRules : public Rules {
   using Rules::m_Pass;
   using Rules::m_nDealtCount;
   using Rules::m_dwKongRequestTime;
+  using Rules::m_nJokerID;
+  using Rules::m_nJokerID2;
 
   void OpenWall() {
     m_deck.clear();
     std::vector<int> ids(136);
     std::iota(ids.begin(), ids.end(), 0);
     this->ApplyDeck(ids);
+  }
+  // The chair holds the card and discards it; the claims on it open. The discard's result.
+  int DiscardAndOpenClaims(int chair, int card) {
+    Hold(chair, {card});
+    std::vector<int> list(kDiscardSlots, -1);
+    list[0] = card;
+    const int result = this->PlayCards(chair, list.data());
+    this->OpenClaims();
+    return result;
   }
   void Hold(int chair, const std::vector<int>& cards) {
     for (int card : cards) {

@@ -19,12 +19,7 @@ class VelkaClaims : public ::testing::TestWithParam<int> {
     t_->m_nBanker = 0;
     t_->SetStatusBits(STATUS_PLAYING);
   }
-  void DiscardFrom(int chair, int card) {
-    t_->Hold(chair, {card});
-    const std::vector<int> list = Discard(card);
-    ASSERT_EQ(t_->PlayCards(chair, list.data()), 4);
-    t_->OpenClaims();
-  }
+  void DiscardFrom(int chair, int card) { ASSERT_EQ(t_->DiscardAndOpenClaims(chair, card), 4); }
   bool AllWinsEqual() const { return GetParam() & RULE_ALL_WINS_EQUAL; }
   Seams seams_;
   std::unique_ptr<Velka> t_;

@@ -5,6 +5,7 @@
 #include "tools/referee/referee.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 #include <map>
@@ -18,8 +19,9 @@ namespace {
 constexpr int kGoesOn = 0, kOver = 1, kNobody = 2;
 constexpr int kMaxStepsPerHand = 2000;
 
-std::vector<int> DiscardList(int card) {
-  std::vector<int> list(kDiscardSlots, -1);
+std::array<int, kDiscardSlots> DiscardList(int card) {
+  std::array<int, kDiscardSlots> list;
+  list.fill(-1);
   list[0] = card;
   return list;
 }
@@ -58,6 +60,7 @@ CReferee::CReferee(int variant, uint32_t seed)
     rules_ = MakeDornaRules(seams);
   else
     rules_ = MakeVelkaRules(seams);
+  for (int card = 0; card < kFaceTableIds; ++card) faceOf_[card] = CardToIndex(card, 0);
   for (int c = 0; c < 4; ++c) {
     auto user = std::make_unique<CTableUser>();
     user->nUserId = 1001 + c;
@@ -110,11 +113,15 @@ bool CReferee::PlayHand() {
   if (state == kGoesOn) Fail("the hand does not end");
   if (rules_->Summary().nWinners <= 0) rules_->SetOutcomeDrawn();
   CheckTiles();
-  std::vector<int32_t> record(static_cast<size_t>(rules_->GetResultRecordSize() + 3) / 4, 0);
+  std::vector<int32_t>& record = record_;  // kept across hands: one allocation per game
+  record.assign(static_cast<size_t>(rules_->GetResultRecordSize() + 3) / 4, 0);
   auto* game = reinterpret_cast<GameResultRecord*>(record.data());
   LevelNameMap names;
   rules_->FinishHand(game, 0, 0, 0, names);
   CheckResult(record, static_cast<int>(record.size() * 4));
+  const auto* bytes = reinterpret_cast<const uint8_t*>(record.data());
+  for (size_t i = 0; i < record.size() * 4; ++i)
+    stats_.nDigest = (stats_.nDigest ^ bytes[i]) * 1099511628211ull;
   rules_->EndHand(game, 0);
   ++stats_.nHands;
   return !handFailed_;
@@ -140,22 +147,29 @@ int CReferee::OwnTurn(int chair, int drawn) {
 }
 
 int CReferee::PickDiscard(int chair) const {
+  // One pass over the deck: the chair's held cards in deck order (as GetHeldCards lists
+  // them) and the laid-down cards.
   int hand[kAutoHandSlots];
-  const int n = rules_->GetHeldCards(chair, hand, kAutoHandSlots);
+  std::fill(std::begin(hand), std::end(hand), -1);
+  int n = 0;
   int seen[kAutoIndexCount] = {};
-  const auto see = [&seen](int card) {
-    const int k = CardToIndex(card, 0);
+  const auto see = [this, &seen](int card) {
+    const int k = FaceOf(card);
     if (k > 0 && k < kAutoIndexCount) ++seen[k];
   };
-  for (int c = 0; c < 4; ++c) {
-    for (int card : rules_->Discards(c)) see(card);
-  }
   int suits[kAutoSuitCount] = {};
   for (const CardRecord& r : rules_->Deck()) {
-    const bool laid = r.nState >= CARD_PUNG_OWN && r.nState <= CARD_CHOW_CLAIMED;
-    if (laid) see(r.nCard);
-    const int k = CardToIndex(r.nCard, 0);
-    if (laid && r.nOwner == chair && k > 0) ++suits[k / 10];
+    if (r.nState == CARD_HELD) {
+      if (r.nOwner == chair && n < kAutoHandSlots) hand[n++] = r.nCard;
+      continue;
+    }
+    if (r.nState < CARD_PUNG_OWN || r.nState > CARD_CHOW_CLAIMED) continue;
+    see(r.nCard);
+    const int k = FaceOf(r.nCard);
+    if (r.nOwner == chair && k > 0 && k < kAutoIndexCount) ++suits[k / 10];
+  }
+  for (int c = 0; c < 4; ++c) {
+    for (int card : rules_->Discards(c)) see(card);
   }
   for (int i = 0; i < n; ++i) see(hand[i]);
   int remaining[kAutoIndexCount];
@@ -166,7 +180,7 @@ int CReferee::PickDiscard(int chair) const {
 
 int CReferee::DiscardAndClaims(int chair) {
   const int card = PickDiscard(chair);
-  const std::vector<int> list = DiscardList(card);
+  const std::array<int, kDiscardSlots> list = DiscardList(card);
   if (card < 0 || rules_->PlayCards(chair, list.data()) == 0) {
     Fail("discard refused");
     return kOver;

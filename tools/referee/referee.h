@@ -31,6 +31,8 @@ struct RefereeStats {
   std::map<int, int> byType;    // main hand-type cell of each winner
   std::map<int, int> byValue;   // win value of each winner
   std::vector<std::string> failures;
+  // FNV-1a over every hand's result record: equal digests, equal games.
+  uint64_t nDigest = 14695981039346656037ull;
 };
 
 class CReferee {
@@ -80,8 +82,15 @@ class CReferee {
   int HeldOfFace(int chair, int tile, int* out, int n) const;
   int HeldOfFace(int chair, int face, int except, int* out, int n) const;
   uint32_t NextRandom();
+  // The face index of a card under the rules' hooks, from a table built with the rules.
+  int FaceOf(int card) const {
+    return card >= 0 && card < kFaceTableIds ? faceOf_[card] : CardToIndex(card, 0);
+  }
 
+  static constexpr int kFaceTableIds = 160;
   int variant_;
+  int faceOf_[kFaceTableIds] = {};
+  std::vector<int32_t> record_;
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<Profile> profile_;
   std::unique_ptr<Ids> ids_;

@@ -1,7 +1,7 @@
 // The referee's invariants of every hand, and its summary.
 #include <algorithm>
+#include <bitset>
 #include <cstring>
-#include <set>
 #include <sstream>
 
 #include "dorna/rules/dorna_rules.h"
@@ -12,34 +12,47 @@ bool PowerOfTwoUpTo(int v, int most) { return v > 0 && v <= most && (v & (v - 1)
 bool MeldState(int s) { return s >= CARD_PUNG_OWN && s <= CARD_CHOW_CLAIMED && s != CARD_FLOWER; }
 }  // namespace
 
+// Card ids 0-135 as a set; an id outside them is kept apart, so that two sets with such ids
+// never compare equal.
+struct CardSet {
+  std::bitset<136> ids;
+  bool stray = false;
+  void Insert(int card) {
+    if (card >= 0 && card < 136) ids.set(static_cast<size_t>(card));
+    else stray = true;
+  }
+  bool operator!=(const CardSet& o) const { return stray || o.stray || ids != o.ids; }
+};
+
 // All 136 tiles are in exactly one place: the wall, a hand, a meld, a discard list, the
 // flowers or the horses.
 void CReferee::CheckTiles() {
   const std::vector<CardRecord>& deck = rules_->Deck();
-  std::vector<int> seen(136, 0);
-  std::set<int> gone, melded, horses;
+  std::bitset<136> seen;
+  CardSet gone, melded, horses;
   int held[4] = {};
   for (const CardRecord& r : deck) {
-    if (r.nCard < 0 || r.nCard >= 136 || seen[static_cast<size_t>(r.nCard)]++) {
+    if (r.nCard < 0 || r.nCard >= 136 || seen[static_cast<size_t>(r.nCard)]) {
       Fail("a card is missing or twice in the deck");
       return;
     }
+    seen.set(static_cast<size_t>(r.nCard));
     if (r.nState == CARD_HELD && r.nOwner >= 0 && r.nOwner < 4) ++held[r.nOwner];
-    else if (r.nState == CARD_GONE) gone.insert(r.nCard);
-    else if (MeldState(r.nState)) melded.insert(r.nCard);
-    else if (r.nState == CARD_PICKED) horses.insert(r.nCard);
+    else if (r.nState == CARD_GONE) gone.Insert(r.nCard);
+    else if (MeldState(r.nState)) melded.Insert(r.nCard);
+    else if (r.nState == CARD_PICKED) horses.Insert(r.nCard);
     else if (r.nState != CARD_IN_WALL) Fail("card " + std::to_string(r.nCard) + " in state " + std::to_string(r.nState));
   }
   if (deck.size() != 136) Fail("the deck holds " + std::to_string(deck.size()) + " cards");
-  std::set<int> discarded, inMelds;
+  CardSet discarded, inMelds;
   for (int c = 0; c < 4; ++c) {
     if (held[c] != SumCounts(rules_->CountTable(c))) Fail("count table of chair " + std::to_string(c));
-    for (int card : rules_->Discards(c)) discarded.insert(card);
+    for (int card : rules_->Discards(c)) discarded.Insert(card);
     int tiles = held[c];
     for (int f = 0; f < kMeldFamilies; ++f) {
       for (const MeldRecord& m : rules_->Melds(f, c)) {
         for (int card : m.anCard) {
-          if (card >= 0) inMelds.insert(card);
+          if (card >= 0) inMelds.Insert(card);
         }
         const bool upgraded = f == MELD_PUNGS && rules_->StateOfCard(m.anCard[0]) == CARD_KONG_OWN;
         const bool upgradedClaimed =
@@ -51,9 +64,9 @@ void CReferee::CheckTiles() {
   }
   if (discarded != gone) Fail("discard lists and discarded cards differ");
   if (inMelds != melded) Fail("meld records and meld cards differ");
-  std::set<int> bought;
+  CardSet bought;
   for (int h = 0; h < 4; ++h) {
-    if (rules_->HorseTile(h) >= 0 && variant_ == 1) bought.insert(rules_->HorseTile(h));
+    if (rules_->HorseTile(h) >= 0 && variant_ == 1) bought.Insert(rules_->HorseTile(h));
   }
   if (bought != horses) Fail("horse tiles differ from the cards set aside");
 }
@@ -144,6 +157,7 @@ std::string CReferee::Summary() const {
   for (const auto& [cell, n] : s.byType) out << "  cell " << cell << ": " << n << "\n";
   out << "by value:\n";
   for (const auto& [value, n] : s.byValue) out << "  " << value << ": " << n << "\n";
+  out << "digest: " << std::hex << s.nDigest << std::dec << "\n";
   out << "failures: " << s.failures.size() << "\n";
   for (size_t i = 0; i < s.failures.size() && i < 20; ++i) out << "  " << s.failures[i] << "\n";
   return out.str();

@@ -94,7 +94,8 @@ int CReferee::TryOwnKong(int chair) {
 
 int CReferee::ArbitrateClaims(int discarder, int card) {
   const uint32_t start = clock_->now;
-  std::vector<Claim> answers;
+  Claim answers[4];
+  int nAnswers = 0;
   for (int c = 0; c < 4; ++c) {
     const int options = rules_->ClaimOptions(c);
     if (c == discarder || options == 0) continue;
@@ -103,13 +104,15 @@ int CReferee::ArbitrateClaims(int discarder, int card) {
     else if (options & CLAIM_KONG) op = CLAIM_KONG;
     else if (options & CLAIM_PUNG) op = CLAIM_PUNG;
     else if ((options & CLAIM_CHOW) && TakesChows(c)) op = CLAIM_CHOW;
-    answers.push_back({c, op, rules_->GetClaimPriority(c, discarder, op),
-                       start + NextRandom() % kAnswerSpreadMs});
+    answers[nAnswers++] = {c, op, rules_->GetClaimPriority(c, discarder, op),
+                           start + NextRandom() % kAnswerSpreadMs};
   }
-  std::stable_sort(answers.begin(), answers.end(),
+  std::stable_sort(answers, answers + nAnswers,
                    [](const Claim& a, const Claim& b) { return a.at < b.at; });
-  std::vector<Claim> parked;
-  for (const Claim& claim : answers) {
+  Claim parked[4];
+  int nParked = 0;
+  for (int a = 0; a < nAnswers; ++a) {
+    const Claim& claim = answers[a];
     clock_->now = claim.at;
     if (claim.op == 0) {
       rules_->Pass(claim.chair);
@@ -131,17 +134,17 @@ int CReferee::ArbitrateClaims(int discarder, int card) {
                                                : rules_->IsClaimPending(body);
     if (waits) {
       ++stats_.nWaits;
-      parked.push_back(claim);
+      parked[nParked++] = claim;
       continue;
     }
     const int done = CarryOut(claim, discarder, card);
     if (done != kNobody) return done;
   }
-  std::stable_sort(parked.begin(), parked.end(),
+  std::stable_sort(parked, parked + nParked,
                    [](const Claim& a, const Claim& b) { return a.priority > b.priority; });
-  for (const Claim& claim : parked) {
+  for (int p = 0; p < nParked; ++p) {
     clock_->now = std::max(clock_->now, start + kWindowMs);  // the window has run out
-    const int done = CarryOut(claim, discarder, card);
+    const int done = CarryOut(parked[p], discarder, card);
     if (done != kNobody) return done;
   }
   clock_->now = std::max(clock_->now, start + kAnswerSpreadMs);

@@ -175,9 +175,14 @@ int CVelkaRules::ValidateAddedKongRequest(const ActionBody& b) {
   return CMahjongTable::ValidateAddedKongRequest(b);
 }
 
-// A robbing request on a kong made from a discard, where such kongs may not be robbed, is
-// judged as an ordinary win on the discard.
 int CVelkaRules::CheckWinRequest(const WinBody& b) {
+  WinBody copy = b;
+  return CheckWinRequest(copy);
+}
+
+// A robbing request on a kong made from a discard, where such kongs may not be robbed, is
+// judged as an ordinary win on the discard, and becomes one.
+int CVelkaRules::CheckWinRequest(WinBody& b) {
   if ((m_dwStatus & STATUS_HOLD) || !IsWinBodySound(b)) return 0;
   if (!(b.nRequest & REQ_ROB_KONG)) {
     if (b.nRequest & REQ_DISCARD) return CanWinOnDiscard(b.id.nChair, b.nSource, b.nTile);
@@ -186,7 +191,9 @@ int CVelkaRules::CheckWinRequest(const WinBody& b) {
   }
   if (b.nKongKind == KONG_ON_DISCARD) {
     if (CanRobKongOnDiscard(b.id.nChair, b.nSource, b.nTile)) return 0;
-    return CanWinOnDiscard(b.id.nChair, b.nSource, b.nTile);
+    const int result = CanWinOnDiscard(b.id.nChair, b.nSource, b.nTile);
+    if (result) b.nRequest = REQ_DISCARD;
+    return result;
   }
   if (b.nKongKind == KONG_OF_OWN_TILES)
     return CanRobKongOfOwnTiles(b.id.nChair, b.nSource, b.nTile);

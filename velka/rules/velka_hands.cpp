@@ -89,11 +89,13 @@ bool CVelkaRules::HasLaidMelds(int chair) const {
   return false;
 }
 
+// A joker stands in for a missing face, as it does in the shape.
 int CVelkaRules::IsThirteenOrphans(int chair, int tile, WinResult*, int request) const {
   int counts[kCountSlots];
   ScoringCounts(chair, tile, request, counts);
+  int jokers = TakeOutJokers(counts, nullptr);
   for (int i = 1; i < kCountSlots; ++i) {
-    if (IsTerminalOrHonorIndex(i) && counts[i] < 1) return 0;
+    if (IsTerminalOrHonorIndex(i) && counts[i] < 1 && --jokers < 0) return 0;
   }
   return WIN_FOUND;
 }

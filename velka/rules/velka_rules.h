@@ -79,7 +79,12 @@ class CVelkaRules : public CMahjongTable {
   int IsClaimPending(const ActionBody& body) override;
   int IsRobKongWinPending(const ActionBody& body) override;
   int IsRobKongWinPendingAfterKong(const ActionBody& body) override;
+  // Judges a copy: a caller that holds the request itself should pass it as a WinBody&.
   int CheckWinRequest(const WinBody& body) override;
+  // A robbing request on a kong made from a discard that is judged as an ordinary win on the
+  // discard leaves here with its request flags changed to REQ_DISCARD, so that resolving it
+  // settles a discard win.
+  virtual int CheckWinRequest(WinBody& body);
   int CollectWinners(const ActionBody& body, int32_t* outList, int outWords) override;
   int DoPung(const ActionBody& body) override;
   int DoExposedKong(const ActionBody& body) override;
@@ -164,6 +169,7 @@ class CVelkaRules : public CMahjongTable {
   static void NoteFindBestWin();
   int RunSearch(const int* counts, int tile, int request, int chair, WinResult* result,
                 int threshold);
+  int TakeOutJokers(int* counts, SearchState* state) const;
   // The variant word at the end of the table-state records.
   virtual int VariantWord() const { return m_nHorseCount; }
   virtual const HandNameTable& Names() const;

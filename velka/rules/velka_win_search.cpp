@@ -29,9 +29,46 @@ void AddFace(int* counts, int tile, int rule) {
   if (index > 0 && index < kCountSlots) ++counts[index];
 }
 
-// The four real honour chows and the dragon chow, first tile excluded from the list.
+// The four real honour chows and the dragon chow.
 constexpr int kHonourChows[5][3] = {{31, 32, 33}, {31, 32, 34}, {32, 33, 34}, {31, 33, 34},
                                     {35, 36, 37}};
+// The two real tiles of an honour chow that a joker completes.
+constexpr int kHonourJokerChows[9][2] = {{31, 32}, {31, 33}, {31, 34}, {32, 33}, {32, 34},
+                                         {33, 34}, {35, 36}, {35, 37}, {36, 37}};
+
+bool TakeMeld(int* counts, const int* faces, int n, bool (*rest)(int*, bool, bool), bool pair,
+              bool honourChows) {
+  for (int k = 0; k < n; ++k) {
+    if (counts[faces[k]] <= 0) {
+      for (int j = 0; j < k; ++j) ++counts[faces[j]];
+      return false;
+    }
+    --counts[faces[k]];
+  }
+  const bool found = rest(counts, pair, honourChows);
+  for (int k = 0; k < n; ++k) ++counts[faces[k]];
+  return found;
+}
+
+// Whether the search without wild tiles reaches a complete reading: the same melds on the
+// lowest face with tiles (pung, the one pair, a chow from it), without recording them.
+bool HasCompleteReading(int* counts, bool pair, bool honourChows) {
+  const int i = FirstIndexWithTiles(counts);
+  if (i == 0) return pair;
+  const int three[] = {i, i, i};
+  if (TakeMeld(counts, three, 3, HasCompleteReading, pair, honourChows)) return true;
+  if (!pair && TakeMeld(counts, three, 2, HasCompleteReading, true, honourChows)) return true;
+  if (i < 30) {
+    const int run[] = {i, i + 1, i + 2};
+    return i % 10 <= 7 && TakeMeld(counts, run, 3, HasCompleteReading, pair, honourChows);
+  }
+  if (!honourChows) return false;
+  for (const auto& chow : kHonourChows) {
+    if (chow[0] == i && TakeMeld(counts, chow, 3, HasCompleteReading, pair, honourChows))
+      return true;
+  }
+  return false;
+}
 }  // namespace
 
 struct CVelkaRules::SearchState {
@@ -122,10 +159,15 @@ int CVelkaRules::SearchDecomposition(SearchState& s, const WinResult& work) {
       if (rank <= 8 && r != WIN_FOUND) r = TryMeld(s, work, MELD_CHOW, run, 2, 1, false);
       if (rank <= 7 && r != WIN_FOUND) r = TryMeld(s, work, MELD_CHOW, gap, 2, 1, false);
     }
+    // Honour chows start from the lowest face held too: the others are met from there.
     if (i >= 30 && (m_nRule & RULE_HONOUR_CHOW)) {
       for (const auto& chow : kHonourChows) {
         if (r == WIN_FOUND) break;
         if (chow[0] == i) r = TryMeld(s, work, MELD_CHOW, chow, 3, 0, false);
+      }
+      for (const auto& pair : kHonourJokerChows) {
+        if (r == WIN_FOUND) break;
+        if (pair[0] == i) r = TryMeld(s, work, MELD_CHOW, pair, 2, 1, false);
       }
     }
   } else {
@@ -144,24 +186,41 @@ int CVelkaRules::SearchDecomposition(SearchState& s, const WinResult& work) {
   return 0;
 }
 
+// Moves the tiles of the jokers' faces out of the counts into the two pools; the total.
+int CVelkaRules::TakeOutJokers(int* counts, SearchState* state) const {
+  int pool[2] = {0, 0};
+  int face[2] = {0, 0};
+  pool[0] = CountJokers(counts, m_nJokerID, m_nJokerID2, m_nRule, &pool[1]);
+  GetJokerIndices(m_nJokerID, m_nJokerID2, m_nRule, &face[0], &face[1]);
+  for (int p = 0; p < 2; ++p) {
+    if (face[p] > 0 && face[p] < kCountSlots) counts[face[p]] -= pool[p];
+  }
+  if (state) {
+    std::copy(pool, pool + 2, state->pool);
+    std::copy(face, face + 2, state->face);
+  }
+  return pool[0] + pool[1];
+}
+
 int CVelkaRules::RunSearch(const int* counts, int tile, int request, int chair,
                            WinResult* result, int threshold) {
   SearchState s{};
   std::memcpy(s.counts, counts, sizeof s.counts);
   AddFace(s.counts, tile, m_nRule);
   if (CountFlowers(s.counts, m_nJokerID, m_nJokerID2, m_nRule) > 0) return 0;
-  int second = 0;
-  s.pool[0] = CountJokers(s.counts, m_nJokerID, m_nJokerID2, m_nRule, &second);
-  s.pool[1] = second;
-  GetJokerIndices(m_nJokerID, m_nJokerID2, m_nRule, &s.face[0], &s.face[1]);
-  for (int p = 0; p < 2; ++p) {
-    if (s.face[p] > 0 && s.face[p] < kCountSlots) s.counts[s.face[p]] -= s.pool[p];
-  }
+  TakeOutJokers(s.counts, &s);
   s.chair = chair;
   s.tile = tile;
   s.request = request;
   s.threshold = threshold;
   s.best = result;
+  // Most hands asked about do not win: without wild tiles, a hand that no reading completes
+  // ends the way the search does when it finds none.
+  if (s.pool[0] + s.pool[1] == 0 &&
+      !HasCompleteReading(s.counts, false, (m_nRule & RULE_HONOUR_CHOW) != 0)) {
+    std::fill(std::begin(result->anValue), std::end(result->anValue), 0);
+    return 0;
+  }
   WinResult work;
   ClearWinResult(&work);
   const int found = SearchDecomposition(s, work);
@@ -195,13 +254,15 @@ int CVelkaRules::IsThirteenOrphansShape(const int* counts, int tile, int chair, 
   std::memcpy(copy, counts, sizeof copy);
   AddFace(copy, tile, m_nRule);
   if (CountFlowers(copy, m_nJokerID, m_nJokerID2, m_nRule) > 0) return 0;
+  // The jokers stand in for missing faces or the pair.
+  const int jokers = TakeOutJokers(copy, nullptr);
   int pairs = 0;
   for (int i = 1; i < kCountSlots; ++i) {
     if (copy[i] == 0) continue;
     if (!IsTerminalOrHonorIndex(i) || copy[i] > 2) return 0;
     if (copy[i] == 2 && ++pairs > 1) return 0;
   }
-  return pairs == 1 ? WIN_FOUND : 0;
+  return pairs == 1 || jokers > 0 ? WIN_FOUND : 0;
 }
 
 int CVelkaRules::IsNineGates(const int* counts, int tile, int chair, WinResult* result) {
