@@ -38,6 +38,7 @@ class CMJGameApp : public CGameApp {
 
   CGameConnection* GetConnection() override { return &connection_; }
   CNotifyDispatcher* GetDispatcher() override { return &dispatcher_; }
+  CSkinManager* GetSkinManager() override { return &skinManager_; }
   uint8_t* GetTableStateBuffer() override { return tableState_.data(); }
   void PlaySoundRes(int id, int flags) override;
 
@@ -48,6 +49,7 @@ class CMJGameApp : public CGameApp {
   int viewMode_ = 2;
   CGameConnection connection_;
   CNotifyDispatcher dispatcher_;
+  CSkinManager skinManager_;
   std::array<uint8_t, kTableStateSize> tableState_{};
   std::unique_ptr<CMJGameFrameWnd> frame_;
 };
