@@ -71,7 +71,7 @@ LRESULT CGameFrameWnd::WindowProc(UINT msg, WPARAM w, LPARAM l) {
     case WM_NOTICE_READY: OnNoticeReady(reinterpret_cast<NoticeDownload*>(w)); return 0;
     case WM_BROWSER_DONE: GetApp()->OnBrowserDone(w); return 0;
   }
-  return ui::FrameWindow::WindowProc(msg, w, l);
+  return ui::DocFrame::WindowProc(msg, w, l);
 }
 
 void CGameFrameWnd::OnCopyData(HWND sender, const COPYDATASTRUCT* data) {

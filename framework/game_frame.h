@@ -13,9 +13,9 @@
 #include "framework/notice_win.h"
 #include "net/krn_record.h"
 #include "framework/lobby_records.h"
-#include "platform/frame.h"
+#include "platform/document.h"
 
-class CGameFrameWnd : public ui::FrameWindow {
+class CGameFrameWnd : public ui::DocFrame {
  public:
   static constexpr UINT_PTR kLobbyTimer = 1, kNoticeTimer = 2, kUserLeftTimer = 3, kSkinTimer = 4;
 
