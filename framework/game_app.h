@@ -55,6 +55,8 @@ class CGameApp : public ui::Application, public IConnectionOwner, public INotify
   int ShowWaitBarTextFor(const char* text, int seconds);
   int TimedMessageBox(const std::string& text, const char* ok, const char* cancel, int* seconds, int style);
   void Disconnect();
+  // Sends WM_CHAT_APPEND with the markup line to the chat pane, when there is one.
+  void AppendChat(const std::string& markupLine);
   // Opens an http or https address in the default browser on a thread of its own, the wait
   // bar naming it meanwhile; 0 (and a log line) for any other address.
   int OpenUrl(const std::string& address);

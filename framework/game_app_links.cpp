@@ -6,6 +6,8 @@
 
 #include "framework/app_files.h"
 #include "framework/game_comm_thread.h"
+#include "framework/game_frame.h"
+#include "framework/messages.h"
 #include "framework/portraits_win.h"
 #include "framework/sys_utils_win.h"
 #include "framework/wait_cursor.h"
@@ -21,6 +23,12 @@ void CGameApp::LoadSkin() {
   if (!skinLibrary_.Load(GetExeDir() + "rwSkin.dll")) KrnLogWrite("skin library not loaded");
   skins->SetEnvironment(&skinFiles_, &skinLibrary_, &skinMenu_, GetExeDir(), GetIniPath());
   skins->LoadCurrentSkin();
+}
+
+void CGameApp::AppendChat(const std::string& markupLine) {
+  CGameFrameWnd* frame = MainFrame();
+  if (HWND chat = frame ? frame->GetChatView() : nullptr)
+    SendMessageA(chat, WM_CHAT_APPEND, reinterpret_cast<WPARAM>(markupLine.c_str()), 0);
 }
 
 HWND CGameApp::WaitBarWindow() const { return commThread_ ? commThread_->WaitBarWindow() : nullptr; }
