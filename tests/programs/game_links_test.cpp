@@ -92,10 +92,14 @@ class GameLinks : public ::testing::Test {
     ASSERT_FALSE(Env("MJ_NOTICE_PORT").empty()) << "run through with_notice_server.sh";
     tag_ = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     title_ = "links-" + tag_;
-    // A fresh folder per run: the program writes its INI file and temp files beside itself.
+    // A fresh folder per run with only what ships: the program writes its INI file, log and
+    // temp files beside itself, and those of other runs must not leak in.
     install_ = ArtefactPath(("links-" + tag_ + "-" + std::to_string(GetTickCount()) + "\\").c_str());
-    const std::string program = WindowsPath(Env("MJ_PROGRAM_VELKA"));
-    CopyFolder(FolderOf(program), install_);
+    const std::string built = FolderOf(WindowsPath(Env("MJ_PROGRAM_VELKA")));
+    CreateDirectoryA(install_.c_str(), nullptr);
+    for (const char* file : {"velka.exe", "rwSkin.dll"})
+      CopyFileA((built + file).c_str(), (install_ + file).c_str(), FALSE);
+    CopyFolder(built + "skins\\", install_ + "skins\\");
     skinRecord_ = install_ + "skin-calls.txt";
     SetEnvironmentVariableA("RWSKIN_RECORD", skinRecord_.c_str());
     lobbyRecord_ = install_ + "lobby.txt";
