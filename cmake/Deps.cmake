@@ -17,6 +17,7 @@ mj_import(png ${MJ_DEPS_PREFIX}/lib/libpng16.a)
 mj_import(jpeg ${MJ_DEPS_PREFIX}/lib/libjpeg.a)
 mj_import(tiff ${MJ_DEPS_PREFIX}/lib/libtiff.a)
 mj_import(gif ${MJ_DEPS_PREFIX}/lib/libgif.a)
+mj_import(mng ${MJ_DEPS_PREFIX}/lib/libmng.a)
 file(GLOB _opj_inc ${MJ_DEPS_PREFIX}/include/openjpeg-*)
 mj_import(openjp2 ${MJ_DEPS_PREFIX}/lib/libopenjp2.a)
 set_target_properties(Deps::openjp2 PROPERTIES
@@ -25,3 +26,4 @@ set_target_properties(Deps::openjp2 PROPERTIES
 
 set_target_properties(Deps::png PROPERTIES INTERFACE_LINK_LIBRARIES Deps::zlib)
 set_target_properties(Deps::tiff PROPERTIES INTERFACE_LINK_LIBRARIES "Deps::jpeg;Deps::zlib")
+set_target_properties(Deps::mng PROPERTIES INTERFACE_LINK_LIBRARIES "Deps::jpeg;Deps::zlib")

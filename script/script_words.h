@@ -72,4 +72,20 @@ inline constexpr char kParenMismatch[] = "运算格式括号不匹配!";
 // An expression that needs more operators, outputs or temporaries than the work areas hold.
 inline constexpr char kExpressionTooComplex[] = "运算式过于复杂:%s";
 
+// Host failures.
+inline constexpr char kMissingScript[] = "<break;break;>   脚本运行错误,%s不存在!<break;break>";
+inline constexpr char kUnsupportedFunction[] =
+    "<color=255>脚本<rgb=0,0,255;>%s<rgb=255,255,255>调用了一个不支持的函数<rgb=0,255,0>%s";
+inline constexpr char kCallTooFewArgs[] =
+    "<color=255>脚本<rgb=0,0,255;>%s<rgb=255,255,255>调用函数<rgb=0,255,0>%s<rgb=255,255,255>参数不足!";
+inline constexpr char kCallFailed[] =
+    "<color=255>脚本<rgb=0,0,255;>%s<rgb=255,255,255>调用函数<rgb=0,255,0>%s<rgb=255,255,255>失败!";
+inline constexpr char kCallBadArgs[] =
+    "<color=255>脚本<rgb=0,0,255;>%s<rgb=255,255,255>调用函数<rgb=0,255,0>%s<rgb=255,255,255>失败,参数不合法!";
+inline constexpr char kChainBroken[] =
+    "<color=255>调用脚本<rgb=0,0,255;>%s<rgb=255,255,255>失败,串行调用被打断!";
+// Nested runs past the host's depth limit, and a spent statement budget.
+inline constexpr char kRunTooDeep[] = "<color=255>脚本<rgb=0,0,255;>%s<rgb=255,255,255>调用嵌套过深!";
+inline constexpr char kBudgetSpent[] = "<color=255>脚本<rgb=0,0,255;>%s<rgb=255,255,255>运行语句超出限额!";
+
 }  // namespace script_words

@@ -14,8 +14,8 @@ packages=(gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i
   libz-mingw-w64-dev nasm cmake ninja-build dpkg-dev make g++ clang libclang-rt-14-dev
   wine wine32:i386 wine64 xvfb xauth x11-apps imagemagick fonts-wqy-zenhei locales
   googletest libgtest-dev libgmock-dev libbenchmark-dev libstb-dev zlib1g-dev python3
-  dante-server tinyproxy sox libpixman-1-dev ccache
-  libpng-dev libjpeg-dev libtiff-dev libopenjp2-7-dev libgif-dev)
+  dante-server tinyproxy libpam-pwdfile openssl sox libpixman-1-dev ccache
+  libpng-dev libjpeg-dev libtiff-dev libopenjp2-7-dev libgif-dev libmng-dev liblua5.4-dev)
 
 missing() {
   local p
@@ -120,6 +120,23 @@ b_gif() {  # giflib has no CMake: its library sources are few.
   cp "$1/gif_lib.h" "$PREFIX/include/"
 }
 
+b_mng() {  # libmng has no CMake either: all its sources, the default configuration (gamma only, JNG through libjpeg).
+  local f
+  for f in "$1"/libmng_*.c; do
+    $TRIPLE-gcc-posix -O2 -include stdio.h -I"$1" -I"$PREFIX/include" -I/usr/$TRIPLE/include \
+      -c "$f" -o "$2/$(basename "$f" .c).o" || return 1
+  done
+  mkdir -p "$PREFIX/lib" "$PREFIX/include"
+  $TRIPLE-ar rcs "$PREFIX/lib/libmng.a" "$2"/*.o || return 1
+  cp "$1/libmng.h" "$1/libmng_conf.h" "$1/libmng_types.h" "$PREFIX/include/"
+}
+
+deps=(png jpeg tiff openjp2 gif mng)
+all_built() {
+  local n
+  for n in "${deps[@]}"; do [ -f "$PREFIX/.done-$n" ] || return 1; done
+}
+
 ensure_packages
 ensure_locale
 for TRIPLE in "${triples[@]}"; do
@@ -130,14 +147,14 @@ for TRIPLE in "${triples[@]}"; do
     *) echo "unknown triple $TRIPLE" >&2; exit 2 ;;
   esac
   mkdir -p "$PREFIX"
-  if [ ! -f "$PREFIX/.done-all" ]; then
+  if ! all_built; then
     ensure_deb_src
     build_dep png libpng1.6 1.6.39-2+deb12u5 b_png
     build_dep jpeg libjpeg-turbo 1:2.1.5-2 b_jpeg
     build_dep tiff tiff 4.5.0-6+deb12u4 b_tiff
     build_dep openjp2 openjpeg2 2.5.0-2+deb12u3 b_openjp2
     build_dep gif giflib 5.2.1-2.5+deb12u1 b_gif
-    touch "$PREFIX/.done-all"
+    build_dep mng libmng 1.0.10+dfsg-3.1 b_mng
   fi
   echo "$PREFIX"
 done

@@ -20,8 +20,12 @@ int main()
     });
     static const char kHello[] = "Hello! Quendaltrove.";
     CKrnSocket socket(kTestKey, 128, 0x100, 0, 1, 4000);
-    if (!socket.Open("127.0.0.1", server.Port(), 10, nullptr, GetCurrentThreadId(), 0, kHello, sizeof kHello, 10000))
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // this thread receives the socket's events
+    if (!socket.Open("127.0.0.1", server.Port(), 10, nullptr, GetCurrentThreadId(), 0, kHello, sizeof kHello, 10000)) {
+        std::fprintf(stderr, "cannot connect to the peer\n");
         return 1;
+    }
     BOOL bNoDelay = TRUE;
     setsockopt(socket.GetSocket(), IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<char*>(&bNoDelay), sizeof bNoDelay);
     std::vector<uint8_t> payload(100, 7);
@@ -29,15 +33,17 @@ int main()
     QueryPerformanceFrequency(&frequency);
     std::vector<double> samples;
     for (int i = 0; i < 2000; ++i) {
-        KrnTransportHeader header{0, 0, 1, 0, 0, 0};
+        KrnTransportHeader header{static_cast<int32_t>(socket.GetSocket()), 0, 1, 0, 0, 0};
         KrnMessage message{}, reply{};
         message.nLength = static_cast<int32_t>(payload.size());
         message.pPayload = payload.data();
         int nTimedOut = 0;
         LARGE_INTEGER start, end;
         QueryPerformanceCounter(&start);
-        if (!socket.Request(&header, &message, &reply, &nTimedOut, 10000, 0, 0, 1, nullptr, 0))
+        if (!socket.Request(&header, &message, &reply, &nTimedOut, 10000, 0, 0, 1, nullptr, 0)) {
+            std::fprintf(stderr, "request %d failed (timed out: %d)\n", i, nTimedOut);
             return 1;
+        }
         QueryPerformanceCounter(&end);
         FreeMessagePayload(&reply);
         samples.push_back(1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart);

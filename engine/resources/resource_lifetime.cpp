@@ -63,6 +63,7 @@ void ResourceManager::Release() {
   timerIds_.clear();
   for (auto& entry : resources_)
     if (entry.second.data != nullptr) release_(entry.second);
+  FreeBass();
   if (soundShutdown_) soundShutdown_();
   resources_.clear();
   palettes_.clear();

@@ -8,6 +8,7 @@
 #include "engine/game_log.h"
 #include "engine/gfx/pps_decoder.h"
 #include "engine/resources/image_loader.h"
+#include "engine/richtext/rich_text_renderer.h"
 
 namespace engine {
 
@@ -43,6 +44,11 @@ ResourceManager::ResourceManager(ResourceHost& host, GameLog& log, std::string b
 // Resource data and tracked memory were freed by the last Release; the lock is not held
 // by anyone once the process ends.
 ResourceManager::~ResourceManager() = default;
+
+RichTextRenderer& ResourceManager::GetTextRenderer() {
+  if (!textRenderer_) textRenderer_ = std::make_unique<RichTextRenderer>(NewGlyphSource(), log_);
+  return *textRenderer_;
+}
 
 std::uint32_t ResourceManager::RegisterFile(const char* path, const char* name, const char* kind, bool preload,
                                             bool relative) {

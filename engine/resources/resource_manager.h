@@ -9,16 +9,19 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine/gfx/image_record.h"
 #include "engine/gfx/palette.h"
+#include "engine/sound/bass_api.h"
 
 namespace engine {
 
 class GameLog;
+class RichTextRenderer;
 
 // Kind keys: ResourceKeyHash of the kind texts, computed once.
 std::uint32_t KindKeyImage();    // ".imge"
@@ -108,6 +111,21 @@ class ResourceManager {
   std::size_t GetMemResTotal() const;
   std::size_t GetMemResCount() const { return blocks_.size(); }
 
+  // The engine's shared rich-text renderer, made on first use.
+  RichTextRenderer& GetTextRenderer();
+
+  // Sound samples through the BASS library (resource_bass.cpp). Without a platform BASS
+  // is never loaded.
+  void SetBassPlatform(BassPlatform* platform) { bassPlatform_ = platform; }
+  void* LoadBass();
+  void FreeBass();
+  std::uint32_t GetSample(const char* name) const;
+  std::uint32_t LoadSampleFile(const char* path);
+  std::uint32_t LoadResourceSample(int id, const char* name, const char* type);
+  std::uint32_t GetBassFlags() const { return bassFlags_; }
+  std::size_t GetSampleCount() const { return samples_.size(); }
+  const BassApi& Bass() const { return bass_; }
+
   // Lifetime.
   void AddRef() { ++refCount_; }
   void Release();
@@ -140,6 +158,8 @@ class ResourceManager {
   bool LoadPalette(ResourceRecord& record);
   bool LoadScript(ResourceRecord& record);
   static void FreeBlock(const MemBlock& block);
+  std::uint32_t LoadSample(bool memory, const void* file, std::uint32_t length);
+  std::uint32_t LoadSoundResource(const char* path);
 
   ResourceHost* host_;
   GameLog& log_;
@@ -157,6 +177,12 @@ class ResourceManager {
   std::recursive_mutex lock_;
   int lockHeld_ = 0;
   ReleaseCallback release_ = DefaultRelease;
+  std::unique_ptr<RichTextRenderer> textRenderer_;
+  BassPlatform* bassPlatform_ = nullptr;
+  void* bassLibrary_ = nullptr;
+  std::uint32_t bassFlags_ = 0;  // 1 loaded, 2 old interface
+  BassApi bass_;
+  std::map<std::string, std::uint32_t> samples_;  // name text -> sample handle
 };
 
 // The process's manager, made on first use with the process log, <exe dir> and the host

@@ -1,7 +1,7 @@
-// TIFF through libtiff, first directory only. Palette pictures stay indexed; 8-bit
-// contiguous RGB and RGBA are read
-// scan line by scan line (alpha as stored); every other layout goes through libtiff's
-// RGBA reader.
+// TIFF through libtiff. A one-page file: palette pictures stay indexed; 8-bit contiguous
+// RGB and RGBA are read scan line by scan line (alpha as stored); every other layout goes
+// through libtiff's RGBA reader. Several pages become frames of true colour with alpha,
+// each page read as above and cut or padded (clear) to the first page's size.
 #include <tiffio.h>
 
 #include <algorithm>
@@ -113,6 +113,42 @@ bool Decode(TIFF* tiff, KitImage& out) {
   return plain ? ReadScanlines(tiff, samples, out) : ReadRgba(tiff, out);
 }
 
+constexpr tdir_t kMaxPages = 4096;
+
+// One page decoded as a picture of its own, then laid into a new frame.
+bool ReadPage(TIFF* tiff, KitImage& out) {
+  KitImage page;
+  if (!Decode(tiff, page)) return false;
+  AddFrame(out, true);
+  KitFrame& frame = out.frames.back();
+  std::fill(frame.alpha.begin(), frame.alpha.end(), 0);
+  const int rows = std::min(page.height, out.height), cols = std::min(page.width, out.width);
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < cols; ++x) {
+      std::uint8_t bgra[4];
+      PixelBgra(page, 0, static_cast<std::size_t>(y) * page.width + x, bgra);
+      const std::size_t at = static_cast<std::size_t>(y) * out.width + x;
+      std::memcpy(&frame.pixels[at * 3], bgra, 3);
+      frame.alpha[at] = bgra[3];
+    }
+  }
+  return true;
+}
+
+bool DecodePages(TIFF* tiff, tdir_t pages, KitImage& out) {
+  std::uint32_t width = 0, height = 0;
+  TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+  TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+  if (pages > kMaxPages || !SizeAllowed(width, height, pages)) return false;
+  out.width = static_cast<int>(width), out.height = static_cast<int>(height);
+  out.alphaValid = true;
+  out.frameCount = static_cast<int>(pages);
+  for (tdir_t page = 0; page < pages; ++page) {
+    if (!TIFFSetDirectory(tiff, page) || !ReadPage(tiff, out)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool DecodeTiff(const std::uint8_t* data, std::size_t size, KitImage& out) {
@@ -122,7 +158,8 @@ bool DecodeTiff(const std::uint8_t* data, std::size_t size, KitImage& out) {
   TIFFSetWarningHandler(nullptr);
   TIFF* tiff = TIFFClientOpen("memory", "rm", &file, Read, Write, Seek, Close, Size, Map, Unmap);
   if (tiff == nullptr) return false;
-  const bool ok = Decode(tiff, out);
+  const tdir_t pages = TIFFNumberOfDirectories(tiff);
+  const bool ok = pages > 1 ? DecodePages(tiff, pages, out) : Decode(tiff, out);
   TIFFClose(tiff);
   if (ok) DropOpaqueAlpha(out);
   return ok;

@@ -1,6 +1,7 @@
 #include "platform/imagekit/image_kit.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/imagekit/kit_internal.h"
 
@@ -20,6 +21,20 @@ void SetGreyPalette(KitImage& image, int count) {
     const auto grey = static_cast<std::uint8_t>(count > 1 ? i * 255 / (count - 1) : 0);
     std::fill_n(image.palette.begin() + i * 3, 3, grey);
   }
+}
+
+void PixelBgra(const KitImage& image, std::size_t frame, std::size_t i, std::uint8_t bgra[4]) {
+  const KitFrame& f = image.frames[frame];
+  if (image.Indexed()) {
+    const std::size_t index = f.pixels[i];
+    const bool known = index < static_cast<std::size_t>(image.PaletteSize());
+    for (int c = 0; c < 3; ++c) bgra[c] = known ? image.palette[index * 3 + 2 - c] : 0;
+    bgra[3] = static_cast<int>(index) == image.transparentIndex ? 0 : 255;
+  } else {
+    std::memcpy(bgra, &f.pixels[i * 3], 3);
+    bgra[3] = 255;
+  }
+  if (!f.alpha.empty()) bgra[3] = f.alpha[i];
 }
 
 void DropOpaqueAlpha(KitImage& image) {
@@ -48,7 +63,8 @@ bool Dispatch(const std::uint8_t* data, std::size_t size, int format, KitImage& 
     case kFormatWbmp: return DecodeWbmp(data, size, out);
     case kFormatWmf: return metafileDecoder != nullptr && metafileDecoder(data, size, out);
     case kFormatJp2: return DecodeJp2(data, size, out);
-    default: return false;  // MNG and unknown codes
+    case kFormatMng: return DecodeMng(data, size, out);
+    default: return false;
   }
 }
 

@@ -59,6 +59,9 @@ inline bool SizeAllowed(long long width, long long height, long long frames = 1)
 void AddFrame(KitImage& image, bool withAlpha);
 // A palette of `count` greys spread from black to white.
 void SetGreyPalette(KitImage& image, int count);
+// Pixel `i` of frame `frame` as blue, green, red, alpha (palette and transparent index
+// applied).
+void PixelBgra(const KitImage& image, std::size_t frame, std::size_t i, std::uint8_t bgra[4]);
 // Drops the alpha channel when every pixel of every frame is opaque.
 void DropOpaqueAlpha(KitImage& image);
 
@@ -75,5 +78,6 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, KitImage& out);
 bool DecodeTiff(const std::uint8_t* data, std::size_t size, KitImage& out);
 bool DecodeGif(const std::uint8_t* data, std::size_t size, KitImage& out);
 bool DecodeJp2(const std::uint8_t* data, std::size_t size, KitImage& out);
+bool DecodeMng(const std::uint8_t* data, std::size_t size, KitImage& out);
 
 }  // namespace imagekit

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "tests/engine/gfx/blit_support.h"
 
 namespace {
@@ -138,25 +141,35 @@ TEST(BlitAlpha, WideRowsFollowThePixelRule) {
   Image img(W, 1, IMG_ALPHA);
   Target base(W, 1, 0);
   const std::uint8_t alphas[] = {0, 255, 1, 128, 254, 77};
-  for (int x = 0; x < W; ++x) {
-    img.Set32(x, 0, static_cast<std::uint32_t>(alphas[x % 6]) << 24 | static_cast<std::uint32_t>(x * 0x070B0D));
-    base.Set(x, 0, static_cast<std::uint32_t>(alphas[(x / 6) % 6]) << 24 | static_cast<std::uint32_t>(0x332211 * x));
-  }
-  for (double alpha : {1.0, 0.6}) {
-    Target t = base;
-    auto g = At(0, 0, W, 1);
-    BlitImage(t.Surface(), g, img.record, 0, 0, W, 1, alpha, kNoColour);
-    const int a8 = alpha >= 1 ? 255 : static_cast<int>(alpha * 255);
+  // Mixed alphas everywhere; then long opaque runs broken by one soft source pixel (13)
+  // and one clear destination pixel (20), as in the body of a sprite.
+  const auto mixedSource = [&](int x) { return alphas[x % 6]; };
+  const auto mixedTarget = [&](int x) { return alphas[(x / 6) % 6]; };
+  const auto runSource = [](int x) { return x == 13 ? 128 : x > 33 ? 0 : 255; };
+  const auto runTarget = [](int x) { return x == 20 ? 0 : 255; };
+  const std::pair<std::function<int(int)>, std::function<int(int)>> patterns[] = {{mixedSource, mixedTarget},
+                                                                                   {runSource, runTarget}};
+  for (const auto& [sourceAlpha, targetAlpha] : patterns) {
     for (int x = 0; x < W; ++x) {
-      const std::uint8_t* s = &img.pixels[x * 4];
-      const std::uint8_t* d0 = &base.pixels[x * 4];
-      std::uint32_t expected = base.At(x, 0);
-      if (s[3] != 0) {
-        const int w = alpha >= 1 ? s[3] : (s[3] * a8) >> 8;
-        expected = d0[3] == 0 ? Bgra(s[0], s[1], s[2], w)
-                              : Bgra(Mix(s[0], d0[0], w), Mix(s[1], d0[1], w), Mix(s[2], d0[2], w), std::max<int>(w, d0[3]));
+      img.Set32(x, 0, static_cast<std::uint32_t>(sourceAlpha(x)) << 24 | static_cast<std::uint32_t>(x * 0x070B0D));
+      base.Set(x, 0, static_cast<std::uint32_t>(targetAlpha(x)) << 24 | static_cast<std::uint32_t>(0x332211 * x));
+    }
+    for (double alpha : {1.0, 0.6}) {
+      Target t = base;
+      auto g = At(0, 0, W, 1);
+      BlitImage(t.Surface(), g, img.record, 0, 0, W, 1, alpha, kNoColour);
+      const int a8 = alpha >= 1 ? 255 : static_cast<int>(alpha * 255);
+      for (int x = 0; x < W; ++x) {
+        const std::uint8_t* s = &img.pixels[x * 4];
+        const std::uint8_t* d0 = &base.pixels[x * 4];
+        std::uint32_t expected = base.At(x, 0);
+        if (s[3] != 0) {
+          const int w = alpha >= 1 ? s[3] : (s[3] * a8) >> 8;
+          expected = d0[3] == 0 ? Bgra(s[0], s[1], s[2], w)
+                                : Bgra(Mix(s[0], d0[0], w), Mix(s[1], d0[1], w), Mix(s[2], d0[2], w), std::max<int>(w, d0[3]));
+        }
+        EXPECT_EQ(t.At(x, 0), expected) << alpha << " at " << x;
       }
-      EXPECT_EQ(t.At(x, 0), expected) << alpha << " at " << x;
     }
   }
   img.record.flags = IMG_KEYED;

@@ -69,8 +69,18 @@ TEST_F(RealProxyTest, DanteSocks5) { RoundTrip(kProxySocks5, Env("MJ_SOCKS_PORT"
 TEST_F(RealProxyTest, DanteSocks5WithUser) {
     std::string user = Env("MJ_DANTE_USER"), password = Env("MJ_DANTE_PASSWORD");
     if (user.empty())
-        GTEST_SKIP() << "needs MJ_DANTE_USER and MJ_DANTE_PASSWORD of a system account";
+        GTEST_SKIP() << "needs a SOCKS5 user (see run_with_real_proxies.sh)";
     RoundTrip(kProxySocks5, Env("MJ_SOCKS_AUTH_PORT"), user.c_str(), password.c_str());
+}
+
+TEST_F(RealProxyTest, DanteRefusesAWrongSocks5Password) {
+    std::string user = Env("MJ_DANTE_USER");
+    if (user.empty())
+        GTEST_SKIP() << "needs a SOCKS5 user (see run_with_real_proxies.sh)";
+    CProxyConnector connector;
+    EXPECT_EQ(connector.ConnectAndWait("127.0.0.1", 9, kProxySocks5, "127.0.0.1",
+                                       std::atoi(Env("MJ_SOCKS_AUTH_PORT").c_str()), user.c_str(), "wrong", 10),
+              0);
 }
 
 TEST_F(RealProxyTest, DanteRefusesSocks5WithoutTheUser) {

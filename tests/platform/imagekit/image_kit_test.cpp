@@ -23,7 +23,9 @@ const KitCase kCases[] = {
     {"png-pal.png", kFormatPng, true, 1},      {"png-pal-clear.png", kFormatPng, true, 1},
     {"png-grey.png", kFormatPng, true, 1},     {"png-rgb16.png", kFormatPng, false, 1},
     {"png-interlaced.png", kFormatPng, false, 1}, {"jpg-rgb.jpg", kFormatJpg, false, 1},
-    {"jpg-grey.jpg", kFormatJpg, true, 1},     {"tif-rgb.tif", kFormatTif, false, 1},
+    {"jpg-grey.jpg", kFormatJpg, true, 1},     {"jpg-cmyk.jpg", kFormatJpg, false, 1},
+    {"tif-pages.tif", kFormatTif, false, 3},   {"mng-anim.mng", kFormatMng, false, 3},
+    {"mng-parts.mng", kFormatMng, false, 3},   {"tif-rgb.tif", kFormatTif, false, 1},
     {"tif-rgba.tif", kFormatTif, false, 1},    {"tif-pal.tif", kFormatTif, true, 1},
     {"tif-grey.tif", kFormatTif, false, 1},    {"gif-one.gif", kFormatGif, true, 1},
     {"gif-clear.gif", kFormatGif, true, 1},    {"gif-anim.gif", kFormatGif, true, 3},
@@ -81,6 +83,10 @@ TEST(ImageKit, AnimationKeepsDelaysAndFrameCount) {
   ASSERT_TRUE(DecodeImage(file.data(), file.size(), kFormatGif, image));
   EXPECT_EQ(image.frameCount, 3);
   for (const KitFrame& frame : image.frames) EXPECT_EQ(frame.delay, 20);
+  const std::vector<std::uint8_t> mng = kittest::ReadFixture("mng-parts.mng");
+  ASSERT_TRUE(DecodeImage(mng.data(), mng.size(), kFormatMng, image));
+  EXPECT_EQ(image.frameCount, 3);
+  for (const KitFrame& frame : image.frames) EXPECT_EQ(frame.delay, 7);
 }
 
 TEST(ImageKit, TransparencyIsReportedAsTheFormatStoresIt) {

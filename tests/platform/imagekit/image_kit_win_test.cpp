@@ -17,8 +17,8 @@ void Put16(std::vector<std::uint8_t>& b, unsigned v) {
   b.push_back((v >> 8) & 0xFF);
 }
 
-// 100 x 50 units at 96 units an inch: red left half, white right half (the background).
-std::vector<std::uint8_t> TwoHalves() {
+// A bare metafile of 100 x 50 units: red left half, white right half (the background).
+std::vector<std::uint8_t> BareTwoHalves() {
   HDC dc = CreateMetaFileA(nullptr);
   SetWindowOrgEx(dc, 0, 0, nullptr);
   SetWindowExtEx(dc, 100, 50, nullptr);
@@ -31,6 +31,12 @@ std::vector<std::uint8_t> TwoHalves() {
   std::vector<std::uint8_t> bits(size);
   GetMetaFileBitsEx(metafile, size, bits.data());
   DeleteMetaFile(metafile);
+  return bits;
+}
+
+// The same with the placeable header: 100 x 50 units at 96 units an inch.
+std::vector<std::uint8_t> TwoHalves() {
+  const std::vector<std::uint8_t> bits = BareTwoHalves();
   std::vector<std::uint8_t> file;
   Put16(file, 0xCDD7), Put16(file, 0x9AC6), Put16(file, 0);
   Put16(file, 0), Put16(file, 0), Put16(file, 100), Put16(file, 50), Put16(file, 96);
@@ -42,9 +48,7 @@ std::vector<std::uint8_t> TwoHalves() {
   return file;
 }
 
-TEST(ImageKitWin, MetafileIsPlayedThroughGdi) {
-  imagekit::InstallGdiMetafiles();
-  const std::vector<std::uint8_t> file = TwoHalves();
+void ExpectTwoHalves(const std::vector<std::uint8_t>& file) {
   imagekit::KitImage image;
   ASSERT_TRUE(imagekit::DecodeImage(file.data(), file.size(), imagekit::kFormatWmf, image));
   ASSERT_EQ(image.width, 100);
@@ -57,6 +61,30 @@ TEST(ImageKitWin, MetafileIsPlayedThroughGdi) {
   EXPECT_EQ(right[0], 255);
   EXPECT_EQ(right[1], 255);
   EXPECT_EQ(right[2], 255);
+}
+
+TEST(ImageKitWin, BareMetafileTakesItsWindowExtent) {
+  imagekit::InstallGdiMetafiles();
+  ExpectTwoHalves(BareTwoHalves());
+  // Without a window extent the size is unknown: refused.
+  HDC dc = CreateMetaFileA(nullptr);
+  Rectangle(dc, 0, 0, 10, 10);
+  HMETAFILE metafile = CloseMetaFile(dc);
+  std::vector<std::uint8_t> bits(GetMetaFileBitsEx(metafile, 0, nullptr));
+  GetMetaFileBitsEx(metafile, static_cast<UINT>(bits.size()), bits.data());
+  DeleteMetaFile(metafile);
+  imagekit::KitImage image;
+  EXPECT_FALSE(imagekit::DecodeImage(bits.data(), bits.size(), imagekit::kFormatWmf, image));
+  // A record claiming more words than the file holds is refused.
+  std::vector<std::uint8_t> cut = BareTwoHalves();
+  cut[18] = 0xFF, cut[19] = 0xFF;
+  EXPECT_FALSE(imagekit::DecodeImage(cut.data(), cut.size(), imagekit::kFormatWmf, image));
+}
+
+TEST(ImageKitWin, MetafileIsPlayedThroughGdi) {
+  imagekit::InstallGdiMetafiles();
+  const std::vector<std::uint8_t> file = TwoHalves();
+  ExpectTwoHalves(file);
 
   engine::ImageRecord record;
   record.colourKey = 0xFF00FF;

@@ -24,15 +24,19 @@ $IM src.png PNG48:png-rgb16.png
 $IM src-alpha.png -interlace PNG PNG32:png-interlaced.png
 $IM src.png -quality 90 jpg-rgb.jpg
 $IM src.png -colorspace gray -quality 90 jpg-grey.jpg
+$IM src.png -colorspace CMYK -quality 90 jpg-cmyk.jpg
 $IM src.png -compress lzw -alpha off -depth 8 tif-rgb.tif
 $IM src-alpha.png -compress zip -depth 8 tif-rgba.tif
 $IM src.png -colors 16 -type Palette tif-pal.tif
 $IM src.png -colorspace gray -depth 8 tif-grey.tif
+$IM src.png \( src.png -flip \) \( src.png -colors 16 -type Palette \) -compress lzw tif-pages.tif
 $IM src.png -colors 32 gif-one.gif
 $IM src-clear.png -colors 32 gif-clear.gif
 $IM -delay 20 src.png -colors 8 \( src.png -flip -colors 8 \) \( src.png -flop -colors 8 \) -loop 0 gif-anim.gif
 $IM -delay 7 -dispose none -size ${W}x${H} xc:white \( -size 5x4 xc:red -repage +2+3 \) \
   \( -size 6x6 xc:blue -repage +10+8 \) -dispose background -loop 0 gif-parts.gif
+$IM -delay 20 src.png \( src.png -flip \) \( src.png -flop \) -loop 0 -depth 8 mng-anim.mng
+$IM -delay 7 src.png \( -size 5x4 xc:red -repage +2+3 \) \( src-clear.png -crop 8x7+0+0 -repage +17+12 \) -depth 8 mng-parts.mng
 $IM src.png BMP3:bmp-24.bmp
 $IM src.png -colors 200 -type Palette -compress None BMP3:bmp-8.bmp
 $IM src.png -colors 16 -type Palette BMP3:bmp-4.bmp
@@ -55,7 +59,7 @@ $IM src.png -alpha off -quality 100 jp2-rgb.jp2
 $IM src-alpha.png -quality 100 j2k-rgba.j2k
 $IM src.png -colorspace gray -quality 100 jp2-grey.jp2
 
-for f in *.png *.jpg *.tif *.gif *.bmp *.ico *.tga *.pcx *.wbmp *.jp2 *.j2k; do
+for f in *.png *.jpg *.tif *.gif *.mng *.bmp *.ico *.tga *.pcx *.wbmp *.jp2 *.j2k; do
   case $f in src*|alpha.png) continue ;; esac
   $IM -define jpeg:dct-method=islow "$f[0--1]" -auto-orient -coalesce -depth 16 "RGBA:$f.rgba"
 done

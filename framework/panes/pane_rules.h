@@ -1,0 +1,15 @@
+// Small rules of the panes that need no window: the stored size of a form view, the "app:"
+// addresses of the HTML panes, and the addresses they may open.
+#pragma once
+#include <string>
+
+// A form view keeps its last non-zero client size; true when the new size was stored.
+struct PaneSize {
+  int width = 0, height = 0;
+  bool Store(int newWidth, int newHeight);
+};
+
+// True when the address begins with "app:" in any case; `rest` gets what follows it.
+bool IsAppUrl(const std::string& address, std::string* rest);
+// True for an http or https address without control characters or blanks.
+bool IsWebAddress(const std::string& address);

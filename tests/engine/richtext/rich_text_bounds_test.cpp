@@ -1,0 +1,76 @@
+// Hostile markup: extreme margins, pitches, sizes and face names, unterminated tags.
+// Each text must end and never write outside the exact-size target (ASan checks).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "tests/engine/richtext/fake_glyphs.h"
+
+using engine::RichTextRenderer;
+using engine::TextStyle;
+
+namespace {
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+TEST(RichTextBounds, HostileTextsEndInsideTheTarget) {
+  const std::string texts[] = {
+      "<leftmargin=2147483647>AB<break>CD",
+      "<leftmargin=-50>AB<break>CD<break>EF",
+      "<rightmargin=-2147483648>ABC<break>D",
+      "<rightmargin=2147483647>ABC",
+      "<rightmargin=25>ABC",  // no character ever fits: must not loop
+      "<pitch=2147483647>ABC",
+      "<pitch=-2147483648>ABCDEF",
+      "<pitch=-30>ABCDEF",
+      "<rowspace=-1000>A<break>B<break>C<break>D",
+      "<rowspace=2147483647>A<break>B",
+      "<size=-5>ABC<size=40>D",
+      "<size=299>A",
+      "<size=2147483647>A",
+      "<bold=-1;italic;underline>A",
+      "A\xB0",  // lead byte at the very end
+      "\xB0<",
+      "<" + std::string(300, 'x'),
+      "<color=1" + std::string(400, ';'),
+      Repeat("\xB0\xA1", 500),
+      Repeat("<break>", 100),
+  };
+  const int origins[][2] = {{0, 0}, {-15, 0}, {25, 10}, {-100000, -100000}, {2147483000, 0}};
+  for (const std::string& text : texts) {
+    for (const auto& origin : origins) {
+      SCOPED_TRACE(text.substr(0, 40) + " at " + std::to_string(origin[0]));
+      FakeGlyphLog glyphs;
+      RichTextRenderer renderer(std::make_unique<FakeGlyphSource>(glyphs));
+      renderer.SetStyle(MakeStyle(12));
+      Target target(30, 30);
+      renderer.Draw(target.bytes.data(), 30, 30, origin[0], origin[1], text.c_str(), 0);
+      renderer.SetStyle(MakeStyle(12));
+      int width = 0, height = 0;
+      renderer.MeasureText(origin[0], origin[1], text.c_str(), &width, &height);
+    }
+  }
+}
+
+TEST(RichTextBounds, FaceNamesAreCutTo31BytesAtACharacterBoundary) {
+  FakeGlyphLog glyphs;
+  RichTextRenderer renderer(std::make_unique<FakeGlyphSource>(glyphs));
+  TextStyle style = MakeStyle(12);
+  std::memset(style.face, 'f', sizeof style.face);  // no terminator at all
+  renderer.SetStyle(style);
+  EXPECT_EQ(std::strlen(renderer.Style().face), 31u);
+  EXPECT_EQ(glyphs.fonts.back().face, std::string(31, 'f'));
+
+  Target target(30, 30);
+  const std::string face = "x" + Repeat("\xBA\xDA", 20);  // the 31st byte would split a character
+  renderer.Draw(target.bytes.data(), 30, 30, 0, 0, ("<fontname=" + face + ">A").c_str(), 0);
+  EXPECT_EQ(glyphs.fonts.back().face, "x" + Repeat("\xBA\xDA", 15));
+}
+
+}  // namespace
