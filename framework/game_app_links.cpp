@@ -35,7 +35,7 @@ HWND CGameApp::WaitBarWindow() const { return commThread_ ? commThread_->WaitBar
 
 int CGameApp::OpenUrl(const std::string& address) {
   WaitCursor wait;
-  if (!IsWebAddress(address)) {
+  if (!IsSafeWebAddress(address)) {
     KrnLogWrite("not a web address, not opened");
     return 0;
   }

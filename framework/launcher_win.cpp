@@ -52,7 +52,7 @@ DWORD WINAPI BrowserThread(void* parameter) {
 }  // namespace
 
 BrowserRequest* StartBrowserThread(HWND window, const std::string& address, ExternalLauncher* launcher) {
-  if (!launcher || !IsWebAddress(address) || address.size() >= sizeof(BrowserRequest::address)) return nullptr;
+  if (!launcher || !IsSafeWebAddress(address) || address.size() >= sizeof(BrowserRequest::address)) return nullptr;
   auto* request = new BrowserRequest{};
   request->window = window;
   std::memcpy(request->address, address.c_str(), address.size() + 1);

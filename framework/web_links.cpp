@@ -18,7 +18,7 @@ bool IsHostChar(unsigned char c) { return std::isalnum(c) || c == '.' || c == '-
 
 }  // namespace
 
-bool IsWebAddress(const std::string& address) {
+bool IsSafeWebAddress(const std::string& address) {
   size_t hostStart;
   if (StartsWithNoCase(address, "http://")) hostStart = 7;
   else if (StartsWithNoCase(address, "https://")) hostStart = 8;
@@ -44,7 +44,7 @@ bool IsPlainHost(const std::string& host) {
 }
 
 std::string BuildAdvertUrl(const std::string& www3, const std::string& webHost, int gameId) {
-  if (IsWebAddress(www3)) return www3;
+  if (IsSafeWebAddress(www3)) return www3;
   if (!IsPlainHost(webHost)) return std::string();
   char path[64];
   std::snprintf(path, sizeof path, "/advert/window/%d/kw.htm", gameId);

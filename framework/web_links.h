@@ -9,7 +9,7 @@ constexpr char kOperatorWebBase[] = "http://www.quendaltrove.com/";
 
 // "http://" or "https://" (any case) followed by a host, with no blank, control character
 // or double quote anywhere: what the browser may be given.
-bool IsWebAddress(const std::string& address);
+bool IsSafeWebAddress(const std::string& address);
 
 // A host name as the table data gives it: letters, digits, '.', '-', '_', optionally ":port"
 // (digits). Nothing that could add a path, a query or a second address.

@@ -19,7 +19,7 @@ TEST(WebLinks, OnlyHttpAndHttpsAddressesReachTheBrowser) {
     {"http://a.com/\r\nx", false},
     {" http://a.com/", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(IsWebAddress(c.address), c.web) << c.address;
+  for (const Case& c : cases) EXPECT_EQ(IsSafeWebAddress(c.address), c.web) << c.address;
 }
 
 TEST(WebLinks, PlainHostsOnly) {
@@ -43,7 +43,7 @@ TEST(WebLinks, AdvertAddressFromTheSettingOrTheWebHost) {
 TEST(WebLinks, OperatorPages) {
   EXPECT_EQ(BuildRulesUrl("velka"), std::string(kOperatorWebBase) + "rules/velka.html");
   EXPECT_EQ(BuildSkinsPageUrl("dorna"), std::string(kOperatorWebBase) + "skin/dorna/");
-  EXPECT_TRUE(IsWebAddress(BuildRulesUrl("velka")));
+  EXPECT_TRUE(IsSafeWebAddress(BuildRulesUrl("velka")));
 }
 
 TEST(WebLinks, WaitTextShowsTheFirst32BytesWithoutSplittingACharacter) {
