@@ -34,9 +34,13 @@ CGameApp::CGameApp(const char* name, int defaultPort, int versionMajor, int vers
     : name_(name), defaultPort_(defaultPort), versionMajor_(versionMajor), versionMinor_(versionMinor) {
   g_app = this;
   smallScreen_ = GetSystemMetrics(SM_CXSCREEN) <= 800 ? 1 : 0;
+  portraits_ = ImageList_Create(32, 32, ILC_MASK | ILC_COLORDDB, 4, 1);
+  smallPortraits_ = ImageList_Create(16, 16, ILC_MASK | ILC_COLORDDB, 4, 1);
 }
 
 CGameApp::~CGameApp() {
+  if (portraits_) ImageList_Destroy(portraits_);
+  if (smallPortraits_) ImageList_Destroy(smallPortraits_);
   if (g_app == this) g_app = nullptr;
 }
 
@@ -58,6 +62,7 @@ void CGameApp::ReadKeys() {
 
 bool CGameApp::InitInstance() {
   KrnLogInitForProgram("Game", 0xA001D);
+  LoadSkin();
   ReadKeys();
   if (!ParseLobbyCommandLine()) return false;
   RegisterSocketWindowClass();
@@ -81,6 +86,7 @@ bool CGameApp::InitInstance() {
 int CGameApp::ExitInstance() {
   // The socket worker is joined here, not by a static destructor after WinMain: threads
   // cannot be waited for while the process is exiting.
+  if (CSkinManager* skins = GetSkinManager()) skins->UnloadSkin();
   Disconnect();
   KrnLogShutdown();
   UnregisterSocketWindowClass();
@@ -89,8 +95,9 @@ int CGameApp::ExitInstance() {
   return ui::Application::ExitInstance();
 }
 
-int CGameApp::ParseLobbyCommandLine() {
-  const char* commandLine = GetCommandLineA();
+int CGameApp::ParseLobbyCommandLine() { return ParseLobbyCommandLine(GetCommandLineA()); }
+
+int CGameApp::ParseLobbyCommandLine(const char* commandLine) {
   if (!HasLobbyCommandLine(commandLine)) {
     OfferLobbyStart(name_.c_str());
     return 0;
@@ -176,16 +183,7 @@ int CGameApp::IsGameInProgress() {
 
 void CGameApp::StartLobby() {
   const std::string lobby = GetLobbyExePath();
-  STARTUPINFOA start{};
-  start.cb = sizeof start;
-  start.dwFlags = STARTF_USESHOWWINDOW;
-  start.wShowWindow = SW_SHOWNORMAL;
-  PROCESS_INFORMATION process{};
-  char commandLine[256] = {};
-  if (CreateProcessA(lobby.c_str(), commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &process)) {
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  }
+  if (!lobby.empty()) launcher_->StartProgram(lobby, "", SW_SHOWNORMAL);  // the lobby takes no arguments
 }
 
 int CGameApp::LeaveTable() {

@@ -5,14 +5,20 @@
 #pragma once
 #include "net/win/krn_win_support.h"  // winsock2.h before windows.h
 
+#include <commctrl.h>
+
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "framework/game_connection.h"
 #include "framework/game_protocol.h"
+#include "framework/launcher_win.h"
 #include "framework/lobby_command_line.h"
 #include "framework/lobby_data.h"
 #include "framework/notify_dispatcher.h"
+#include "framework/skin_win.h"
 #include "platform/application.h"
 
 class CGameCommThread;
@@ -25,18 +31,23 @@ class CGameApp : public ui::Application, public IConnectionOwner, public INotify
 
   virtual int IsGameInProgress();
   virtual CNotifyDispatcher* GetDispatcher() { return nullptr; }
+  virtual CSkinManager* GetSkinManager() { return nullptr; }
   virtual CGameConnection* GetConnection() { return nullptr; }
   virtual int IsQuickCatch() { return 0; }
   uint8_t* GetTableStateBuffer() override { return nullptr; }
   virtual void PlaySoundRes(int id, int flags) override {}
   virtual int IsSilent() { return 0; }
+  virtual int Relaunch();
   virtual void StartLobby();
   virtual int LeaveTable();
+  virtual int RunSelf(const std::string& arguments);
 
   bool InitInstance() override;
   int ExitInstance() override;
 
   int ParseLobbyCommandLine();
+  // The same for a given command line (the process's, or a test's).
+  int ParseLobbyCommandLine(const char* commandLine);
   int ConnectServer();
   int StartCommThread();
   void StopCommThread();
@@ -44,6 +55,17 @@ class CGameApp : public ui::Application, public IConnectionOwner, public INotify
   int ShowWaitBarTextFor(const char* text, int seconds);
   int TimedMessageBox(const std::string& text, const char* ok, const char* cancel, int* seconds, int style);
   void Disconnect();
+  // Sends WM_CHAT_APPEND with the markup line to the chat pane, when there is one.
+  void AppendChat(const std::string& markupLine);
+  // Opens an http or https address in the default browser on a thread of its own, the wait
+  // bar naming it meanwhile; 0 (and a log line) for any other address.
+  int OpenUrl(const std::string& address);
+  // The frame's WM_BROWSER_DONE: frees a block this application handed out (only those)
+  // and hides the wait bar.
+  void OnBrowserDone(WPARAM block);
+  // The seam through which programs and the browser are started (tests replace it).
+  void SetLauncher(ExternalLauncher* launcher) { launcher_ = launcher; }
+  HWND WaitBarWindow() const;
 
   // Lobby link.
   int StoreTableEntry(const void* payload, size_t size);
@@ -82,6 +104,17 @@ class CGameApp : public ui::Application, public IConnectionOwner, public INotify
   std::string GetGameHallIniPath() const;
   std::string GetUserDatPath() const;
   std::string GetPortraitDir() const;
+  std::string GetSkinPath() const;
+  std::string GetRulesUrl() const;
+  std::string GetSkinsPageUrl() const;
+  std::string GetAdvertUrl() const;
+
+  // Seat portraits: image i of both lists (32x32 and 16x16) belongs to chair i.
+  void BuildPortraitLists();
+  HIMAGELIST GetPortraitList() const { return portraits_; }
+  HIMAGELIST GetSmallPortraitList() const { return smallPortraits_; }
+  // The voice folders under "<exe dir>Sound\": names beginning with '0' and with '1'.
+  void ListVoiceFolders(std::vector<std::string>* first, std::vector<std::string>* second) const;
 
   // IConnectionOwner.
   RequestContext RequestSource() override;
@@ -100,6 +133,8 @@ class CGameApp : public ui::Application, public IConnectionOwner, public INotify
 
  protected:
   void ReadKeys();
+  // Binds the skin library beside the program and loads the current skin.
+  void LoadSkin();
 
  private:
   std::string name_;
@@ -115,6 +150,13 @@ class CGameApp : public ui::Application, public IConnectionOwner, public INotify
   std::string machineId_;
   Key128 lobbyKey_{};
   std::unique_ptr<CGameCommThread> commThread_;
+  WindowsSkinFiles skinFiles_;
+  SkinLibraryDll skinLibrary_;
+  IconSkinMenuPresenter skinMenu_;
+  ShellLauncher shellLauncher_;
+  ExternalLauncher* launcher_ = &shellLauncher_;
+  std::set<BrowserRequest*> browserBlocks_;
+  HIMAGELIST portraits_ = nullptr, smallPortraits_ = nullptr;
 };
 
 // The process's application.

@@ -3,17 +3,9 @@
 #include <cstring>
 #include <memory>
 
+#include "framework/wait_cursor.h"
+
 namespace {
-
-// The wait cursor while a request or the connect runs.
-class WaitCursor {
- public:
-  WaitCursor() : previous_(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
-  ~WaitCursor() { SetCursor(previous_); }
-
- private:
-  HCURSOR previous_;
-};
 
 std::string ProfileText(const char* ini, const char* key) {
   char value[32] = {};

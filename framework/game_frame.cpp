@@ -21,12 +21,14 @@ int IsFromLobbyProcess(HWND sender, HWND lobbyWindow) {
 CGameFrameWnd::~CGameFrameWnd() { Destroy(); }
 
 bool CGameFrameWnd::OnCreate(CREATESTRUCTA*) {
+  if (CSkinManager* skins = GetApp()->GetSkinManager())
+    if (skins->Library()) skins->Library()->PrepareMainWindow(Handle(), 128);
   timers_[kLobbyTimer] = SetTimer(Handle(), kLobbyTimer, 1000, nullptr);
   return false;
 }
 
 void CGameFrameWnd::OnDestroy() {
-  for (UINT_PTR id : {kLobbyTimer, kNoticeTimer, kUserLeftTimer})
+  for (UINT_PTR id : {kLobbyTimer, kNoticeTimer, kUserLeftTimer, kSkinTimer})
     if (timers_[id]) KillTimer(Handle(), id), timers_[id] = 0;
 }
 
@@ -42,6 +44,16 @@ bool CGameFrameWnd::OnTimer(UINT_PTR id) {
     if (lobbyEvents_) Post(WM_CLOSE);
     return true;
   }
+  if (id == kNoticeTimer) {
+    StartNoticeDownload();
+    return true;
+  }
+  if (id == kSkinTimer) {
+    KillTimer(Handle(), id);
+    timers_[id] = 0;
+    ApplySkinChange();
+    return true;
+  }
   return false;
 }
 
@@ -55,8 +67,12 @@ LRESULT CGameFrameWnd::WindowProc(UINT msg, WPARAM w, LPARAM l) {
       return 0;
     case WM_LOGIN_READY: OnLoginReady(); return 0;
     case WM_ENTER_GAME: return OnEnterGame();
+    case WM_SKIN_MENU: OnSkinMenu(static_cast<int>(l)); return 0;
+    case WM_SKIN_CHANGE: OnSkinChange(static_cast<int>(w)); return 0;
+    case WM_NOTICE_READY: OnNoticeReady(reinterpret_cast<NoticeDownload*>(w)); return 0;
+    case WM_BROWSER_DONE: GetApp()->OnBrowserDone(w); return 0;
   }
-  return ui::FrameWindow::WindowProc(msg, w, l);
+  return ui::DocFrame::WindowProc(msg, w, l);
 }
 
 void CGameFrameWnd::OnCopyData(HWND sender, const COPYDATASTRUCT* data) {
@@ -138,7 +154,10 @@ void CGameFrameWnd::OnNetEvent(KrnTransportHeader* header, KrnMessage* message) 
 
 void CGameFrameWnd::OnLoginReady() {
   const int interval = GetApp()->Lobby().GetNoticeInterval();
-  if (interval > 0) timers_[kNoticeTimer] = SetTimer(Handle(), kNoticeTimer, UINT(interval) * 1000u, nullptr);
+  // An interval beyond a day is no poll interval the operator means: no timer.
+  if (interval > 0 && interval <= 86400)
+    timers_[kNoticeTimer] = SetTimer(Handle(), kNoticeTimer, UINT(interval) * 1000u, nullptr);
+  GetApp()->BuildPortraitLists();
   Post(WM_ENTER_GAME);
 }
 

@@ -5,14 +5,19 @@
 #pragma once
 #include "net/win/krn_win_support.h"  // winsock2.h before windows.h
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "framework/game_view.h"
+#include "framework/notice_win.h"
 #include "net/krn_record.h"
 #include "framework/lobby_records.h"
-#include "platform/frame.h"
+#include "platform/document.h"
 
-class CGameFrameWnd : public ui::FrameWindow {
+class CGameFrameWnd : public ui::DocFrame {
  public:
-  static constexpr UINT_PTR kLobbyTimer = 1, kNoticeTimer = 2, kUserLeftTimer = 3;
+  static constexpr UINT_PTR kLobbyTimer = 1, kNoticeTimer = 2, kUserLeftTimer = 3, kSkinTimer = 4;
 
   CGameFrameWnd() = default;
   ~CGameFrameWnd() override;
@@ -29,6 +34,14 @@ class CGameFrameWnd : public ui::FrameWindow {
   bool ReactsToLobbyEvents() const { return lobbyEvents_; }
   void StopLobbyEvents() { lobbyEvents_ = false; }
 
+  // Fetches the operator's notice for this game on a thread of its own; the text reaches
+  // AppendSystemText when it arrives. Also called once by the chat pane at the table's entry.
+  void StartNoticeDownload();
+  // Where system lines go: the chat pane, once the layers above give one; here the log.
+  virtual void AppendSystemText(const std::string& text);
+  int GetTableViewWidth();
+  int GetTableViewHeight();
+
  protected:
   LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override;
   bool OnCreate(CREATESTRUCTA* create) override;
@@ -40,12 +53,18 @@ class CGameFrameWnd : public ui::FrameWindow {
   void OnNetEvent(KrnTransportHeader* header, KrnMessage* message);
   void OnLoginReady();
   int OnEnterGame();
+  // WM_SKIN_MENU: the menu opens `bottom` pixels below the frame's top edge.
+  void OnSkinMenu(int bottom);
+  void OnSkinChange(int id);
+  void ApplySkinChange();
+  void OnNoticeReady(NoticeDownload* download);
 
  private:
   void OnLobbyPayload(int kind, const uint8_t* payload, size_t size);
   void OnUserLeftData(const UserLeftNotice& notice);
   bool lobbyEvents_ = true;
-  UINT_PTR timers_[4] = {};
+  UINT_PTR timers_[5] = {};
+  std::vector<std::shared_ptr<NoticeDownload>> notices_;
 };
 
 // 1 when `sender` is a window of the lobby window's process (and both exist).

@@ -1,6 +1,7 @@
 // Fields of the lobby's command line; no platform needed.
 #include "framework/lobby_command_line.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -51,4 +52,32 @@ bool ParseLobbyCommandLine(const char* commandLine, int defaultPort, LobbyComman
 
 bool HasLobbyCommandLine(const char* commandLine) {
   return LobbyCommandLineFields(commandLine).size() >= size_t(kLobbyMinFields);
+}
+
+static bool IsFieldSafe(const std::string& text) {
+  for (unsigned char c : text)
+    if (c < ' ' || c == 0x7F || c == '|' || c == '"') return false;
+  return true;
+}
+
+bool FormatRelaunchCommandLine(const LobbyCommandLine& l, std::string* out) {
+  if (!IsFieldSafe(l.serverHost) || !IsFieldSafe(l.title)) return false;
+  char text[512];
+  std::snprintf(text, sizeof text, "\"%d|%s|%d|%d|%d|%d|%d|%d|%d|%d|%s|%d\"", l.gameId, l.serverHost.c_str(),
+                l.lobbyNumber, int32_t(l.lobbyWindow), l.lobbyWord, l.userId, l.table, l.chair, 0, 1,
+                l.title.c_str(), l.port);
+  *out = text;
+  return true;
+}
+
+bool BuildRunSelfCommandLine(const std::string& exePath, const std::string& arguments, std::string* out) {
+  constexpr size_t kMax = 1023;
+  for (const std::string* part : {&exePath, &arguments})
+    for (unsigned char c : *part)
+      if (c < ' ' || c == 0x7F) return false;
+  if (exePath.empty() || exePath.find('"') != std::string::npos) return false;
+  std::string line = "\"" + exePath + "\" " + arguments;
+  if (line.size() > kMax) return false;
+  *out = line;
+  return true;
 }

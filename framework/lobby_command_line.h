@@ -32,3 +32,15 @@ std::vector<std::string> LobbyCommandLineFields(const char* commandLine);
 // Fills `out` and returns true for nine fields or more. A host longer than 31 characters
 // refuses the line (a cut host name would name another server); a longer title is cut.
 bool ParseLobbyCommandLine(const char* commandLine, int defaultPort, LobbyCommandLine* out);
+
+// The command line a relaunch starts the program with: the same fields in double quotes,
+// look-on 0 and field 9 set to 1. False (nothing written) when the host or the title holds
+// a character that would change the line's reading: a '|', a double quote or a control
+// character.
+bool FormatRelaunchCommandLine(const LobbyCommandLine& line, std::string* out);
+
+// "\"<exe path>\" <arguments>" for starting the program itself, at most 1023 characters.
+// The path is quoted, so a blank in it cannot make part of it the program; the program is
+// also named apart from the line when it is started. False when the line would be longer,
+// when the path holds a double quote, or either holds a control character.
+bool BuildRunSelfCommandLine(const std::string& exePath, const std::string& arguments, std::string* out);

@@ -26,7 +26,9 @@ bool WindowsSkinFiles::FileExists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::vector<std::string> WindowsSkinFiles::SubFolders(const std::string& dir) {
+std::vector<std::string> WindowsSkinFiles::SubFolders(const std::string& dir) { return ListSubFolders(dir); }
+
+std::vector<std::string> ListSubFolders(const std::string& dir) {
   std::vector<std::string> names;
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA((dir + "*.*").c_str(), &found);

@@ -18,6 +18,10 @@ class WindowsSkinFiles : public SkinFiles {
   std::vector<std::string> SubFolders(const std::string& dir) override;
 };
 
+// Names of the sub-folders of `dir` (ending in a backslash) in the order found, without
+// "." and "..".
+std::vector<std::string> ListSubFolders(const std::string& dir);
+
 // "rwSkin.dll" from the program's folder, its functions bound by name and by ordinal when it
 // is loaded. Without the library (or a function of it) every call does nothing and the
 // program keeps the plain Windows look.

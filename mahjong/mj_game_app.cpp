@@ -6,11 +6,10 @@
 
 CMJGameFrameWnd::~CMJGameFrameWnd() { Destroy(); }
 
-bool CMJGameFrameWnd::OnCreate(CREATESTRUCTA* create) {
-  CGameFrameWnd::OnCreate(create);
-  if (!tableView_.CreateView(Handle(), 0xE900)) return false;
+bool CMJGameFrameWnd::OnCreateClient(const ui::CreateContext&) {
+  if (!tableView_.CreateView(Handle(), ui::kFirstPaneId)) return false;
   SetView(tableView_.Handle());
-  return false;
+  return true;
 }
 
 LRESULT CMJGameFrameWnd::WindowProc(UINT msg, WPARAM w, LPARAM l) {
@@ -41,15 +40,17 @@ bool CMJGameApp::InitInstance() {
 }
 
 int CMJGameApp::CreateMainWindow() {
-  frame_ = NewMainFrame();
-  HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
-  if (!frame_->CreateFrame(GetTitleText().c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, icon, nullptr)) return 0;
-  SetMainWindow(frame_.get());
-  RegisterGameWindow(frame_->Handle());
-  SetWindowPos(frame_->Handle(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  ShowWindow(frame_->Handle(), SW_SHOWMAXIMIZED);
-  SetForegroundWindow(frame_->Handle());
-  SetWindowTextA(frame_->Handle(), GetTitleText().c_str());
+  template_ = std::make_unique<ui::SingleDocTemplate>(
+      IDR_MAINFRAME, [] { return std::make_unique<CGameDoc>(); }, [this] { return NewMainFrame(); },
+      [] { return std::make_unique<CGameView>(); });
+  ui::DocFrame* frame = template_->OpenDocumentFile(GetTitleText().c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN);
+  if (!frame) return 0;
+  SetMainWindow(frame);
+  RegisterGameWindow(frame->Handle());
+  SetWindowPos(frame->Handle(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  ShowWindow(frame->Handle(), SW_SHOWMAXIMIZED);
+  SetForegroundWindow(frame->Handle());
+  SetWindowTextA(frame->Handle(), GetTitleText().c_str());
   return 1;
 }
 

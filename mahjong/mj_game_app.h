@@ -4,6 +4,7 @@
 // scene, the splitter with its panes and the mahjong protocol come with the full layer.
 #pragma once
 #include "framework/game_app.h"
+#include "framework/game_doc.h"
 #include "framework/game_frame.h"
 
 #include <array>
@@ -13,9 +14,10 @@ class CMJGameFrameWnd : public CGameFrameWnd {
  public:
   ~CMJGameFrameWnd() override;
   CGameTableView* GetTableView() override { return &tableView_; }
+  // The frame lays out its own panes; the template's view is not made.
+  bool OnCreateClient(const ui::CreateContext& context) override;
 
  protected:
-  bool OnCreate(CREATESTRUCTA* create) override;
   LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override;
   // WM_TABLE_ENTERED: to the chat pane (when there is one), the player list and the table pane.
   virtual void OnTableEntered();
@@ -38,6 +40,7 @@ class CMJGameApp : public CGameApp {
 
   CGameConnection* GetConnection() override { return &connection_; }
   CNotifyDispatcher* GetDispatcher() override { return &dispatcher_; }
+  CSkinManager* GetSkinManager() override { return &skinManager_; }
   uint8_t* GetTableStateBuffer() override { return tableState_.data(); }
   void PlaySoundRes(int id, int flags) override;
 
@@ -48,6 +51,7 @@ class CMJGameApp : public CGameApp {
   int viewMode_ = 2;
   CGameConnection connection_;
   CNotifyDispatcher dispatcher_;
+  CSkinManager skinManager_;
   std::array<uint8_t, kTableStateSize> tableState_{};
-  std::unique_ptr<CMJGameFrameWnd> frame_;
+  std::unique_ptr<ui::SingleDocTemplate> template_;
 };

@@ -7,6 +7,10 @@
 #define IDR_SKIN_MENU 131  // popup: "更多皮肤..." (the skin list is inserted above it)
 #define ID_SKIN_MORE 20000
 
+// Icons
+#define IDI_DEFAULT_PORTRAIT 151
+#define IDI_FACE_BUTTON 152
+
 // Dialogs
 #define IDD_WAIT_BAR 142
 #define IDD_TIMED_MSG 143

@@ -64,3 +64,55 @@ TEST(LobbyCommandLine, RefusesShortLinesAndOverlongHostsAndCutsLongTitles) {
   ASSERT_TRUE(ParseLobbyCommandLine("1|h|2|4294967295|4|99999999999|6|7|0", 1, &line));
   EXPECT_EQ(line.lobbyWindow, 0xFFFFFFFFu);  // large handles and numbers keep their low 32 bits
 }
+
+TEST(LobbyCommandLine, RelaunchLineReadsBackAsTheSameTableWithLookOnCleared) {
+  LobbyCommandLine line;
+  line.gameId = 66;
+  line.serverHost = "game.example.com";
+  line.lobbyNumber = 77;
+  line.lobbyWindow = 0x80001234u;  // above 2^31: written as a negative number
+  line.lobbyWord = 5;
+  line.userId = 1002;
+  line.table = 3;
+  line.chair = 1;
+  line.lookOn = 1;
+  line.title = "练习桌 一";
+  line.port = 22386;
+  std::string text;
+  ASSERT_TRUE(FormatRelaunchCommandLine(line, &text));
+  EXPECT_EQ(text, "\"66|game.example.com|77|-2147478988|5|1002|3|1|0|1|练习桌 一|22386\"");
+  LobbyCommandLine back;
+  ASSERT_TRUE(ParseLobbyCommandLine(text.c_str(), 21386, &back));
+  EXPECT_EQ(back.lobbyWindow, line.lobbyWindow);
+  EXPECT_EQ(back.title, line.title);
+  EXPECT_EQ(back.port, 22386);
+  EXPECT_EQ(back.lookOn, 0);
+  EXPECT_EQ(LobbyCommandLineFields(text.c_str())[9], "1");
+}
+
+TEST(LobbyCommandLine, RelaunchRefusesTextsThatWouldChangeTheLine) {
+  for (const char* title : {"a|b", "a\"b", "a\r\nb", "a\tb"}) {
+    LobbyCommandLine line;
+    line.serverHost = "h";
+    line.title = title;
+    std::string text = "unchanged";
+    EXPECT_FALSE(FormatRelaunchCommandLine(line, &text)) << title;
+    EXPECT_EQ(text, "unchanged");
+    line.title = "t";
+    line.serverHost = title;
+    EXPECT_FALSE(FormatRelaunchCommandLine(line, &text)) << title;
+  }
+}
+
+TEST(LobbyCommandLine, RunSelfQuotesTheProgramAndKeepsToTheLimit) {
+  std::string text;
+  ASSERT_TRUE(BuildRunSelfCommandLine("C:\\Program Files\\game\\velka.exe", "\"1|h|2\"", &text));
+  EXPECT_EQ(text, "\"C:\\Program Files\\game\\velka.exe\" \"1|h|2\"");
+  const std::string exe = "C:\\g\\velka.exe";  // 14 characters, quoted and a blank: 17
+  EXPECT_TRUE(BuildRunSelfCommandLine(exe, std::string(1023 - 17, 'a'), &text));
+  EXPECT_EQ(text.size(), 1023u);
+  EXPECT_FALSE(BuildRunSelfCommandLine(exe, std::string(1024 - 17, 'a'), &text));
+  EXPECT_FALSE(BuildRunSelfCommandLine("C:\\a\" evil.exe \"", "x", &text));
+  EXPECT_FALSE(BuildRunSelfCommandLine(exe, "x\ny", &text));
+  EXPECT_FALSE(BuildRunSelfCommandLine("", "x", &text));
+}

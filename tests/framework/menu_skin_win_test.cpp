@@ -209,7 +209,7 @@ TEST(SkinLibrary, TheManagerCallsTheLibraryInTheGamesOrder) {
   std::string skin = exeDir + "skins\\skin1\\skin.ini";
   EXPECT_EQ(manager.GetCurrentSkinPath(), skin);
   EXPECT_EQ(manager.GetSkinName(skin), "经典绿");
-  ASSERT_EQ(manager.Skins().size(), 1u);
+  ASSERT_EQ(manager.Skins().size(), 2u);  // the default skin and the blue one
   HWND frame = CreateWindowA("STATIC", "frame", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   library.PrepareMainWindow(frame, 128);
   EXPECT_NE(library.GetBitmapRes("MJ_ZHUANG"), nullptr);

@@ -30,6 +30,8 @@ struct Options {
   int port = 0, gameId = 66, user = 1002, table = 3, chair = 1, lookOn = 0, leaveForbidden = 0;
   int proxyNeed = 0, proxyPort = 1080, proxyType = 3;
   std::string proxyHost = "127.0.0.1";
+  std::string noticeHost;  // empty: no notice host in the table data
+  int noticeInterval = 0, noticeFileNo = 5;
 };
 
 Options g_options;
@@ -67,6 +69,8 @@ bool ParseOptions(int argc, char** argv, Options* o) {
     else if (name == "forbid") o->leaveForbidden = number;
     else if (name == "proxy") o->proxyNeed = 1, o->proxyPort = number;
     else if (name == "proxytype") o->proxyType = number;
+    else if (name == "notice") o->noticeHost = value;
+    else if (name == "noticeinterval") o->noticeInterval = number;
     else return false;
   }
   if (!o->lobbyDir.empty() && o->lobbyDir.back() != '\\') o->lobbyDir += '\\';
@@ -119,6 +123,9 @@ std::vector<uint8_t> TableEntry(const Options& o) {
   put(kTableFlags, o.leaveForbidden ? int32_t(kTableLeaveForbidden) : 0);
   std::strcpy(reinterpret_cast<char*>(&bytes[kTableVenue]), "练习场");
   std::strcpy(reinterpret_cast<char*>(&bytes[kTableRoom]), "一号房");
+  o.noticeHost.copy(reinterpret_cast<char*>(&bytes[kTableNoticeHost]), kTableTextSize - 1);
+  put(kTableNoticeInterval, o.noticeInterval);
+  put(kTableNoticeFileNo, o.noticeFileNo);
   put(kTableBlockSize + kCountsSeats, int32_t(seats.size()));
   put(kTableBlockSize + kCountsWatchers, int32_t(watchers.size()));
   for (const auto* list : {&seats, &watchers})

@@ -1,0 +1,219 @@
+// velka started by the lobby stand-in from a folder of its own (program, skin library and
+// skins, so its INI file is this test's): the skin library's calls over a run, the skin
+// menu and a skin change, and the operator's notice arriving from the notice server.
+#include <winsock2.h>
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/messages.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/win_process.h"
+#include "tools/lobby/lobby_standin.h"
+
+namespace {
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+template <typename F>
+bool WaitUntil(F condition, DWORD ms = 20000) {
+  for (DWORD waited = 0; waited < ms; waited += 100) {
+    if (condition()) return true;
+    Sleep(100);
+  }
+  return condition();
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+std::string FolderOf(const std::string& path) { return path.substr(0, path.find_last_of('\\') + 1); }
+
+// Copies the files and sub-folders of `from` (ending in a backslash) into `to`.
+void CopyFolder(const std::string& from, const std::string& to) {
+  CreateDirectoryA(to.c_str(), nullptr);
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((from + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::string name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      CopyFolder(from + name + "\\", to + name + "\\");
+    } else {
+      CopyFileA((from + name).c_str(), (to + name).c_str(), FALSE);
+    }
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+}
+
+struct MenuSearch {
+  DWORD process;
+  HWND menu = nullptr;
+};
+
+BOOL CALLBACK FindMenuWindow(HWND window, LPARAM l) {
+  auto* search = reinterpret_cast<MenuSearch*>(l);
+  char cls[16] = {};
+  DWORD process = 0;
+  GetClassNameA(window, cls, sizeof cls);
+  GetWindowThreadProcessId(window, &process);
+  if (std::string(cls) == "#32768" && IsWindowVisible(window) && process == search->process) search->menu = window;
+  return search->menu == nullptr;
+}
+
+class GameLinks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(Env("MJ_PRACTICE_PORT").empty()) << "run through with_practice_server.sh";
+    ASSERT_FALSE(Env("MJ_NOTICE_PORT").empty()) << "run through with_notice_server.sh";
+    tag_ = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    title_ = "links-" + tag_;
+    // A fresh folder per run with only what ships: the program writes its INI file, log and
+    // temp files beside itself, and those of other runs must not leak in.
+    install_ = ArtefactPath(("links-" + tag_ + "-" + std::to_string(GetTickCount()) + "\\").c_str());
+    const std::string built = FolderOf(WindowsPath(Env("MJ_PROGRAM_VELKA")));
+    CreateDirectoryA(install_.c_str(), nullptr);
+    for (const char* file : {"velka.exe", "rwSkin.dll"})
+      CopyFileA((built + file).c_str(), (install_ + file).c_str(), FALSE);
+    CopyFolder(built + "skins\\", install_ + "skins\\");
+    skinRecord_ = install_ + "skin-calls.txt";
+    SetEnvironmentVariableA("RWSKIN_RECORD", skinRecord_.c_str());
+    lobbyRecord_ = install_ + "lobby.txt";
+    noticeFile_ = WindowsPath(Env("MJ_NOTICE_DIR")) + "\\66.txt";
+    DeleteFileA(noticeFile_.c_str());
+  }
+
+  void TearDown() override {
+    if (HWND frame = Frame()) {
+      DWORD pid = 0;
+      GetWindowThreadProcessId(frame, &pid);
+      if (HANDLE p = OpenProcess(PROCESS_TERMINATE, FALSE, pid)) TerminateProcess(p, 1), CloseHandle(p);
+    }
+  }
+
+  HWND EnterTable(const std::string& extra = "") {
+    const std::string args = "\"lobby_standin\" game=" + install_ + "velka.exe lobby=" + install_ + "lobby record=" +
+                             lobbyRecord_ + " title=" + title_ + " port=" + Env("MJ_PRACTICE_PORT") + extra;
+    EXPECT_TRUE(lobby_.Start(WindowsPath(Env("MJ_LOBBY_STANDIN")), args));
+    HWND frame = nullptr;
+    EXPECT_TRUE(WaitUntil([&] { return (frame = Frame()) != nullptr; })) << "no frame";
+    EXPECT_TRUE(WaitUntil([&] { return ReadFile(lobbyRecord_).find("sent kind=1") != std::string::npos; }));
+    return frame;
+  }
+
+  void Close(HWND frame) {
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(lobby_.Wait(20000), 0);
+  }
+
+  HWND Frame() const { return FindWindowA("mj.ui.frame", title_.c_str()); }
+  std::string SkinCalls() const { return ReadFile(skinRecord_); }
+  std::string IniSkinPath() const {
+    char path[MAX_PATH] = {};
+    GetPrivateProfileStringA("SKIN", "Path", "", path, sizeof path, (install_ + "velka.ini").c_str());
+    return path;
+  }
+  std::string GameLog() const {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((install_ + "Game*.log").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return "";
+    FindClose(search);
+    return ReadFile(install_ + found.cFileName);
+  }
+
+  std::string tag_, title_, install_, skinRecord_, lobbyRecord_, noticeFile_;
+  ChildProcess lobby_;
+};
+
+TEST_F(GameLinks, SkinLibraryIsCalledInItsOrderOverARun) {
+  HWND frame = EnterTable();
+  ASSERT_NE(frame, nullptr);
+  Close(frame);
+  const std::string skin1 = install_ + "skins\\skin1\\skin.ini";
+  EXPECT_EQ(IniSkinPath(), skin1) << "the default skin is stored as the current one";
+  const std::string calls = SkinCalls();
+  // Load at start, before the main window is prepared; removal last, at exit.
+  const size_t load = calls.find("3 " + skin1 + " 1\r\n"), prepare = calls.find("12 128\r\n");
+  EXPECT_EQ(load, 0u) << calls;
+  EXPECT_NE(prepare, std::string::npos) << calls;
+  EXPECT_LT(load, prepare);
+  EXPECT_GE(calls.size(), 3u);
+  EXPECT_EQ(calls.substr(calls.size() - 3), "2\r\n") << calls;
+  EXPECT_EQ(Count(calls, "\r\n2\r\n"), 1u) << calls;
+}
+
+TEST_F(GameLinks, SkinMenuListsTheSkinsAndAChoiceReskinsTheFrame) {
+  HWND frame = EnterTable();
+  ASSERT_NE(frame, nullptr);
+  MenuSearch search{0};
+  GetWindowThreadProcessId(frame, &search.process);
+  PostMessageA(frame, WM_SKIN_MENU, 0, 30);
+  ASSERT_TRUE(WaitUntil([&] {
+    EnumWindows(FindMenuWindow, reinterpret_cast<LPARAM>(&search));
+    return search.menu != nullptr;
+  })) << "no skin menu";
+  Sleep(300);
+  EXPECT_TRUE(SaveWindowScreenshot(search.menu, "velka-skin-menu.png"));
+  SendMessageA(frame, WM_CANCELMODE, 0, 0);  // closes the menu without a choice
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(search.menu); }));
+
+  // One of the two ids is the current skin (nothing happens), the other switches.
+  PostMessageA(frame, WM_SKIN_CHANGE, 20001, 0);
+  PostMessageA(frame, WM_SKIN_CHANGE, 20002, 0);
+  const std::string skin2 = install_ + "skins\\skin2\\skin.ini";
+  EXPECT_TRUE(WaitUntil([&] { return SkinCalls().find("5 " + skin2 + " 1") != std::string::npos; })) << SkinCalls();
+  EXPECT_EQ(SkinCalls().find("5 " + install_ + "skins\\skin1"), std::string::npos) << "the current skin was reloaded";
+  EXPECT_EQ(IniSkinPath(), skin2);
+  EXPECT_TRUE(WaitUntil([&] { return !IsIconic(frame); })) << "the frame stayed minimised";
+  ShowWindow(frame, SW_RESTORE);
+  MoveWindow(frame, 0, 0, 1024, 768, TRUE);
+  Sleep(500);
+  EXPECT_TRUE(SaveWindowScreenshot(frame, "velka-skin-changed.png"));
+  Close(frame);
+}
+
+TEST_F(GameLinks, NoticeFromTheNoticeServerReachesTheChatSeam) {
+  WriteFile(noticeFile_, "<NOTIFY>operator notice 42");
+  HWND frame = EnterTable(" notice=127.0.0.1:" + Env("MJ_NOTICE_PORT") + " noticeinterval=2");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(WaitUntil([&] { return GameLog().find("notice: <NOTIFY>operator notice 42") != std::string::npos; }))
+      << GameLog();
+  const std::string requests = ReadFile(WindowsPath(Env("MJ_NOTICE_RECORD")));
+  EXPECT_NE(requests.find("GET //notify/game/66.txt"), std::string::npos) << requests;
+  EXPECT_TRUE(WaitUntil([&] { return GetFileAttributesA((install_ + "temp\\5_66.txt").c_str()) == INVALID_FILE_ATTRIBUTES; }))
+      << "the local notice file was not removed";
+
+  // A file that is no notice shows nothing, however often it is fetched.
+  WriteFile(noticeFile_, "plain text, no marker");
+  const size_t asked = Count(ReadFile(WindowsPath(Env("MJ_NOTICE_RECORD"))), "GET ");
+  EXPECT_TRUE(WaitUntil([&] { return Count(ReadFile(WindowsPath(Env("MJ_NOTICE_RECORD"))), "GET ") >= asked + 2; }));
+  Sleep(500);
+  EXPECT_EQ(GameLog().find("plain text, no marker"), std::string::npos);
+  Close(frame);
+}
+
+}  // namespace
