@@ -1,6 +1,7 @@
 // The frame's skin menu and skin change, and the operator's notices.
 #include <algorithm>
 
+#include "framework/chat/chat_sink_win.h"
 #include "framework/game_app.h"
 #include "framework/game_frame.h"
 #include "framework/heap_text.h"
@@ -83,7 +84,11 @@ void CGameFrameWnd::OnNoticeReady(NoticeDownload* download) {
   if (record->success && TakeNoticeFile(record->request.localFile, &text)) AppendSystemText(text);
 }
 
-void CGameFrameWnd::AppendSystemText(const std::string& text) { KrnLogWrite("notice: %s", text.c_str()); }
+// The notice goes into the chat pane; without one it is only logged.
+void CGameFrameWnd::AppendSystemText(const std::string& text) {
+  if (IChatSink* chat = ChatSinkOf(GetChatView())) chat->AppendSystemText(text);
+  else KrnLogWrite("notice: %s", text.c_str());
+}
 
 int CGameFrameWnd::GetTableViewWidth() {
   CGameTableView* view = GetTableView();

@@ -1,4 +1,5 @@
 #include "framework/chat/app_chat_host.h"
+#include "framework/web_links.h"
 
 #include "framework/game_app.h"  // winsock2.h before windows.h
 
@@ -25,7 +26,7 @@ int AppChatHost::TableNo() { return GetApp()->GetTableNo(); }
 std::string AppChatHost::LobbyDir() { return GetApp()->GetLobbyDir(); }
 
 void AppChatHost::OpenUrl(const std::string& url) {
-  if (IsWebAddress(url)) ShellExecuteA(nullptr, "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  if (IsSafeWebAddress(url)) ShellExecuteA(nullptr, "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 // The notice poll belongs to the frame; it starts it itself once the table is entered.

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "framework/panes/pane_rules.h"  // IsWebAddress
+#include "framework/web_links.h"  // IsSafeWebAddress
 #include "framework/sys_utils.h"
 
 constexpr unsigned kChatSendIntervalMs = 2000;
@@ -48,7 +48,7 @@ std::string CallLine(const std::string& caller, const std::string& callee);
 std::string WatcherLine(const std::string& name, bool joined);
 std::string WelcomeLine(const std::string& venue, const std::string& room, int table);
 
-// Links from the chat open in the browser only when they are web addresses (IsWebAddress).
+// Links from the chat open in the browser only when they are web addresses (IsSafeWebAddress).
 
 // Face folder: the face number a picture's file name starts with (decimal, saturating);
 // 0 when the name does not start with a positive number.

@@ -1,4 +1,5 @@
 #include "framework/chat/game_chat_view.h"
+#include "framework/web_links.h"
 
 #include <cstdio>
 #include <cstring>
@@ -159,7 +160,7 @@ void CGameChatView::OnTableEntered() {
 }
 
 void CGameChatView::OnLinkClicked(const char* text) {
-  if (text && IsWebAddress(text)) host_->OpenUrl(text);
+  if (text && IsSafeWebAddress(text)) host_->OpenUrl(text);
   else KrnLogWrite("chat link not opened: not a web address");
 }
 

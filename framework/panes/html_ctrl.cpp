@@ -1,4 +1,5 @@
 #include "framework/panes/html_ctrl.h"
+#include "framework/web_links.h"
 
 #include <oleauto.h>
 
@@ -292,7 +293,7 @@ std::string TakeWebAddress(WPARAM heapText) {
   char* text = reinterpret_cast<char*>(heapText);
   std::string address = text ? text : "";
   FreeHeapText(text);
-  if (!IsWebAddress(address)) {
+  if (!IsSafeWebAddress(address)) {
     if (!address.empty()) ui::TraceLine("html view: an address that is not a web address was refused");
     return std::string();
   }

@@ -25,10 +25,3 @@ bool IsAppUrl(const std::string& address, std::string* rest) {
   return true;
 }
 
-bool IsWebAddress(const std::string& address) {
-  size_t scheme = StartsWithIgnoringCase(address, "http://") ? 7 : StartsWithIgnoringCase(address, "https://") ? 8 : 0;
-  if (scheme == 0 || address.size() == scheme) return false;
-  for (unsigned char c : address)
-    if (c <= 0x20 || c == 0x7F) return false;
-  return true;
-}

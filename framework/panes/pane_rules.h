@@ -1,5 +1,5 @@
 // Small rules of the panes that need no window: the stored size of a form view, the "app:"
-// addresses of the HTML panes, and the addresses they may open.
+// addresses of the HTML panes (the addresses they may open: IsSafeWebAddress).
 #pragma once
 #include <string>
 
@@ -11,5 +11,3 @@ struct PaneSize {
 
 // True when the address begins with "app:" in any case; `rest` gets what follows it.
 bool IsAppUrl(const std::string& address, std::string* rest);
-// True for an http or https address without control characters or blanks.
-bool IsWebAddress(const std::string& address);

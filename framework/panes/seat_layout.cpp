@@ -1,5 +1,7 @@
 #include "framework/panes/seat_layout.h"
 
+#include "framework/app_files.h"
+
 void CSeatLayout::GetOtherDirections(int direction, int* a, int* b) const {
   *a = *b = -1;
   if (direction < 0 || direction > 3) return;
@@ -105,8 +107,7 @@ std::string DrawVoiceFolder(std::vector<std::string>* group, const std::string& 
 
 void CSeatPlates::AssignVoiceFolders() {
   std::vector<std::string> groups[2];
-  for (const std::string& name : host_->ListVoiceFolders())
-    if (!name.empty() && (name[0] == '0' || name[0] == '1')) groups[name[0] - '0'].push_back(name);
+  SplitVoiceFolders(host_->ListVoiceFolders(), &groups[0], &groups[1]);
   if (groups[0].empty() && groups[1].empty()) return;
   const std::string fallbacks[2] = {groups[0].empty() ? std::string() : groups[0].front(),
                                     groups[1].empty() ? std::string() : groups[1].front()};

@@ -1,4 +1,5 @@
 #include "framework/widgets/hover_button.h"
+#include "framework/web_links.h"
 
 #include <mmsystem.h>
 #include <shellapi.h>
@@ -230,7 +231,7 @@ void CHoverButton::OnClicked() {
     Repaint(1);
   } else if (menu_) {
     OpenMenu();
-  } else if (!link_.empty() && IsWebAddress(link_)) {
+  } else if (!link_.empty() && IsSafeWebAddress(link_)) {
     ShellExecuteA(nullptr, "open", link_.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
   }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/chat/chat_lines.h"
+#include "framework/web_links.h"
 #include "framework/chat/chat_markup.h"
 
 namespace {
@@ -52,7 +53,7 @@ TEST(ChatLinks, OnlyWebAddressesOpen) {
       {"http://a b", false},               {"http://a\tb", false},         {"javascript:alert(1)", false},
       {"", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(IsWebAddress(c.text), c.opens) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(IsSafeWebAddress(c.text), c.opens) << c.text;
 }
 
 TEST(FaceFolder, FileNamesGiveFaceNumbers) {

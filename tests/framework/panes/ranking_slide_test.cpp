@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/panes/pane_rules.h"
+#include "framework/web_links.h"
 #include "framework/panes/ranking_rows.h"
 #include "framework/panes/slide_motion.h"
 
@@ -123,9 +124,9 @@ TEST(PaneRules, AppAddressesAndWebAddresses) {
     EXPECT_EQ(rest, "go");
   }
   for (const char* a : {"ap:go", "app", "http://app:1/", " app:x"}) EXPECT_FALSE(IsAppUrl(a, &rest)) << a;
-  for (const char* a : {"http://x/a.htm", "HTTPS://x"}) EXPECT_TRUE(IsWebAddress(a)) << a;
+  for (const char* a : {"http://x/a.htm", "HTTPS://x"}) EXPECT_TRUE(IsSafeWebAddress(a)) << a;
   for (const char* a : {"file:///c:/x", "http://", "javascript:x", "http://a b", "http://a\r\nb", ""})
-    EXPECT_FALSE(IsWebAddress(a)) << a;
+    EXPECT_FALSE(IsSafeWebAddress(a)) << a;
 }
 
 }  // namespace
