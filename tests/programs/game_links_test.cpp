@@ -13,27 +13,16 @@
 #include <vector>
 
 #include "framework/messages.h"
+#include "tests/support/test_files.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/win_process.h"
 #include "tools/lobby/lobby_standin.h"
 
 namespace {
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
+using test_support::Env;
+using test_support::ReadFile;
+using test_support::WriteFile;
 
 template <typename F>
 bool WaitUntil(F condition, DWORD ms = 20000) {

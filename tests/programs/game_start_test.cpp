@@ -13,23 +13,15 @@
 
 #include "framework/lobby_cipher.h"
 #include "framework/lobby_records.h"
+#include "tests/support/test_files.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/win_process.h"
 #include "tools/lobby/lobby_standin.h"
 
 namespace {
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test_support::Env;
+using test_support::ReadFile;
 
 // Polls until the predicate holds or about `ms` passed.
 template <typename F>

@@ -9,21 +9,17 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/test_files.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/win_process.h"
 
 namespace {
 
+using test_support::ReadFile;
+
 std::string EnvPath(const char* name) {
   const char* v = std::getenv(name);
   return v ? WindowsPath(v) : std::string();
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 std::string LqmtIniPath() {
