@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "framework/game_app.h"
+#include "framework/lobby_records.h"
 #include "framework/launcher_win.h"
 #include "framework/messages.h"
 #include "framework/portraits_win.h"
@@ -118,6 +120,50 @@ TEST_F(AppLinks, RelaunchRefusesATitleThatWouldChangeItsCommandLine) {
   ASSERT_EQ(app_.GetTitleText(), "a\" b");
   EXPECT_EQ(app_.Relaunch(), 0);
   EXPECT_TRUE(launcher_.Starts().empty());
+}
+
+// A lobby window of this thread that keeps the closing notices it receives.
+struct LobbyNoticeWindow {
+  static LRESULT CALLBACK Proc(HWND window, UINT msg, WPARAM w, LPARAM l) {
+    if (msg == WM_COPYDATA) {
+      auto* data = reinterpret_cast<const COPYDATASTRUCT*>(l);
+      LobbyLeaveNotice notice{};
+      if (data->cbData == sizeof notice) std::memcpy(notice.data(), data->lpData, sizeof notice);
+      received.push_back({data->dwData, notice});
+      return 1;
+    }
+    return DefWindowProcA(window, msg, w, l);
+  }
+  LobbyNoticeWindow() {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = Proc;
+    wc.lpszClassName = "MjTestLobbyNotices";
+    wc.hInstance = GetModuleHandleA(nullptr);
+    RegisterClassA(&wc);
+    window = CreateWindowA("MjTestLobbyNotices", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    received.clear();
+  }
+  ~LobbyNoticeWindow() { DestroyWindow(window); }
+  HWND window;
+  static inline std::vector<std::pair<ULONG_PTR, LobbyLeaveNotice>> received;
+};
+
+// The link-lost path marks the game dropped while one was in progress: the lobby then
+// gets kind 5 (dropped) instead of kind 2 (closed), with the dropped field set.
+TEST_F(AppLinks, ClosingNoticeIsKindFiveWhenTheGameWasDropped) {
+  LobbyNoticeWindow lobby;
+  const std::string line = "\"66|h|77|" + std::to_string(reinterpret_cast<uintptr_t>(lobby.window)) +
+                           "|9|1002|3|1|0|0|t|22390\"";
+  ASSERT_EQ(app_.ParseLobbyCommandLine(line.c_str()), 1);
+  ASSERT_EQ(app_.GetLobbyWnd(), lobby.window);
+  app_.NotifyLobbyClosed(0);
+  app_.SetDropped(1);
+  app_.NotifyLobbyClosed(0);
+  ASSERT_EQ(LobbyNoticeWindow::received.size(), 2u);
+  EXPECT_EQ(LobbyNoticeWindow::received[0].first, ULONG_PTR{CD_GAME_CLOSED});
+  EXPECT_EQ(LobbyNoticeWindow::received[0].second[6], 0);
+  EXPECT_EQ(LobbyNoticeWindow::received[1].first, ULONG_PTR{CD_GAME_DROPPED});
+  EXPECT_EQ(LobbyNoticeWindow::received[1].second[6], 1);
 }
 
 TEST_F(AppLinks, RunSelfNamesTheProgramApartFromItsArguments) {
