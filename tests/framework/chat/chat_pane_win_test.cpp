@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "framework/chat/chat_messages.h"
+#include "framework/game_frame.h"
 #include "framework/chat/chat_sink_win.h"
 #include "framework/chat/game_chat_view.h"
 #include "framework/messages.h"
@@ -95,6 +96,17 @@ TEST_F(ChatPaneTest, LongLinesAreCutAndPlayerMarkupStaysWithinTheCap) {
   const CHARFORMAT2A format = FormatAt(Text(), at, at + 4);
   EXPECT_EQ(format.yHeight, 300);
   EXPECT_EQ(format.dwEffects & CFE_LINK, 0u);
+}
+
+// The frame's system lines (the downloaded notice) land in its chat pane.
+TEST_F(ChatPaneTest, FrameSystemTextReachesItsChatPane) {
+  struct ChatFrame : CGameFrameWnd {
+    HWND chat = nullptr;
+    HWND GetChatView() override { return chat; }
+  } frame;
+  frame.chat = pane_;
+  frame.AppendSystemText("<notify><c=255>维护通知");
+  EXPECT_NE(FindRichText(Text(), "维护通知"), -1);
 }
 
 TEST_F(ChatPaneTest, ServerLinesNameTheirSpeakersWithoutTheirMarkup) {
