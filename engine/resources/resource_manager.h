@@ -98,6 +98,7 @@ class ResourceManager {
   void SetBaseDir(const std::string& directory) { baseDir_ = directory; }
   const std::string& GetBaseDir() const { return baseDir_; }
   void SetScriptHost(ScriptLoader* host) { scriptHost_ = host; }
+  ScriptLoader* GetScriptHost() const { return scriptHost_; }
   void SetReleaseCallback(ReleaseCallback release) { release_ = release; }
   void SetHost(ResourceHost& host) { host_ = &host; }
   // Called by the last Release to free the sound library when it is loaded.
