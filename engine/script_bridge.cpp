@@ -174,7 +174,7 @@ bool ScriptBridge::PreloadImage(const std::string& file) {
   ResourceManager& resources = facade_.GetResourceManager();
   if (resources.GetImageIdByName(GetFileBaseName(file.c_str()).c_str())) return true;
   const std::uint32_t id = resources.RegisterFile(file.c_str(), nullptr, ".imge", false, true);
-  ResourceRecord* record = id ? resources.GetById(id) : nullptr;
+  ResourceRecord* record = id ? resources.FindRecord(id) : nullptr;
   if (record && resources.LoadResource(*record)) return true;
   if (id) resources.Remove(id);
   return false;

@@ -84,6 +84,8 @@ class ResourceManager {
   std::uint32_t GetIdByName(const char* name) const;
   std::uint32_t GetImageIdByName(const char* name) const;
   ResourceRecord* GetById(std::uint32_t id);
+  // The record as registered, without loading it (null when none).
+  ResourceRecord* FindRecord(std::uint32_t id) { return FindById(id); }
   ResourceRecord* GetByName(const char* name);
   void* GetDataById(std::uint32_t id);
   void* GetDataByName(const char* name);
