@@ -3,6 +3,7 @@
 #include <numeric>
 
 #include "engine/control_record.h"
+#include "engine/engine_script_host.h"
 #include "engine/kind_content.h"
 #include "engine/resources/resource_manager.h"
 #include "engine/controls/input_control.h"
@@ -31,6 +32,22 @@ void CZovuVozi::InitSettings() {
 }
 
 int CZovuVozi::OnCommand(std::uint32_t, void*, std::uint32_t) { return 1; }
+
+int CZovuVozi::CreateScriptHost() {
+  auto* host = new EngineScriptHost(*this, GetResourceManager());
+  kernel_.RegisterObject(host);
+  host->SetKernel(&kernel_);
+  ControlRecord* record = kernel_.NewControl();
+  record->logic = host;
+  host->SetOwnControl(record);
+  host->OnAttached();
+  GetResourceManager().SetScriptHost(host);
+  host->EnableCreateBuiltins();
+  host->EnableEntityBuiltins();
+  return host->EnableResourceBuiltins();
+}
+
+ScriptHost* CZovuVozi::GetScriptHost() { return dynamic_cast<ScriptHost*>(GetResourceManager().GetScriptHost()); }
 
 InputControlBase* CZovuVozi::CreateInputControl() { return new InputControl(hitTest_, cursors_); }
 

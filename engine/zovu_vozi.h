@@ -21,6 +21,8 @@
 #include "engine/message_pump.h"
 #include "engine/text_port.h"
 
+class ScriptHost;
+
 namespace engine {
 
 class ResourceManager;
@@ -159,7 +161,10 @@ class CZovuVozi : public CoreObject,
   virtual void OnPointerEnter() {}
   virtual int OnSize(void* context, int width, int height);
   virtual void OnDrawOverlay() {}
-  virtual void CreateScriptHost() {}
+  // The engine's script host, registered with the kernel on a control of its own and
+  // handed to the resource manager, with its create, entity and resource built-ins on.
+  // The answer is the resource group's switch result.
+  virtual int CreateScriptHost();
   // The root input control; the kernel owns what this returns. None: input goes nowhere.
   // The default is the engine's InputControl on the canvas's hit test.
   virtual InputControlBase* CreateInputControl();
@@ -254,6 +259,9 @@ class CZovuVozi : public CoreObject,
   TextRenderer* GetTextRenderer() const { return text_; }
   void SetTextRenderer(TextRenderer* renderer) { text_ = renderer; }
   Entity* FindEntity(std::uint32_t id) { return kernel_.FindEntity(id); }
+  // The script host the resource manager keeps; null before one is set or when the
+  // manager keeps another kind of script loader.
+  ScriptHost* GetScriptHost();
   void* NewMemBlock(std::size_t size, void (*release)(void*), int flag);
 
   // Entity creators: create, set up the kind, place in the layer. Null when refused.

@@ -84,6 +84,8 @@ class ResourceManager {
   std::uint32_t GetIdByName(const char* name) const;
   std::uint32_t GetImageIdByName(const char* name) const;
   ResourceRecord* GetById(std::uint32_t id);
+  // The record as registered, without loading it (null when none).
+  ResourceRecord* FindRecord(std::uint32_t id) { return FindById(id); }
   ResourceRecord* GetByName(const char* name);
   void* GetDataById(std::uint32_t id);
   void* GetDataByName(const char* name);
@@ -98,6 +100,7 @@ class ResourceManager {
   void SetBaseDir(const std::string& directory) { baseDir_ = directory; }
   const std::string& GetBaseDir() const { return baseDir_; }
   void SetScriptHost(ScriptLoader* host) { scriptHost_ = host; }
+  ScriptLoader* GetScriptHost() const { return scriptHost_; }
   void SetReleaseCallback(ReleaseCallback release) { release_ = release; }
   void SetHost(ResourceHost& host) { host_ = &host; }
   // Called by the last Release to free the sound library when it is loaded.

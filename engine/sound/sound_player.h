@@ -26,6 +26,7 @@ class SoundPlayer : public SoundPort {
                        ResourceManager& resources = GetResourceManager());
 
   void SetSoundFolder(const char* folder);
+  const std::string& GetSoundFolder() const { return soundFolder_; }
   int EnableBass();
   void DisableBass() override { bassEnabled_ = false; }
   bool IsBassEnabled() const { return bassEnabled_; }

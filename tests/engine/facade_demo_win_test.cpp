@@ -6,11 +6,7 @@
 
 #include "engine/gdi_back_buffer.h"
 #include "engine/gdi_frame_buffers.h"
-#include "tests/engine/demo_scene.h"
-#include "tests/engine/engine_fakes.h"
-#include "tests/engine/facade_fakes.h"
-#include "tests/engine/facade_host_view.h"
-#include "tests/engine/host_window.h"
+#include "tests/engine/demo_window.h"
 #include "tests/support/screenshot.h"
 
 namespace {
@@ -18,35 +14,15 @@ namespace {
 using namespace engine;
 using namespace engine_demo;
 
+using engine_test::BackPixel;
 using engine_test::kRenderTimer;
-
-// 0xRRGGBB of the back buffer at (x, y).
-std::uint32_t BackPixel(CZovuVozi& scene, int x, int y) {
-  HDC back = static_cast<HDC>(scene.Buffers().BackContext());
-  engine_test::MemoryContext copy(back, 1, 1);
-  BitBlt(copy.dc, 0, 0, 1, 1, back, x, y, SRCCOPY);
-  return copy.Pixel(0, 0);
-}
+using engine_test::Near;
 
 std::uint32_t Rgb(std::uint32_t argb) { return argb & 0xFFFFFF; }
 
-// Equal to within the blender's rounding in every channel.
-bool Near(std::uint32_t a, std::uint32_t b) {
-  for (int shift = 0; shift < 24; shift += 8) {
-    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-    if (d > 2 || d < -2) return false;
-  }
-  return true;
-}
-
 TEST(FacadeDemoScene, AnimatesEveryKindInARealWindow) {
-  engine_test::FakeClockSource source;
-  EngineClock clock(source, 1);
-  engine_test::FixedTime time;
-  engine_test::MemoryAppender appender;
-  GameLog log(time, appender, "/exe/");
-  DemoImages images;
-  engine_test::HostView host;
+  engine_test::DemoWindow w;
+  auto& [source, clock, time, appender, log, images, host] = w;
   ASSERT_TRUE(host.Create(kW, kH, "EngineDemoScene"));
   DemoScene scene(images, std::make_unique<GdiBackBuffer>(), std::make_unique<GdiFrameBuffers>(), clock, log);
   ASSERT_TRUE(host.Attach(scene));

@@ -245,7 +245,7 @@ TEST(ConsoleCommands, ActOnTheFacade) {
   const auto text = std::find_if(ops.begin(), ops.end(), [](const std::string& o) { return o.rfind("text 0,0", 0) == 0; });
   ASSERT_NE(text, ops.end());
   EXPECT_NE(text->find("动画申请：<color=255>0<"), std::string::npos);  // nothing animating right after start
-  EXPECT_NE(text->find("核心类：<color=255>1<"), std::string::npos);    // the input control
+  EXPECT_NE(text->find("核心类：<color=255>2<"), std::string::npos);    // the input control and the script host
   EXPECT_EQ(host.planes.begin()->second.width, static_cast<int>(8 * (text->size() - 9)));
   EXPECT_EQ(scene.HandleConsoleCommand("/showgameset"), 1);
   EXPECT_EQ(host.planes.size(), 4u);
