@@ -58,6 +58,15 @@ SystemStats CZovuVozi::GetSystemStats() {
   stats.animations = static_cast<std::int64_t>(kernel_.GetAnimationCount());
   stats.objects = static_cast<std::int64_t>(kernel_.GetObjectCount());
   stats.messages = static_cast<std::int64_t>(kernel_.GetMessageCount());
+  ResourceManager& resources = GetResourceManager();
+  stats.resources = static_cast<std::int64_t>(resources.GetResourceCount());
+  stats.palettes = resources.GetPaletteCount();
+  stats.memory = static_cast<std::int64_t>(resources.GetMemResTotal());
+  stats.sounds = static_cast<std::int64_t>(resources.GetSampleCount());
+  if (ScriptHost* host = GetScriptHost()) {
+    stats.scriptsLoaded = host->GetScriptCount();
+    stats.scriptsRunning = host->GetRunningCount();
+  }
   return stats;
 }
 

@@ -74,6 +74,10 @@ TEST_F(ScriptBridgeTest, StartUpRegistersTheHostOnItsOwnControlWithTheResourceMa
   EXPECT_NE(resources.RegisterFile(path.c_str(), "loaded", ".script", true, false), 0u);
   EXPECT_EQ(host->GetScriptCount(), 2);
   EXPECT_TRUE(resourceHost.messages.empty());
+  const SystemStats stats = scene.GetSystemStats();  // the console's statistics popup
+  EXPECT_EQ(stats.scriptsLoaded, 2);
+  EXPECT_EQ(stats.scriptsRunning, 0);
+  EXPECT_EQ(stats.resources, static_cast<std::int64_t>(resources.GetResourceCount()));
 
   // Deleted with its control: the resource manager no longer names it.
   scene.GetKernel().DeleteControl(own->controlId);
