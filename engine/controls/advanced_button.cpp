@@ -124,7 +124,7 @@ void AdvancedButton::SetNormalAlpha() { ApplyAlpha(kAlphaNormal); }
 
 void AdvancedButton::Play(std::uint32_t id) {
   if (id == 0) return;
-  if (ButtonSoundPort* sound = host_.Sound()) sound->PlayResourceSound(id, "sound");
+  if (SoundPort* sound = host_.Sound()) sound->PlayResourceSound(static_cast<int>(id), "sound");
 }
 
 void AdvancedButton::Click() {
