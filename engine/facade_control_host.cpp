@@ -156,4 +156,22 @@ std::int32_t FacadeControlHost::ViewWidth() { return facade_.GetViewWidth(); }
 
 std::int32_t FacadeControlHost::ViewHeight() { return facade_.GetViewHeight(); }
 
+std::uint32_t FacadeControlHost::FadeEntity(Entity* entity, double step, double target, std::uint32_t awaitedEvent,
+                                            std::uint32_t code, void* data, bool deleteAfter,
+                                            std::uint32_t messageTarget) {
+  return facade_.FadeEntity(entity, step, target, awaitedEvent, 0, code, data, deleteAfter ? 1 : 0, messageTarget);
+}
+
+std::uint32_t FacadeControlHost::PauseApply(std::uint32_t applyId, std::uint32_t key) {
+  return static_cast<std::uint32_t>(facade_.PauseApply(applyId, key));
+}
+
+void FacadeControlHost::StopEntityApplies(std::uint32_t entityId, std::int32_t level, int mode) {
+  facade_.StopEntityApplies(entityId, level, mode);
+}
+
+std::uint32_t FacadeControlHost::NewEventId() { return facade_.NewEventId(); }
+
+void FacadeControlHost::ShowEntity(Entity* entity, bool show) { facade_.ShowEntity(entity, show ? 1 : 0); }
+
 }  // namespace engine

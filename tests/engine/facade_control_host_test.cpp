@@ -136,8 +136,14 @@ TEST_F(FacadeControlHostTest, ButtonsAndPopupsWorkOnAPlainFacade) {
   EXPECT_EQ(sound.recording.calls.back(), "PlaySound 29001 sound " + std::to_string(SoundPlayer::kResourceSoundFlags));
 
   const std::size_t entities = kernel.GetEntityCount();
-  EXPECT_NE(f.scene.ShowPopup("好", POPUP_BUTTONS, 1000, kPopupCentred, kPopupCentred, 100, 80, 0, 0, 0), 0u);
+  const std::uint32_t popup = f.scene.ShowPopup("好", POPUP_BUTTONS, 1000, kPopupCentred, kPopupCentred, 100, 80, 0, 0, 0);
   EXPECT_EQ(kernel.GetEntityCount(), entities + 2);  // the popup and its button
+  ASSERT_NE(kernel.FindEntity(popup), nullptr);
+  EXPECT_TRUE(kernel.FindEntity(popup)->IsVisible());
+  for (std::uint32_t t = 1000; t <= 3000; t += 40) f.TickAt(t);
+  // Faded in; its fade-out waits for the button, however long the popup stays.
+  ASSERT_NE(kernel.FindEntity(popup), nullptr);
+  EXPECT_DOUBLE_EQ(kernel.FindEntity(popup)->GetAlpha(), 1.0);
 }
 
 TEST(RichTextRendererPort, StyleRecordCrossesFieldForField) {
