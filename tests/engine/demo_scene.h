@@ -159,6 +159,8 @@ class DemoScene : public CZovuVozi {
     button->OnAttached();
     button->SetTransparentColor(kNoColour);
     button->Create(0, kButtonClicked, nullptr, kButtonX, kButtonY, kButtonW, kButtonH, 1);
+    // Created planes have z 0, which the hit test never reports: the scene lifts it.
+    if (Entity* plane = FindEntity(button->PlaneId())) plane->SetZ(1), plane->Commit();
     button->SetBackColor(kButtonColour, 0);
     button->SetBorderColor(0, 0);
     button->SetTextColor(0x00FFFFFF, 0);

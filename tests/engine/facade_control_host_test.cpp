@@ -135,6 +135,17 @@ TEST_F(FacadeControlHostTest, ButtonsAndPopupsWorkOnAPlainFacade) {
   ASSERT_FALSE(sound.recording.calls.empty());
   EXPECT_EQ(sound.recording.calls.back(), "PlaySound 29001 sound " + std::to_string(SoundPlayer::kResourceSoundFlags));
 
+  // A button on a plane of its own making can be hit (z above the floor).
+  auto* own = new AdvancedButton(host);
+  kernel.RegisterObject(own);
+  own->SetKernel(&kernel);
+  ControlRecord* ownRecord = kernel.NewControl();
+  ownRecord->logic = own;
+  own->SetOwnControl(ownRecord);
+  own->OnAttached();
+  ASSERT_EQ(own->CreatePlane(778, 300, 200, 40, 20, 1), 1);
+  EXPECT_EQ(kernel.FindEntity(own->PlaneId())->GetZ(), 1);
+
   const std::size_t entities = kernel.GetEntityCount();
   const std::uint32_t popup = f.scene.ShowPopup("好", POPUP_BUTTONS, 1000, kPopupCentred, kPopupCentred, 100, 80, 0, 0, 0);
   EXPECT_EQ(kernel.GetEntityCount(), entities + 2);  // the popup and its button
@@ -144,6 +155,7 @@ TEST_F(FacadeControlHostTest, ButtonsAndPopupsWorkOnAPlainFacade) {
   // Faded in; its fade-out waits for the button, however long the popup stays.
   ASSERT_NE(kernel.FindEntity(popup), nullptr);
   EXPECT_DOUBLE_EQ(kernel.FindEntity(popup)->GetAlpha(), 1.0);
+  EXPECT_EQ(f.scene.GetCanvas().HitTest(300, 200), own->PlaneId());
 }
 
 TEST(RichTextRendererPort, StyleRecordCrossesFieldForField) {
