@@ -22,13 +22,16 @@ namespace engine {
 
 class EngineObject;
 
-// What the kernel needs of the sound player it owns.
+// The sound player the kernel owns: what the kernel needs of it (music polling, shutdown)
+// and the effects that buttons play (program sound resources, files of the sound folder).
 class SoundPort {
  public:
   virtual ~SoundPort() = default;
   virtual void CloseMusic() = 0;
   virtual void DisableBass() = 0;
   virtual void PollMusic() = 0;
+  virtual void PlayResourceSound(int id, const char* type) = 0;
+  virtual void PlayFolderSound(const char* name) = 0;
 };
 
 class GameKernel {

@@ -18,6 +18,8 @@ void SetStyleFace(TextStyleRecord& style, const char* face) {
 
 void SetTextRendererFactory(TextRendererFactory factory) { Factory() = factory; }
 
+bool HasTextRendererFactory() { return Factory() != nullptr; }
+
 std::unique_ptr<TextRenderer> NewTextRenderer() { return Factory() ? Factory()() : nullptr; }
 
 }  // namespace engine

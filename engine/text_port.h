@@ -44,6 +44,7 @@ using TextRendererFactory = std::unique_ptr<TextRenderer> (*)();
 // The factory of temporary renderers; without one, a plane with no renderer attached
 // leaves its pixels as they are when asked to draw text.
 void SetTextRendererFactory(TextRendererFactory factory);
+bool HasTextRendererFactory();
 std::unique_ptr<TextRenderer> NewTextRenderer();
 
 }  // namespace engine

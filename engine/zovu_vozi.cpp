@@ -4,8 +4,11 @@
 
 #include "engine/control_record.h"
 #include "engine/engine_script_host.h"
+#include "engine/facade_control_host.h"
 #include "engine/kind_content.h"
 #include "engine/resources/resource_manager.h"
+#include "engine/richtext/rich_text_renderer.h"
+#include "engine/sound/sound_player.h"
 #include "engine/controls/input_control.h"
 
 namespace engine {
@@ -13,7 +16,8 @@ namespace engine {
 CZovuVozi::CZovuVozi(std::unique_ptr<Canvas> canvas, std::unique_ptr<FrameBuffers> buffers, EngineClock& clock,
                      GameLog& log)
     : canvas_(canvas.get()), kernel_(std::move(canvas), clock, log), pump_(kernel_, *this), buffers_(std::move(buffers)),
-      log_(log), hitTest_(*canvas_) {
+      log_(log), hitTest_(*canvas_), ownControlHost_(std::make_unique<FacadeControlHost>(*this)),
+      controlHost_(ownControlHost_.get()) {
   pump_.SetUiHandlers(this);
   InstallKindReleases(kernel_);
 }
@@ -121,10 +125,19 @@ void CZovuVozi::InitZovuVozi() {
   SetFrameInterval(kAttachedFrameInterval);
   canvas_->SetBackgroundMode(BG_COLOUR);
   pendingEntities_.clear();
+  InstallDefaultServices();
   SetDefaultFont();
   if (!resourcesHeld_) GetResourceManager().AddRef();
   resourcesHeld_ = true;
   fpsOverlay_ = false;
+}
+
+// Made here, not at construction, so that a host's platform set-up (glyphs, sounds) and a
+// resource manager given after construction are the ones used.
+void CZovuVozi::InstallDefaultServices() {
+  if (!text_) text_ = &GetResourceManager().GetTextRenderer();
+  if (!HasTextRendererFactory()) SetTextRendererFactory(NewRichTextRenderer);
+  if (!kernel_.GetSound()) kernel_.SetSoundPort(std::make_unique<SoundPlayer>(ProcessSoundSystem(), GetResourceManager()));
 }
 
 void CZovuVozi::SetFrameInterval(std::uint32_t ms) {

@@ -26,6 +26,7 @@ class ScriptHost;
 namespace engine {
 
 class ResourceManager;
+class FacadeControlHost;
 class Plane;
 class FrameAnimation;
 class ParticleEmitter;
@@ -201,7 +202,9 @@ class CZovuVozi : public CoreObject,
   void Trace(const char* text);
 
   // Console commands (1 when the text was one) and popups. Popups need the control host
-  // (planes, sounds, animation services); without it they are refused with 0.
+  // (planes, sounds, animation services): the facade's own over its planes, frame
+  // animations and sound player unless another was set; without one they are refused
+  // with 0.
   virtual int HandleConsoleCommand(const char* text) { return RunConsoleCommand(*this, text); }
   void OnHiddenCommand() override {}
   void ShowSystemInfo() override;
@@ -220,6 +223,7 @@ class CZovuVozi : public CoreObject,
   }
   // EM_POPUP_TEXT: one "确定" button, 1000 ms, centred, 100 x 80, no codes, no target.
   virtual std::uint32_t ShowTextPopup(const char* text);
+  // Null leaves the facade without a control host.
   void SetControlHost(ControlHost* host) { controlHost_ = host; }
   ControlHost* GetControlHost() const { return controlHost_; }
   // The system cursors the default input control applies (none: cursors are not set).
@@ -255,7 +259,8 @@ class CZovuVozi : public CoreObject,
   // The process's resource manager unless another was given.
   ResourceManager& GetResourceManager();
   void SetResourceManager(ResourceManager* resources) { resources_ = resources; }
-  // The shared text renderer (held with the resources); none: text services do nothing.
+  // The shared text renderer: the resource manager's rich-text renderer from
+  // InitZovuVozi on unless one was set before; none: text services do nothing.
   TextRenderer* GetTextRenderer() const { return text_; }
   void SetTextRenderer(TextRenderer* renderer) { text_ = renderer; }
   Entity* FindEntity(std::uint32_t id) { return kernel_.FindEntity(id); }
@@ -404,6 +409,7 @@ class CZovuVozi : public CoreObject,
   int ResetButtonFrame(void* frame);
 
  private:
+  void InstallDefaultServices();
   Entity* NewKindEntity(std::uint32_t kind, int x, int y, int width, int height);
   Entity* Place(Entity* entity, int layer);
   void Recheck();
@@ -436,6 +442,7 @@ class CZovuVozi : public CoreObject,
   InputControlBase* input_ = nullptr;
   CanvasPointerHitTest hitTest_;
   CursorPort* cursors_ = nullptr;
+  std::unique_ptr<FacadeControlHost> ownControlHost_;
   ControlHost* controlHost_ = nullptr;
   std::array<std::uint32_t, 100> frameTimes_{};
   std::uint32_t frameIndex_ = 0;

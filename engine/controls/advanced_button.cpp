@@ -51,6 +51,7 @@ int AdvancedButton::CreatePlane(std::uint32_t code, std::int32_t x, std::int32_t
                                 std::int32_t height, int shown) {
   Entity* plane = host_.CreatePlane(kButtonLayer, x, y, width, height, 0, kButtonName);
   if (!plane) return 0;
+  plane->SetZ(1);  // above the layer's hit floor: an entity of z 0 is never hit
   plane_ = plane->GetId();
   if (PlanePort* port = host_.PlaneOf(plane_)) port->SetBlitColorKey(kNoColour);
   if (shown) plane->Show(); else plane->Hide();
@@ -124,7 +125,7 @@ void AdvancedButton::SetNormalAlpha() { ApplyAlpha(kAlphaNormal); }
 
 void AdvancedButton::Play(std::uint32_t id) {
   if (id == 0) return;
-  if (ButtonSoundPort* sound = host_.Sound()) sound->PlayResourceSound(id, "sound");
+  if (SoundPort* sound = host_.Sound()) sound->PlayResourceSound(static_cast<int>(id), "sound");
 }
 
 void AdvancedButton::Click() {

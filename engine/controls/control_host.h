@@ -44,14 +44,6 @@ class PlanePort {
   virtual LabelFit FitLabel(const char* text, std::int32_t marginX, std::int32_t marginY, std::int32_t fixedSize) = 0;
 };
 
-// What a button plays: program sound resources and files of the sound folder.
-class ButtonSoundPort {
- public:
-  virtual ~ButtonSoundPort() = default;
-  virtual void PlayResourceSound(std::uint32_t id, const char* type) = 0;
-  virtual void PlayFolderSound(const char* file) = 0;
-};
-
 // The frame and colour operations of a frame animation (kind BIT_SINGLE).
 class FramePort {
  public:
@@ -75,7 +67,8 @@ class ControlHost {
   virtual Entity* CreateImageEntity(int layer, const ImageRegion& region, std::int32_t x, std::int32_t y,
                                     std::uint32_t colourKey) = 0;
   virtual ImageRegion GetImageFrameByName(const char* name, std::int32_t frame) = 0;
-  virtual ButtonSoundPort* Sound() = 0;
+  // The kernel's sound player (buttons play program resources and sound-folder files).
+  virtual SoundPort* Sound() = 0;
   virtual std::int32_t FontSize() = 0;
   virtual std::int32_t ViewWidth() = 0;
   virtual std::int32_t ViewHeight() = 0;

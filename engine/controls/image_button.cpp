@@ -41,14 +41,14 @@ void ImageButton::SetSounds(const ScriptValue& press, const ScriptValue& hover, 
 }
 
 void ImageButton::PlaySoundValue(const ScriptValue& value) {
-  ButtonSoundPort* sound = host_.Sound();
+  SoundPort* sound = host_.Sound();
   if (!sound || value.GetType() == SV_NONE) return;
   ScriptValue detected = value;
   detected.DetectType();
   if (detected.GetType() != SV_INT) {
     sound->PlayFolderSound(detected.CStr());
   } else if (const int id = detected.ToInt()) {
-    sound->PlayResourceSound(static_cast<std::uint32_t>(id), "sound");
+    sound->PlayResourceSound(id, "sound");
   }
 }
 

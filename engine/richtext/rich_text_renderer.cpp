@@ -14,12 +14,48 @@ void CopyFaceName(char (&field)[32], const char* face) {
   std::memcpy(field, cut.data(), cut.size());
 }
 
+TextStyle ToTextStyle(const TextStyleRecord& r) {
+  TextStyle s;
+  CopyFaceName(s.face, r.face);
+  s.color = r.colour;
+  s.size = r.size;
+  s.doubleAdvance = r.doubleByteAdvance;
+  s.weight = r.weight;
+  s.pitch = r.pitch;
+  s.rowspace = r.rowspace;
+  s.leftMargin = r.leftMargin;
+  s.rightMargin = r.rightMargin;
+  s.wrap = r.wrap;
+  s.underline = r.underline;
+  s.italic = r.italic;
+  return s;
+}
+
+TextStyleRecord ToStyleRecord(const TextStyle& s) {
+  TextStyleRecord r;
+  CopyFaceName(r.face, s.face);
+  r.colour = s.color;
+  r.size = s.size;
+  r.doubleByteAdvance = s.doubleAdvance;
+  r.weight = s.weight;
+  r.pitch = s.pitch;
+  r.rowspace = s.rowspace;
+  r.leftMargin = s.leftMargin;
+  r.rightMargin = s.rightMargin;
+  r.wrap = s.wrap;
+  r.underline = s.underline;
+  r.italic = s.italic;
+  return r;
+}
+
 RichTextRenderer::RichTextRenderer(std::unique_ptr<GlyphSource> glyphs, GameLog& log)
     : glyphs_(std::move(glyphs)), log_(log) {
   Init();
 }
 
 RichTextRenderer::~RichTextRenderer() { ReleaseGdi(); }
+
+std::unique_ptr<TextRenderer> NewRichTextRenderer() { return std::make_unique<RichTextRenderer>(); }
 
 void RichTextRenderer::Init() {
   ReleaseGdi();
@@ -37,6 +73,15 @@ void RichTextRenderer::Init() {
 void RichTextRenderer::ReleaseGdi() {
   glyphs_->Release();
   fontMade_ = false;
+}
+
+void RichTextRenderer::SetGlyphSource(std::unique_ptr<GlyphSource> glyphs) {
+  if (!glyphs) return;
+  const TextStyle kept = style_;
+  ReleaseGdi();
+  glyphs_ = std::move(glyphs);
+  Init();
+  SetStyle(kept);
 }
 
 void RichTextRenderer::ClearScriptTags() {

@@ -5,7 +5,8 @@
 // a leading "/" restores the value from the start of the drawing call); a tag whose first
 // word is "script" is collected, never run; "//" is a comment. Every line is laid out
 // twice: once to find its height, once to draw it on the line's common bottom edge.
-// Nothing is ever written outside the target. Main thread only.
+// Nothing is ever written outside the target. It is the engine's TextRenderer: planes and
+// the facade reach it through that interface. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -19,31 +20,36 @@
 
 namespace engine {
 
-class RichTextRenderer {
+class RichTextRenderer : public TextRenderer {
  public:
   static constexpr int kMaxSize = 300;
   static constexpr std::uint32_t kInitColor = 0xFF7D327D;
 
   explicit RichTextRenderer(std::unique_ptr<GlyphSource> glyphs = NewGlyphSource(),
                             GameLog& log = GameLog::Process());
-  ~RichTextRenderer();
+  ~RichTextRenderer() override;
   RichTextRenderer(const RichTextRenderer&) = delete;
   RichTextRenderer& operator=(const RichTextRenderer&) = delete;
 
   void Init();
   void ReleaseGdi();
+  // Draws with other glyphs from now on, in the same style.
+  void SetGlyphSource(std::unique_ptr<GlyphSource> glyphs);
 
-  void SetFont(int size, int weight, const char* face, int italic, int underline);
+  void SetFont(int size, int weight, const char* face, int italic, int underline) override;
   void SetSize(int size);
-  std::uint32_t SetColor(std::uint32_t color);
+  std::uint32_t SetColor(std::uint32_t color) override;
   void SetStyle(const TextStyle& style);
   void GetStyle(TextStyle& style) const { style = style_; }
   const TextStyle& Style() const { return style_; }
+  // The engine's style record: the same fields, copied in and out whole.
+  void GetStyle(TextStyleRecord& out) override { out = ToStyleRecord(style_); }
+  void SetStyle(const TextStyleRecord& style) override { SetStyle(ToTextStyle(style)); }
 
   // First line starts at pen (x, y); `id` is not read.
-  void Draw(std::uint8_t* pixels, int width, int height, int x, int y, const char* text, int id);
+  void Draw(std::uint8_t* pixels, int width, int height, int x, int y, const char* text, int id) override;
   // Widest pen x reached plus the right margin in force there, and the last line's bottom.
-  void MeasureText(int x, int y, const char* text, int* width, int* height);
+  void MeasureText(int x, int y, const char* text, int* width, int* height) override;
 
   const std::vector<std::string>& ScriptTags() const { return scriptTags_; }
   int ScriptTagCursor() const { return scriptTagCursor_; }
@@ -92,5 +98,8 @@ class RichTextRenderer {
   std::vector<std::string> scriptTags_;
   int scriptTagCursor_ = -1;
 };
+
+// A renderer on a new glyph source: the temporary renderer of a plane with none attached.
+std::unique_ptr<TextRenderer> NewRichTextRenderer();
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "engine/text_port.h"
+
 namespace engine {
 
 struct TextStyle {
@@ -22,5 +24,9 @@ struct TextStyle {
 
 // Copies a face name into the 32-byte field: at most 31 bytes, never half a GBK character.
 void CopyFaceName(char (&field)[32], const char* face);
+
+// The same record as the engine's TextStyleRecord, field for field.
+TextStyle ToTextStyle(const TextStyleRecord& record);
+TextStyleRecord ToStyleRecord(const TextStyle& style);
 
 }  // namespace engine

@@ -34,8 +34,8 @@ class SoundPlayer : public SoundPort {
 
   // Effects.
   void PlayFile(const char* path);
-  void PlayFolderSound(const char* name);
-  void PlayResourceSound(int id, const char* type);
+  void PlayFolderSound(const char* name) override;
+  void PlayResourceSound(int id, const char* type) override;
   std::uint32_t GetSample(const char* path);
   std::uint32_t GetResourceSample(int id, const char* type);
 

@@ -1,5 +1,6 @@
 // The demonstration scene: a background, an animated frame strip, an entity that moves
-// while it fades, a particle emitter and a plane, on pictures made in memory. Portable:
+// while it fades, a particle emitter, a plane, a button, a plane of marked-up Chinese
+// text and a popup, on pictures made in memory. Portable:
 // the Windows test hosts it in a real window, the benchmark in memory. To extend it, add
 // a function that builds one more piece and call it from OnGameStart.
 #pragma once
@@ -9,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/controls/advanced_button.h"
 #include "engine/kinds/frame_animation.h"
 #include "engine/kinds/particle_emitter.h"
 #include "engine/kinds/plane.h"
@@ -22,6 +24,14 @@ constexpr int kW = 480, kH = 320;
 enum DemoImage : std::uint32_t { kBackdrop = 1, kStrip, kBall, kSpark };
 constexpr int kStripFrames = 4, kStripSide = 48;
 constexpr std::uint32_t kStripColours[kStripFrames] = {0xFFE04040, 0xFF40C040, 0xFF4060E0, 0xFFE0C040};  // ARGB
+// The button (centre, size, Windows colour 0x00BBGGRR) and the code of its click message.
+constexpr int kButtonX = 400, kButtonY = 180, kButtonW = 100, kButtonH = 32;
+constexpr std::uint32_t kButtonColour = 0x00D06030, kButtonClicked = 6001;
+// The text plane (centre and size), its background and its marked-up text.
+constexpr int kLabelX = 130, kLabelY = 290, kLabelW = 220, kLabelH = 40;
+constexpr std::uint32_t kLabelBack = 0x00202020;
+constexpr char kLabelText[] = "<rgb=255,255,0;>欢迎来到麻将桌";
+constexpr char kPopupText[] = "对局开始";
 
 // Pictures made in memory: 32-bit, blue, green, red, alpha.
 class DemoImages : public ImageSource {
@@ -76,6 +86,15 @@ class DemoScene : public CZovuVozi {
   Entity* mover = nullptr;
   Entity* emitter = nullptr;
   Entity* board = nullptr;
+  AdvancedButton* button = nullptr;
+  Entity* label = nullptr;
+  std::uint32_t popup = 0;
+  std::vector<std::uint32_t> commands;  // codes of the scene's messages, in arrival order
+
+  int OnCommand(std::uint32_t code, void*, std::uint32_t) override {
+    commands.push_back(code);
+    return 1;
+  }
 
   void LoadResources() override {
     images_.Make(kBackdrop, 64, 64, 1, [](int x, int y) { return 0xFF000000u | (y * 3) << 16 | (x * 2) << 8 | 0x60; });
@@ -93,6 +112,9 @@ class DemoScene : public CZovuVozi {
     MovingFader();
     Sparks();
     Board();
+    Button();
+    Label();
+    popup = ShowTextPopup(kPopupText);
   }
 
  private:
@@ -122,6 +144,31 @@ class DemoScene : public CZovuVozi {
     for (int i = 0; i < 4; ++i)
       DrawImageOnPlaneAt(board->GetId(), 12 + i * 36, 24, 32, 32, kStrip, 0, i * kStripSide, kStripSide, kStripSide, 0,
                          1.0, kNoColour);
+  }
+
+  void Button() {
+    ControlHost* host = GetControlHost();
+    if (!host) return;
+    button = new AdvancedButton(*host);
+    GameKernel& kernel = GetKernel();
+    kernel.RegisterObject(button);
+    button->SetKernel(&kernel);
+    ControlRecord* record = kernel.NewControl();
+    record->logic = button;
+    button->SetOwnControl(record);
+    button->OnAttached();
+    button->SetTransparentColor(kNoColour);
+    button->Create(0, kButtonClicked, nullptr, kButtonX, kButtonY, kButtonW, kButtonH, 1);
+    // Created planes have z 0, which the hit test never reports: the scene lifts it.
+    if (Entity* plane = FindEntity(button->PlaneId())) plane->SetZ(1), plane->Commit();
+    button->SetBackColor(kButtonColour, 0);
+    button->SetBorderColor(0, 0);
+    button->SetTextColor(0x00FFFFFF, 0);
+    button->FitText("确定", 0, 0, 1, 0);
+  }
+  void Label() {
+    label = CreatePlane(3, kLabelX, kLabelY, kLabelW, kLabelH, kLabelBack, "label");
+    if (label) DrawTextOnPlane(label->GetId(), 6, 8, kLabelText, nullptr);
   }
 
   DemoImages& images_;

@@ -1,5 +1,6 @@
 // The demonstration scene in a real window: the engine draws every kind through GDI on a
-// clock driven by the test, so every run draws the same frames.
+// clock driven by the test, so every run draws the same frames; the window's platform
+// set-up gives the text GDI glyphs, and a synthesized click reaches the button.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -20,6 +21,28 @@ using engine_test::Near;
 
 std::uint32_t Rgb(std::uint32_t argb) { return argb & 0xFFFFFF; }
 
+// 0xRRGGBB of a Windows colour value.
+std::uint32_t FromColorRef(std::uint32_t colour) {
+  return (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
+}
+
+// Pixels of the back buffer's box centred at (x, y) for which `pick` holds.
+template <typename Pick>
+int CountPixels(CZovuVozi& scene, int x, int y, int width, int height, Pick pick) {
+  HDC back = static_cast<HDC>(scene.Buffers().BackContext());
+  engine_test::MemoryContext copy(back, width, height);
+  BitBlt(copy.dc, 0, 0, width, height, back, x - width / 2, y - height / 2, SRCCOPY);
+  int count = 0;
+  for (int row = 0; row < height; ++row)
+    for (int column = 0; column < width; ++column) count += pick(copy.Pixel(column, row)) ? 1 : 0;
+  return count;
+}
+
+void Frame(engine_test::FakeClockSource& source, HWND hwnd, std::uint32_t t) {
+  source.tick = t;
+  SendMessageA(hwnd, WM_TIMER, kRenderTimer, 0);
+}
+
 TEST(FacadeDemoScene, AnimatesEveryKindInARealWindow) {
   engine_test::DemoWindow w;
   auto& [source, clock, time, appender, log, images, host] = w;
@@ -30,8 +53,7 @@ TEST(FacadeDemoScene, AnimatesEveryKindInARealWindow) {
 
   std::vector<std::uint32_t> stripColours;
   for (std::uint32_t t = 1000; t <= 2200; t += 10) {
-    source.tick = t;
-    SendMessageA(host.hwnd, WM_TIMER, kRenderTimer, 0);
+    Frame(source, host.hwnd, t);
     if (t % 150 == 0) stripColours.push_back(BackPixel(scene, 80, 80));
   }
   UpdateWindow(host.hwnd);
@@ -59,7 +81,41 @@ TEST(FacadeDemoScene, AnimatesEveryKindInARealWindow) {
   // The backdrop is stretched over the view.
   EXPECT_EQ(BackPixel(scene, 2, 2) & 0xFF, 0x60u);
 
+  // The button shows its colour; the text plane its yellow Chinese characters (drawn with
+  // GDI glyphs) on its background.
+  EXPECT_TRUE(Near(BackPixel(scene, kButtonX - kButtonW / 2 + 4, kButtonY), FromColorRef(kButtonColour)));
+  const int yellow = CountPixels(scene, kLabelX, kLabelY, kLabelW, kLabelH, [](std::uint32_t p) {
+    return (p >> 16) > 0xC0 && (p >> 8 & 0xFF) > 0xC0 && (p & 0xFF) < 0x60;
+  });
+  EXPECT_GT(yellow, 100);
+  EXPECT_TRUE(Near(BackPixel(scene, kLabelX - kLabelW / 2 + 2, kLabelY + kLabelH / 2 - 2), FromColorRef(kLabelBack)));
+  // The popup faded in over everything: green face, white text, its "确定" button.
+  Entity* popup = scene.GetKernel().FindEntity(scene.popup);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->IsVisible());
+  EXPECT_GT(popup->GetAlpha(), 0.95);
+  const int popupGreen = CountPixels(scene, popup->GetX(), popup->GetY(), popup->GetWidth(), popup->GetHeight(),
+                                     [](std::uint32_t p) { return Near(p, 0x69C03Fu); });
+  EXPECT_GT(popupGreen, popup->GetWidth() * popup->GetHeight() / 4);
+  const int popupWhite = CountPixels(scene, popup->GetX(), popup->GetY(), popup->GetWidth(), popup->GetHeight(),
+                                     [](std::uint32_t p) { return (p >> 16) > 0xE0 && (p >> 8 & 0xFF) > 0xE0 && (p & 0xFF) > 0xE0; });
+  EXPECT_GT(popupWhite, 50);
+
   EXPECT_TRUE(SaveWindowScreenshot(host.hwnd, "facade_demo_scene.png"));
+
+  // A synthesized click on the button arrives as its click message at the next frame; a
+  // click beside it does not.
+  EXPECT_TRUE(scene.commands.empty());
+  SendMessageA(host.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(kButtonX, kButtonY));
+  SendMessageA(host.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(kButtonX, kButtonY));
+  SendMessageA(host.hwnd, WM_LBUTTONUP, 0, MAKELPARAM(kButtonX, kButtonY));
+  Frame(source, host.hwnd, 2300);
+  EXPECT_EQ(scene.commands, std::vector<std::uint32_t>{kButtonClicked});
+  SendMessageA(host.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(kButtonX, kButtonY + kButtonH));
+  SendMessageA(host.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(kButtonX, kButtonY + kButtonH));
+  SendMessageA(host.hwnd, WM_LBUTTONUP, 0, MAKELPARAM(kButtonX, kButtonY + kButtonH));
+  Frame(source, host.hwnd, 2400);
+  EXPECT_EQ(scene.commands.size(), 1u);
   DestroyWindow(host.hwnd);
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/facade_platform_win.h"
 #include "engine/zovu_vozi.h"
 #include "tests/engine/facade_fakes.h"
 #include "tests/engine/host_window.h"
@@ -49,6 +50,9 @@ class HostView : public TestHostView {
       case WM_LBUTTONDOWN:
         if (s.IsInitialised()) s.OnLButtonDown(flags, x, y);
         return 0;
+      case WM_LBUTTONUP:
+        if (s.IsInitialised()) s.OnLButtonUp(flags, x, y);
+        return 0;
       case WM_KEYDOWN:
         if (s.IsInitialised()) s.OnKeyDown(static_cast<std::uint32_t>(wp), LOWORD(lp), HIWORD(lp));
         return 0;
@@ -66,6 +70,11 @@ class HostView : public TestHostView {
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ShowWindow(hwnd, SW_SHOW);
     return true;
+  }
+  // The platform set-up on this window, then the attachment.
+  bool Attach(engine::CZovuVozi& s) {
+    engine::UseWindowsPlatform(s, hwnd);
+    return TestHostView::Attach(s);
   }
   void EnterTable() {
     HDC dc = GetDC(hwnd);

@@ -207,7 +207,7 @@ TEST_F(FacadeServicesTest, PlaneDrawingRefusesMissingTargets) {
   FakeTextRenderer given;
   EXPECT_EQ(scene.DrawTextOnPlane(plane->GetId(), 1, 1, "hi", &given), CZovuVozi::kDone);
   EXPECT_EQ(given.draws, 1);
-  EXPECT_EQ(Plane::Of(plane)->Data().renderer, nullptr);  // given only for the call
+  EXPECT_EQ(Plane::Of(plane)->Data().renderer, scene.GetTextRenderer());  // given only for the call
 }
 
 TEST_F(FacadeServicesTest, EngineMessagesReactOnTheControlUnderThePointer) {

@@ -126,7 +126,7 @@ class WindowHost : public engine::ControlHost, public engine::EngineHost {
     return nullptr;
   }
   engine::ImageRegion GetImageFrameByName(const char*, std::int32_t) override { return {}; }
-  engine::ButtonSoundPort* Sound() override { return nullptr; }
+  engine::SoundPort* Sound() override { return nullptr; }
   std::int32_t FontSize() override { return 12; }
   std::int32_t ViewWidth() override { return kW; }
   std::int32_t ViewHeight() override { return kH; }

@@ -57,10 +57,13 @@ class FakeFrames : public engine::FramePort {
   void SetImage(const engine::ImageRegion&, std::uint32_t) override {}
 };
 
-class FakeSound : public engine::ButtonSoundPort {
+class FakeSound : public engine::SoundPort {
  public:
   std::vector<std::string> played;
-  void PlayResourceSound(std::uint32_t id, const char* type) override {
+  void CloseMusic() override {}
+  void DisableBass() override {}
+  void PollMusic() override {}
+  void PlayResourceSound(int id, const char* type) override {
     played.push_back(std::string(type) + ":" + std::to_string(id));
   }
   void PlayFolderSound(const char* file) override { played.push_back(std::string("file:") + file); }
@@ -112,7 +115,7 @@ class FakeHost : public engine::ControlHost {
     return e;
   }
   engine::ImageRegion GetImageFrameByName(const char*, std::int32_t k) override { return {7, 0, 20 * k, 40, 20}; }
-  engine::ButtonSoundPort* Sound() override { return &sound; }
+  engine::SoundPort* Sound() override { return &sound; }
   std::int32_t FontSize() override { return 12; }
   std::int32_t ViewWidth() override { return 800; }
   std::int32_t ViewHeight() override { return 600; }

@@ -226,7 +226,8 @@ TEST(ConsoleCommands, ActOnTheFacade) {
   ASSERT_TRUE(view.Attach(scene));
   view.EnterTable(nullptr, 320, 200);
   FakeHost host(scene.GetKernel(), &scene.GetCanvas());
-  EXPECT_EQ(scene.HandleConsoleCommand("/showsystem"), 1);  // refused without the host: no popup
+  scene.SetControlHost(nullptr);
+  EXPECT_EQ(scene.HandleConsoleCommand("/showsystem"), 1);  // refused without a host: no popup
   EXPECT_EQ(scene.GetKernel().GetEntityCount(), 0u);
   scene.SetControlHost(&host);
   EXPECT_EQ(scene.HandleConsoleCommand("/logon"), 1);
