@@ -151,13 +151,15 @@ int CReferee::OwnTurn(int chair, int drawn) {
 
 int CReferee::PickDiscard(int chair) const {
   // One pass over the deck: the chair's held cards in deck order (as GetHeldCards lists
-  // them) and the laid-down cards. Counted without branches on the records: faces outside
-  // the score's range go to a spare slot, cards not taken to the slot after the hand.
+  // them) and the laid-down cards. Past the live wall, counted without branches on the
+  // records: faces outside the score's range go to a spare slot, cards not taken to the
+  // slot after the hand.
   int hand[kAutoHandSlots + 1];
   int n = 0;
   int seen[kSeenSlots] = {};
   int suits[kAutoSuitCount + 1] = {};
   for (const CardRecord& r : rules_->Deck()) {
+    if (r.nState == CARD_IN_WALL) continue;  // the live wall is one run of records
     const int mine = r.nOwner == chair ? 1 : 0;
     const int laid = static_cast<unsigned>(r.nState - CARD_PUNG_OWN) <=
                              static_cast<unsigned>(CARD_CHOW_CLAIMED - CARD_PUNG_OWN)
