@@ -91,19 +91,18 @@ int PungValue(int k, const int* remaining, const AiWeights& w) {
 
 // Sequences, then open sequences (the completion above a pair of neighbours still live),
 // for starting faces from..to, on counts where pungs were already taken out.
+// Without branches on the counts: a face that forms nothing takes out 0.
 int RunPart(int* cnt, const int* remaining, int from, int to, const AiWeights& w) {
   int full = 0, open = 0;
   for (int k = from; k <= to; ++k) {
-    const int m = std::min(cnt[k], std::min(cnt[k + 1], cnt[k + 2]));
-    if (m <= 0) continue;
+    const int m = std::max(0, std::min(cnt[k], std::min(cnt[k + 1], cnt[k + 2])));
     cnt[k] -= m;
     cnt[k + 1] -= m;
     cnt[k + 2] -= m;
     full += m;
   }
   for (int k = from; k <= to; ++k) {
-    const int m = std::min(cnt[k], cnt[k + 1]);
-    if (m <= 0 || remaining[k + 2] <= 0) continue;
+    const int m = remaining[k + 2] > 0 ? std::max(0, std::min(cnt[k], cnt[k + 1])) : 0;
     cnt[k] -= m;
     cnt[k + 1] -= m;
     open += m;
@@ -115,15 +114,13 @@ int RunPart(int* cnt, const int* remaining, int from, int to, const AiWeights& w
 int SuitRuns(const Tally& t, int s, const int* remaining, const AiWeights& w) {
   if (t.perSuit[s] < 2) return 0;  // a run takes two tiles at least
   int cnt[12] = {};  // ranks 1-9 of the suit; 0, 10 and 11 stay empty
-  int low = 10, high = 0;  // runs start from the lowest rank held and below the highest
   for (int r = 1; r <= 9; ++r) {
     const int c = t.cnt[s * 10 + r];
-    cnt[r] = c == 3 ? 0 : c;
-    if (cnt[r] <= 0) continue;
-    low = std::min(low, r);
-    high = r;
+    cnt[r] = c == 3 || c < 0 ? 0 : c;
   }
-  return RunPart(cnt, remaining + s * 10, low, high - 1, w);
+  // Every start from rank 1 to 8: below the lowest rank held and from the highest on
+  // nothing is formed.
+  return RunPart(cnt, remaining + s * 10, 1, 8, w);
 }
 
 // Pairs counted before pungs leave the counts; pungs are taken out before the runs.

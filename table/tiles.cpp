@@ -18,6 +18,57 @@ constexpr HandHooks kDefaultHooks = {SuitOfCard, RankOfCard, IsFlowerIndex,
 // Constant-initialised: the defaults are in place before any code runs.
 HandHooks g_hooks = kDefaultHooks;
 
+// The faces of the ids under the installed suit and rank hooks when they are a pure pair;
+// rebuilt whenever either hook changes. index: CardToIndex, face: FaceIndexOf.
+struct FaceCache {
+  bool valid;
+  int index[kFaceCacheIds];
+  int face[kFaceCacheIds];
+};
+FaceCache g_faces = {};
+
+struct PurePair {
+  SuitHook suit;
+  RankHook rank;
+};
+constexpr int kMaxPurePairs = 8;
+PurePair g_purePairs[kMaxPurePairs] = {};
+int g_nPurePairs = 0;
+
+bool IsPurePair(SuitHook suit, RankHook rank) {
+  if (suit == kDefaultHooks.suit && rank == kDefaultHooks.rank) return true;
+  for (int i = 0; i < g_nPurePairs; ++i)
+    if (g_purePairs[i].suit == suit && g_purePairs[i].rank == rank) return true;
+  return false;
+}
+
+int ClampIndex(int64_t index) {
+  return index > INT_MAX ? INT_MAX : index < INT_MIN ? INT_MIN : static_cast<int>(index);
+}
+
+int IndexFromHooks(int card, int rule) {
+  // 64-bit so that a custom hook's extreme answer cannot overflow.
+  return ClampIndex(int64_t{g_hooks.suit(card, rule)} * 10 + g_hooks.rank(card, rule));
+}
+
+int FaceFromHooks(int card, int rule) {
+  return MakeIndex(g_hooks.suit(card, rule), g_hooks.rank(card, rule));
+}
+
+void RebuildFaceCache() {
+  g_faces.valid = IsPurePair(g_hooks.suit, g_hooks.rank);
+  if (!g_faces.valid) return;
+  for (int card = 0; card < kFaceCacheIds; ++card) {
+    g_faces.index[card] = IndexFromHooks(card, 0);
+    g_faces.face[card] = FaceFromHooks(card, 0);
+  }
+}
+
+// Built before main for the defaults; until then (or for an impure pair) the hooks answer.
+[[maybe_unused]] const bool g_defaultFacesBuilt = (RebuildFaceCache(), true);
+
+bool Cached(int card) { return g_faces.valid && card >= 0 && card < kFaceCacheIds; }
+
 bool HasJokers(int rule) { return (rule & RULE_JOKERS) != 0; }
 
 int JokerFace(int joker, int rule) { return FaceIndexOf(joker, rule); }
@@ -37,7 +88,15 @@ HandHooks SetHandHooks(const HandHooks& hooks) {
   g_hooks.isJoker = hooks.isJoker ? hooks.isJoker : kDefaultHooks.isJoker;
   g_hooks.jokerSubstitute =
       hooks.jokerSubstitute ? hooks.jokerSubstitute : kDefaultHooks.jokerSubstitute;
+  RebuildFaceCache();
   return old;
+}
+
+void DeclarePureFaceHooks(SuitHook suit, RankHook rank) {
+  if (suit == nullptr || rank == nullptr || IsPurePair(suit, rank)) return;
+  if (g_nPurePairs == kMaxPurePairs) return;  // the pair is simply asked each time
+  g_purePairs[g_nPurePairs++] = PurePair{suit, rank};
+  RebuildFaceCache();
 }
 
 int SuitOfCard(int card, int rule) {
@@ -78,11 +137,7 @@ int IsJokerIndex(int index, int joker1, int joker2, int rule) {
 int GetJokerSubstituteIndex(int, int, int) { return 37; }
 
 int CardToIndex(int card, int rule) {
-  // 64-bit so that a custom hook's extreme answer cannot overflow.
-  const int64_t index = int64_t{g_hooks.suit(card, rule)} * 10 + g_hooks.rank(card, rule);
-  if (index > INT_MAX) return INT_MAX;
-  if (index < INT_MIN) return INT_MIN;
-  return static_cast<int>(index);
+  return Cached(card) ? g_faces.index[card] : IndexFromHooks(card, rule);
 }
 
 int IndexToCard(int index, int rule) {
@@ -102,7 +157,7 @@ int MakeIndex(int suit, int rank) {
 }
 
 int FaceIndexOf(int card, int rule) {
-  return MakeIndex(g_hooks.suit(card, rule), g_hooks.rank(card, rule));
+  return Cached(card) ? g_faces.face[card] : FaceFromHooks(card, rule);
 }
 
 bool AddOneAt(int* table, int index) {

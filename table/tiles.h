@@ -28,6 +28,11 @@ HandHooks DefaultHandHooks();
 const HandHooks& CurrentHandHooks();
 // Installs the six hooks (a null entry keeps that hook's default); returns the old set.
 HandHooks SetHandHooks(const HandHooks& hooks);
+// Declares a suit and rank hook pair whose answers depend on the card alone (never on the
+// rule or on any state), as the defaults do. While such a pair is installed, the face of
+// every id below kFaceCacheIds is read from a table built once. Keeps a few pairs.
+void DeclarePureFaceHooks(SuitHook suit, RankHook rank);
+constexpr int kFaceCacheIds = 160;
 
 // ---- Default hooks -------------------------------------------------------------------
 int SuitOfCard(int card, int rule);

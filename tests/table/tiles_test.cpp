@@ -232,6 +232,38 @@ TEST(RuleHooks, ReplacedHooksAreUsedAndDefaultsComeBack) {
   EXPECT_EQ(CardToIndex(0, 0), 1);
 }
 
+// A pure pair that moves characters to bamboo; declared pure, its faces come from the table.
+int PureBambooSuit(int card, int rule) {
+  return SuitOfCard(card, rule) == 0 ? 1 : SuitOfCard(card, rule);
+}
+int PureRank(int card, int rule) { return RankOfCard(card, rule); }
+
+TEST(RuleHooks, DeclaredPureHooksAnswerLikeTheHooksAndFollowEveryChange) {
+  HooksGuard guard;
+  HandHooks hooks = DefaultHandHooks();
+  hooks.suit = PureBambooSuit;
+  hooks.rank = PureRank;
+  SetHandHooks(hooks);
+  EXPECT_EQ(CardToIndex(0, 0), 11);  // asked before the pair is declared
+  DeclarePureFaceHooks(PureBambooSuit, PureRank);  // rebuilds for the installed pair
+  struct Case { int card, index, face; };
+  const Case cases[] = {{0, 11, 11},       {40, 15, 15},      {151, 56, 56},
+                        {155, -10, 0},     {-1, -10, 0},      {kFaceCacheIds, -10, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(CardToIndex(c.card, 0), c.index) << c.card;
+    EXPECT_EQ(FaceIndexOf(c.card, 0), c.face) << c.card;
+  }
+  hooks.suit = ShiftedSuit;  // not declared: asked, not read from the old table
+  SetHandHooks(hooks);
+  EXPECT_EQ(CardToIndex(0, 0), 21);
+  SetHandHooks(DefaultHandHooks());
+  EXPECT_EQ(CardToIndex(0, 0), 1);
+  EXPECT_EQ(FaceIndexOf(155, 0), 0);
+  hooks.suit = PureBambooSuit;
+  SetHandHooks(hooks);  // declared earlier: tabled again on installation
+  EXPECT_EQ(CardToIndex(1, 0), 12);
+}
+
 int HugeRank(int, int) { return 1000000; }
 
 TEST(RuleHooks, HookIndexOutsideTheTableCountsAsNone) {

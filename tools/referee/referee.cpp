@@ -60,7 +60,10 @@ CReferee::CReferee(int variant, uint32_t seed)
     rules_ = MakeDornaRules(seams);
   else
     rules_ = MakeVelkaRules(seams);
-  for (int card = 0; card < kFaceTableIds; ++card) faceOf_[card] = CardToIndex(card, 0);
+  for (int card = 0; card < kFaceTableIds; ++card) {
+    seenSlot_[card] = ToSeenSlot(CardToIndex(card, 0));
+    suitSlot_[card] = SuitSlot(seenSlot_[card]);
+  }
   for (int c = 0; c < 4; ++c) {
     auto user = std::make_unique<CTableUser>();
     user->nUserId = 1001 + c;
@@ -148,30 +151,30 @@ int CReferee::OwnTurn(int chair, int drawn) {
 
 int CReferee::PickDiscard(int chair) const {
   // One pass over the deck: the chair's held cards in deck order (as GetHeldCards lists
-  // them) and the laid-down cards.
-  int hand[kAutoHandSlots];
-  std::fill(std::begin(hand), std::end(hand), -1);
+  // them) and the laid-down cards. Past the live wall, counted without branches on the
+  // records: faces outside the score's range go to a spare slot, cards not taken to the
+  // slot after the hand.
+  int hand[kAutoHandSlots + 1];
   int n = 0;
-  int seen[kAutoIndexCount] = {};
-  const auto see = [this, &seen](int card) {
-    const int k = FaceOf(card);
-    if (k > 0 && k < kAutoIndexCount) ++seen[k];
-  };
-  int suits[kAutoSuitCount] = {};
+  int seen[kSeenSlots] = {};
+  int suits[kAutoSuitCount + 1] = {};
   for (const CardRecord& r : rules_->Deck()) {
-    if (r.nState == CARD_HELD) {
-      if (r.nOwner == chair && n < kAutoHandSlots) hand[n++] = r.nCard;
-      continue;
-    }
-    if (r.nState < CARD_PUNG_OWN || r.nState > CARD_CHOW_CLAIMED) continue;
-    see(r.nCard);
-    const int k = FaceOf(r.nCard);
-    if (r.nOwner == chair && k > 0 && k < kAutoIndexCount) ++suits[k / 10];
+    if (r.nState == CARD_IN_WALL) continue;  // the live wall is one run of records
+    const int mine = r.nOwner == chair ? 1 : 0;
+    const int laid = static_cast<unsigned>(r.nState - CARD_PUNG_OWN) <=
+                             static_cast<unsigned>(CARD_CHOW_CLAIMED - CARD_PUNG_OWN)
+                         ? 1
+                         : 0;
+    seen[SeenSlot(r.nCard)] += laid;
+    suits[SuitSlotOf(r.nCard)] += laid & mine;
+    hand[n] = r.nCard;
+    n += (r.nState == CARD_HELD ? 1 : 0) & mine & (n < kAutoHandSlots ? 1 : 0);
   }
+  std::fill(hand + n, std::end(hand), -1);
   for (int c = 0; c < 4; ++c) {
-    for (int card : rules_->Discards(c)) see(card);
+    for (int card : rules_->Discards(c)) ++seen[SeenSlot(card)];
   }
-  for (int i = 0; i < n; ++i) see(hand[i]);
+  for (int i = 0; i < n; ++i) ++seen[SeenSlot(hand[i])];
   int remaining[kAutoIndexCount];
   for (int k = 0; k < kAutoIndexCount; ++k) remaining[k] = 4 - seen[k];
   const int pos = PickAutoDiscard(hand, remaining, suits, weights_, n);

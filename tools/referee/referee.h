@@ -82,14 +82,24 @@ class CReferee {
   int HeldOfFace(int chair, int tile, int* out, int n) const;
   int HeldOfFace(int chair, int face, int except, int* out, int n) const;
   uint32_t NextRandom();
-  // The face index of a card under the rules' hooks, from a table built with the rules.
-  int FaceOf(int card) const {
-    return card >= 0 && card < kFaceTableIds ? faceOf_[card] : CardToIndex(card, 0);
+
+  // The slot a card's face is counted in when the discard is picked: its face index, or
+  // kSeenSpare for faces the score does not use; suit classes likewise, with a spare.
+  static constexpr int kSeenSpare = kAutoIndexCount;
+  static constexpr int kSeenSlots = kAutoIndexCount + 1;
+  static int ToSeenSlot(int face) { return face > 0 && face < kAutoIndexCount ? face : kSeenSpare; }
+  int SeenSlot(int card) const {
+    return card >= 0 && card < kFaceTableIds ? seenSlot_[card] : ToSeenSlot(CardToIndex(card, 0));
+  }
+  static int SuitSlot(int slot) { return slot == kSeenSpare ? kAutoSuitCount : slot / 10; }
+  int SuitSlotOf(int card) const {
+    return card >= 0 && card < kFaceTableIds ? suitSlot_[card] : SuitSlot(SeenSlot(card));
   }
 
   static constexpr int kFaceTableIds = 160;
   int variant_;
-  int faceOf_[kFaceTableIds] = {};
+  int seenSlot_[kFaceTableIds] = {};
+  int suitSlot_[kFaceTableIds] = {};
   std::vector<int32_t> record_;
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<Profile> profile_;

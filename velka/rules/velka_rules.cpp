@@ -27,6 +27,8 @@ CVelkaRules::CVelkaRules(int tableNumber, int silverFactor, int levelUnit, int c
                     bidFloor, basePoints, claimSeconds, reservedValue, handTypes, secondRuleMask,
                     suitHook, rankHook, isFlowerHook, isHonourHook, isJokerHook, substituteHook,
                     seams) {
+  // The variant's suit and rank follow the card alone: their faces can be tabled.
+  DeclarePureFaceHooks(VelkaSuitHook, VelkaRankHook);
   CVelkaRules::Reset(1);
   std::fill(std::begin(m_nChairCounter), std::end(m_nChairCounter), 0);
   for (int c = 0; c < m_nChairs; ++c) m_nChairCounter[c] = 100;
