@@ -14,7 +14,7 @@ const char kColumnWatching[] = "旁观对象";
 
 namespace {
 
-constexpr int kMaxSpecFields = 1024;
+constexpr int kMaxLayoutFields = 1024;
 constexpr size_t kResultCountAt = 8;
 constexpr size_t kResultScoreA = 160, kResultSilverA = 192, kResultScoreB = 288, kResultSilverB = 320;
 constexpr size_t kResultEnterValue = 384, kResultLevel = 416, kResultLevelSize = 16;
@@ -39,20 +39,20 @@ bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-const char* PlayerColumnSpec(bool silverFirst) {
+const char* PlayerColumnLayout(bool silverFirst) {
   return silverFirst ? "用户名|100|0|昵称|50|0|银子|80|0|级别|50|0|积分|60|0|旁观对象|100|0|"
                      : "用户名|100|0|昵称|50|0|级别|50|0|积分|80|0|银子|60|0|旁观对象|100|0|";
 }
 
-std::vector<ColumnSpec> ParseColumnSpec(const std::string& spec) {
-  std::vector<char> copy(spec.begin(), spec.end());
+std::vector<ColumnLayout> ParseColumnLayout(const std::string& layout) {
+  std::vector<char> copy(layout.begin(), layout.end());
   copy.push_back('\0');
-  std::vector<char*> fields(kMaxSpecFields);
+  std::vector<char*> fields(kMaxLayoutFields);
   char* rest = nullptr;
-  int count = SplitFields(copy.data(), fields.data(), kMaxSpecFields, &rest);
-  std::vector<ColumnSpec> columns;
+  int count = SplitFields(copy.data(), fields.data(), kMaxLayoutFields, &rest);
+  std::vector<ColumnLayout> columns;
   for (int i = 0; i + 2 < count; i += 3) {
-    ColumnSpec c;
+    ColumnLayout c;
     c.title = fields[i];
     c.width = std::atoi(fields[i + 1]);
     c.format = std::atoi(fields[i + 2]);
@@ -61,7 +61,7 @@ std::vector<ColumnSpec> ParseColumnSpec(const std::string& spec) {
   return columns;
 }
 
-int FindColumn(const std::vector<ColumnSpec>& columns, const std::string& title) {
+int FindColumn(const std::vector<ColumnLayout>& columns, const std::string& title) {
   for (size_t i = 0; i < columns.size(); ++i)
     if (EqualsIgnoringCase(columns[i].title, title)) return int(i);
   return -1;
@@ -71,7 +71,7 @@ bool IsListedUser(const UserRecord& record) { return record.userId != 0 && recor
 
 std::string LevelText(const UserRecord& record) { return Bounded(record.level, sizeof record.level); }
 
-std::vector<std::string> PlayerRowCells(const std::vector<ColumnSpec>& columns, const UserRecord& record,
+std::vector<std::string> PlayerRowCells(const std::vector<ColumnLayout>& columns, const UserRecord& record,
                                         const std::string& watchedSeatName) {
   std::vector<std::string> cells(columns.size());
   auto put = [&](const char* title, const std::string& text) {

@@ -1,4 +1,4 @@
-// The player list's data: column specs ("title|width|format|" triples), the cells of a
+// The player list's data: column layouts ("title|width|format|" triples), the cells of a
 // user's row, the hand result and user-update records that change the rows, and the rule
 // that greys the call item of the context menu. Portable; the list control is elsewhere.
 #pragma once
@@ -9,7 +9,7 @@
 
 #include "framework/lobby_records.h"
 
-struct ColumnSpec {
+struct ColumnLayout {
   std::string title;
   int width = 0;
   int format = 0;  // an LVCFMT value
@@ -23,19 +23,19 @@ extern const char kColumnScore[];     // "积分"
 extern const char kColumnSilver[];    // "银子"
 extern const char kColumnWatching[];  // "旁观对象"
 
-// The two specs of the player list.
-const char* PlayerColumnSpec(bool silverFirst);
+// The two column layouts of the player list.
+const char* PlayerColumnLayout(bool silverFirst);
 
 // One column per complete triple, in order; at most 1024 fields are read.
-std::vector<ColumnSpec> ParseColumnSpec(const std::string& spec);
+std::vector<ColumnLayout> ParseColumnLayout(const std::string& layout);
 // The first column whose title equals the text ignoring ASCII case; -1 when none does.
-int FindColumn(const std::vector<ColumnSpec>& columns, const std::string& title);
+int FindColumn(const std::vector<ColumnLayout>& columns, const std::string& title);
 
 // A user gets a row when the record has a name and a user id.
 bool IsListedUser(const UserRecord& record);
 // The texts of a user's row, one per column (empty for columns it does not fill); a
 // watcher's "旁观对象" is the name of the chair he watches.
-std::vector<std::string> PlayerRowCells(const std::vector<ColumnSpec>& columns, const UserRecord& record,
+std::vector<std::string> PlayerRowCells(const std::vector<ColumnLayout>& columns, const UserRecord& record,
                                         const std::string& watchedSeatName);
 
 // One player's part of a hand result record.

@@ -90,7 +90,7 @@ bool CColumnListCtrl::CreateList(DWORD style, HWND parent, int id) {
 void CColumnListCtrl::ApplyColumnSpec() {
   int existing = Header_GetItemCount(ListView_GetHeader(hwnd_));
   for (int i = existing - 1; i >= 0; --i) ListView_DeleteColumn(hwnd_, i);
-  columns_ = ParseColumnSpec(spec_);
+  columns_ = ParseColumnLayout(layout_);
   for (size_t i = 0; i < columns_.size(); ++i) {
     LVCOLUMNA column = {};
     column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
@@ -177,7 +177,7 @@ int CGamePlayerView::IsSilverFirst() {
 }
 
 void CGamePlayerView::SetupColumns() {
-  list_.SetColumnSpec(PlayerColumnSpec(IsSilverFirst() != 0));
+  list_.SetColumnSpec(PlayerColumnLayout(IsSilverFirst() != 0));
   list_.ApplyColumnSpec();
   relationColouring_ = 0;
 }

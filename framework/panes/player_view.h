@@ -37,8 +37,8 @@ class CColumnListCtrl : public ui::Window {
   // Creates the list control as a child and binds it and its header.
   bool CreateList(DWORD style, HWND parent, int id);
 
-  void SetColumnSpec(const std::string& spec) { spec_ = spec; }
-  const std::string& ColumnSpecText() const { return spec_; }
+  void SetColumnSpec(const std::string& layout) { layout_ = layout; }
+  const std::string& ColumnLayoutText() const { return layout_; }
   void ApplyColumnSpec();
   int FindColumn(const std::string& title) const { return ::FindColumn(columns_, title); }
   int FindItemByData(LPARAM value) const;
@@ -48,12 +48,12 @@ class CColumnListCtrl : public ui::Window {
   int ItemCount() const;
   std::string ItemText(int row, int column) const;
   LPARAM ItemData(int row) const;
-  const std::vector<ColumnSpec>& Columns() const { return columns_; }
+  const std::vector<ColumnLayout>& Columns() const { return columns_; }
   CSortHeaderCtrl& Header() { return header_; }
 
  private:
-  std::string spec_;
-  std::vector<ColumnSpec> columns_;
+  std::string layout_;
+  std::vector<ColumnLayout> columns_;
   CSortHeaderCtrl header_;
 };
 

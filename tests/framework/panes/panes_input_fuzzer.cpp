@@ -1,4 +1,4 @@
-// Column specs, hand results and user updates from arbitrary bytes: no read outside the
+// Column layouts, hand results and user updates from arbitrary bytes: no read outside the
 // input, and every parsed count stays within what the input holds.
 #include <cstdint>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
-  auto columns = ParseColumnSpec(text);
+  auto columns = ParseColumnLayout(text);
   if (columns.size() * 3 > size + 1) std::abort();
   if (!columns.empty() && FindColumn(columns, columns.back().title) < 0) std::abort();
   if (ParseHandResult(data, size).size() > 8) std::abort();

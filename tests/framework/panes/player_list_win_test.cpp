@@ -75,7 +75,7 @@ TEST_F(PlayerList, SilverFirstOrdersColumnsAndMenu) {
   Open(0x4);
   const auto& columns = view->List().Columns();
   std::vector<std::string> titles;
-  for (const ColumnSpec& c : columns) titles.push_back(c.title);
+  for (const ColumnLayout& c : columns) titles.push_back(c.title);
   EXPECT_EQ(titles, (std::vector<std::string>{"用户名", "昵称", "银子", "级别", "积分", "旁观对象"}));
   CIconMenu* popup = MenuFor(1);
   ASSERT_NE(popup, nullptr);

@@ -8,36 +8,36 @@
 
 namespace {
 
-std::vector<std::string> Titles(const std::vector<ColumnSpec>& columns) {
+std::vector<std::string> Titles(const std::vector<ColumnLayout>& columns) {
   std::vector<std::string> out;
-  for (const ColumnSpec& c : columns) out.push_back(c.title);
+  for (const ColumnLayout& c : columns) out.push_back(c.title);
   return out;
 }
 
-TEST(ColumnSpec, ParsesCompleteTriplesInOrder) {
-  auto normal = ParseColumnSpec(PlayerColumnSpec(false));
-  auto silver = ParseColumnSpec(PlayerColumnSpec(true));
+TEST(ColumnLayout, ParsesCompleteTriplesInOrder) {
+  auto normal = ParseColumnLayout(PlayerColumnLayout(false));
+  auto silver = ParseColumnLayout(PlayerColumnLayout(true));
   EXPECT_EQ(Titles(normal), (std::vector<std::string>{"用户名", "昵称", "级别", "积分", "银子", "旁观对象"}));
   EXPECT_EQ(Titles(silver), (std::vector<std::string>{"用户名", "昵称", "银子", "级别", "积分", "旁观对象"}));
   EXPECT_EQ(silver[2].width, 80);
   EXPECT_EQ(normal[3].width, 80);
 
   struct Case {
-    const char* spec;
+    const char* layout;
     size_t columns;
   } cases[] = {{"", 0}, {"a|10", 0}, {"a|10|", 1}, {"a|10|2", 1}, {"a|10|2|b|", 1}, {"a|x|1|b|5|0|", 2}, {"||||||", 2}};
-  for (const Case& c : cases) EXPECT_EQ(ParseColumnSpec(c.spec).size(), c.columns) << c.spec;
-  auto odd = ParseColumnSpec("Name|-5|2|");
+  for (const Case& c : cases) EXPECT_EQ(ParseColumnLayout(c.layout).size(), c.columns) << c.layout;
+  auto odd = ParseColumnLayout("Name|-5|2|");
   EXPECT_EQ(odd[0].width, -5);
   EXPECT_EQ(odd[0].format, 2);
 }
 
-TEST(ColumnSpec, FindColumnIgnoresAsciiCase) {
-  auto columns = ParseColumnSpec("Name|1|0|SCORE|1|0|name|1|0|");
+TEST(ColumnLayout, FindColumnIgnoresAsciiCase) {
+  auto columns = ParseColumnLayout("Name|1|0|SCORE|1|0|name|1|0|");
   EXPECT_EQ(FindColumn(columns, "name"), 0);
   EXPECT_EQ(FindColumn(columns, "Score"), 1);
   EXPECT_EQ(FindColumn(columns, "级别"), -1);
-  EXPECT_EQ(FindColumn(ParseColumnSpec(PlayerColumnSpec(true)), kColumnLevel), 3);
+  EXPECT_EQ(FindColumn(ParseColumnLayout(PlayerColumnLayout(true)), kColumnLevel), 3);
 }
 
 TEST(PlayerRows, CellsFollowTheColumnsAndSkipMissingOnes) {
@@ -45,14 +45,14 @@ TEST(PlayerRows, CellsFollowTheColumnsAndSkipMissingOnes) {
   std::strcpy(r.level, "高手");
   r.score = -12;
   r.silver = 3000;
-  auto cells = PlayerRowCells(ParseColumnSpec(PlayerColumnSpec(true)), r, "bob");
+  auto cells = PlayerRowCells(ParseColumnLayout(PlayerColumnLayout(true)), r, "bob");
   EXPECT_EQ(cells, (std::vector<std::string>{"alice", "al", "3000", "高手", "-12", ""})) << "a seated player watches nobody";
   r.lookOn = 1;
-  EXPECT_EQ(PlayerRowCells(ParseColumnSpec(PlayerColumnSpec(false)), r, "bob")[5], "bob");
-  EXPECT_EQ(PlayerRowCells(ParseColumnSpec("银子|1|0|Other|1|0|"), r, "bob"), (std::vector<std::string>{"3000", ""}));
+  EXPECT_EQ(PlayerRowCells(ParseColumnLayout(PlayerColumnLayout(false)), r, "bob")[5], "bob");
+  EXPECT_EQ(PlayerRowCells(ParseColumnLayout("银子|1|0|Other|1|0|"), r, "bob"), (std::vector<std::string>{"3000", ""}));
 
   std::memset(r.name, 'n', sizeof r.name);  // no terminator: cut to the field
-  EXPECT_EQ(PlayerRowCells(ParseColumnSpec("用户名|1|0|"), r, "")[0], std::string(32, 'n'));
+  EXPECT_EQ(PlayerRowCells(ParseColumnLayout("用户名|1|0|"), r, "")[0], std::string(32, 'n'));
   EXPECT_TRUE(IsListedUser(r));
   EXPECT_FALSE(IsListedUser(User(0, 0, "x")));
   EXPECT_FALSE(IsListedUser(User(5, 0, "")));
