@@ -1,7 +1,6 @@
 #include "framework/notice.h"
 
-#include <cctype>
-
+#include "framework/text_case.h"
 #include "framework/web_links.h"
 
 NoticeRequest BuildNoticeRequest(const std::string& host, int gameId, const std::string& tempDir, int fileNumber) {
@@ -17,12 +16,7 @@ std::string NoticeAddress(const NoticeRequest& request) {
   return "http://" + request.host + "/" + request.path;
 }
 
-static bool BeginsWithMarker(const std::string& text) {
-  if (text.size() < kNoticeMarkerSize) return false;
-  for (size_t i = 0; i < kNoticeMarkerSize; ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) != kNoticeMarker[i]) return false;
-  return true;
-}
+static bool BeginsWithMarker(const std::string& text) { return StartsWithNoCase(text, kNoticeMarker); }
 
 bool ReadNotice(NoticeSource& source, std::string* text) {
   text->clear();

@@ -1,8 +1,7 @@
 // Skin manager: current skin, skin list, settings of the current skin.ini.
 #include "framework/skin_manager.h"
 
-#include <algorithm>
-#include <cctype>
+#include "framework/text_case.h"
 
 void CSkinManager::SetEnvironment(SkinFiles* files, SkinLibrary* library, SkinMenuPresenter* menu,
                                   const std::string& exeDir, const std::string& programIni) {
@@ -49,14 +48,8 @@ void CSkinManager::SetCurrentSkin(const std::string& skinIniPath) {
 
 int CSkinManager::HasSkin() const { return currentPath_.empty() ? 0 : 1; }
 
-static bool EqualNoCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 int CSkinManager::IsCurrentSkin(const std::string& skinIniPath) const {
-  return EqualNoCase(skinIniPath, currentPath_) ? 1 : 0;
+  return EqualsNoCase(skinIniPath, currentPath_) ? 1 : 0;
 }
 
 int CSkinManager::FindCurrentSkinId() const {

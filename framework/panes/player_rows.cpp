@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "framework/text_case.h"
 #include "net/split_fields.h"
 
 const char kColumnUserName[] = "用户名";
@@ -27,15 +28,6 @@ int32_t WordAt(const uint8_t* p, size_t offset) {
 }
 
 std::string Bounded(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
-}
 
 }  // namespace
 
@@ -63,7 +55,7 @@ std::vector<ColumnLayout> ParseColumnLayout(const std::string& layout) {
 
 int FindColumn(const std::vector<ColumnLayout>& columns, const std::string& title) {
   for (size_t i = 0; i < columns.size(); ++i)
-    if (EqualsIgnoringCase(columns[i].title, title)) return int(i);
+    if (EqualsNoCase(columns[i].title, title)) return int(i);
   return -1;
 }
 
