@@ -11,16 +11,13 @@
 #include "net/win/krn_win_support.h"
 #include "net/win/proxy_socket.h"
 #include "tests/net/win/test_peer.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
 const char kHello[] = "Hello! Quendaltrove.";
 
-std::string Env(const char* pName)
-{
-    const char* p = std::getenv(pName);
-    return p ? p : "";
-}
+using test_support::Env;
 
 class RealProxyTest : public ::testing::Test {
 protected:
