@@ -143,8 +143,10 @@ bool DecodePages(TIFF* tiff, tdir_t pages, KitImage& out) {
   out.width = static_cast<int>(width), out.height = static_cast<int>(height);
   out.alphaValid = true;
   out.frameCount = static_cast<int>(pages);
+  // The first directory is current after opening; each later one is read in turn (setting
+  // a directory by number walks the chain from the start every time).
   for (tdir_t page = 0; page < pages; ++page) {
-    if (!TIFFSetDirectory(tiff, page) || !ReadPage(tiff, out)) return false;
+    if ((page > 0 && !TIFFReadDirectory(tiff)) || !ReadPage(tiff, out)) return false;
   }
   return true;
 }
