@@ -8,6 +8,8 @@
 
 namespace engine {
 
+WindowsSoundSystem::~WindowsSoundSystem() { PlaySoundA(nullptr, nullptr, 0); }
+
 std::uint32_t WindowsSoundSystem::SendMci(const char* command, char* reply, unsigned replyLength) {
   return mciSendStringA(command, reply, replyLength, nullptr);
 }

@@ -10,6 +10,9 @@ namespace engine {
 
 class WindowsSoundSystem : public SoundSystem {
  public:
+  // An asynchronous sound reads its wave from our memory: stop it before that goes away
+  // (a sound still playing at process exit crashes the playing thread under Wine).
+  ~WindowsSoundSystem() override;
   std::uint32_t SendMci(const char* command, char* reply, unsigned replyLength) override;
   std::string ShortPath(const std::string& path) override;
   void PlayFileSound(const char* path, unsigned flags) override;

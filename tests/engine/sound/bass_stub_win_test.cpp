@@ -57,7 +57,7 @@ TEST_F(BassStub, NewInterfacePlaysThroughChannels) {
   EXPECT_EQ(StubCalls(), (Lines{"BASS_Init -1 44100 0 window null", "BASS_Start",
                                 "BASS_SampleLoad C:\\s\\ding.wav 0 0 3 0x20000", "BASS_SampleGetChannel 1 0",
                                 "BASS_ChannelPlay 201 1", "BASS_SampleGetChannel 1 0", "BASS_ChannelPlay 201 1",
-                                "BASS_SampleLoad memory 16 0 16 3 0x20000", "BASS_SampleGetChannel 2 0",
+                                "BASS_SampleLoad memory 60 0 60 3 0x20000", "BASS_SampleGetChannel 2 0",
                                 "BASS_ChannelPlay 202 1", "BASS_Stop", "BASS_Free"}));
   EXPECT_TRUE(system.calls.empty());
 }
