@@ -54,6 +54,13 @@ void CloseHandleAndClear(HANDLE& h)
     h = nullptr;
 }
 
+LONGLONG PerformanceCounter()
+{
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
 void SetBlocking(SOCKET hSocket, bool bBlocking)
 {
     u_long nNonBlocking = bBlocking ? 0 : 1;
@@ -274,8 +281,13 @@ void CKrnSocket::OnSocketNotify(LPARAM lParam)
 {
     if (WSAGETSELECTERROR(lParam) != 0)
         OnError();
-    else if (WSAGETSELECTEVENT(lParam) == FD_READ)
+    else if (WSAGETSELECTEVENT(lParam) == FD_READ) {
+        if (m_pStages) {
+            m_nNotifiedAt = PerformanceCounter();
+            ++m_pStages->nReadNotifications;
+        }
         OnReadable();
+    }
     else if (WSAGETSELECTEVENT(lParam) == FD_WRITE)
         SetEvent(m_hWritable);
     else if (WSAGETSELECTEVENT(lParam) == FD_CLOSE) {
@@ -350,6 +362,10 @@ bool CKrnSocket::OnReplyData(const uint8_t* pData, size_t nLength)
         peer.nReplyId = pHeader->nMessageId;
     }
     FreeNetEvent(pHeader, pMessage);
+    if (m_pStages) {
+        m_pStages->nNotified = m_nNotifiedAt;
+        m_pStages->nReplied = PerformanceCounter();
+    }
     SetEvent(peer.hReplyEvent);
     return true;
 }
@@ -489,7 +505,12 @@ int CKrnSocket::Request(KrnTransportHeader* pHeader, const KrnMessage* pMessage,
         return 0;
     if (!nReplyWanted)
         return 1;
-    if (WaitForReply(*pPeer, nMessageId, pReply, nTimeoutMs))
+    if (m_pStages)
+        m_pStages->nSent = PerformanceCounter();
+    int nReplied = WaitForReply(*pPeer, nMessageId, pReply, nTimeoutMs);
+    if (m_pStages)
+        m_pStages->nWoken = PerformanceCounter();
+    if (nReplied)
         return 1;
     nTimedOut = 1;
     return 0;
