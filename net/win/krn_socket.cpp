@@ -9,7 +9,10 @@
 
 struct KrnPeer {
     std::atomic<int> nClosing{0};
-    HANDLE hReplyEvent = nullptr;  // manual reset: a reply (or, waiting for a greeting, data) came
+    // Auto reset: a reply (or, waiting for a greeting, data) came. The wait that sees it
+    // consumes it, so a request needs no reset of its own; a late reply to an earlier
+    // request wakes the next one, which finds another id in the slot and waits on.
+    HANDLE hReplyEvent = nullptr;
     CRITICAL_SECTION slotLock;
     KrnMessage reply{};            // the reply slot
     int nReplyId = 0;              // id of the reply in the slot, 0: empty
@@ -59,6 +62,13 @@ LONGLONG PerformanceCounter()
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
     return now.QuadPart;
+}
+
+// Requests are whole messages written with one send: no reason to hold them back.
+void SetNoDelay(SOCKET hSocket)
+{
+    BOOL bNoDelay = TRUE;
+    setsockopt(hSocket, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&bNoDelay), sizeof bNoDelay);
 }
 
 void SetBlocking(SOCKET hSocket, bool bBlocking)
@@ -152,6 +162,8 @@ int CKrnSocket::OpenSocket(SOCKET hSocket, HWND hOwner, DWORD nOwnerThread, int 
         Close();
         return 0;
     }
+    SetNoDelay(m_hSocket);
+    m_bLinkUp = true;
     if (!nGreetingWait && !SendRaw(pHello, nHelloLength)) {
         Close();
         return 0;
@@ -206,6 +218,7 @@ int CKrnSocket::Close()
     if (m_hSocket != INVALID_SOCKET)
         closesocket(m_hSocket);
     m_hSocket = INVALID_SOCKET;
+    m_bLinkUp = false;
     m_nConnectionId = 0;
     m_nReadEvents = 0;
     m_nReceivedTotal = 0;
@@ -308,6 +321,10 @@ int CKrnSocket::OnReadable()
         if (n <= 0)
             break;
         received.insert(received.end(), piece.begin(), piece.begin() + n);
+        // A short read took all there was. Asking again would only cost a failed call: each
+        // read re-arms the notification, so bytes (or a close) that come later are notified.
+        if (n < static_cast<int>(piece.size()))
+            break;
     }
     m_nReceivedTotal += static_cast<long>(received.size());
     int nResult = HandleReceived(peer.get(), received);
@@ -434,16 +451,13 @@ int CKrnSocket::SendRaw(const void* pData, int nLength)
 int CKrnSocket::WaitGreeting(int nMs)
 {
     std::shared_ptr<KrnPeer> pPeer = FindPeer(nullptr, 0);
-    if (!pPeer || WaitForSingleObject(pPeer->hReplyEvent, static_cast<DWORD>(nMs)) != WAIT_OBJECT_0)
-        return 0;
-    ResetEvent(pPeer->hReplyEvent);
-    return 1;
+    return pPeer && WaitForSingleObject(pPeer->hReplyEvent, static_cast<DWORD>(nMs)) == WAIT_OBJECT_0 ? 1 : 0;
 }
 
 int CKrnSocket::AddPeer(const char* pAddress, int nPort)
 {
     auto peer = std::make_shared<KrnPeer>(m_nLargestChunk);
-    peer->hReplyEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    peer->hReplyEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     if (!peer->hReplyEvent)
         return 0;
     peer->reader.SetIdentity(static_cast<int>(m_hSocket), GetConnectionId());
@@ -499,7 +513,6 @@ int CKrnSocket::Request(KrnTransportHeader* pHeader, const KrnMessage* pMessage,
             pPeer->nReplyId = 0;
         }
         pPeer->reader.ExpectReply(nMessageId);
-        ResetEvent(pPeer->hReplyEvent);
     }
     if (!SendMessageRecords(*pPeer, chunks, nMessageId, nReplyWanted, nChecksum))
         return 0;
@@ -519,7 +532,9 @@ int CKrnSocket::Request(KrnTransportHeader* pHeader, const KrnMessage* pMessage,
 int CKrnSocket::SendMessageRecords(KrnPeer& peer, CKrnBuffer& chunks, int nMessageId, int nReplyWanted,
                                    int nChecksum)
 {
-    if (m_hSocket == INVALID_SOCKET || !IsConnected())
+    // The connect-time probe costs a system call per message; the link is known to be up
+    // from a successful open until Close.
+    if (m_hSocket == INVALID_SOCKET || !m_bLinkUp)
         return 0;
     // Records of one message stay together on the stream even with several requesters.
     CriticalSectionLock lock(m_sendLock);
@@ -551,6 +566,5 @@ int CKrnSocket::WaitForReply(KrnPeer& peer, int nMessageId, KrnMessage* pReply, 
             peer.nReplyId = 0;
             return 1;
         }
-        ResetEvent(peer.hReplyEvent);  // a late reply to an earlier request
     }
 }

@@ -119,6 +119,7 @@ private:
     std::map<std::string, std::shared_ptr<KrnPeer>> m_peers;
     std::atomic<int> m_nCallersInside{0};
     KrnPeer* m_pReadingPeer = nullptr;  // the peer whose bytes the worker is handling
+    std::atomic<bool> m_bLinkUp{false};  // connected by a successful open, until Close
     std::atomic<bool> m_bCloseReported{false};  // the closed event goes out once
     KrnRequestStages* m_pStages = nullptr;
     LONGLONG m_nNotifiedAt = 0;  // when the worker took the read notification it is handling
