@@ -2,9 +2,10 @@
 // of 100 bytes; prints p50, p90, p99 and the largest. Without a port an in-process peer (a
 // Wine thread) answers; with a port, the practice server listening there (a native program,
 // started with --key 4d4a323032366b65795f746573742121) answers version checks.
-//   net_latency_wine [port] [--stages] [--count N]
+//   net_latency_wine [port] [--stages] [--calls] [--count N]
 // --stages adds where the time goes: the same figures and a histogram for every stage of a
-// request, and what the slowest 1% spent in each.
+// request, and what the slowest 1% spent in each. --calls adds the cost of each system call
+// a request is made of, and of waking another thread.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/net/wine_call_costs.h"
 #include "net/win/krn_socket.h"
 #include "net/win/krn_win_support.h"
 #include "tests/net/win/test_peer.h"
@@ -23,6 +25,7 @@ namespace {
 struct Options {
     int nPort = 0;  // 0: the in-process peer
     bool bStages = false;
+    bool bCalls = false;
     int nCount = 2000;
 };
 
@@ -33,6 +36,8 @@ Options ParseOptions(int argc, char** argv)
         std::string arg = argv[i];
         if (arg == "--stages")
             options.bStages = true;
+        else if (arg == "--calls")
+            options.bCalls = true;
         else if (arg == "--count" && i + 1 < argc)
             options.nCount = std::max(100, std::atoi(argv[++i]));
         else
@@ -211,5 +216,7 @@ int main(int argc, char** argv)
                 *std::max_element(total.begin(), total.end()));
     if (options.bStages)
         PrintStages(stages, total, static_cast<double>(nNotifications) / options.nCount);
+    if (options.bCalls)
+        MeasureCallCosts();
     return 0;
 }
