@@ -145,13 +145,79 @@ void PrintStages(const std::vector<Stage>& stages, const std::vector<double>& to
     std::printf("read notifications per request: %.2f\n", nNotifications);
 }
 
+double TicksToMs(LONGLONG nFrom, LONGLONG nTo)
+{
+    static const double s_nPerMs = [] {
+        LARGE_INTEGER frequency;
+        QueryPerformanceFrequency(&frequency);
+        return static_cast<double>(frequency.QuadPart) / 1000.0;
+    }();
+    return static_cast<double>(nTo - nFrom) / s_nPerMs;
+}
+
+std::vector<Stage> StageList(bool bExternalPeer)
+{
+    return {{"encode and send", {}},
+            {"to the peer's read", {}},
+            {"peer answers", {}},
+            {bExternalPeer ? "server, then to the worker's notice" : "to the worker's notification", {}},
+            {"worker: read to reply in slot", {}},
+            {"signal and wake the requester", {}},
+            {"copy the reply and return", {}}};
+}
+
+// Request n has message id n; the in-process peer's stamps are read by that id.
+void AddStages(std::vector<Stage>& stages, const KrnRequestStages& probe, PeerStamps* pPeer, int nId,
+               LONGLONG nStart, LONGLONG nEnd)
+{
+    stages[0].ms.push_back(TicksToMs(nStart, probe.nSent));
+    LONGLONG nAnswered = probe.nSent;
+    if (pPeer) {
+        while (pPeer->sent[nId].load() == 0)
+            YieldProcessor();  // the reply may be read before the peer has noted when it went
+        nAnswered = pPeer->sent[nId];
+        stages[1].ms.push_back(TicksToMs(probe.nSent, pPeer->got[nId]));
+        stages[2].ms.push_back(TicksToMs(pPeer->got[nId], nAnswered));
+    }
+    stages[3].ms.push_back(TicksToMs(nAnswered, probe.nNotified));
+    stages[4].ms.push_back(TicksToMs(probe.nNotified, probe.nReplied));
+    stages[5].ms.push_back(TicksToMs(probe.nReplied, probe.nWoken));
+    stages[6].ms.push_back(TicksToMs(probe.nWoken, nEnd));
+}
+
+// Milliseconds of each request; false when one fails.
+bool RunRequests(CKrnSocket& socket, const Options& options, const KrnRequestStages& probe, PeerStamps* pPeer,
+                 std::vector<double>& total, std::vector<Stage>& stages)
+{
+    const int32_t nCode = options.nPort ? 201001 : 0;  // the practice server answers version checks
+    std::vector<uint8_t> payload(100, 7);
+    for (int i = 1; i <= options.nCount; ++i) {
+        KrnTransportHeader header{static_cast<int32_t>(socket.GetSocket()), 0, 1, 0, 0, 0};
+        KrnMessage message{}, reply{};
+        std::memcpy(message.header + 4, &nCode, 4);
+        message.nLength = static_cast<int32_t>(payload.size());
+        message.pPayload = payload.data();
+        int nTimedOut = 0;
+        LONGLONG nStart = Now();
+        if (!socket.Request(&header, &message, &reply, &nTimedOut, 10000, 0, 0, 1, nullptr, 0)) {
+            std::fprintf(stderr, "request %d failed (timed out: %d)\n", i, nTimedOut);
+            return false;
+        }
+        LONGLONG nEnd = Now();
+        FreeMessagePayload(&reply);
+        total.push_back(TicksToMs(nStart, nEnd));
+        if (options.bStages)
+            AddStages(stages, probe, pPeer, i, nStart, nEnd);
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     StartWinsockForTests();
     const Options options = ParseOptions(argc, argv);
-    const int32_t nCode = options.nPort ? 201001 : 0;  // the practice server answers version checks
     PeerStamps stamps(options.nCount);
     std::unique_ptr<CTestServer> server;
     if (!options.nPort)
@@ -168,47 +234,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot connect to the peer\n");
         return 1;
     }
-    SetNoDelay(socket.GetSocket());
-    std::vector<uint8_t> payload(100, 7);
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    auto ms = [&](LONGLONG nFrom, LONGLONG nTo) { return 1000.0 * static_cast<double>(nTo - nFrom) / frequency.QuadPart; };
     std::vector<double> total;
-    std::vector<Stage> stages = {{"encode and send", {}},         {"to the peer's read", {}},
-                                 {"peer answers", {}},            {"to the worker's notification", {}},
-                                 {"worker: read to reply in slot", {}}, {"signal and wake the requester", {}},
-                                 {"copy the reply and return", {}}};
-    if (options.nPort)
-        stages[3].pName = "server, then to the worker's notice";
-    for (int i = 1; i <= options.nCount; ++i) {
-        KrnTransportHeader header{static_cast<int32_t>(socket.GetSocket()), 0, 1, 0, 0, 0};
-        KrnMessage message{}, reply{};
-        std::memcpy(message.header + 4, &nCode, 4);
-        message.nLength = static_cast<int32_t>(payload.size());
-        message.pPayload = payload.data();
-        int nTimedOut = 0;
-        LONGLONG nStart = Now();
-        if (!socket.Request(&header, &message, &reply, &nTimedOut, 10000, 0, 0, 1, nullptr, 0)) {
-            std::fprintf(stderr, "request %d failed (timed out: %d)\n", i, nTimedOut);
-            return 1;
-        }
-        LONGLONG nEnd = Now();
-        FreeMessagePayload(&reply);
-        total.push_back(ms(nStart, nEnd));
-        if (!options.bStages)
-            continue;
-        stages[0].ms.push_back(ms(nStart, probe.nSent));
-        if (!options.nPort) {  // request i has message id i
-            stages[1].ms.push_back(ms(probe.nSent, stamps.got[i]));
-            stages[2].ms.push_back(ms(stamps.got[i], stamps.sent[i]));
-        }
-        while (!options.nPort && stamps.sent[i].load() == 0)
-            YieldProcessor();  // the reply may be read before the peer has noted when it went
-        stages[3].ms.push_back(ms(options.nPort ? probe.nSent : stamps.sent[i].load(), probe.nNotified));
-        stages[4].ms.push_back(ms(probe.nNotified, probe.nReplied));
-        stages[5].ms.push_back(ms(probe.nReplied, probe.nWoken));
-        stages[6].ms.push_back(ms(probe.nWoken, nEnd));
-    }
+    std::vector<Stage> stages = StageList(options.nPort != 0);
+    if (!RunRequests(socket, options, probe, options.nPort ? nullptr : &stamps, total, stages))
+        return 1;
     long nNotifications = probe.nReadNotifications;
     socket.Close();
     std::printf("synchronous request round trip over %zu requests (ms): p50 %.3f, p90 %.3f, p99 %.3f, max %.3f\n",
