@@ -9,7 +9,10 @@
 
 struct KrnPeer {
     std::atomic<int> nClosing{0};
-    HANDLE hReplyEvent = nullptr;  // manual reset: a reply (or, waiting for a greeting, data) came
+    // Auto reset: a reply (or, waiting for a greeting, data) came. The wait that sees it
+    // consumes it, so a request needs no reset of its own; a late reply to an earlier
+    // request wakes the next one, which finds another id in the slot and waits on.
+    HANDLE hReplyEvent = nullptr;
     CRITICAL_SECTION slotLock;
     KrnMessage reply{};            // the reply slot
     int nReplyId = 0;              // id of the reply in the slot, 0: empty
@@ -52,6 +55,20 @@ void CloseHandleAndClear(HANDLE& h)
     if (h)
         CloseHandle(h);
     h = nullptr;
+}
+
+LONGLONG PerformanceCounter()
+{
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
+// Requests are whole messages written with one send: no reason to hold them back.
+void SetNoDelay(SOCKET hSocket)
+{
+    BOOL bNoDelay = TRUE;
+    setsockopt(hSocket, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&bNoDelay), sizeof bNoDelay);
 }
 
 void SetBlocking(SOCKET hSocket, bool bBlocking)
@@ -145,6 +162,8 @@ int CKrnSocket::OpenSocket(SOCKET hSocket, HWND hOwner, DWORD nOwnerThread, int 
         Close();
         return 0;
     }
+    SetNoDelay(m_hSocket);
+    m_bLinkUp = true;
     if (!nGreetingWait && !SendRaw(pHello, nHelloLength)) {
         Close();
         return 0;
@@ -199,6 +218,7 @@ int CKrnSocket::Close()
     if (m_hSocket != INVALID_SOCKET)
         closesocket(m_hSocket);
     m_hSocket = INVALID_SOCKET;
+    m_bLinkUp = false;
     m_nConnectionId = 0;
     m_nReadEvents = 0;
     m_nReceivedTotal = 0;
@@ -274,8 +294,13 @@ void CKrnSocket::OnSocketNotify(LPARAM lParam)
 {
     if (WSAGETSELECTERROR(lParam) != 0)
         OnError();
-    else if (WSAGETSELECTEVENT(lParam) == FD_READ)
+    else if (WSAGETSELECTEVENT(lParam) == FD_READ) {
+        if (m_pStages) {
+            m_nNotifiedAt = PerformanceCounter();
+            ++m_pStages->nReadNotifications;
+        }
         OnReadable();
+    }
     else if (WSAGETSELECTEVENT(lParam) == FD_WRITE)
         SetEvent(m_hWritable);
     else if (WSAGETSELECTEVENT(lParam) == FD_CLOSE) {
@@ -296,6 +321,10 @@ int CKrnSocket::OnReadable()
         if (n <= 0)
             break;
         received.insert(received.end(), piece.begin(), piece.begin() + n);
+        // A short read took all there was. Asking again would only cost a failed call: each
+        // read re-arms the notification, so bytes (or a close) that come later are notified.
+        if (n < static_cast<int>(piece.size()))
+            break;
     }
     m_nReceivedTotal += static_cast<long>(received.size());
     int nResult = HandleReceived(peer.get(), received);
@@ -350,6 +379,10 @@ bool CKrnSocket::OnReplyData(const uint8_t* pData, size_t nLength)
         peer.nReplyId = pHeader->nMessageId;
     }
     FreeNetEvent(pHeader, pMessage);
+    if (m_pStages) {
+        m_pStages->nNotified = m_nNotifiedAt;
+        m_pStages->nReplied = PerformanceCounter();
+    }
     SetEvent(peer.hReplyEvent);
     return true;
 }
@@ -418,16 +451,13 @@ int CKrnSocket::SendRaw(const void* pData, int nLength)
 int CKrnSocket::WaitGreeting(int nMs)
 {
     std::shared_ptr<KrnPeer> pPeer = FindPeer(nullptr, 0);
-    if (!pPeer || WaitForSingleObject(pPeer->hReplyEvent, static_cast<DWORD>(nMs)) != WAIT_OBJECT_0)
-        return 0;
-    ResetEvent(pPeer->hReplyEvent);
-    return 1;
+    return pPeer && WaitForSingleObject(pPeer->hReplyEvent, static_cast<DWORD>(nMs)) == WAIT_OBJECT_0 ? 1 : 0;
 }
 
 int CKrnSocket::AddPeer(const char* pAddress, int nPort)
 {
     auto peer = std::make_shared<KrnPeer>(m_nLargestChunk);
-    peer->hReplyEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    peer->hReplyEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     if (!peer->hReplyEvent)
         return 0;
     peer->reader.SetIdentity(static_cast<int>(m_hSocket), GetConnectionId());
@@ -483,13 +513,17 @@ int CKrnSocket::Request(KrnTransportHeader* pHeader, const KrnMessage* pMessage,
             pPeer->nReplyId = 0;
         }
         pPeer->reader.ExpectReply(nMessageId);
-        ResetEvent(pPeer->hReplyEvent);
     }
     if (!SendMessageRecords(*pPeer, chunks, nMessageId, nReplyWanted, nChecksum))
         return 0;
     if (!nReplyWanted)
         return 1;
-    if (WaitForReply(*pPeer, nMessageId, pReply, nTimeoutMs))
+    if (m_pStages)
+        m_pStages->nSent = PerformanceCounter();
+    int nReplied = WaitForReply(*pPeer, nMessageId, pReply, nTimeoutMs);
+    if (m_pStages)
+        m_pStages->nWoken = PerformanceCounter();
+    if (nReplied)
         return 1;
     nTimedOut = 1;
     return 0;
@@ -498,7 +532,9 @@ int CKrnSocket::Request(KrnTransportHeader* pHeader, const KrnMessage* pMessage,
 int CKrnSocket::SendMessageRecords(KrnPeer& peer, CKrnBuffer& chunks, int nMessageId, int nReplyWanted,
                                    int nChecksum)
 {
-    if (m_hSocket == INVALID_SOCKET || !IsConnected())
+    // The connect-time probe costs a system call per message; the link is known to be up
+    // from a successful open until Close.
+    if (m_hSocket == INVALID_SOCKET || !m_bLinkUp)
         return 0;
     // Records of one message stay together on the stream even with several requesters.
     CriticalSectionLock lock(m_sendLock);
@@ -530,6 +566,5 @@ int CKrnSocket::WaitForReply(KrnPeer& peer, int nMessageId, KrnMessage* pReply, 
             peer.nReplyId = 0;
             return 1;
         }
-        ResetEvent(peer.hReplyEvent);  // a late reply to an earlier request
     }
 }

@@ -18,6 +18,16 @@
 
 struct KrnPeer;
 
+// QueryPerformanceCounter stamps of the last synchronous request's way through the socket,
+// filled only while a probe is set (latency measurements).
+struct KrnRequestStages {
+    LONGLONG nSent = 0;       // the request's records were written to the socket
+    LONGLONG nNotified = 0;   // the worker took the read notification that brought the reply
+    LONGLONG nReplied = 0;    // the reply was in the slot, just before the requester was signalled
+    LONGLONG nWoken = 0;      // the requester was back from its wait
+    long nReadNotifications = 0;  // read notifications the worker has taken (running count)
+};
+
 class CKrnSocket : private IKrnRecordSink {
 public:
     CKrnSocket(const uint8_t* pKey, int nKeyBits, int nCipherFlags, int nCompressionFlags,
@@ -46,6 +56,8 @@ public:
 
     // Bytes received since the connection opened (reset by Close).
     long ReceivedBytes() const { return m_nReceivedTotal; }
+    // Set before Open and cleared after Close: the worker writes into it.
+    void SetStageProbe(KrnRequestStages* pStages) { m_pStages = pStages; }
 
 protected:
     virtual int OpenSocket(SOCKET hSocket, HWND hOwner, DWORD nOwnerThread, int nGreetingWait,
@@ -106,6 +118,9 @@ private:
     CRITICAL_SECTION m_sendLock;
     std::map<std::string, std::shared_ptr<KrnPeer>> m_peers;
     std::atomic<int> m_nCallersInside{0};
-    KrnPeer* m_pReadingPeer = nullptr;
-    std::atomic<bool> m_bCloseReported{false};  // the closed event goes out once  // the peer whose bytes the worker is handling
+    KrnPeer* m_pReadingPeer = nullptr;  // the peer whose bytes the worker is handling
+    std::atomic<bool> m_bLinkUp{false};  // connected by a successful open, until Close
+    std::atomic<bool> m_bCloseReported{false};  // the closed event goes out once
+    KrnRequestStages* m_pStages = nullptr;
+    LONGLONG m_nNotifiedAt = 0;  // when the worker took the read notification it is handling
 };

@@ -142,6 +142,47 @@ TEST_F(KrnSocketTest, TimedOutRequestNeverTakesALateReply) {
     CloseHandle(hLateSent);
 }
 
+// The late reply lands in the slot and signals while nobody waits; the next request must
+// not take that signal (or the old reply) for its own answer.
+TEST_F(KrnSocketTest, LateReplyBetweenRequestsIsNotTakenByTheNext) {
+    HANDLE hLateSent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE hSecondMayAnswer = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    CTestServer server([&](CTestConnection& c) {
+        c.ReadHello();
+        KrnTransportHeader header;
+        std::vector<uint8_t> payload;
+        int nCode;
+        c.ReadMessage(header, payload, nCode);  // request 1: answered after its time-out
+        WaitForSingleObject(hSecondMayAnswer, INFINITE);
+        c.SendMessage(kKrnRecordTypeReply, header.nMessageId, 0x111, {1});
+        SetEvent(hLateSent);
+        c.ReadMessage(header, payload, nCode);  // request 2
+        Sleep(50);  // the request is already waiting on the signal the late reply left
+        c.SendMessage(kKrnRecordTypeReply, header.nMessageId, 0x222, {2});
+        ReadUntilClosed(c);
+    });
+    ASSERT_EQ(Open(server.Port()), 1);
+    int nTimedOut = 0;
+    KrnMessage reply{};
+    EXPECT_EQ(Request(1, {9}, true, &reply, &nTimedOut, 100), 0);
+    EXPECT_EQ(nTimedOut, 1);
+    long nBefore = m_socket.ReceivedBytes();
+    SetEvent(hSecondMayAnswer);
+    WaitForSingleObject(hLateSent, INFINITE);
+    while (m_socket.ReceivedBytes() == nBefore)
+        Sleep(1);  // the worker has read the late reply
+    Sleep(50);     // and put it into the slot
+    ASSERT_EQ(Request(2, {9}, true, &reply, &nTimedOut), 1);
+    EXPECT_EQ(nTimedOut, 0);
+    EXPECT_EQ(MessageCode(reply), 0x222);
+    ASSERT_EQ(reply.nLength, 1);
+    EXPECT_EQ(reply.pPayload[0], 2);
+    FreeMessagePayload(&reply);
+    m_socket.Close();
+    CloseHandle(hLateSent);
+    CloseHandle(hSecondMayAnswer);
+}
+
 TEST_F(KrnSocketTest, AsynchronousRequestAndAThousandNotificationsInOrder) {
     CTestServer server([&](CTestConnection& c) {
         c.ReadHello();

@@ -1,5 +1,6 @@
 #include "tests/net/win/test_peer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "net/win/krn_win_support.h"
@@ -11,13 +12,22 @@ KrnFilterParams TestParams() { return {kTestKey, 128, 0x100, 0}; }
 
 bool CTestConnection::ReadExactly(void* p, int n)
 {
-    char* pOut = static_cast<char*>(p);
+    uint8_t* pOut = static_cast<uint8_t*>(p);
     while (n > 0) {
-        int got = recv(m_socket, pOut, n, 0);
-        if (got <= 0)
-            return false;
-        pOut += got;
-        n -= got;
+        if (m_nReadAt == m_received.size()) {
+            // Whatever has arrived in one read: a record costs one call, not two.
+            m_received.resize(16384);
+            int got = recv(m_socket, reinterpret_cast<char*>(m_received.data()), static_cast<int>(m_received.size()), 0);
+            m_received.resize(got > 0 ? static_cast<size_t>(got) : 0);
+            m_nReadAt = 0;
+            if (got <= 0)
+                return false;
+        }
+        size_t nTake = std::min(static_cast<size_t>(n), m_received.size() - m_nReadAt);
+        std::memcpy(pOut, m_received.data() + m_nReadAt, nTake);
+        m_nReadAt += nTake;
+        pOut += nTake;
+        n -= static_cast<int>(nTake);
     }
     return true;
 }
@@ -72,7 +82,7 @@ public:
 bool CTestConnection::ReadMessage(KrnTransportHeader& header, std::vector<uint8_t>& payload, int& nCode)
 {
     Collector collector;
-    // One record at a time, so that nothing after this message is taken from the stream.
+    // One record at a time: bytes after this message stay in the connection's read buffer.
     while (!collector.bGot) {
         uint8_t word[4];
         if (!ReadExactly(word, 4))

@@ -34,6 +34,8 @@ public:
 private:
     SOCKET m_socket;
     CKrnRecordReader m_reader;
+    std::vector<uint8_t> m_received;  // read from the socket, not yet taken from m_nReadAt on
+    size_t m_nReadAt = 0;
     std::atomic<int> m_sequence{0};
 };
 
