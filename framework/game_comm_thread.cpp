@@ -5,6 +5,7 @@
 
 #include "framework/heap_text.h"
 #include "framework/messages.h"
+#include "net/krn_message.h"
 
 CGameCommThread::CGameCommThread(const std::string& programIni, NetEventRelease release)
     : programIni_(programIni), release_(release) {}
@@ -33,6 +34,8 @@ bool CGameCommThread::OnThreadMessage(UINT msg, WPARAM w, LPARAM l) {
 }
 
 void CGameCommThread::OnNetEvent(WPARAM w, LPARAM l) {
+  // Only pairs our socket posted are ours to pass on or free; anything else is someone's numbers.
+  if (!IsTrackedNetEvent(reinterpret_cast<KrnTransportHeader*>(w), reinterpret_cast<KrnMessage*>(l))) return;
   if (target_ && IsWindow(target_) && PostMessageA(target_, WM_NET_EVENT, w, l)) return;  // the frame frees them
   if (release_) release_(w, l);
 }

@@ -9,6 +9,7 @@
 #include "framework/messages.h"
 #include "framework/timed_msg_dlg.h"
 #include "net/krn_log.h"
+#include "net/krn_message.h"
 
 int IsFromLobbyProcess(HWND sender, HWND lobbyWindow) {
   if (!sender || !lobbyWindow || !IsWindow(sender) || !IsWindow(lobbyWindow)) return 0;
@@ -139,6 +140,7 @@ void CGameFrameWnd::OnUserLeft(const UserLeftNotice& notice) {
 }
 
 void CGameFrameWnd::OnNetEvent(KrnTransportHeader* header, KrnMessage* message) {
+  if (!IsTrackedNetEvent(header, message)) return;  // not posted by our socket: not ours to read or free
   CGameApp* app = GetApp();
   CGameConnection* connection = app->GetConnection();
   if (header && message && connection && header->nConnectionId == connection->GetConnectionId()) {

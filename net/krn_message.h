@@ -18,8 +18,14 @@ struct KrnFilterParams {
 void FreeMessagePayload(KrnMessage* pMessage);
 // Gives the target its own copy of the payload (null for length 0); returns the length.
 int CopyMessage(KrnMessage& target, const KrnMessage& source);
-// Frees a heap transport header and a heap message with its payload (either may be null).
+// Frees a heap transport header and a heap message with its payload (either may be null),
+// and forgets the pair if it was tracked.
 void FreeNetEvent(KrnTransportHeader* pHeader, KrnMessage* pMessage);
+// A net event crosses threads as two heap pointers in a window message, and any program on
+// the desktop can post numbers under that message. The sender tracks each pair it posts;
+// a receiver touches only a tracked pair (it stays tracked until FreeNetEvent).
+void TrackNetEvent(const KrnTransportHeader* pHeader, const KrnMessage* pMessage);
+bool IsTrackedNetEvent(const KrnTransportHeader* pHeader, const KrnMessage* pMessage);
 
 // Header, int32 length and payload; false for a negative length or a missing payload.
 bool SerialiseMessage(const KrnMessage& message, CKrnBuffer& out);

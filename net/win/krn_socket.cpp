@@ -390,6 +390,7 @@ bool CKrnSocket::OnReplyData(const uint8_t* pData, size_t nLength)
 void CKrnSocket::PostNetEvent(KrnTransportHeader* pHeader, KrnMessage* pMessage)
 {
     // One receiver owns the records: the window when there is one, else the thread.
+    TrackNetEvent(pHeader, pMessage);
     bool bPosted = false;
     if (m_hOwner)
         bPosted = PostMessageA(m_hOwner, WM_NET_EVENT, reinterpret_cast<WPARAM>(pHeader),

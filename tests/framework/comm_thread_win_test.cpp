@@ -15,6 +15,7 @@
 #include "framework/game_comm_thread.h"
 #include "framework/heap_text.h"
 #include "framework/messages.h"
+#include "net/krn_message.h"
 #include "resources/resource.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/win_process.h"
@@ -22,8 +23,8 @@
 namespace {
 
 std::atomic<int> g_released{0};
-void CountRelease(WPARAM header, LPARAM message) {
-  if (header == 0x1234 && message == 0x5678) ++g_released;
+void CountRelease(WPARAM, LPARAM) {
+  ++g_released;
 }
 
 // Waits for a condition, pumping this thread's messages; false when it never held.
@@ -108,6 +109,7 @@ class Target : public ui::Window {
  public:
   WPARAM header = 0;
   LPARAM message = 0;
+  int received = 0;
   Target() { Create(0, RegisterClass("test.target"), "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr); }
 
  protected:
@@ -115,6 +117,7 @@ class Target : public ui::Window {
     if (msg == WM_NET_EVENT) {
       header = w;
       message = l;
+      ++received;
       return 0;
     }
     return Window::WindowProc(msg, w, l);
@@ -122,18 +125,30 @@ class Target : public ui::Window {
 };
 
 TEST_F(CommThreadTest, RelaysNetworkEventsToALiveTargetAndReleasesTheRest) {
+  // Events as the socket posts them: heap pairs it tracks.
+  auto* header = new KrnTransportHeader{};
+  auto* message = new KrnMessage{};
+  TrackNetEvent(header, message);
+  const WPARAM w = reinterpret_cast<WPARAM>(header);
+  const LPARAM l = reinterpret_cast<LPARAM>(message);
   g_released = 0;
-  thread_->Post(WM_NET_EVENT, 0x1234, 0x5678);  // no target yet
+  thread_->Post(WM_NET_EVENT, w, l);  // no target yet
   EXPECT_TRUE(WaitFor([] { return g_released == 1; }));
   Target target;
   thread_->Post(WM_COMM_SET_TARGET, WPARAM(target.Handle()), 0);
-  thread_->Post(WM_NET_EVENT, 0x1234, 0x5678);
-  EXPECT_TRUE(WaitFor([&] { return target.message == 0x5678; }));
-  EXPECT_EQ(target.header, WPARAM(0x1234));
+  thread_->Post(WM_NET_EVENT, 0x1234, 0x5678);  // numbers anyone could post: neither passed on nor freed
+  thread_->Post(WM_NET_EVENT, w, l);
+  EXPECT_TRUE(WaitFor([&] { return target.message == l; }));
+  EXPECT_EQ(target.header, w);
+  EXPECT_EQ(target.received, 1);
   EXPECT_EQ(g_released, 1);
   target.Destroy();  // the frame is gone: events are released again
-  thread_->Post(WM_NET_EVENT, 0x1234, 0x5678);
+  thread_->Post(WM_NET_EVENT, w, l);
   EXPECT_TRUE(WaitFor([] { return g_released == 2; }));
+  thread_->Post(WM_NET_EVENT, 0x1234, 0x5678);
+  thread_->Post(WM_NET_EVENT, w, l);
+  EXPECT_TRUE(WaitFor([] { return g_released == 3; }));
+  FreeNetEvent(header, message);
 }
 
 TEST_F(CommThreadTest, QuitEndsTheThreadWithCodeZeroAndDestroysItsWindows) {

@@ -324,3 +324,19 @@ TEST(KrnCrc, IsTheIeeeCrc) {
     EXPECT_EQ(ComputeCrc32(reinterpret_cast<const uint8_t*>(text), 9), 0xCBF43926u);
     EXPECT_EQ(ComputeCrc32(nullptr, 0), 0u);
 }
+
+TEST(KrnNetEvents, OnlyTrackedPairsAreRecognisedUntilFreed) {
+    auto* pHeader = new KrnTransportHeader{};
+    auto* pMessage = new KrnMessage{};
+    EXPECT_FALSE(IsTrackedNetEvent(pHeader, pMessage));
+    TrackNetEvent(pHeader, pMessage);
+    EXPECT_TRUE(IsTrackedNetEvent(pHeader, pMessage));
+    KrnMessage other{};
+    EXPECT_FALSE(IsTrackedNetEvent(pHeader, &other));  // the header with another message
+    EXPECT_FALSE(IsTrackedNetEvent(pHeader, nullptr));
+    EXPECT_FALSE(IsTrackedNetEvent(nullptr, pMessage));
+    EXPECT_FALSE(IsTrackedNetEvent(reinterpret_cast<KrnTransportHeader*>(0x1234), reinterpret_cast<KrnMessage*>(0x5678)));
+    const void* pFreed = pHeader;
+    FreeNetEvent(pHeader, pMessage);
+    EXPECT_FALSE(IsTrackedNetEvent(static_cast<const KrnTransportHeader*>(pFreed), pMessage));
+}

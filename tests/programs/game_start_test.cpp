@@ -13,6 +13,7 @@
 
 #include "framework/lobby_cipher.h"
 #include "framework/lobby_records.h"
+#include "net/win/krn_win_support.h"
 #include "tests/support/test_files.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/win_process.h"
@@ -206,7 +207,7 @@ TEST_P(GameStart, UserLeftEndsTheGame) {
   EXPECT_NE(ServerRecord().find("code=201120 wait=0 length=96 body=f5030000"), std::string::npos);
 }
 
-TEST_P(GameStart, LobbyDataFromAnotherProcessIsIgnored) {
+TEST_P(GameStart, LobbyDataAndNetEventsFromAnotherProcessAreIgnored) {
   HWND frame = EnterTable();
   ASSERT_NE(frame, nullptr);
   // A correctly encrypted "user left" for the own table, sent from this process's window
@@ -217,6 +218,8 @@ TEST_P(GameStart, LobbyDataFromAnotherProcessIsIgnored) {
   std::vector<uint8_t> sealed = EncryptLobbyPayload(KeyFromSetting("", kDefaultLobbyKey), &notice, sizeof notice);
   COPYDATASTRUCT copy{CD_USER_LEFT, static_cast<DWORD>(sealed.size()), sealed.data()};
   SendMessageA(frame, WM_COPYDATA, reinterpret_cast<WPARAM>(stranger), reinterpret_cast<LPARAM>(&copy));
+  // A network event is two pointers of the game's own: numbers from here must not be read.
+  PostMessageA(frame, WM_NET_EVENT, 0x1234, 0x5678);
   Sleep(4000);  // longer than the user-left path would take to close the window
   EXPECT_TRUE(IsWindow(frame));
   EXPECT_EQ(ServerRecord().find("code=201120"), std::string::npos) << "a leave request went out";
