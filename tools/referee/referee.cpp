@@ -151,24 +151,22 @@ int CReferee::OwnTurn(int chair, int drawn) {
 
 int CReferee::PickDiscard(int chair) const {
   // One pass over the deck: the chair's held cards in deck order (as GetHeldCards lists
-  // them) and the laid-down cards. Past the live wall, counted without branches on the
-  // records: faces outside the score's range go to a spare slot, cards not taken to the
-  // slot after the hand.
+  // them) and the laid-down cards, by face and, for the chair's own, by suit class. Faces
+  // outside the score's range go to a spare slot.
   int hand[kAutoHandSlots + 1];
   int n = 0;
   int seen[kSeenSlots] = {};
   int suits[kAutoSuitCount + 1] = {};
   for (const CardRecord& r : rules_->Deck()) {
-    if (r.nState == CARD_IN_WALL) continue;  // the live wall is one run of records
-    const int mine = r.nOwner == chair ? 1 : 0;
-    const int laid = static_cast<unsigned>(r.nState - CARD_PUNG_OWN) <=
-                             static_cast<unsigned>(CARD_CHOW_CLAIMED - CARD_PUNG_OWN)
-                         ? 1
-                         : 0;
-    seen[SeenSlot(r.nCard)] += laid;
-    suits[SuitSlotOf(r.nCard)] += laid & mine;
-    hand[n] = r.nCard;
-    n += (r.nState == CARD_HELD ? 1 : 0) & mine & (n < kAutoHandSlots ? 1 : 0);
+    const int state = r.nState;
+    if (state == CARD_HELD) {
+      if (r.nOwner == chair && n < kAutoHandSlots) hand[n++] = r.nCard;
+    } else if (static_cast<unsigned>(state - CARD_PUNG_OWN) <=
+               static_cast<unsigned>(CARD_CHOW_CLAIMED - CARD_PUNG_OWN)) {
+      const int slot = SeenSlot(r.nCard);
+      ++seen[slot];
+      if (r.nOwner == chair) ++suits[SuitSlot(slot)];
+    }
   }
   std::fill(hand + n, std::end(hand), -1);
   for (int c = 0; c < 4; ++c) {
