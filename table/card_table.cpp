@@ -37,6 +37,80 @@ void CCardTable::Reset(int newGame) {
   m_nJokerID = -1;
   std::fill(std::begin(m_anPositionOfCard), std::end(m_anPositionOfCard), -1);
   m_bCardsUnique = true;
+  std::memset(m_heldBits, 0, sizeof m_heldBits);
+  std::memset(m_laidBits, 0, sizeof m_laidBits);
+}
+
+// ---- The position index --------------------------------------------------------------
+
+void CCardTable::IndexRecord(const CardRecord& r, bool on) {
+  const ptrdiff_t position = &r - m_deck.data();
+  if (position < 0 || position >= kMaxDeckSize) return;
+  uint64_t* bits = nullptr;
+  if (r.nState == CARD_HELD && r.nOwner >= 0 && r.nOwner < kMaxChairs)
+    bits = m_heldBits[r.nOwner];
+  else if (IsLaidState(r.nState))
+    bits = m_laidBits;
+  if (!bits) return;
+  const uint64_t bit = uint64_t{1} << (position % 64);
+  if (on)
+    bits[position / 64] |= bit;
+  else
+    bits[position / 64] &= ~bit;
+}
+
+void CCardTable::SetRecordState(CardRecord& r, int state) {
+  IndexRecord(r, false);
+  r.nState = state;
+  IndexRecord(r, true);
+}
+
+void CCardTable::SetRecordOwner(CardRecord& r, int owner) {
+  IndexRecord(r, false);
+  r.nOwner = owner;
+  IndexRecord(r, true);
+}
+
+void CCardTable::SetRecordHeld(CardRecord& r, int owner) {
+  IndexRecord(r, false);
+  r.nState = CARD_HELD;
+  r.nOwner = owner;
+  IndexRecord(r, true);
+}
+
+int CCardTable::PositionsOf(const uint64_t* bits, int words, int* out, int n) {
+  int found = 0;
+  for (int w = 0; w < words; ++w) {
+    for (uint64_t rest = bits[w]; rest != 0 && found < n; rest &= rest - 1)
+      out[found++] = w * 64 + __builtin_ctzll(rest);
+  }
+  return found;
+}
+
+int CCardTable::HeldPositions(int chair, int* out, int n) const {
+  if (chair < 0 || chair >= kMaxChairs) return 0;
+  const int words = static_cast<int>(std::min<size_t>(m_deck.size(), kMaxDeckSize) + 63) / 64;
+  return PositionsOf(m_heldBits[chair], words, out, n);
+}
+
+int CCardTable::LaidPositions(int* out, int n) const {
+  const int words = static_cast<int>(std::min<size_t>(m_deck.size(), kMaxDeckSize) + 63) / 64;
+  return PositionsOf(m_laidBits, words, out, n);
+}
+
+bool CCardTable::IsPositionIndexSound() const {
+  uint64_t held[kMaxChairs][kPositionWords] = {};
+  uint64_t laid[kPositionWords] = {};
+  for (size_t p = 0; p < m_deck.size() && p < kMaxDeckSize; ++p) {
+    const CardRecord& r = m_deck[p];
+    const uint64_t bit = uint64_t{1} << (p % 64);
+    if (r.nState == CARD_HELD && r.nOwner >= 0 && r.nOwner < kMaxChairs)
+      held[r.nOwner][p / 64] |= bit;
+    else if (IsLaidState(r.nState))
+      laid[p / 64] |= bit;
+  }
+  return std::memcmp(held, m_heldBits, sizeof held) == 0 &&
+         std::memcmp(laid, m_laidBits, sizeof laid) == 0;
 }
 
 // ---- Records and counts --------------------------------------------------------------
@@ -132,13 +206,13 @@ int CCardTable::SetCardState(int card, int state) {
   if (indexed >= 0) {
     CardRecord& r = m_deck[static_cast<size_t>(indexed)];
     old = r.nState;
-    r.nState = state;
+    SetRecordState(r, state);
     return old;
   }
   for (CardRecord& r : m_deck) {
     if (r.nCard != card) continue;
     old = r.nState;
-    r.nState = state;
+    SetRecordState(r, state);
   }
   return old;
 }
@@ -149,13 +223,13 @@ int CCardTable::SetCardOwner(int card, int owner) {
   if (indexed >= 0) {
     CardRecord& r = m_deck[static_cast<size_t>(indexed)];
     old = r.nOwner;
-    r.nOwner = owner;
+    SetRecordOwner(r, owner);
     return old;
   }
   for (CardRecord& r : m_deck) {
     if (r.nCard != card) continue;
     old = r.nOwner;
-    r.nOwner = owner;
+    SetRecordOwner(r, owner);
   }
   return old;
 }
@@ -164,7 +238,7 @@ int CCardTable::GiveCard(int chair, int card) {
   CardRecord* r = RecordAt(RecordIndexOfCard(card));
   if (!r || !IsValidChair(chair) || r->nState != CARD_HELD || r->nOwner == chair) return 0;
   AddCount(r->nOwner, CountIndexOfRecord(*r), -1);
-  r->nOwner = chair;
+  SetRecordOwner(*r, chair);
   AddCount(chair, CountIndexOfRecord(*r), 1);
   return 1;
 }
@@ -175,7 +249,7 @@ int CCardTable::PlayCards(int chair, const int* cards) {
     if (cards[i] < 0) continue;  // an empty slot names no record
     CardRecord* r = RecordAt(RecordIndexOfCard(cards[i]));
     if (!r || r->nState != CARD_HELD || r->nOwner != chair) continue;
-    r->nState = CARD_GONE;
+    SetRecordState(*r, CARD_GONE);
     RemoveRecordFromCounts(chair, static_cast<int>(r - m_deck.data()));
   }
   m_dwClaimStart = Now();

@@ -133,8 +133,7 @@ int CCardTable::DealHands() {
     int chair = first;
     for (int k = 0; k < m_nChairs; ++k, chair = NextChair(chair)) {
       CardRecord& r = m_deck[static_cast<size_t>(((position++ % deck) + deck) % deck)];
-      r.nState = CARD_HELD;
-      r.nOwner = chair;
+      SetRecordHeld(r, chair);
       AddCount(chair, CountIndexOfRecord(r), 1);
     }
   }

@@ -143,8 +143,7 @@ int CMahjongTable::DealHands() {
   const auto take = [&](int chair, int n) {
     for (int i = 0; i < n; ++i) {
       CardRecord& r = m_deck[static_cast<size_t>(((position++ % deck) + deck) % deck)];
-      r.nState = CARD_HELD;
-      r.nOwner = chair;
+      SetRecordHeld(r, chair);
       AddCount(chair, CountIndexOfRecord(r), 1);
     }
   };

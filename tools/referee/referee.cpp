@@ -150,23 +150,22 @@ int CReferee::OwnTurn(int chair, int drawn) {
 }
 
 int CReferee::PickDiscard(int chair) const {
-  // One pass over the deck: the chair's held cards in deck order (as GetHeldCards lists
-  // them) and the laid-down cards, by face and, for the chair's own, by suit class. Faces
-  // outside the score's range go to a spare slot.
+  // The chair's held cards in deck order (as GetHeldCards lists them) and the laid-down
+  // cards, by face and, for the chair's own, by suit class, from the table's position
+  // index. Faces outside the score's range go to a spare slot.
+  const std::vector<CardRecord>& deck = rules_->Deck();
+  int positions[kMaxDeckSize];
   int hand[kAutoHandSlots + 1];
-  int n = 0;
+  const int n = rules_->HeldPositions(chair, positions, kAutoHandSlots);
+  for (int i = 0; i < n; ++i) hand[i] = deck[static_cast<size_t>(positions[i])].nCard;
   int seen[kSeenSlots] = {};
   int suits[kAutoSuitCount + 1] = {};
-  for (const CardRecord& r : rules_->Deck()) {
-    const int state = r.nState;
-    if (state == CARD_HELD) {
-      if (r.nOwner == chair && n < kAutoHandSlots) hand[n++] = r.nCard;
-    } else if (static_cast<unsigned>(state - CARD_PUNG_OWN) <=
-               static_cast<unsigned>(CARD_CHOW_CLAIMED - CARD_PUNG_OWN)) {
-      const int slot = SeenSlot(r.nCard);
-      ++seen[slot];
-      if (r.nOwner == chair) ++suits[SuitSlot(slot)];
-    }
+  const int laid = rules_->LaidPositions(positions, kMaxDeckSize);
+  for (int i = 0; i < laid; ++i) {
+    const CardRecord& r = deck[static_cast<size_t>(positions[i])];
+    const int slot = SeenSlot(r.nCard);
+    ++seen[slot];
+    if (r.nOwner == chair) ++suits[SuitSlot(slot)];
   }
   std::fill(hand + n, std::end(hand), -1);
   for (int c = 0; c < 4; ++c) {
