@@ -2,8 +2,6 @@
 // auto-play score that alters any hand's result record alters these digests.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "tools/referee/referee.h"
 
 namespace {
