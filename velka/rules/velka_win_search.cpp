@@ -29,6 +29,21 @@ void AddFace(int* counts, int tile, int rule) {
   if (index > 0 && index < kCountSlots) ++counts[index];
 }
 
+// Whether the hand with the tile (at its face index) holds a lone tile that no meld and no
+// pair can take: one copy of a suited face with neither neighbour held, or of an honour
+// where honour chows are not played. Without wild tiles no standard reading then exists.
+bool HasStrandedTile(const int* counts, int at, bool honourChows) {
+  const auto count = [counts, at](int i) { return counts[i] + (i == at ? 1 : 0); };
+  for (int i = 1; i < 30; ++i) {
+    if (count(i) == 1 && count(i - 1) == 0 && count(i + 1) == 0) return true;
+  }
+  if (honourChows) return false;
+  for (int i = 31; i <= 37; ++i) {
+    if (count(i) == 1) return true;
+  }
+  return false;
+}
+
 // The four real honour chows and the dragon chow.
 constexpr int kHonourChows[5][3] = {{31, 32, 33}, {31, 32, 34}, {32, 33, 34}, {31, 33, 34},
                                     {35, 36, 37}};
@@ -249,10 +264,16 @@ int CVelkaRules::IsSevenPairs(const int* counts, int tile, WinResult* result) {
 }
 
 int CVelkaRules::IsThirteenOrphansShape(const int* counts, int tile, int chair, WinResult*) {
-  if (HasLaidMelds(chair)) return 0;
   int copy[kCountSlots];
   std::memcpy(copy, counts, sizeof copy);
   AddFace(copy, tile, m_nRule);
+  // Without jokers one tile of another kind settles it, before the costlier checks.
+  if (NoJokersInPlay()) {
+    for (int i = 1; i < kCountSlots; ++i) {
+      if (copy[i] != 0 && !IsTerminalOrHonorIndex(i)) return 0;
+    }
+  }
+  if (HasLaidMelds(chair)) return 0;
   if (CountFlowers(copy, m_nJokerID, m_nJokerID2, m_nRule) > 0) return 0;
   // The jokers stand in for missing faces or the pair.
   const int jokers = TakeOutJokers(copy, nullptr);
@@ -266,18 +287,17 @@ int CVelkaRules::IsThirteenOrphansShape(const int* counts, int tile, int chair, 
 }
 
 int CVelkaRules::IsNineGates(const int* counts, int tile, int chair, WinResult* result) {
+  // The shape of the tile's suit first: the laid melds and flowers are dearer to ask.
+  const int face = FaceIndexOf(tile, m_nRule);
+  const int suit = face / 10;
+  if (suit < 0 || suit >= 3 || face % 10 == 0) return 0;
+  const int* c = counts + suit * 10;
+  bool match = c[1] == 3 && c[9] == 3;
+  for (int rank = 2; rank <= 8 && match; ++rank) match = c[rank] == 1;
+  if (!match) return 0;
   if (HasLaidMelds(chair) || CountFlowers(counts, m_nJokerID, m_nJokerID2, m_nRule) > 0) return 0;
-  const int tileSuit = FaceIndexOf(tile, m_nRule) / 10;
-  for (int suit = 0; suit < 3; ++suit) {
-    const int* c = counts + suit * 10;
-    bool match = c[1] == 3 && c[9] == 3;
-    for (int rank = 2; rank <= 8 && match; ++rank) match = c[rank] == 1;
-    if (match && suit == tileSuit && FaceIndexOf(tile, m_nRule) % 10 != 0) {
-      result->nWait |= HT_NINE_GATES;
-      return WIN_FOUND;
-    }
-  }
-  return 0;
+  result->nWait |= HT_NINE_GATES;
+  return WIN_FOUND;
 }
 
 int CVelkaRules::PrepareCounts(int chair, int tile, int request, int* counts) {
@@ -304,6 +324,9 @@ int CVelkaRules::CanWin(int chair, int tile, WinResult* result, int request) {
 int CVelkaRules::HasStandardReading(const int* counts, int tile, int request, int chair) {
   if ((m_nRule & RULE_NO_DISCARD_WIN) && (request & REQ_DISCARD)) return 0;
   if ((m_nRule & RULE_NO_ROB_KONG) && (request & REQ_ROB_KONG)) return 0;
+  if (NoJokersInPlay() &&
+      HasStrandedTile(counts, FaceIndexOf(tile, m_nRule), (m_nRule & RULE_HONOUR_CHOW) != 0))
+    return 0;
   WinResult scratch;
   ClearWinResult(&scratch);
   return RunSearch(counts, tile, request, chair, &scratch, kAnyReading) ? WIN_FOUND : 0;
