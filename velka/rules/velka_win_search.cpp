@@ -33,13 +33,15 @@ void AddFace(int* counts, int tile, int rule) {
 // pair can take: one copy of a suited face with neither neighbour held, or of an honour
 // where honour chows are not played. Without wild tiles no standard reading then exists.
 bool HasStrandedTile(const int* counts, int at, bool honourChows) {
-  const auto count = [counts, at](int i) { return counts[i] + (i == at ? 1 : 0); };
+  int c[40];
+  std::memcpy(c, counts, sizeof c);
+  if (at > 0 && at < 40) ++c[at];
   for (int i = 1; i < 30; ++i) {
-    if (count(i) == 1 && count(i - 1) == 0 && count(i + 1) == 0) return true;
+    if (c[i] == 1 && c[i - 1] == 0 && c[i + 1] == 0) return true;
   }
   if (honourChows) return false;
   for (int i = 31; i <= 37; ++i) {
-    if (count(i) == 1) return true;
+    if (c[i] == 1) return true;
   }
   return false;
 }
