@@ -258,6 +258,10 @@ int CVelkaRules::IsSevenPairs(const int* counts, int tile, WinResult* result) {
   int copy[kCountSlots];
   std::memcpy(copy, counts, sizeof copy);
   AddFace(copy, tile, m_nRule);
+  // The shape is asked without wild tiles: one odd count settles it.
+  for (int i = 0; i < kCountSlots; ++i) {
+    if (copy[i] == 1 || copy[i] == 3) return 0;
+  }
   if (!IsSevenPairsShape(copy, 0, 0, -1, -1, FaceIndexOf(tile, m_nRule), m_nRule, m_nHandTypes,
                          result))
     return 0;
