@@ -273,6 +273,12 @@ TEST_F(CardTableTest, PositionIndexFollowsEveryStateAndOwnerChange) {
   table.SetCardOwner(held[2], 0);                     // a laid card changes hands
   table.SetCardState(held[4], CARD_HELD);             // no change
   table.SetCardOwner(held[5], -1);                    // held by nobody
+  std::vector<int> late(kDiscardSlots, -1);           // cards named late in the list
+  late[9] = held[6];
+  late[kDiscardSlots - 1] = held[7];
+  table.PlayCards(2, late.data());
+  EXPECT_EQ(table.StateOfCard(held[6]), CARD_GONE);
+  EXPECT_EQ(table.StateOfCard(held[7]), CARD_GONE);
   ExpectIndexMatchesDeck(table);
   table.SetCardState(held[2], CARD_GONE);             // laid to gone
   table.SetCardOwner(held[5], 3);
