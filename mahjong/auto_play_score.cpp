@@ -110,17 +110,24 @@ int RunPart(int* cnt, const int* remaining, int from, int to, const AiWeights& w
   return full * 2 * w.nShun + open * w.nShun;
 }
 
-// The run score of one suit's faces (pungs taken out); the suits must be apart.
-int SuitRuns(const Tally& t, int s, const int* remaining, const AiWeights& w) {
-  if (t.perSuit[s] < 2) return 0;  // a run takes two tiles at least
-  int cnt[12] = {};  // ranks 1-9 of the suit; 0, 10 and 11 stay empty
-  for (int r = 1; r <= 9; ++r) {
-    const int c = t.cnt[s * 10 + r];
-    cnt[r] = c == 3 || c < 0 ? 0 : c;
+// One suit's counts as its runs read them: ranks 1-9, a pung (taken out before) or a stray
+// negative count as 0; 0, 10 and 11 stay empty.
+struct RunCounts {
+  int cnt[12] = {};
+  static int Read(int c) { return c == 3 || c < 0 ? 0 : c; }
+  RunCounts() = default;
+  RunCounts(const Tally& t, int s) {
+    for (int r = 1; r <= 9; ++r) cnt[r] = Read(t.cnt[s * 10 + r]);
   }
+};
+
+// The run score of one suit's faces (pungs taken out); the suits must be apart. The passes
+// use up the counts, the caller's copy.
+int SuitRuns(const Tally& t, int s, RunCounts* c, const int* remaining, const AiWeights& w) {
+  if (t.perSuit[s] < 2) return 0;  // a run takes two tiles at least
   // Every start from rank 1 to 8: below the lowest rank held and from the highest on
   // nothing is formed.
-  return RunPart(cnt, remaining + s * 10, 1, 8, w);
+  return RunPart(c->cnt, remaining + s * 10, 1, 8, w);
 }
 
 // Pairs counted before pungs leave the counts; pungs are taken out before the runs.
@@ -163,7 +170,9 @@ class FaceScorer {
              const AiWeights& w)
       : t_(index, n, -1, suitCount), base_(t_, remaining, w), remaining_(remaining), w_(w) {
     for (int s = 0; s <= kLastSuit; ++s) {
-      runs_[s] = SuitRuns(t_, s, remaining, w);
+      suits_[s] = RunCounts(t_, s);
+      RunCounts spent = suits_[s];
+      runs_[s] = SuitRuns(t_, s, &spent, remaining, w);
       allRuns_ += runs_[s];
     }
     bonus_ = Bonus(t_, w);
@@ -181,7 +190,11 @@ class FaceScorer {
     parts.Note(t_.cnt[k] - 1, k, remaining_, w_, 1);
     int score = parts.Score(w_) + allRuns_ + bonus_ - SuitBonus(t_, s, w_);
     t_.Add(k, -1);
-    if (s <= kLastSuit) score += SuitRuns(t_, s, remaining_, w_) - runs_[s];
+    if (s <= kLastSuit) {
+      RunCounts less = suits_[s];
+      less.cnt[k % 10] = RunCounts::Read(t_.cnt[k]);
+      score += SuitRuns(t_, s, &less, remaining_, w_) - runs_[s];
+    }
     score += SuitBonus(t_, s, w_);
     t_.Add(k, 1);
     return score;
@@ -193,6 +206,7 @@ class FaceScorer {
   PairsAndPungs base_;
   const int* remaining_;
   const AiWeights& w_;
+  RunCounts suits_[kLastSuit + 1];  // the whole hand's
   int runs_[kLastSuit + 1] = {};
   int allRuns_ = 0;
   int bonus_ = 0;
