@@ -69,7 +69,7 @@ struct Tally {
     cnt[k] += delta;
     perSuit[k / 10] += delta;
   }
-  bool BonusFor(int s) const { return laidSuits == 0 || (laidSuits == 1 && s == only); }
+  bool BonusFor(int s) const { return (laidSuits == 0) | ((laidSuits == 1) & (s == only)); }
   // The suits are separate for sequences when the empty faces between them hold nothing.
   bool SuitsApart() const { return cnt[10] == 0 && cnt[20] == 0 && cnt[30] == 0; }
 };
@@ -102,7 +102,7 @@ int RunPart(int* cnt, const int* remaining, int from, int to, const AiWeights& w
     full += m;
   }
   for (int k = from; k <= to; ++k) {
-    const int m = remaining[k + 2] > 0 ? std::max(0, std::min(cnt[k], cnt[k + 1])) : 0;
+    const int m = std::max(0, std::min(cnt[k], cnt[k + 1])) * (remaining[k + 2] > 0 ? 1 : 0);
     cnt[k] -= m;
     cnt[k + 1] -= m;
     open += m;
@@ -137,13 +137,12 @@ struct PairsAndPungs {
     for (int f = 0; f < t.nFaces; ++f) Note(t.cnt[t.faces[f]], t.faces[f], remaining, w, 1);
   }
   // Adds (sign 1) or takes back (sign -1) what one face with count c contributes.
+  // Without branches on the count: hands seldom repeat its pattern.
   void Note(int c, int k, const int* remaining, const AiWeights& w, int sign) {
-    if (c == 2) {
-      pairs += sign;
-      if (remaining[k] > 0) live += sign;
-    } else if (c == 3) {
-      pungs += sign * PungValue(k, remaining, w);
-    }
+    const int pair = c == 2 ? sign : 0;
+    pairs += pair;
+    live += remaining[k] > 0 ? pair : 0;
+    pungs += (c == 3 ? sign : 0) * PungValue(k, remaining, w);
   }
   int Score(const AiWeights& w) const { return PairPart(pairs, live, w) + pungs; }
 };

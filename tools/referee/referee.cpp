@@ -165,7 +165,7 @@ int CReferee::PickDiscard(int chair) const {
     const CardRecord& r = deck[static_cast<size_t>(positions[i])];
     const int slot = SeenSlot(r.nCard);
     ++seen[slot];
-    if (r.nOwner == chair) ++suits[SuitSlot(slot)];
+    suits[SuitSlot(slot)] += r.nOwner == chair ? 1 : 0;
   }
   std::fill(hand + n, std::end(hand), -1);
   for (int c = 0; c < 4; ++c) {
