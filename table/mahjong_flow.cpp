@@ -53,10 +53,11 @@ int CMahjongTable::PlayCards(int chair, const int* cards) {
     OnJokerDiscarded(chair, card);
   else
     OnPlainDiscarded(chair, card);
+  const int next = NextChair(chair);
   for (int i = 0; i < m_nChairs; ++i) {
     WinResult scratch;
     ClearWinResult(&scratch);
-    m_dwPGCHFlags[i] = GetClaimOptions(i, card, &scratch, i == NextChair(chair) ? 15 : 11);
+    m_dwPGCHFlags[i] = GetClaimOptions(i, card, &scratch, i == next ? 15 : 11);
   }
   for (int i = 0; i < m_nChairs; ++i) {
     if (CanTakeDiscard(i, chair)) m_anTakeFlags[i] |= CLAIM_MAY_TAKE;

@@ -154,10 +154,9 @@ int CReferee::PickDiscard(int chair) const {
   // cards, by face and, for the chair's own, by suit class, from the table's position
   // index. Faces outside the score's range go to a spare slot.
   const std::vector<CardRecord>& deck = rules_->Deck();
-  int positions[kMaxDeckSize];
   int hand[kAutoHandSlots + 1];
-  const int n = rules_->HeldPositions(chair, positions, kAutoHandSlots);
-  for (int i = 0; i < n; ++i) hand[i] = deck[static_cast<size_t>(positions[i])].nCard;
+  const int n = HeldCards(chair, hand);
+  int positions[kMaxDeckSize];
   int seen[kSeenSlots] = {};
   int suits[kAutoSuitCount + 1] = {};
   const int laid = rules_->LaidPositions(positions, kMaxDeckSize);

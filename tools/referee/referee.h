@@ -78,6 +78,9 @@ class CReferee {
   void CheckTiles();
   void CheckRecords();
   void CheckResult(const std::vector<int32_t>& record, int bytes);
+  // The chair's held cards in deck order (as GetHeldCards lists them, at most
+  // kAutoHandSlots), from the table's position index; the number written.
+  int HeldCards(int chair, int* out) const;
   // The held cards of the tile's face other than the tile itself.
   int HeldOfFace(int chair, int tile, int* out, int n) const;
   int HeldOfFace(int chair, int face, int except, int* out, int n) const;
