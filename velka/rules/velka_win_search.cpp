@@ -29,6 +29,11 @@ void AddFace(int* counts, int tile, int rule) {
   if (index > 0 && index < kCountSlots) ++counts[index];
 }
 
+// Bit i set for the faces IsTerminalOrHonorIndex accepts: the ones and nines, the honours.
+constexpr uint64_t kTerminalHonourFaces =
+    (uint64_t{1} << 1) | (uint64_t{1} << 9) | (uint64_t{1} << 11) | (uint64_t{1} << 19) |
+    (uint64_t{1} << 21) | (uint64_t{1} << 29) | (((uint64_t{1} << 7) - 1) << 31);
+
 // Whether the hand with the tile (at its face index) holds a lone tile that no meld and no
 // pair can take: one copy of a suited face with neither neighbour held, or of an honour
 // where honour chows are not played. Without wild tiles no standard reading then exists.
@@ -270,16 +275,18 @@ int CVelkaRules::IsSevenPairs(const int* counts, int tile, WinResult* result) {
 }
 
 int CVelkaRules::IsThirteenOrphansShape(const int* counts, int tile, int chair, WinResult*) {
-  int copy[kCountSlots];
-  std::memcpy(copy, counts, sizeof copy);
-  AddFace(copy, tile, m_nRule);
-  // Without jokers one tile of another kind settles it, before the costlier checks.
+  // Without jokers one tile of another kind (with the tile added) settles it, before the
+  // costlier checks.
   if (NoJokersInPlay()) {
+    const int at = FaceIndexOf(tile, m_nRule);
     for (int i = 1; i < kCountSlots; ++i) {
-      if (copy[i] != 0 && !IsTerminalOrHonorIndex(i)) return 0;
+      if (counts[i] + (i == at ? 1 : 0) != 0 && !((kTerminalHonourFaces >> i) & 1)) return 0;
     }
   }
   if (HasLaidMelds(chair)) return 0;
+  int copy[kCountSlots];
+  std::memcpy(copy, counts, sizeof copy);
+  AddFace(copy, tile, m_nRule);
   if (CountFlowers(copy, m_nJokerID, m_nJokerID2, m_nRule) > 0) return 0;
   // The jokers stand in for missing faces or the pair.
   const int jokers = TakeOutJokers(copy, nullptr);
