@@ -123,8 +123,9 @@ bool CReferee::PlayHand() {
   rules_->FinishHand(game, 0, 0, 0, names);
   CheckResult(record, static_cast<int>(record.size() * 4));
   const auto* bytes = reinterpret_cast<const uint8_t*>(record.data());
-  for (size_t i = 0; i < record.size() * 4; ++i)
-    stats_.nDigest = (stats_.nDigest ^ bytes[i]) * 1099511628211ull;
+  uint64_t digest = stats_.nDigest;  // a local: the bytes may alias the member otherwise
+  for (size_t i = 0; i < record.size() * 4; ++i) digest = (digest ^ bytes[i]) * 1099511628211ull;
+  stats_.nDigest = digest;
   rules_->EndHand(game, 0);
   ++stats_.nHands;
   return !handFailed_;
