@@ -78,39 +78,58 @@ void CCardTable::SetRecordHeld(CardRecord& r, int owner) {
   IndexRecord(r, true);
 }
 
-int CCardTable::PositionsOf(const uint64_t* bits, int words, int* out, int n) {
+// The positions below size whose bits are set, ascending, at most n.
+int CCardTable::PositionsOf(const uint64_t* bits, int size, int* out, int n) {
   int found = 0;
-  for (int w = 0; w < words; ++w) {
-    for (uint64_t rest = bits[w]; rest != 0 && found < n; rest &= rest - 1)
-      out[found++] = w * 64 + __builtin_ctzll(rest);
+  for (int w = 0; w * 64 < size; ++w) {
+    for (uint64_t rest = bits[w]; rest != 0 && found < n; rest &= rest - 1) {
+      const int position = w * 64 + __builtin_ctzll(rest);
+      if (position >= size) return found;
+      out[found++] = position;
+    }
   }
   return found;
 }
 
 int CCardTable::HeldPositions(int chair, int* out, int n) const {
   if (chair < 0 || chair >= kMaxChairs) return 0;
-  const int words = static_cast<int>(std::min<size_t>(m_deck.size(), kMaxDeckSize) + 63) / 64;
-  return PositionsOf(m_heldBits[chair], words, out, n);
+  return PositionsOf(m_heldBits[chair], DeckPositions(), out, n);
 }
 
 int CCardTable::LaidPositions(int* out, int n) const {
-  const int words = static_cast<int>(std::min<size_t>(m_deck.size(), kMaxDeckSize) + 63) / 64;
-  return PositionsOf(m_laidBits, words, out, n);
+  return PositionsOf(m_laidBits, DeckPositions(), out, n);
+}
+
+void CCardTable::ClearPosition(int position) {
+  const uint64_t keep = ~(uint64_t{1} << (position % 64));
+  for (auto& chair : m_heldBits) chair[position / 64] &= keep;
+  m_laidBits[position / 64] &= keep;
 }
 
 bool CCardTable::IsPositionIndexSound() const {
+  // Bits past the deck are never reported and are cleared when a record is built there.
+  const int size = DeckPositions();
+  const auto within = [size](int w) {
+    const int left = size - w * 64;
+    return left >= 64 ? ~uint64_t{0} : left <= 0 ? 0 : (uint64_t{1} << left) - 1;
+  };
   uint64_t held[kMaxChairs][kPositionWords] = {};
   uint64_t laid[kPositionWords] = {};
-  for (size_t p = 0; p < m_deck.size() && p < kMaxDeckSize; ++p) {
-    const CardRecord& r = m_deck[p];
+  for (int p = 0; p < size; ++p) {
+    const CardRecord& r = m_deck[static_cast<size_t>(p)];
     const uint64_t bit = uint64_t{1} << (p % 64);
     if (r.nState == CARD_HELD && r.nOwner >= 0 && r.nOwner < kMaxChairs)
       held[r.nOwner][p / 64] |= bit;
     else if (IsLaidState(r.nState))
       laid[p / 64] |= bit;
   }
-  return std::memcmp(held, m_heldBits, sizeof held) == 0 &&
-         std::memcmp(laid, m_laidBits, sizeof laid) == 0;
+  for (int w = 0; w < kPositionWords; ++w) {
+    if ((m_laidBits[w] & within(w)) != laid[w]) return false;
+    for (int c = 0; c < kMaxChairs; ++c) {
+      if ((m_heldBits[c][w] & within(w)) != held[c][w]) return false;
+    }
+  }
+  return true;
 }
 
 // ---- Records and counts --------------------------------------------------------------

@@ -3,6 +3,8 @@
 // the developer file "test.ini" ([Card]: Made, Total).
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -190,7 +192,10 @@ class CCardTable : public CGameTable {
   }
   // Sets (on) or clears the record's bit in the set its state and owner place it in.
   void IndexRecord(const CardRecord& r, bool on);
-  static int PositionsOf(const uint64_t* bits, int words, int* out, int n);
+  static int PositionsOf(const uint64_t* bits, int size, int* out, int n);
+  int DeckPositions() const { return static_cast<int>(std::min<size_t>(m_deck.size(), kMaxDeckSize)); }
+  // Clears a position's bits in every set: its record is new and in the wall.
+  void ClearPosition(int position);
 
   // Bit p of word p / 64: the record at wall position p is held by the chair / laid down.
   uint64_t m_heldBits[kMaxChairs][kPositionWords] = {};

@@ -60,6 +60,7 @@ void CCardTable::ApplyDeck(const std::vector<int>& cards) {
     else
       m_anPositionOfCard[card] = position;
     m_deck.push_back(CardRecord{card, GetSuit(card), GetRank(card), CARD_IN_WALL, -1, -1, 0});
+    ClearPosition(position);  // a deck emptied without a reset may have left bits there
   }
 }
 

@@ -216,11 +216,18 @@ TEST_F(CardTableTest, CardLookupsFollowTheDeckHoweverItWasBuilt) {
   EXPECT_EQ(table.StateOfCard(7), CARD_GONE);
   EXPECT_EQ(table.Deck()[1].nState, CARD_GONE);
 
+  table.SetCardState(9, CARD_HELD);  // held at positions 0 and 2 when the deck is dropped
+  table.SetCardOwner(9, 3);
+  table.SetCardState(5, CARD_HELD);
+  table.SetCardOwner(5, 3);
   table.m_deck[0].nCard = 11;  // a record changed in place
   table.m_deck.clear();        // and a deck emptied without a reset, then rebuilt
   table.ApplyDeck({4, 9});
   EXPECT_EQ(table.RecordIndexOfCard(9), 1);
   EXPECT_EQ(table.RecordIndexOfCard(5), -1);
+  EXPECT_TRUE(table.IsPositionIndexSound());  // the cleared deck's bits do not carry over
+  int positions[4];
+  EXPECT_EQ(table.HeldPositions(3, positions, 4), 0);
   table.m_deck[1].nCard = 12;
   EXPECT_EQ(table.RecordIndexOfCard(9), -1);
   EXPECT_EQ(table.RecordIndexOfCard(12), 1);
