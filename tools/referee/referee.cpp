@@ -60,10 +60,7 @@ CReferee::CReferee(int variant, uint32_t seed)
     rules_ = MakeDornaRules(seams);
   else
     rules_ = MakeVelkaRules(seams);
-  for (int card = 0; card < kFaceTableIds; ++card) {
-    seenSlot_[card] = ToSeenSlot(CardToIndex(card, 0));
-    suitSlot_[card] = SuitSlot(seenSlot_[card]);
-  }
+  for (int card = 0; card < kFaceTableIds; ++card) seenSlot_[card] = ToSeenSlot(CardToIndex(card, 0));
   for (int c = 0; c < 4; ++c) {
     auto user = std::make_unique<CTableUser>();
     user->nUserId = 1001 + c;

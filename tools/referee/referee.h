@@ -95,14 +95,10 @@ class CReferee {
     return card >= 0 && card < kFaceTableIds ? seenSlot_[card] : ToSeenSlot(CardToIndex(card, 0));
   }
   static int SuitSlot(int slot) { return slot == kSeenSpare ? kAutoSuitCount : slot / 10; }
-  int SuitSlotOf(int card) const {
-    return card >= 0 && card < kFaceTableIds ? suitSlot_[card] : SuitSlot(SeenSlot(card));
-  }
 
   static constexpr int kFaceTableIds = 160;
   int variant_;
   int seenSlot_[kFaceTableIds] = {};
-  int suitSlot_[kFaceTableIds] = {};
   std::vector<int32_t> record_;
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<Profile> profile_;
