@@ -132,12 +132,20 @@ int FindExposedKongCards(const int* cards, int n, int tile, int joker1, int joke
 }
 
 int FindChowPairs(const int* cards, int n, int tile, int joker1, int joker2, int rule, int* out) {
+  return FindChowPairsUpTo(cards, n, tile, joker1, joker2, rule, out, ListLength(n));
+}
+
+int FindChowPairsUpTo(const int* cards, int n, int tile, int joker1, int joker2, int rule,
+                      int* out, int outSize) {
   n = ListLength(n);
-  FillMinusOne(out, n);
+  outSize = ListLength(outSize);
+  FillMinusOne(out, outSize);
   int table[kCountTableSize] = {};
   CountTableFromCards(cards, n, table, rule);
   const int result = CanChow(table, tile, joker1, joker2, rule);
   int written = 0;
+  // A full output takes no more pairs.
+  if (written + 2 > outSize) return result;
   for (int i = 0; i < n; ++i) {
     if (cards[i] < 0) continue;
     for (int k = i + 1; k < n; ++k) {
@@ -146,10 +154,9 @@ int FindChowPairs(const int* cards, int n, int tile, int joker1, int joker2, int
       const int two[2] = {cards[i], cards[k]};
       CountTableFromCards(two, 2, pair, rule);
       if (!CanChow(pair, tile, joker1, joker2, rule)) continue;
-      // A full output takes no more pairs.
-      if (written + 2 > n) return result;
       out[written++] = cards[i];
       out[written++] = cards[k];
+      if (written + 2 > outSize) return result;
     }
   }
   return result;

@@ -183,9 +183,9 @@ int CReferee::CarryOut(const Claim& claim, int discarder, int card) {
     return kGoesOn;
   } else {
     if (rules_->GetCurrentChair() != c) rules_->PassTurn();
-    int held[kAutoHandSlots], pairs[kAutoHandSlots];
+    int held[kAutoHandSlots], pairs[2];
     const int n = HeldCards(c, held);
-    if (!FindChowPairs(held, n, card, -1, -1, rules_->Rule(), pairs)) return kNobody;
+    if (!FindChowPairsUpTo(held, n, card, -1, -1, rules_->Rule(), pairs, 2)) return kNobody;
     cards[0] = pairs[0];
     cards[1] = pairs[1];
     const ActionBody body = Action(c, discarder, card, cards, 0);
