@@ -41,14 +41,12 @@ bool HasStrandedTile(const int* counts, int at, bool honourChows) {
   int c[40];
   std::memcpy(c, counts, sizeof c);
   if (at > 0 && at < 40) ++c[at];
-  for (int i = 1; i < 30; ++i) {
-    if (c[i] == 1 && c[i - 1] == 0 && c[i + 1] == 0) return true;
-  }
-  if (honourChows) return false;
-  for (int i = 31; i <= 37; ++i) {
-    if (c[i] == 1) return true;
-  }
-  return false;
+  // Without an early exit, so that the faces are compared side by side.
+  int lone = 0;
+  for (int i = 1; i < 30; ++i) lone |= (c[i] == 1) & (c[i - 1] == 0) & (c[i + 1] == 0);
+  if (lone || honourChows) return lone != 0;
+  for (int i = 31; i <= 37; ++i) lone |= c[i] == 1;
+  return lone != 0;
 }
 
 // The four real honour chows and the dragon chow.
