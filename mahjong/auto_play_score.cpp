@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "table/block_fill.h"
 #include "table/tiles.h"
 
 namespace {
@@ -46,7 +47,7 @@ int Positions(int handSize) {
 // The tiles taking part, counted by face and by suit class. Two spare entries: sequences
 // look two faces ahead.
 struct Tally {
-  int cnt[kAutoIndexCount + 2] = {};
+  int cnt[kAutoIndexCount + 2];  // cleared in blocks by the constructor
   int perSuit[kAutoSuitCount] = {};
   int laidSuits = 0;
   int only = -1;  // the highest suit class laid down
@@ -54,6 +55,7 @@ struct Tally {
   int nFaces = 0;
 
   Tally(const int* index, int n, int skip, const int* suitCount) {
+    ZeroBytes(cnt, sizeof cnt);
     for (int s = 0; s < kAutoSuitCount; ++s) {
       if (suitCount[s] == 0) continue;
       ++laidSuits;
@@ -113,10 +115,12 @@ int RunPart(int* cnt, const int* remaining, int from, int to, const AiWeights& w
 // One suit's counts as its runs read them: ranks 1-9, a pung (taken out before) or a stray
 // negative count as 0; 0, 10 and 11 stay empty.
 struct RunCounts {
-  int cnt[12] = {};
+  int cnt[12];  // set by the constructor from a tally; the default one leaves it to be
+                // assigned
   static int Read(int c) { return c == 3 || c < 0 ? 0 : c; }
   RunCounts() = default;
   RunCounts(const Tally& t, int s) {
+    cnt[0] = cnt[10] = cnt[11] = 0;
     for (int r = 1; r <= 9; ++r) cnt[r] = Read(t.cnt[s * 10 + r]);
   }
 };
@@ -239,8 +243,9 @@ void ScoreEveryPosition(const int* hand, const int* remaining, const int* suitCo
   FaceScorer scorer(index, n, remaining, suitCount, w);
   // Leaving out any copy of a face leaves the same tiles: one score per face. Index 0 stands
   // for a position outside the hand or without a face: the whole hand.
-  int byFace[kAutoIndexCount] = {};
-  bool known[kAutoIndexCount] = {};
+  int byFace[kAutoIndexCount];  // read only where known
+  bool known[kAutoIndexCount];
+  ZeroBytes(known, sizeof known);
   for (int i = 0; i < kAutoHandSlots; ++i) {
     scores[i] = 0;
     if (hand[i] == -1) continue;

@@ -1,8 +1,7 @@
 // Recording melds in a WinResult and reading them back.
 #pragma once
 
-#include <cstring>
-
+#include "table/block_fill.h"
 #include "table/hand_types.h"
 
 // Appends one meld at the current count. jokers1/jokers2: jokers taken from pool 1 and
@@ -21,11 +20,5 @@ int CountQuadMelds(const WinResult* result);
 int CountJokerSlots(const WinResult* result);
 int CountJokerMeldsAsThemselves(const WinResult* result, int joker1, int joker2, int rule);
 int IsMeldValidAsThemselves(const WinMeld* meld, int joker1, int joker2, int rule);
-// Clears all 129 words. Inline, in blocks of 64 bytes: scratch results are cleared on every
-// claim check, and one clear of the whole becomes a string store that is slow to start.
-inline void ClearWinResult(WinResult* result) {
-  constexpr size_t kBlock = 64;
-  auto* bytes = reinterpret_cast<unsigned char*>(result);
-  for (size_t at = 0; at + kBlock <= sizeof *result; at += kBlock) std::memset(bytes + at, 0, kBlock);
-  std::memset(bytes + sizeof *result / kBlock * kBlock, 0, sizeof *result % kBlock);
-}
+// Clears all 129 words. Inline, in blocks: scratch results are cleared on every claim check.
+inline void ClearWinResult(WinResult* result) { ZeroBytes(result, sizeof *result); }

@@ -224,8 +224,9 @@ int CVelkaRules::TakeOutJokers(int* counts, SearchState* state) const {
 
 int CVelkaRules::RunSearch(const int* counts, int tile, int request, int chair,
                            WinResult* result, int threshold) {
-  SearchState s{};
-  std::memcpy(s.counts, counts, sizeof s.counts);
+  SearchState s;
+  ZeroBytes(&s, sizeof s);  // every field zero, as value initialisation leaves it
+  CopyBytes(s.counts, counts, sizeof s.counts);
   AddFace(s.counts, tile, m_nRule);
   if (CountFlowers(s.counts, m_nJokerID, m_nJokerID2, m_nRule) > 0) return 0;
   TakeOutJokers(s.counts, &s);
@@ -238,7 +239,7 @@ int CVelkaRules::RunSearch(const int* counts, int tile, int request, int chair,
   // ends the way the search does when it finds none.
   if (s.pool[0] + s.pool[1] == 0 &&
       !HasCompleteReading(s.counts, false, (m_nRule & RULE_HONOUR_CHOW) != 0)) {
-    std::fill(std::begin(result->anValue), std::end(result->anValue), 0);
+    ZeroBytes(result->anValue, sizeof result->anValue);
     return 0;
   }
   WinResult work;
