@@ -11,6 +11,7 @@
 #include <map>
 
 #include "dorna/rules/dorna_rules.h"
+#include "table/block_fill.h"
 #include "table/hand_claims.h"
 #include "table/hand_melds.h"
 #include "table/random.h"
@@ -155,7 +156,8 @@ int CReferee::PickDiscard(int chair) const {
   int hand[kAutoHandSlots + 1];
   const int n = HeldCards(chair, hand);
   int positions[kMaxDeckSize];
-  int seen[kSeenSlots] = {};
+  int seen[kSeenSlots];
+  ZeroBytes(seen, sizeof seen);
   int suits[kAutoSuitCount + 1] = {};
   const int laid = rules_->LaidPositions(positions, kMaxDeckSize);
   for (int i = 0; i < laid; ++i) {
