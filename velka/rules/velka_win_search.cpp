@@ -127,7 +127,8 @@ int CVelkaRules::TryMeld(SearchState& s, const WinResult& work, int kind, const 
     ++taken[p];
     slots[nFaces + j] = -s.face[p];
   }
-  WinResult next = work;
+  WinResult next;
+  CopyBytes(&next, &work, sizeof next);
   AppendMeldSlots(&next, kind, slots[0], slots[1], slots[2], slots[3]);
   const bool hadPair = s.pair;
   s.pair = hadPair || makesPair;
@@ -140,11 +141,12 @@ int CVelkaRules::TryMeld(SearchState& s, const WinResult& work, int kind, const 
 }
 
 int CVelkaRules::ScoreLeaf(SearchState& s, const WinResult& work) {
-  WinResult scored = work;
+  WinResult scored;
+  CopyBytes(&scored, &work, sizeof scored);
   const int score = CalcHandTypes(s.chair, s.tile, &scored, s.request);
   if (score > s.bestValue) {
     s.bestValue = score;
-    *s.best = scored;
+    CopyBytes(s.best, &scored, sizeof scored);
   }
   return score >= s.threshold ? WIN_FOUND : 0;
 }
