@@ -227,9 +227,11 @@ int ScoreHand(const int* hand, const int* remaining, const int* suitCount, int s
 }
 
 int PickBestScore(const int* scores) {
-  int best = 0;
-  for (int k = 1; k < kAutoHandSlots; ++k) {
-    if (scores[k] > scores[best]) best = k;
+  int best = 0, top = scores[0];
+  for (int k = 1; k < kAutoHandSlots; ++k) {  // selects, not branches: scores come in any order
+    const bool better = scores[k] > top;
+    best = better ? k : best;
+    top = better ? scores[k] : top;
   }
   return best;
 }
