@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "table/block_fill.h"
 #include "table/tiles.h"
 
 namespace {
@@ -46,7 +47,7 @@ int Positions(int handSize) {
 // The tiles taking part, counted by face and by suit class. Two spare entries: sequences
 // look two faces ahead.
 struct Tally {
-  int cnt[kAutoIndexCount + 2] = {};
+  int cnt[kAutoIndexCount + 2];  // cleared in blocks by the constructor
   int perSuit[kAutoSuitCount] = {};
   int laidSuits = 0;
   int only = -1;  // the highest suit class laid down
@@ -54,6 +55,7 @@ struct Tally {
   int nFaces = 0;
 
   Tally(const int* index, int n, int skip, const int* suitCount) {
+    ZeroBytes(cnt, sizeof cnt);
     for (int s = 0; s < kAutoSuitCount; ++s) {
       if (suitCount[s] == 0) continue;
       ++laidSuits;
@@ -69,7 +71,7 @@ struct Tally {
     cnt[k] += delta;
     perSuit[k / 10] += delta;
   }
-  bool BonusFor(int s) const { return laidSuits == 0 || (laidSuits == 1 && s == only); }
+  bool BonusFor(int s) const { return (laidSuits == 0) | ((laidSuits == 1) & (s == only)); }
   // The suits are separate for sequences when the empty faces between them hold nothing.
   bool SuitsApart() const { return cnt[10] == 0 && cnt[20] == 0 && cnt[30] == 0; }
 };
@@ -102,7 +104,7 @@ int RunPart(int* cnt, const int* remaining, int from, int to, const AiWeights& w
     full += m;
   }
   for (int k = from; k <= to; ++k) {
-    const int m = remaining[k + 2] > 0 ? std::max(0, std::min(cnt[k], cnt[k + 1])) : 0;
+    const int m = std::max(0, std::min(cnt[k], cnt[k + 1])) * (remaining[k + 2] > 0 ? 1 : 0);
     cnt[k] -= m;
     cnt[k + 1] -= m;
     open += m;
@@ -110,17 +112,26 @@ int RunPart(int* cnt, const int* remaining, int from, int to, const AiWeights& w
   return full * 2 * w.nShun + open * w.nShun;
 }
 
-// The run score of one suit's faces (pungs taken out); the suits must be apart.
-int SuitRuns(const Tally& t, int s, const int* remaining, const AiWeights& w) {
-  if (t.perSuit[s] < 2) return 0;  // a run takes two tiles at least
-  int cnt[12] = {};  // ranks 1-9 of the suit; 0, 10 and 11 stay empty
-  for (int r = 1; r <= 9; ++r) {
-    const int c = t.cnt[s * 10 + r];
-    cnt[r] = c == 3 || c < 0 ? 0 : c;
+// One suit's counts as its runs read them: ranks 1-9, a pung (taken out before) or a stray
+// negative count as 0; 0, 10 and 11 stay empty.
+struct RunCounts {
+  int cnt[12];  // set by the constructor from a tally; the default one leaves it to be
+                // assigned
+  static int Read(int c) { return c == 3 || c < 0 ? 0 : c; }
+  RunCounts() = default;
+  RunCounts(const Tally& t, int s) {
+    cnt[0] = cnt[10] = cnt[11] = 0;
+    for (int r = 1; r <= 9; ++r) cnt[r] = Read(t.cnt[s * 10 + r]);
   }
+};
+
+// The run score of one suit's faces (pungs taken out); the suits must be apart. The passes
+// use up the counts, the caller's copy.
+int SuitRuns(const Tally& t, int s, RunCounts* c, const int* remaining, const AiWeights& w) {
+  if (t.perSuit[s] < 2) return 0;  // a run takes two tiles at least
   // Every start from rank 1 to 8: below the lowest rank held and from the highest on
   // nothing is formed.
-  return RunPart(cnt, remaining + s * 10, 1, 8, w);
+  return RunPart(c->cnt, remaining + s * 10, 1, 8, w);
 }
 
 // Pairs counted before pungs leave the counts; pungs are taken out before the runs.
@@ -130,13 +141,12 @@ struct PairsAndPungs {
     for (int f = 0; f < t.nFaces; ++f) Note(t.cnt[t.faces[f]], t.faces[f], remaining, w, 1);
   }
   // Adds (sign 1) or takes back (sign -1) what one face with count c contributes.
+  // Without branches on the count: hands seldom repeat its pattern.
   void Note(int c, int k, const int* remaining, const AiWeights& w, int sign) {
-    if (c == 2) {
-      pairs += sign;
-      if (remaining[k] > 0) live += sign;
-    } else if (c == 3) {
-      pungs += sign * PungValue(k, remaining, w);
-    }
+    const int pair = c == 2 ? sign : 0;
+    pairs += pair;
+    live += remaining[k] > 0 ? pair : 0;
+    pungs += (c == 3 ? sign : 0) * PungValue(k, remaining, w);
   }
   int Score(const AiWeights& w) const { return PairPart(pairs, live, w) + pungs; }
 };
@@ -163,7 +173,9 @@ class FaceScorer {
              const AiWeights& w)
       : t_(index, n, -1, suitCount), base_(t_, remaining, w), remaining_(remaining), w_(w) {
     for (int s = 0; s <= kLastSuit; ++s) {
-      runs_[s] = SuitRuns(t_, s, remaining, w);
+      suits_[s] = RunCounts(t_, s);
+      RunCounts spent = suits_[s];
+      runs_[s] = SuitRuns(t_, s, &spent, remaining, w);
       allRuns_ += runs_[s];
     }
     bonus_ = Bonus(t_, w);
@@ -181,7 +193,11 @@ class FaceScorer {
     parts.Note(t_.cnt[k] - 1, k, remaining_, w_, 1);
     int score = parts.Score(w_) + allRuns_ + bonus_ - SuitBonus(t_, s, w_);
     t_.Add(k, -1);
-    if (s <= kLastSuit) score += SuitRuns(t_, s, remaining_, w_) - runs_[s];
+    if (s <= kLastSuit) {
+      RunCounts less = suits_[s];
+      less.cnt[k % 10] = RunCounts::Read(t_.cnt[k]);
+      score += SuitRuns(t_, s, &less, remaining_, w_) - runs_[s];
+    }
     score += SuitBonus(t_, s, w_);
     t_.Add(k, 1);
     return score;
@@ -193,6 +209,7 @@ class FaceScorer {
   PairsAndPungs base_;
   const int* remaining_;
   const AiWeights& w_;
+  RunCounts suits_[kLastSuit + 1];  // the whole hand's
   int runs_[kLastSuit + 1] = {};
   int allRuns_ = 0;
   int bonus_ = 0;
@@ -210,9 +227,11 @@ int ScoreHand(const int* hand, const int* remaining, const int* suitCount, int s
 }
 
 int PickBestScore(const int* scores) {
-  int best = 0;
-  for (int k = 1; k < kAutoHandSlots; ++k) {
-    if (scores[k] > scores[best]) best = k;
+  int best = 0, top = scores[0];
+  for (int k = 1; k < kAutoHandSlots; ++k) {  // selects, not branches: scores come in any order
+    const bool better = scores[k] > top;
+    best = better ? k : best;
+    top = better ? scores[k] : top;
   }
   return best;
 }
@@ -226,8 +245,9 @@ void ScoreEveryPosition(const int* hand, const int* remaining, const int* suitCo
   FaceScorer scorer(index, n, remaining, suitCount, w);
   // Leaving out any copy of a face leaves the same tiles: one score per face. Index 0 stands
   // for a position outside the hand or without a face: the whole hand.
-  int byFace[kAutoIndexCount] = {};
-  bool known[kAutoIndexCount] = {};
+  int byFace[kAutoIndexCount];  // read only where known
+  bool known[kAutoIndexCount];
+  ZeroBytes(known, sizeof known);
   for (int i = 0; i < kAutoHandSlots; ++i) {
     scores[i] = 0;
     if (hand[i] == -1) continue;

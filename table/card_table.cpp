@@ -37,6 +37,99 @@ void CCardTable::Reset(int newGame) {
   m_nJokerID = -1;
   std::fill(std::begin(m_anPositionOfCard), std::end(m_anPositionOfCard), -1);
   m_bCardsUnique = true;
+  std::memset(m_heldBits, 0, sizeof m_heldBits);
+  std::memset(m_laidBits, 0, sizeof m_laidBits);
+}
+
+// ---- The position index --------------------------------------------------------------
+
+void CCardTable::IndexRecord(const CardRecord& r, bool on) {
+  const ptrdiff_t position = &r - m_deck.data();
+  if (position < 0 || position >= kMaxDeckSize) return;
+  uint64_t* bits = nullptr;
+  if (r.nState == CARD_HELD && r.nOwner >= 0 && r.nOwner < kMaxChairs)
+    bits = m_heldBits[r.nOwner];
+  else if (IsLaidState(r.nState))
+    bits = m_laidBits;
+  if (!bits) return;
+  const uint64_t bit = uint64_t{1} << (position % 64);
+  if (on)
+    bits[position / 64] |= bit;
+  else
+    bits[position / 64] &= ~bit;
+}
+
+void CCardTable::SetRecordState(CardRecord& r, int state) {
+  IndexRecord(r, false);
+  r.nState = state;
+  IndexRecord(r, true);
+}
+
+void CCardTable::SetRecordOwner(CardRecord& r, int owner) {
+  IndexRecord(r, false);
+  r.nOwner = owner;
+  IndexRecord(r, true);
+}
+
+void CCardTable::SetRecordHeld(CardRecord& r, int owner) {
+  IndexRecord(r, false);
+  r.nState = CARD_HELD;
+  r.nOwner = owner;
+  IndexRecord(r, true);
+}
+
+// The positions below size whose bits are set, ascending, at most n.
+int CCardTable::PositionsOf(const uint64_t* bits, int size, int* out, int n) {
+  int found = 0;
+  for (int w = 0; w * 64 < size; ++w) {
+    for (uint64_t rest = bits[w]; rest != 0 && found < n; rest &= rest - 1) {
+      const int position = w * 64 + __builtin_ctzll(rest);
+      if (position >= size) return found;
+      out[found++] = position;
+    }
+  }
+  return found;
+}
+
+int CCardTable::HeldPositions(int chair, int* out, int n) const {
+  if (chair < 0 || chair >= kMaxChairs) return 0;
+  return PositionsOf(m_heldBits[chair], DeckPositions(), out, n);
+}
+
+int CCardTable::LaidPositions(int* out, int n) const {
+  return PositionsOf(m_laidBits, DeckPositions(), out, n);
+}
+
+void CCardTable::ClearPosition(int position) {
+  const uint64_t keep = ~(uint64_t{1} << (position % 64));
+  for (auto& chair : m_heldBits) chair[position / 64] &= keep;
+  m_laidBits[position / 64] &= keep;
+}
+
+bool CCardTable::IsPositionIndexSound() const {
+  // Bits past the deck are never reported and are cleared when a record is built there.
+  const int size = DeckPositions();
+  const auto within = [size](int w) {
+    const int left = size - w * 64;
+    return left >= 64 ? ~uint64_t{0} : left <= 0 ? 0 : (uint64_t{1} << left) - 1;
+  };
+  uint64_t held[kMaxChairs][kPositionWords] = {};
+  uint64_t laid[kPositionWords] = {};
+  for (int p = 0; p < size; ++p) {
+    const CardRecord& r = m_deck[static_cast<size_t>(p)];
+    const uint64_t bit = uint64_t{1} << (p % 64);
+    if (r.nState == CARD_HELD && r.nOwner >= 0 && r.nOwner < kMaxChairs)
+      held[r.nOwner][p / 64] |= bit;
+    else if (IsLaidState(r.nState))
+      laid[p / 64] |= bit;
+  }
+  for (int w = 0; w < kPositionWords; ++w) {
+    if ((m_laidBits[w] & within(w)) != laid[w]) return false;
+    for (int c = 0; c < kMaxChairs; ++c) {
+      if ((m_heldBits[c][w] & within(w)) != held[c][w]) return false;
+    }
+  }
+  return true;
 }
 
 // ---- Records and counts --------------------------------------------------------------
@@ -132,13 +225,13 @@ int CCardTable::SetCardState(int card, int state) {
   if (indexed >= 0) {
     CardRecord& r = m_deck[static_cast<size_t>(indexed)];
     old = r.nState;
-    r.nState = state;
+    SetRecordState(r, state);
     return old;
   }
   for (CardRecord& r : m_deck) {
     if (r.nCard != card) continue;
     old = r.nState;
-    r.nState = state;
+    SetRecordState(r, state);
   }
   return old;
 }
@@ -149,13 +242,13 @@ int CCardTable::SetCardOwner(int card, int owner) {
   if (indexed >= 0) {
     CardRecord& r = m_deck[static_cast<size_t>(indexed)];
     old = r.nOwner;
-    r.nOwner = owner;
+    SetRecordOwner(r, owner);
     return old;
   }
   for (CardRecord& r : m_deck) {
     if (r.nCard != card) continue;
     old = r.nOwner;
-    r.nOwner = owner;
+    SetRecordOwner(r, owner);
   }
   return old;
 }
@@ -164,18 +257,28 @@ int CCardTable::GiveCard(int chair, int card) {
   CardRecord* r = RecordAt(RecordIndexOfCard(card));
   if (!r || !IsValidChair(chair) || r->nState != CARD_HELD || r->nOwner == chair) return 0;
   AddCount(r->nOwner, CountIndexOfRecord(*r), -1);
-  r->nOwner = chair;
+  SetRecordOwner(*r, chair);
   AddCount(chair, CountIndexOfRecord(*r), 1);
   return 1;
 }
 
 // A listed card that the chair does not hold is skipped.
 int CCardTable::PlayCards(int chair, const int* cards) {
+  constexpr int kBlock = 8;  // most lists name one card: empty blocks are passed whole
+  static_assert(kDiscardSlots % kBlock == 0, "whole blocks");
   for (int i = 0; i < kDiscardSlots; ++i) {
+    if (i % kBlock == 0) {
+      int all = -1;
+      for (int j = 0; j < kBlock; ++j) all &= cards[i + j];
+      if (all < 0) {  // every slot of the block is negative
+        i += kBlock - 1;
+        continue;
+      }
+    }
     if (cards[i] < 0) continue;  // an empty slot names no record
     CardRecord* r = RecordAt(RecordIndexOfCard(cards[i]));
     if (!r || r->nState != CARD_HELD || r->nOwner != chair) continue;
-    r->nState = CARD_GONE;
+    SetRecordState(*r, CARD_GONE);
     RemoveRecordFromCounts(chair, static_cast<int>(r - m_deck.data()));
   }
   m_dwClaimStart = Now();

@@ -3,6 +3,8 @@
 // the developer file "test.ini" ([Card]: Made, Total).
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,14 @@ class CCardTable : public CGameTable {
   int PointsTotal() const { return m_nPointsTotal; }
   const std::vector<CardRecord>& Deck() const { return m_deck; }
   const int* CountTable(int chair) const { return m_anCount[IsValidChair(chair) ? chair : 0]; }
+  // The wall positions held by a chair (what GetHeldCards lists) and those laid down (melds
+  // and flowers), ascending, from the position index that every change of a record's state
+  // or owner through this class keeps. The number written, at most n.
+  int HeldPositions(int chair, int* out, int n) const;
+  int LaidPositions(int* out, int n) const;
+  // Whether the position index agrees with the records (records written around the setters
+  // below leave it behind).
+  bool IsPositionIndexSound() const;
   // The program path whose folder holds "test.ini" (the default profile).
   void SetProgramPath(const std::string& path) { m_programPath = path; }
 
@@ -140,6 +150,11 @@ class CCardTable : public CGameTable {
   void AddCount(int chair, int index, int delta);
   bool IsDeckValid(const std::vector<int>& cards) const;
   ITableProfile& TestProfile();
+  // Every change of a record's state or owner goes through these, which keep the position
+  // index of held and laid-down records.
+  void SetRecordState(CardRecord& r, int state);
+  void SetRecordOwner(CardRecord& r, int owner);
+  void SetRecordHeld(CardRecord& r, int owner);
   // The record of a card id through the position index, -1 when the index does not know it.
   int IndexedRecordOfCard(int card) const;
 
@@ -168,4 +183,21 @@ class CCardTable : public CGameTable {
   // use, so a deck changed another way falls back to the search.
   int32_t m_anPositionOfCard[kMaxDeckSize];
   bool m_bCardsUnique = true;  // every record built so far has an id of its own, in the index
+
+ private:
+  static constexpr int kPositionWords = kMaxDeckSize / 64;
+  static bool IsLaidState(int state) {
+    return static_cast<unsigned>(state - CARD_PUNG_OWN) <=
+           static_cast<unsigned>(CARD_CHOW_CLAIMED - CARD_PUNG_OWN);
+  }
+  // Sets (on) or clears the record's bit in the set its state and owner place it in.
+  void IndexRecord(const CardRecord& r, bool on);
+  static int PositionsOf(const uint64_t* bits, int size, int* out, int n);
+  int DeckPositions() const { return static_cast<int>(std::min<size_t>(m_deck.size(), kMaxDeckSize)); }
+  // Clears a position's bits in every set: its record is new and in the wall.
+  void ClearPosition(int position);
+
+  // Bit p of word p / 64: the record at wall position p is held by the chair / laid down.
+  uint64_t m_heldBits[kMaxChairs][kPositionWords] = {};
+  uint64_t m_laidBits[kPositionWords] = {};
 };

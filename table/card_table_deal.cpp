@@ -60,6 +60,7 @@ void CCardTable::ApplyDeck(const std::vector<int>& cards) {
     else
       m_anPositionOfCard[card] = position;
     m_deck.push_back(CardRecord{card, GetSuit(card), GetRank(card), CARD_IN_WALL, -1, -1, 0});
+    ClearPosition(position);  // a deck emptied without a reset may have left bits there
   }
 }
 
@@ -133,8 +134,7 @@ int CCardTable::DealHands() {
     int chair = first;
     for (int k = 0; k < m_nChairs; ++k, chair = NextChair(chair)) {
       CardRecord& r = m_deck[static_cast<size_t>(((position++ % deck) + deck) % deck)];
-      r.nState = CARD_HELD;
-      r.nOwner = chair;
+      SetRecordHeld(r, chair);
       AddCount(chair, CountIndexOfRecord(r), 1);
     }
   }

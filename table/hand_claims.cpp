@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include "table/block_fill.h"
 #include "table/int_lists.h"
 #include "table/tiles.h"
 
@@ -103,7 +104,7 @@ int CanChow(const int* table, int tile, int joker1, int joker2, int rule) {
   if (JokerRefusedAsItself(tile, joker1, joker2, rule)) return 0;
   if (ChowRulesRefused(rule)) return 0;
   int copy[kCountTableSize];
-  std::memcpy(copy, table, sizeof copy);
+  CopyBytes(copy, table, sizeof copy);
   int tileIndex = 0;
   int pool2 = 0;
   ExtractJokers(copy, tile, joker1, joker2, &tileIndex, rule, 1, &pool2);
@@ -132,24 +133,33 @@ int FindExposedKongCards(const int* cards, int n, int tile, int joker1, int joke
 }
 
 int FindChowPairs(const int* cards, int n, int tile, int joker1, int joker2, int rule, int* out) {
+  return FindChowPairsUpTo(cards, n, tile, joker1, joker2, rule, out, ListLength(n));
+}
+
+int FindChowPairsUpTo(const int* cards, int n, int tile, int joker1, int joker2, int rule,
+                      int* out, int outSize) {
   n = ListLength(n);
-  FillMinusOne(out, n);
-  int table[kCountTableSize] = {};
+  outSize = ListLength(outSize);
+  FillMinusOne(out, outSize);
+  int table[kCountTableSize];
+  ZeroBytes(table, sizeof table);
   CountTableFromCards(cards, n, table, rule);
   const int result = CanChow(table, tile, joker1, joker2, rule);
   int written = 0;
+  // A full output takes no more pairs.
+  if (written + 2 > outSize) return result;
   for (int i = 0; i < n; ++i) {
     if (cards[i] < 0) continue;
     for (int k = i + 1; k < n; ++k) {
       if (cards[k] < 0) continue;
-      int pair[kCountTableSize] = {};
+      int pair[kCountTableSize];
+      ZeroBytes(pair, sizeof pair);
       const int two[2] = {cards[i], cards[k]};
       CountTableFromCards(two, 2, pair, rule);
       if (!CanChow(pair, tile, joker1, joker2, rule)) continue;
-      // A full output takes no more pairs.
-      if (written + 2 > n) return result;
       out[written++] = cards[i];
       out[written++] = cards[k];
+      if (written + 2 > outSize) return result;
     }
   }
   return result;

@@ -20,6 +20,10 @@ int FindPungCards(const int* cards, int n, int tile, int joker1, int joker2, int
 int FindExposedKongCards(const int* cards, int n, int tile, int joker1, int joker2, int rule,
                          int* out);
 int FindChowPairs(const int* cards, int n, int tile, int joker1, int joker2, int rule, int* out);
+// FindChowPairs into an output of outSize entries: it stops once no further pair fits, so
+// an output of 2 takes the first pair only.
+int FindChowPairsUpTo(const int* cards, int n, int tile, int joker1, int joker2, int rule,
+                      int* out, int outSize);
 int PickFirstQuadCards(const int* cards, int n, int tile, int joker1, int joker2, int rule,
                        int* out);
 int FindConcealedKongCards(const int* cards, int n, int joker1, int joker2, int rule, int* out);

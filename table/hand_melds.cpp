@@ -69,8 +69,6 @@ void FillChowSlots(WinMeld* meld, int d, int jokers, int pos, int variant, Joker
 
 }  // namespace
 
-void ClearWinResult(WinResult* result) { std::memset(result, 0, sizeof *result); }
-
 int AppendMeld(WinResult* result, int kind, int first, int jokers1, int jokers2,
                int jokerFace1, int jokerFace2, int jokerPos, int variant) {
   WinMeld* meld = NextMeld(result);

@@ -1,6 +1,7 @@
 // Recording melds in a WinResult and reading them back.
 #pragma once
 
+#include "table/block_fill.h"
 #include "table/hand_types.h"
 
 // Appends one meld at the current count. jokers1/jokers2: jokers taken from pool 1 and
@@ -19,5 +20,5 @@ int CountQuadMelds(const WinResult* result);
 int CountJokerSlots(const WinResult* result);
 int CountJokerMeldsAsThemselves(const WinResult* result, int joker1, int joker2, int rule);
 int IsMeldValidAsThemselves(const WinMeld* meld, int joker1, int joker2, int rule);
-// Clears all 129 words.
-void ClearWinResult(WinResult* result);
+// Clears all 129 words. Inline, in blocks: scratch results are cleared on every claim check.
+inline void ClearWinResult(WinResult* result) { ZeroBytes(result, sizeof *result); }

@@ -53,10 +53,11 @@ int CMahjongTable::PlayCards(int chair, const int* cards) {
     OnJokerDiscarded(chair, card);
   else
     OnPlainDiscarded(chair, card);
+  const int next = NextChair(chair);
   for (int i = 0; i < m_nChairs; ++i) {
     WinResult scratch;
     ClearWinResult(&scratch);
-    m_dwPGCHFlags[i] = GetClaimOptions(i, card, &scratch, i == NextChair(chair) ? 15 : 11);
+    m_dwPGCHFlags[i] = GetClaimOptions(i, card, &scratch, i == next ? 15 : 11);
   }
   for (int i = 0; i < m_nChairs; ++i) {
     if (CanTakeDiscard(i, chair)) m_anTakeFlags[i] |= CLAIM_MAY_TAKE;
@@ -87,8 +88,7 @@ int CMahjongTable::DrawTile(int chair) {
   if (m_deck[static_cast<size_t>(p)].nState != CARD_IN_WALL) p = (p + 1) % deck;
   CardRecord& r = m_deck[static_cast<size_t>(p)];
   if (r.nCard < 0 || r.nState != CARD_IN_WALL) return -1;
-  r.nState = CARD_HELD;
-  r.nOwner = chair;
+  SetRecordHeld(r, chair);
   AddCount(chair, CountIndexOfRecord(r), 1);
   ++m_nDealtCount;
   m_nNextDrawPos = (p + 1) % deck;
@@ -99,7 +99,7 @@ int CMahjongTable::DrawTile(int chair) {
 int CMahjongTable::BurnTile(int) {
   const int deck = static_cast<int>(m_deck.size());
   if (deck == 0) return m_nNextDrawPos;
-  m_deck[static_cast<size_t>(((m_nNextDrawPos % deck) + deck) % deck)].nState = CARD_GONE;
+  SetRecordState(m_deck[static_cast<size_t>(((m_nNextDrawPos % deck) + deck) % deck)], CARD_GONE);
   ++m_nDealtCount;
   m_nNextDrawPos = (m_nNextDrawPos + 1) % deck;
   return m_nNextDrawPos;

@@ -122,14 +122,13 @@ int CMahjongTable::DrawReplacement(int chair) {
     p = (p + 1) % deck;
   } else if (skipped) {
     if (CardRecord* indicator = RecordAt(m_nJokerIndicatorPos)) {
-      indicator->nState = CARD_GONE;
-      indicator->nOwner = chair;
+      SetRecordState(*indicator, CARD_GONE);
+      SetRecordOwner(*indicator, chair);
     }
   }
   CardRecord& r = m_deck[static_cast<size_t>(p)];
   if (r.nCard < 0 || r.nState != CARD_IN_WALL) return -1;
-  r.nState = CARD_HELD;
-  r.nOwner = chair;
+  SetRecordHeld(r, chair);
   AddCount(chair, CountIndexOfRecord(r), 1);
   ++m_anDraws[chair];
   return r.nCard;

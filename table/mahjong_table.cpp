@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "table/block_fill.h"
 #include "table/hand_claims.h"
 #include "table/hand_melds.h"
 #include "table/hand_waits.h"
@@ -143,8 +144,7 @@ int CMahjongTable::DealHands() {
   const auto take = [&](int chair, int n) {
     for (int i = 0; i < n; ++i) {
       CardRecord& r = m_deck[static_cast<size_t>(((position++ % deck) + deck) % deck)];
-      r.nState = CARD_HELD;
-      r.nOwner = chair;
+      SetRecordHeld(r, chair);
       AddCount(chair, CountIndexOfRecord(r), 1);
     }
   };
@@ -238,7 +238,7 @@ int CMahjongTable::IsWallEmptyForReplacement(int) const { return IsWallEmptyForD
 // ---- Capability tests ----------------------------------------------------------------
 
 void CMahjongTable::LoweredCounts(int chair, int tile, int request, int* out) const {
-  std::memcpy(out, m_anCount[InChairs(chair) ? chair : 0], kCountSlots * sizeof(int));
+  CopyBytes(out, m_anCount[InChairs(chair) ? chair : 0], kCountSlots * sizeof(int));
   if (!InChairs(chair)) std::fill(out, out + kCountSlots, 0);
   if (request & REQ_SELF_DRAWN) {
     const int at = FaceIndexOf(tile, m_nRule);

@@ -18,15 +18,6 @@ constexpr HandHooks kDefaultHooks = {SuitOfCard, RankOfCard, IsFlowerIndex,
 // Constant-initialised: the defaults are in place before any code runs.
 HandHooks g_hooks = kDefaultHooks;
 
-// The faces of the ids under the installed suit and rank hooks when they are a pure pair;
-// rebuilt whenever either hook changes. index: CardToIndex, face: FaceIndexOf.
-struct FaceCache {
-  bool valid;
-  int index[kFaceCacheIds];
-  int face[kFaceCacheIds];
-};
-FaceCache g_faces = {};
-
 struct PurePair {
   SuitHook suit;
   RankHook rank;
@@ -46,6 +37,12 @@ int ClampIndex(int64_t index) {
   return index > INT_MAX ? INT_MAX : index < INT_MIN ? INT_MIN : static_cast<int>(index);
 }
 
+}  // namespace
+
+namespace tiles_detail {
+
+FaceCache g_faces = {};
+
 int IndexFromHooks(int card, int rule) {
   // 64-bit so that a custom hook's extreme answer cannot overflow.
   return ClampIndex(int64_t{g_hooks.suit(card, rule)} * 10 + g_hooks.rank(card, rule));
@@ -54,6 +51,14 @@ int IndexFromHooks(int card, int rule) {
 int FaceFromHooks(int card, int rule) {
   return MakeIndex(g_hooks.suit(card, rule), g_hooks.rank(card, rule));
 }
+
+}  // namespace tiles_detail
+
+namespace {
+
+using tiles_detail::FaceFromHooks;
+using tiles_detail::g_faces;
+using tiles_detail::IndexFromHooks;
 
 void RebuildFaceCache() {
   g_faces.valid = IsPurePair(g_hooks.suit, g_hooks.rank);
@@ -66,8 +71,6 @@ void RebuildFaceCache() {
 
 // Built before main for the defaults; until then (or for an impure pair) the hooks answer.
 [[maybe_unused]] const bool g_defaultFacesBuilt = (RebuildFaceCache(), true);
-
-bool Cached(int card) { return g_faces.valid && card >= 0 && card < kFaceCacheIds; }
 
 bool HasJokers(int rule) { return (rule & RULE_JOKERS) != 0; }
 
@@ -136,10 +139,6 @@ int IsJokerIndex(int index, int joker1, int joker2, int rule) {
 
 int GetJokerSubstituteIndex(int, int, int) { return 37; }
 
-int CardToIndex(int card, int rule) {
-  return Cached(card) ? g_faces.index[card] : IndexFromHooks(card, rule);
-}
-
 int IndexToCard(int index, int rule) {
   for (int card = 0; card < kIndexSearchIds; ++card)
     if (CardToIndex(card, rule) == index) return card;
@@ -154,10 +153,6 @@ int MakeIndex(int suit, int rank) {
   if (suit < 0 || rank <= 0) return 0;
   const int64_t index = int64_t{suit} * 10 + rank;
   return index > INT_MAX ? INT_MAX : static_cast<int>(index);
-}
-
-int FaceIndexOf(int card, int rule) {
-  return Cached(card) ? g_faces.face[card] : FaceFromHooks(card, rule);
 }
 
 bool AddOneAt(int* table, int index) {

@@ -45,12 +45,33 @@ int IsJokerIndex(int index, int joker1, int joker2, int rule);
 int GetJokerSubstituteIndex(int jokerIndex1, int jokerIndex2, int rule);
 
 // ---- Encoding and count tables -------------------------------------------------------
-int CardToIndex(int card, int rule);
+namespace tiles_detail {
+// The faces of the ids under the installed suit and rank hooks while they are a pure pair
+// (valid), rebuilt whenever either hook changes. index: CardToIndex, face: FaceIndexOf.
+// Read inline: the claim checks and the win search ask for faces all the time.
+struct FaceCache {
+  bool valid;
+  int index[kFaceCacheIds];
+  int face[kFaceCacheIds];
+};
+extern FaceCache g_faces;
+int IndexFromHooks(int card, int rule);
+int FaceFromHooks(int card, int rule);
+inline bool Cached(int card) { return g_faces.valid && card >= 0 && card < kFaceCacheIds; }
+}  // namespace tiles_detail
+
+inline int CardToIndex(int card, int rule) {
+  return tiles_detail::Cached(card) ? tiles_detail::g_faces.index[card]
+                                    : tiles_detail::IndexFromHooks(card, rule);
+}
 int IndexToCard(int index, int rule);
 int SameFace(int cardA, int cardB, int rule);
 int MakeIndex(int suit, int rank);
 // MakeIndex of the card's suit and rank hooks: 0 for a card without a face.
-int FaceIndexOf(int card, int rule);
+inline int FaceIndexOf(int card, int rule) {
+  return tiles_detail::Cached(card) ? tiles_detail::g_faces.face[card]
+                                    : tiles_detail::FaceFromHooks(card, rule);
+}
 int CountTableFromCards(const int* cards, int count, int* table, int rule);
 int PickCardsOfFace(const int* cards, int count, int card, int* out, int maximum, int rule);
 int PickCardsOfIndex(const int* cards, int count, int index, int* out, int maximum, int rule);

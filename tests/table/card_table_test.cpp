@@ -216,16 +216,87 @@ TEST_F(CardTableTest, CardLookupsFollowTheDeckHoweverItWasBuilt) {
   EXPECT_EQ(table.StateOfCard(7), CARD_GONE);
   EXPECT_EQ(table.Deck()[1].nState, CARD_GONE);
 
+  table.SetCardState(9, CARD_HELD);  // held at positions 0 and 2 when the deck is dropped
+  table.SetCardOwner(9, 3);
+  table.SetCardState(5, CARD_HELD);
+  table.SetCardOwner(5, 3);
   table.m_deck[0].nCard = 11;  // a record changed in place
   table.m_deck.clear();        // and a deck emptied without a reset, then rebuilt
   table.ApplyDeck({4, 9});
   EXPECT_EQ(table.RecordIndexOfCard(9), 1);
   EXPECT_EQ(table.RecordIndexOfCard(5), -1);
+  EXPECT_TRUE(table.IsPositionIndexSound());  // the cleared deck's bits do not carry over
+  int positions[4];
+  EXPECT_EQ(table.HeldPositions(3, positions, 4), 0);
   table.m_deck[1].nCard = 12;
   EXPECT_EQ(table.RecordIndexOfCard(9), -1);
   EXPECT_EQ(table.RecordIndexOfCard(12), 1);
   EXPECT_EQ(table.SetCardState(12, CARD_HELD), CARD_IN_WALL);
   EXPECT_EQ(table.StateOfCard(12), CARD_HELD);
+}
+
+// The wall positions whose records pass `keep`, as the position index should list them.
+template <class Keep>
+std::vector<int> PositionsWhere(const CCardTable& table, Keep keep) {
+  std::vector<int> positions;
+  for (size_t p = 0; p < table.Deck().size(); ++p) {
+    if (keep(table.Deck()[p])) positions.push_back(static_cast<int>(p));
+  }
+  return positions;
+}
+
+void ExpectIndexMatchesDeck(const CCardTable& table) {
+  int out[kMaxDeckSize];
+  for (int c = 0; c < 4; ++c) {
+    const int n = table.HeldPositions(c, out, kMaxDeckSize);
+    EXPECT_EQ(std::vector<int>(out, out + n), PositionsWhere(table, [c](const CardRecord& r) {
+                return r.nState == CARD_HELD && r.nOwner == c;
+              })) << "chair " << c;
+  }
+  const int n = table.LaidPositions(out, kMaxDeckSize);
+  EXPECT_EQ(std::vector<int>(out, out + n), PositionsWhere(table, [](const CardRecord& r) {
+              return r.nState >= CARD_PUNG_OWN && r.nState <= CARD_CHOW_CLAIMED;
+            }));
+  EXPECT_TRUE(table.IsPositionIndexSound());
+}
+
+TEST_F(CardTableTest, PositionIndexFollowsEveryStateAndOwnerChange) {
+  EditableDeck table(1, -1, 1, 4, 0, 0, 3, CardTableArgs(), seams_.Get());
+  SeatFour(table);
+  int out = -1;
+  ASSERT_EQ(table.StartGame(&out, OpenStart()), 1);
+  ExpectIndexMatchesDeck(table);
+  int held[64];
+  ASSERT_EQ(table.GetHeldCards(2, held, 64), 34);
+  int first = -1;
+  ASSERT_EQ(table.HeldPositions(2, &first, 1), 1);  // a short list keeps the lowest
+  EXPECT_EQ(table.Deck()[static_cast<size_t>(first)].nCard, held[0]);
+
+  table.PlayCards(2, Discard(held[0]).data());        // held to gone
+  table.GiveCard(1, held[1]);                         // held by another chair
+  table.SetCardState(held[2], CARD_PUNG_OWN);         // held to laid, owner kept
+  table.SetCardState(held[3], CARD_FLOWER);
+  table.SetCardState(held[3], CARD_KONG_CLAIMED);     // laid to laid
+  table.SetCardOwner(held[2], 0);                     // a laid card changes hands
+  table.SetCardState(held[4], CARD_HELD);             // no change
+  table.SetCardOwner(held[5], -1);                    // held by nobody
+  std::vector<int> late(kDiscardSlots, -1);           // cards named late in the list
+  late[9] = held[6];
+  late[kDiscardSlots - 1] = held[7];
+  table.PlayCards(2, late.data());
+  EXPECT_EQ(table.StateOfCard(held[6]), CARD_GONE);
+  EXPECT_EQ(table.StateOfCard(held[7]), CARD_GONE);
+  ExpectIndexMatchesDeck(table);
+  table.SetCardState(held[2], CARD_GONE);             // laid to gone
+  table.SetCardOwner(held[5], 3);
+  ExpectIndexMatchesDeck(table);
+
+  ASSERT_EQ(table.HeldPositions(0, &first, 1), 1);
+  table.m_deck[static_cast<size_t>(first)].nState = CARD_IN_WALL;  // written around the setters
+  EXPECT_FALSE(table.IsPositionIndexSound());
+  table.Reset(1);
+  EXPECT_TRUE(table.IsPositionIndexSound());
+  EXPECT_EQ(table.HeldPositions(2, held, 64), 0);
 }
 
 }  // namespace

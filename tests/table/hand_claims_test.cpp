@@ -121,6 +121,10 @@ TEST(Finders, ChowPairsInListOrder) {
   const std::vector<int> expected = {list[0], list[1], list[1], list[2], list[2], list[3]};
   EXPECT_EQ(std::vector<int>(out.begin(), out.begin() + 6), expected);
   for (int i = 6; i < 32; ++i) EXPECT_EQ(out[i], -1);
+  // An output of two takes the first pair and nothing past it.
+  int first[3] = {7, 7, 7};
+  EXPECT_EQ(FindChowPairsUpTo(list.data(), 32, Card("5m"), -1, -1, 0, first, 2), CLAIM_CHOW);
+  EXPECT_EQ(std::vector<int>(first, first + 3), (std::vector<int>{list[0], list[1], 7}));
 }
 
 TEST(Finders, ChowPairsStopAtTheOutputCapacity) {

@@ -119,6 +119,39 @@ TEST_F(VelkaSearch, HonourChowsCompletedByAJoker) {
   }
 }
 
+TEST_F(VelkaSearch, LoneTilesWithoutJokers) {
+  // Without wild tiles a tile with no neighbour and no twin ends the question early; the
+  // drawn tile counts as held, and honour chows take lone honours. The full search agrees.
+  const std::vector<int> bamboo = {Suit(1, 1), Suit(1, 1, 1), Suit(1, 1, 2), Suit(1, 2),
+                                   Suit(1, 2, 1), Suit(1, 2, 2), Suit(1, 3), Suit(1, 3, 1),
+                                   Suit(1, 3, 2)};
+  struct Case {
+    const char* name;
+    int rule;
+    std::vector<int> rest;  // after the bamboo; the last card is the one drawn
+    bool wins;
+  } cases[] = {
+      {"drawn tile pairs a lone one", kVelkaRule,
+       {Suit(0, 4), Suit(0, 5), Suit(0, 6), Suit(2, 5), Suit(2, 5, 1)}, true},
+      {"drawn tile fills a gap", kVelkaRule,
+       {Suit(0, 4), Suit(0, 6), Suit(2, 9), Suit(2, 9, 1), Suit(0, 5)}, true},
+      {"lone tiles a rank apart", kVelkaRule,
+       {Suit(0, 4), Suit(0, 5), Suit(0, 6), Suit(2, 7), Suit(2, 9)}, false},
+      {"lone honours", kVelkaRule,
+       {Suit(0, 9), Suit(0, 9, 1), Honour(kEast), Honour(kSouth), Honour(kWest)}, false},
+      {"lone honours in an honour chow", kVelkaRule | RULE_HONOUR_CHOW,
+       {Suit(0, 9), Suit(0, 9, 1), Honour(kEast), Honour(kSouth), Honour(kWest)}, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> cards = bamboo;
+    cards.insert(cards.end(), c.rest.begin(), c.rest.end());
+    WinResult w;
+    EXPECT_EQ(SelfDrawn(c.rule, cards, &w) > 0, c.wins) << c.name;
+    ClearWinResult(&w);
+    EXPECT_EQ(t_->CanWin(1, cards.back(), &w, REQ_SELF_DRAWN), c.wins ? WIN_FOUND : 0) << c.name;
+  }
+}
+
 TEST_F(VelkaSearch, BestValueOverEveryFace) {
   Make(kVelkaRule);
   // Thirteen orphans waiting on any of its faces: worth 4 on a discard.

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "dorna/rules/dorna_rules.h"
+#include "table/block_fill.h"
 #include "table/hand_claims.h"
 #include "table/hand_melds.h"
 #include "table/random.h"
@@ -60,10 +61,7 @@ CReferee::CReferee(int variant, uint32_t seed)
     rules_ = MakeDornaRules(seams);
   else
     rules_ = MakeVelkaRules(seams);
-  for (int card = 0; card < kFaceTableIds; ++card) {
-    seenSlot_[card] = ToSeenSlot(CardToIndex(card, 0));
-    suitSlot_[card] = SuitSlot(seenSlot_[card]);
-  }
+  for (int card = 0; card < kFaceTableIds; ++card) seenSlot_[card] = ToSeenSlot(CardToIndex(card, 0));
   for (int c = 0; c < 4; ++c) {
     auto user = std::make_unique<CTableUser>();
     user->nUserId = 1001 + c;
@@ -123,8 +121,9 @@ bool CReferee::PlayHand() {
   rules_->FinishHand(game, 0, 0, 0, names);
   CheckResult(record, static_cast<int>(record.size() * 4));
   const auto* bytes = reinterpret_cast<const uint8_t*>(record.data());
-  for (size_t i = 0; i < record.size() * 4; ++i)
-    stats_.nDigest = (stats_.nDigest ^ bytes[i]) * 1099511628211ull;
+  uint64_t digest = stats_.nDigest;  // a local: the bytes may alias the member otherwise
+  for (size_t i = 0; i < record.size() * 4; ++i) digest = (digest ^ bytes[i]) * 1099511628211ull;
+  stats_.nDigest = digest;
   rules_->EndHand(game, 0);
   ++stats_.nHands;
   return !handFailed_;
@@ -150,25 +149,22 @@ int CReferee::OwnTurn(int chair, int drawn) {
 }
 
 int CReferee::PickDiscard(int chair) const {
-  // One pass over the deck: the chair's held cards in deck order (as GetHeldCards lists
-  // them) and the laid-down cards. Past the live wall, counted without branches on the
-  // records: faces outside the score's range go to a spare slot, cards not taken to the
-  // slot after the hand.
+  // The chair's held cards in deck order (as GetHeldCards lists them) and the laid-down
+  // cards, by face and, for the chair's own, by suit class, from the table's position
+  // index. Faces outside the score's range go to a spare slot.
+  const std::vector<CardRecord>& deck = rules_->Deck();
   int hand[kAutoHandSlots + 1];
-  int n = 0;
-  int seen[kSeenSlots] = {};
+  const int n = HeldCards(chair, hand);
+  int positions[kMaxDeckSize];
+  int seen[kSeenSlots];
+  ZeroBytes(seen, sizeof seen);
   int suits[kAutoSuitCount + 1] = {};
-  for (const CardRecord& r : rules_->Deck()) {
-    if (r.nState == CARD_IN_WALL) continue;  // the live wall is one run of records
-    const int mine = r.nOwner == chair ? 1 : 0;
-    const int laid = static_cast<unsigned>(r.nState - CARD_PUNG_OWN) <=
-                             static_cast<unsigned>(CARD_CHOW_CLAIMED - CARD_PUNG_OWN)
-                         ? 1
-                         : 0;
-    seen[SeenSlot(r.nCard)] += laid;
-    suits[SuitSlotOf(r.nCard)] += laid & mine;
-    hand[n] = r.nCard;
-    n += (r.nState == CARD_HELD ? 1 : 0) & mine & (n < kAutoHandSlots ? 1 : 0);
+  const int laid = rules_->LaidPositions(positions, kMaxDeckSize);
+  for (int i = 0; i < laid; ++i) {
+    const CardRecord& r = deck[static_cast<size_t>(positions[i])];
+    const int slot = SeenSlot(r.nCard);
+    ++seen[slot];
+    suits[SuitSlot(slot)] += r.nOwner == chair ? 1 : 0;
   }
   std::fill(hand + n, std::end(hand), -1);
   for (int c = 0; c < 4; ++c) {

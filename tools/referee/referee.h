@@ -78,6 +78,9 @@ class CReferee {
   void CheckTiles();
   void CheckRecords();
   void CheckResult(const std::vector<int32_t>& record, int bytes);
+  // The chair's held cards in deck order (as GetHeldCards lists them, at most
+  // kAutoHandSlots), from the table's position index; the number written.
+  int HeldCards(int chair, int* out) const;
   // The held cards of the tile's face other than the tile itself.
   int HeldOfFace(int chair, int tile, int* out, int n) const;
   int HeldOfFace(int chair, int face, int except, int* out, int n) const;
@@ -92,14 +95,10 @@ class CReferee {
     return card >= 0 && card < kFaceTableIds ? seenSlot_[card] : ToSeenSlot(CardToIndex(card, 0));
   }
   static int SuitSlot(int slot) { return slot == kSeenSpare ? kAutoSuitCount : slot / 10; }
-  int SuitSlotOf(int card) const {
-    return card >= 0 && card < kFaceTableIds ? suitSlot_[card] : SuitSlot(SeenSlot(card));
-  }
 
   static constexpr int kFaceTableIds = 160;
   int variant_;
   int seenSlot_[kFaceTableIds] = {};
-  int suitSlot_[kFaceTableIds] = {};
   std::vector<int32_t> record_;
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<Profile> profile_;

@@ -44,6 +44,7 @@ void CReferee::CheckTiles() {
     else if (r.nState != CARD_IN_WALL) Fail("card " + std::to_string(r.nCard) + " in state " + std::to_string(r.nState));
   }
   if (deck.size() != 136) Fail("the deck holds " + std::to_string(deck.size()) + " cards");
+  if (!rules_->IsPositionIndexSound()) Fail("the position index disagrees with the deck");
   CardSet discarded, inMelds;
   for (int c = 0; c < 4; ++c) {
     if (held[c] != SumCounts(rules_->CountTable(c))) Fail("count table of chair " + std::to_string(c));

@@ -28,10 +28,18 @@ uint32_t CReferee::NextRandom() {
   return lcg_ >> 8;
 }
 
+int CReferee::HeldCards(int chair, int* out) const {
+  int positions[kAutoHandSlots];
+  const int n = rules_->HeldPositions(chair, positions, kAutoHandSlots);
+  const std::vector<CardRecord>& deck = rules_->Deck();
+  for (int i = 0; i < n; ++i) out[i] = deck[static_cast<size_t>(positions[i])].nCard;
+  return n;
+}
+
 // The held cards of a face other than one card.
 int CReferee::HeldOfFace(int chair, int face, int except, int* out, int n) const {
-  int held[32];
-  const int count = rules_->GetHeldCards(chair, held, 32);
+  int held[kAutoHandSlots];
+  const int count = HeldCards(chair, held);
   int found = 0;
   for (int i = 0; i < count && found < n; ++i) {
     if (held[i] != except && FaceIndexOf(held[i], rules_->Rule()) == face) out[found++] = held[i];
@@ -175,9 +183,9 @@ int CReferee::CarryOut(const Claim& claim, int discarder, int card) {
     return kGoesOn;
   } else {
     if (rules_->GetCurrentChair() != c) rules_->PassTurn();
-    int held[32], pairs[32];
-    const int n = rules_->GetHeldCards(c, held, 32);
-    if (!FindChowPairs(held, n, card, -1, -1, rules_->Rule(), pairs)) return kNobody;
+    int held[kAutoHandSlots], pairs[2];
+    const int n = HeldCards(c, held);
+    if (!FindChowPairsUpTo(held, n, card, -1, -1, rules_->Rule(), pairs, 2)) return kNobody;
     cards[0] = pairs[0];
     cards[1] = pairs[1];
     const ActionBody body = Action(c, discarder, card, cards, 0);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "table/block_fill.h"
 #include "table/hand_melds.h"
 #include "velka/rules/velka_rules.h"
 
@@ -32,7 +33,7 @@ int CVelkaRules::PlayCards(int chair, const int* cards) {
     if (m_dwPGCHFlags[c] == 0) m_Pass[c] = 1;
   }
   m_Pass[chair] = 1;
-  std::fill(std::begin(m_DiscardMemory[chair]), std::end(m_DiscardMemory[chair]), 0);
+  ZeroBytes(m_DiscardMemory[chair], sizeof m_DiscardMemory[chair]);
   const int face = CardToIndex(cards[0], 0);
   if (face > 0 && face < 49) {
     for (int c = 0; c < m_nChairs; ++c) ++m_DiscardMemory[c][face];
@@ -44,7 +45,7 @@ int CVelkaRules::PlayCards(int chair, const int* cards) {
 int CVelkaRules::DrawTile(int chair) {
   m_nResponsibleChair = -1;
   if (InChairs(chair))
-    std::fill(std::begin(m_DiscardMemory[chair]), std::end(m_DiscardMemory[chair]), 0);
+    ZeroBytes(m_DiscardMemory[chair], sizeof m_DiscardMemory[chair]);
   return CMahjongTable::DrawTile(chair);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "table/block_fill.h"
 #include "velka/rules/velka_rules.h"
 
 int IsTerminalOrHonorIndex(int index) {
@@ -23,9 +24,11 @@ int WindOrDragonCount(const int* counts, int first, int last, int wanted) {
 }  // namespace
 
 int CVelkaRules::GetChairCounts(int chair, int* out, int flags) const {
-  std::fill(out, out + kCountSlots, 0);
-  if (!InChairs(chair)) return 0;
-  std::memcpy(out, m_anCount[chair], kCountSlots * sizeof(int));
+  if (!InChairs(chair)) {
+    ZeroBytes(out, kCountSlots * sizeof(int));
+    return 0;
+  }
+  CopyBytes(out, m_anCount[chair], kCountSlots * sizeof(int));
   const auto add = [this, out](int card) {
     const int index = FaceIndexOf(card, m_nRule);
     if (index > 0 && index < kCountSlots) ++out[index];

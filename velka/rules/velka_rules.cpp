@@ -147,8 +147,8 @@ int CVelkaRules::AfterDeal() {
                                &skipped);
     p = ((p % deck) + deck) % deck;
     CardRecord& r = m_deck[static_cast<size_t>(p)];
-    r.nOwner = -1;
-    r.nState = CARD_PICKED;
+    SetRecordOwner(r, -1);
+    SetRecordState(r, CARD_PICKED);
     m_nHorseTiles[h] = r.nCard;
   }
   return 1;

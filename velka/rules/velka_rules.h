@@ -170,6 +170,8 @@ class CVelkaRules : public CMahjongTable {
   int RunSearch(const int* counts, int tile, int request, int chair, WinResult* result,
                 int threshold);
   int TakeOutJokers(int* counts, SearchState* state) const;
+  // The joker pools of every search stay empty: the rule word has no jokers or none is set.
+  bool NoJokersInPlay() const { return !(m_nRule & RULE_JOKERS) || m_nJokerID == -1; }
   // The variant word at the end of the table-state records.
   virtual int VariantWord() const { return m_nHorseCount; }
   virtual const HandNameTable& Names() const;

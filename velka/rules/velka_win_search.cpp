@@ -29,6 +29,26 @@ void AddFace(int* counts, int tile, int rule) {
   if (index > 0 && index < kCountSlots) ++counts[index];
 }
 
+// Bit i set for the faces IsTerminalOrHonorIndex accepts: the ones and nines, the honours.
+constexpr uint64_t kTerminalHonourFaces =
+    (uint64_t{1} << 1) | (uint64_t{1} << 9) | (uint64_t{1} << 11) | (uint64_t{1} << 19) |
+    (uint64_t{1} << 21) | (uint64_t{1} << 29) | (((uint64_t{1} << 7) - 1) << 31);
+
+// Whether the hand with the tile (at its face index) holds a lone tile that no meld and no
+// pair can take: one copy of a suited face with neither neighbour held, or of an honour
+// where honour chows are not played. Without wild tiles no standard reading then exists.
+bool HasStrandedTile(const int* counts, int at, bool honourChows) {
+  int c[40];
+  std::memcpy(c, counts, sizeof c);
+  if (at > 0 && at < 40) ++c[at];
+  // Without an early exit, so that the faces are compared side by side.
+  int lone = 0;
+  for (int i = 1; i < 30; ++i) lone |= (c[i] == 1) & (c[i - 1] == 0) & (c[i + 1] == 0);
+  if (lone || honourChows) return lone != 0;
+  for (int i = 31; i <= 37; ++i) lone |= c[i] == 1;
+  return lone != 0;
+}
+
 // The four real honour chows and the dragon chow.
 constexpr int kHonourChows[5][3] = {{31, 32, 33}, {31, 32, 34}, {32, 33, 34}, {31, 33, 34},
                                     {35, 36, 37}};
@@ -107,7 +127,8 @@ int CVelkaRules::TryMeld(SearchState& s, const WinResult& work, int kind, const 
     ++taken[p];
     slots[nFaces + j] = -s.face[p];
   }
-  WinResult next = work;
+  WinResult next;
+  CopyBytes(&next, &work, sizeof next);
   AppendMeldSlots(&next, kind, slots[0], slots[1], slots[2], slots[3]);
   const bool hadPair = s.pair;
   s.pair = hadPair || makesPair;
@@ -120,11 +141,12 @@ int CVelkaRules::TryMeld(SearchState& s, const WinResult& work, int kind, const 
 }
 
 int CVelkaRules::ScoreLeaf(SearchState& s, const WinResult& work) {
-  WinResult scored = work;
+  WinResult scored;
+  CopyBytes(&scored, &work, sizeof scored);
   const int score = CalcHandTypes(s.chair, s.tile, &scored, s.request);
   if (score > s.bestValue) {
     s.bestValue = score;
-    *s.best = scored;
+    CopyBytes(s.best, &scored, sizeof scored);
   }
   return score >= s.threshold ? WIN_FOUND : 0;
 }
@@ -204,8 +226,9 @@ int CVelkaRules::TakeOutJokers(int* counts, SearchState* state) const {
 
 int CVelkaRules::RunSearch(const int* counts, int tile, int request, int chair,
                            WinResult* result, int threshold) {
-  SearchState s{};
-  std::memcpy(s.counts, counts, sizeof s.counts);
+  SearchState s;
+  ZeroBytes(&s, sizeof s);  // every field zero, as value initialisation leaves it
+  CopyBytes(s.counts, counts, sizeof s.counts);
   AddFace(s.counts, tile, m_nRule);
   if (CountFlowers(s.counts, m_nJokerID, m_nJokerID2, m_nRule) > 0) return 0;
   TakeOutJokers(s.counts, &s);
@@ -218,7 +241,7 @@ int CVelkaRules::RunSearch(const int* counts, int tile, int request, int chair,
   // ends the way the search does when it finds none.
   if (s.pool[0] + s.pool[1] == 0 &&
       !HasCompleteReading(s.counts, false, (m_nRule & RULE_HONOUR_CHOW) != 0)) {
-    std::fill(std::begin(result->anValue), std::end(result->anValue), 0);
+    ZeroBytes(result->anValue, sizeof result->anValue);
     return 0;
   }
   WinResult work;
@@ -241,6 +264,10 @@ int CVelkaRules::IsSevenPairs(const int* counts, int tile, WinResult* result) {
   int copy[kCountSlots];
   std::memcpy(copy, counts, sizeof copy);
   AddFace(copy, tile, m_nRule);
+  // The shape is asked without wild tiles: one odd count settles it.
+  for (int i = 0; i < kCountSlots; ++i) {
+    if (copy[i] == 1 || copy[i] == 3) return 0;
+  }
   if (!IsSevenPairsShape(copy, 0, 0, -1, -1, FaceIndexOf(tile, m_nRule), m_nRule, m_nHandTypes,
                          result))
     return 0;
@@ -249,6 +276,14 @@ int CVelkaRules::IsSevenPairs(const int* counts, int tile, WinResult* result) {
 }
 
 int CVelkaRules::IsThirteenOrphansShape(const int* counts, int tile, int chair, WinResult*) {
+  // Without jokers one tile of another kind (with the tile added) settles it, before the
+  // costlier checks.
+  if (NoJokersInPlay()) {
+    const int at = FaceIndexOf(tile, m_nRule);
+    for (int i = 1; i < kCountSlots; ++i) {
+      if (counts[i] + (i == at ? 1 : 0) != 0 && !((kTerminalHonourFaces >> i) & 1)) return 0;
+    }
+  }
   if (HasLaidMelds(chair)) return 0;
   int copy[kCountSlots];
   std::memcpy(copy, counts, sizeof copy);
@@ -266,18 +301,17 @@ int CVelkaRules::IsThirteenOrphansShape(const int* counts, int tile, int chair, 
 }
 
 int CVelkaRules::IsNineGates(const int* counts, int tile, int chair, WinResult* result) {
+  // The shape of the tile's suit first: the laid melds and flowers are dearer to ask.
+  const int face = FaceIndexOf(tile, m_nRule);
+  const int suit = face / 10;
+  if (suit < 0 || suit >= 3 || face % 10 == 0) return 0;
+  const int* c = counts + suit * 10;
+  bool match = c[1] == 3 && c[9] == 3;
+  for (int rank = 2; rank <= 8 && match; ++rank) match = c[rank] == 1;
+  if (!match) return 0;
   if (HasLaidMelds(chair) || CountFlowers(counts, m_nJokerID, m_nJokerID2, m_nRule) > 0) return 0;
-  const int tileSuit = FaceIndexOf(tile, m_nRule) / 10;
-  for (int suit = 0; suit < 3; ++suit) {
-    const int* c = counts + suit * 10;
-    bool match = c[1] == 3 && c[9] == 3;
-    for (int rank = 2; rank <= 8 && match; ++rank) match = c[rank] == 1;
-    if (match && suit == tileSuit && FaceIndexOf(tile, m_nRule) % 10 != 0) {
-      result->nWait |= HT_NINE_GATES;
-      return WIN_FOUND;
-    }
-  }
-  return 0;
+  result->nWait |= HT_NINE_GATES;
+  return WIN_FOUND;
 }
 
 int CVelkaRules::PrepareCounts(int chair, int tile, int request, int* counts) {
@@ -304,6 +338,9 @@ int CVelkaRules::CanWin(int chair, int tile, WinResult* result, int request) {
 int CVelkaRules::HasStandardReading(const int* counts, int tile, int request, int chair) {
   if ((m_nRule & RULE_NO_DISCARD_WIN) && (request & REQ_DISCARD)) return 0;
   if ((m_nRule & RULE_NO_ROB_KONG) && (request & REQ_ROB_KONG)) return 0;
+  if (NoJokersInPlay() &&
+      HasStrandedTile(counts, FaceIndexOf(tile, m_nRule), (m_nRule & RULE_HONOUR_CHOW) != 0))
+    return 0;
   WinResult scratch;
   ClearWinResult(&scratch);
   return RunSearch(counts, tile, request, chair, &scratch, kAnyReading) ? WIN_FOUND : 0;
