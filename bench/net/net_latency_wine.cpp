@@ -53,19 +53,6 @@ struct PeerStamps {
     int nSize;
 };
 
-LONGLONG Now()
-{
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return now.QuadPart;
-}
-
-void SetNoDelay(SOCKET s)
-{
-    BOOL bNoDelay = TRUE;
-    setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<char*>(&bNoDelay), sizeof bNoDelay);
-}
-
 void AnswerWithStamps(CTestConnection& c, PeerStamps& stamps)
 {
     c.ReadHello();
@@ -77,10 +64,10 @@ void AnswerWithStamps(CTestConnection& c, PeerStamps& stamps)
         int nId = header.nMessageId;
         bool bKnown = nId > 0 && nId < stamps.nSize;
         if (bKnown)
-            stamps.got[nId] = Now();
+            stamps.got[nId] = PerformanceCounter();
         c.SendMessage(kKrnRecordTypeReply, nId, nCode, payload);
         if (bKnown)
-            stamps.sent[nId] = Now();
+            stamps.sent[nId] = PerformanceCounter();
     }
 }
 
@@ -198,12 +185,12 @@ bool RunRequests(CKrnSocket& socket, const Options& options, const KrnRequestSta
         message.nLength = static_cast<int32_t>(payload.size());
         message.pPayload = payload.data();
         int nTimedOut = 0;
-        LONGLONG nStart = Now();
+        LONGLONG nStart = PerformanceCounter();
         if (!socket.Request(&header, &message, &reply, &nTimedOut, 10000, 0, 0, 1, nullptr, 0)) {
             std::fprintf(stderr, "request %d failed (timed out: %d)\n", i, nTimedOut);
             return false;
         }
-        LONGLONG nEnd = Now();
+        LONGLONG nEnd = PerformanceCounter();
         FreeMessagePayload(&reply);
         total.push_back(TicksToMs(nStart, nEnd));
         if (options.bStages)

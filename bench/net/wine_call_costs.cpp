@@ -3,8 +3,7 @@
 // round trip to the wine server).
 #include "bench/net/wine_call_costs.h"
 
-#include <winsock2.h>
-#include <windows.h>
+#include "net/win/krn_win_support.h"  // winsock2.h before windows.h
 
 #include <algorithm>
 #include <cstdio>
@@ -27,13 +26,6 @@ double TicksToMs(LONGLONG nTicks)
     return static_cast<double>(nTicks) / s_nPerMs;
 }
 
-LONGLONG Ticks()
-{
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return now.QuadPart;
-}
-
 void PrintRow(const char* pName, std::vector<double> ms)
 {
     std::sort(ms.begin(), ms.end());
@@ -45,9 +37,9 @@ void Measure(const char* pName, const std::function<void()>& call)
 {
     std::vector<double> ms;
     for (int i = 0; i < kRounds; ++i) {
-        LONGLONG nStart = Ticks();
+        LONGLONG nStart = PerformanceCounter();
         call();
-        ms.push_back(TicksToMs(Ticks() - nStart));
+        ms.push_back(TicksToMs(PerformanceCounter() - nStart));
     }
     PrintRow(pName, ms);
 }

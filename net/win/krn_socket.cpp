@@ -57,20 +57,6 @@ void CloseHandleAndClear(HANDLE& h)
     h = nullptr;
 }
 
-LONGLONG PerformanceCounter()
-{
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return now.QuadPart;
-}
-
-// Requests are whole messages written with one send: no reason to hold them back.
-void SetNoDelay(SOCKET hSocket)
-{
-    BOOL bNoDelay = TRUE;
-    setsockopt(hSocket, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&bNoDelay), sizeof bNoDelay);
-}
-
 void SetBlocking(SOCKET hSocket, bool bBlocking)
 {
     u_long nNonBlocking = bBlocking ? 0 : 1;

@@ -161,6 +161,19 @@ int ComputeConnectTime(SOCKET hSocket)
     return nSeconds;
 }
 
+void SetNoDelay(SOCKET hSocket)
+{
+    BOOL bNoDelay = TRUE;
+    setsockopt(hSocket, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&bNoDelay), sizeof bNoDelay);
+}
+
+LONGLONG PerformanceCounter()
+{
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
 int IsSocketConnected(SOCKET hSocket)
 {
     if (ComputeConnectTime(hSocket) != -1)

@@ -30,5 +30,9 @@ void UnregisterSocketWindowClass();
 int MakeSockAddr(const char* pHost, int nPort, sockaddr_in* pAddress);
 int ComputeConnectTime(SOCKET hSocket);
 int IsSocketConnected(SOCKET hSocket);
+// Sends each write at once (no Nagle hold-back): messages go out whole, in one send.
+void SetNoDelay(SOCKET hSocket);
+// The performance counter's current value (timestamps for latency measurements).
+LONGLONG PerformanceCounter();
 // Opens the log in the program's directory.
 void KrnLogInitForProgram(const char* pName, unsigned nFlags);

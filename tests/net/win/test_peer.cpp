@@ -115,8 +115,7 @@ bool CTestConnection::SendMessage(int nType, int nId, int nCode, const std::vect
         return false;
     if (!bByteByByte)
         return SendBytes(wire.Data(), static_cast<int>(wire.Size()));
-    BOOL bNoDelay = TRUE;
-    setsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<char*>(&bNoDelay), sizeof bNoDelay);
+    SetNoDelay(m_socket);
     for (size_t i = 0; i < wire.Size(); ++i) {
         if (!SendBytes(wire.Data(i), 1))
             return false;
