@@ -18,7 +18,7 @@ wine_latency() {
   local win=$MJ_TEST_WIN
   if [ "$win" = win ]; then configure_win; else configure_win64; fi || return 1
   build "$win" --target net_latency_wine practice_server_host || return 1
-  source "$here/tests/programs/peer_lib.sh"
+  source "$here/tools/peer_lib.sh"
   local server=$MJ_BUILD/$win/tools/practice_server_host/practice_server
   start_peer 4 "$server" --port 0 --control-port 0 --key 4d4a323032366b65795f746573742121 || return 1
   echo "== net_latency_wine (client under Wine, native practice server; host load: $(cut -d' ' -f1-3 /proc/loadavg))"

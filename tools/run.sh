@@ -20,17 +20,10 @@ exe=$build_dir/$program/$program.exe
 server=$build_dir/tools/practice_server_host/practice_server
 run_dir=$build_dir/run
 mkdir -p "$run_dir"
-out=$run_dir/server.out
-"$server" --port 0 --control-port 0 --record "$run_dir/server-record.txt" >"$out" &
-server_pid=$!
-trap 'kill $server_pid 2>/dev/null; wait $server_pid 2>/dev/null' EXIT
-port=
-for _ in $(seq 100); do
-  read -r _ port _ control <"$out" 2>/dev/null
-  [ -n "${control:-}" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "the practice server did not start"; exit 1; }
+source "$here/tools/peer_lib.sh"
+start_peer 4 "$server" --port 0 --control-port 0 --record "$run_dir/server-record.txt" || exit 1
+trap stop_peer EXIT
+port=${PEER_WORDS[1]} control=${PEER_WORDS[3]}
 winpath() { echo "Z:${1//\//\\}"; }
 echo "practice server on 127.0.0.1:$port (control port $control); starting $exe through the lobby stand-in"
 with_display "$build_dir/wine-run" "$build_dir/tools/lobby_standin.exe" "game=$(winpath "$exe")" \

@@ -3,7 +3,7 @@
 # server on a free port serving <folder>, runs the command with MJ_NOTICE_PORT,
 # MJ_NOTICE_DIR and MJ_NOTICE_RECORD set, then stops the server. The command's exit code
 # is the script's.
-. "$(dirname "$0")/peer_lib.sh"
+. "$(dirname "$0")/../../tools/peer_lib.sh"
 server=$1 folder=$2 record=$3; shift 3
 mkdir -p "$folder"
 rm -f "$record"

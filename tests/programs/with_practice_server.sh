@@ -2,7 +2,7 @@
 # with_practice_server.sh <server> <record file> <command...>: starts the practice server
 # on free ports, runs the command with MJ_PRACTICE_PORT and MJ_PRACTICE_CONTROL set, then
 # stops the server. The command's exit code is the script's.
-. "$(dirname "$0")/peer_lib.sh"
+. "$(dirname "$0")/../../tools/peer_lib.sh"
 server=$1 record=$2; shift 2
 rm -f "$record"
 start_peer 4 "$server" --port 0 --control-port 0 --record "$record" || exit 1

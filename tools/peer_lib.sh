@@ -1,4 +1,5 @@
-# Sourced by the with_*_server.sh scripts.
+# Sourced by the scripts that start a test peer (tools/run.sh, tools/bench.sh and the
+# tests' with_*_server.sh).
 # start_peer <words> <command...>: starts a test peer in the background and waits up to
 # 10 s for the first whole line it prints (its ports); that line's words are left in the
 # array PEER_WORDS, which must hold at least <words> of them. stop_peer ends the peer.
