@@ -10,23 +10,7 @@
 
 #include "engine/canvas.h"
 #include "tests/engine/canvas_fakes.h"
-
-namespace {
-
-struct Reader {
-  const std::uint8_t* p;
-  std::size_t n;
-  std::uint32_t Byte() { return n ? (--n, *p++) : 0; }
-  std::int32_t Word() {
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v = v << 8 | Byte();
-    return static_cast<std::int32_t>(v);
-  }
-  // Mostly small values near the view, sometimes any 32-bit value.
-  std::int32_t Coordinate() { return (Byte() & 7) == 0 ? Word() : static_cast<std::int32_t>(Byte()) - 40; }
-};
-
-}  // namespace
+#include "tests/engine/fuzz/fuzz_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace engine;
@@ -50,17 +34,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     EntityGeometry* g;
   };
   std::vector<Placed> placed;
-  Reader in{data, size};
+  engine_test::FuzzReader in{data, size};
   for (std::uint32_t now = 1; in.n > 0; ++now) {
     const std::uint32_t op = in.Byte() % 10;
     Placed* e = placed.empty() ? nullptr : &placed[in.Byte() % placed.size()];
     if (op == 0 || !e) {
-      EntityGeometry g = engine_test::Geo(in.Coordinate(), in.Coordinate(), in.Coordinate(), in.Coordinate(),
-                                          in.Coordinate(), (in.Byte() & 3) ? 0 : in.Byte() * 1.5);
+      EntityGeometry g = engine_test::Geo(in.Number(), in.Number(), in.Number(), in.Number(),
+                                          in.Number(), (in.Byte() & 3) ? 0 : in.Byte() * 1.5);
       if (in.Byte() & 1) g.flags |= GEO_PIXEL_HIT;
       if (in.Byte() & 1) {
         g.flags |= GEO_CLIP;
-        g.clip = {in.Coordinate(), in.Coordinate(), in.Coordinate(), in.Coordinate()};
+        g.clip = {in.Number(), in.Number(), in.Number(), in.Number()};
       }
       geos.push_back(g);
       const int layer = static_cast<int>(in.Byte() % 5);
@@ -72,14 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     switch (op) {
       case 1:
-        e->g->x = in.Coordinate();
-        e->g->y = in.Coordinate();
-        e->g->z = in.Coordinate();
+        e->g->x = in.Number();
+        e->g->y = in.Number();
+        e->g->z = in.Number();
         canvas.UpdateEntryGeometry(e->layer, e->node, 2, 1.0, e->g);
         break;
       case 2:
-        e->g->width = in.Coordinate();
-        e->g->height = in.Coordinate();
+        e->g->width = in.Number();
+        e->g->height = in.Number();
         e->g->radius = 0;
         e->g->angle = in.Byte() * 7.0;
         canvas.UpdateEntryGeometry(e->layer, e->node, in.Byte() % 3, (in.Byte() % 5) / 4.0, e->g);
@@ -91,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         canvas.RemoveEntry(e->layer, e->node);
         break;
       case 5:
-        canvas.HitTest(in.Coordinate(), in.Coordinate());
+        canvas.HitTest(in.Number(), in.Number());
         break;
       case 6:
         if (in.Byte() & 1) {
@@ -102,10 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         canvas.GetCaptureEntity();
         break;
       case 7:
-        canvas.AddDirtyRect(in.Coordinate(), in.Coordinate(), in.Coordinate(), in.Coordinate());
+        canvas.AddDirtyRect(in.Number(), in.Number(), in.Number(), in.Number());
         break;
       case 8:
-        canvas.MoveView(in.Coordinate(), in.Coordinate());
+        canvas.MoveView(in.Number(), in.Number());
         break;
       default:
         canvas.Render(now, &target);

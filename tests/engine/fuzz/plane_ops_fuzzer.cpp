@@ -7,23 +7,7 @@
 #include "engine/kinds/plane.h"
 #include "tests/engine/canvas_fakes.h"
 #include "tests/engine/engine_fakes.h"
-
-namespace {
-
-struct Reader {
-  const std::uint8_t* p;
-  std::size_t n;
-  std::uint32_t Byte() { return n ? (--n, *p++) : 0; }
-  std::int32_t Word() {
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v = v << 8 | Byte();
-    return static_cast<std::int32_t>(v);
-  }
-  // Mostly small values, sometimes any 32-bit value.
-  std::int32_t Number() { return (Byte() & 7) == 0 ? Word() : static_cast<std::int32_t>(Byte()) - 40; }
-};
-
-}  // namespace
+#include "tests/engine/fuzz/fuzz_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace engine;
@@ -34,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   images.images[1] = &picture.record;
   Entity* entity = f.kernel.CreateEntity(KIND_PLANE, 0, 0, 0, 0, 0, 1, 1, 1.0);
   auto* plane = new Plane(*entity, &images);
-  Reader r{data, size};
+  engine_test::FuzzReader r{data, size};
   for (int op = 0; r.n > 0 && op < 64; ++op) {
     switch (r.Byte() % 8) {
       case 0: plane->Create(r.Number(), r.Number(), 0, static_cast<std::uint32_t>(r.Word())); break;
