@@ -305,6 +305,16 @@ EngineObject* GameKernel::RegisterObject(EngineObject* object) {
   return object;
 }
 
+ControlRecord* GameKernel::AttachObject(EngineObject* object) {
+  RegisterObject(object);
+  object->SetKernel(this);
+  ControlRecord* record = NewControl();
+  record->logic = object;
+  object->SetOwnControl(record);
+  object->OnAttached();
+  return record;
+}
+
 void GameKernel::UnregisterObject(EngineObject* object) {
   if (!object) return;
   auto it = std::find(objects_.begin(), objects_.end(), object);

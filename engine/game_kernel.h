@@ -88,6 +88,9 @@ class GameKernel {
 
   // Registered logic objects.
   EngineObject* RegisterObject(EngineObject* object);
+  // Registers a logic object with a control of its own (the object is the control's logic),
+  // tells it its kernel, then that it is attached; returns the control.
+  ControlRecord* AttachObject(EngineObject* object);
   void UnregisterObject(EngineObject* object);
   std::size_t GetObjectCount() const { return objects_.size(); }
   // Address checks for messages that carry a pointer: 0 / null when it names nothing live.

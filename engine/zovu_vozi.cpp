@@ -39,12 +39,7 @@ int CZovuVozi::OnCommand(std::uint32_t, void*, std::uint32_t) { return 1; }
 
 int CZovuVozi::CreateScriptHost() {
   auto* host = new EngineScriptHost(*this, GetResourceManager());
-  kernel_.RegisterObject(host);
-  host->SetKernel(&kernel_);
-  ControlRecord* record = kernel_.NewControl();
-  record->logic = host;
-  host->SetOwnControl(record);
-  host->OnAttached();
+  kernel_.AttachObject(host);
   GetResourceManager().SetScriptHost(host);
   host->EnableCreateBuiltins();
   host->EnableEntityBuiltins();
@@ -112,12 +107,7 @@ void CZovuVozi::InitZovuVozi() {
   Trace("ZovuVozi系统初始化开始...");
   SetKernel(&kernel_);
   if (InputControlBase* input = CreateInputControl()) {
-    kernel_.RegisterObject(input);
-    input->SetKernel(&kernel_);
-    ControlRecord* record = kernel_.NewControl();
-    record->logic = input;
-    input->SetOwnControl(record);
-    input->OnAttached();
+    ControlRecord* record = kernel_.AttachObject(input);
     kernel_.SetRootControl(record->controlId);
     input_ = input;
   }

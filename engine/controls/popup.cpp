@@ -28,14 +28,8 @@ double PopupFadeOutStep(std::int32_t duration) {
 
 PopupButton* CreatePopupButton(ControlHost& host, std::uint32_t code, std::uint32_t target, std::int32_t x,
                                std::int32_t y, std::int32_t width, std::int32_t height, int shown) {
-  GameKernel& kernel = host.Kernel();
   auto* button = new PopupButton(host);
-  kernel.RegisterObject(button);
-  button->SetKernel(&kernel);
-  ControlRecord* record = kernel.NewControl();
-  record->logic = button;
-  button->SetOwnControl(record);
-  button->OnAttached();
+  host.Kernel().AttachObject(button);
   button->Create(target, code, nullptr, x, y, width, height, shown);
   return button;
 }

@@ -151,12 +151,7 @@ class DemoScene : public CZovuVozi {
     if (!host) return;
     button = new AdvancedButton(*host);
     GameKernel& kernel = GetKernel();
-    kernel.RegisterObject(button);
-    button->SetKernel(&kernel);
-    ControlRecord* record = kernel.NewControl();
-    record->logic = button;
-    button->SetOwnControl(record);
-    button->OnAttached();
+    kernel.AttachObject(button);
     button->SetTransparentColor(kNoColour);
     button->Create(0, kButtonClicked, nullptr, kButtonX, kButtonY, kButtonW, kButtonH, 1);
     // Created planes have z 0, which the hit test never reports: the scene lifts it.

@@ -119,12 +119,7 @@ TEST_F(FacadeControlHostTest, FramePortDrivesTheFrameAnimation) {
 TEST_F(FacadeControlHostTest, ButtonsAndPopupsWorkOnAPlainFacade) {
   GameKernel& kernel = f.scene.GetKernel();
   auto* button = new AdvancedButton(host);
-  kernel.RegisterObject(button);
-  button->SetKernel(&kernel);
-  ControlRecord* record = kernel.NewControl();
-  record->logic = button;
-  button->SetOwnControl(record);
-  button->OnAttached();
+  kernel.AttachObject(button);
   ASSERT_EQ(button->Create(0, 777, nullptr, 100, 100, 60, 24, 1), 1);
   button->SetBackColor(0x0000FF00, 1);
   EXPECT_EQ(Plane::Of(kernel.FindEntity(button->PlaneId()))->GetPixel(30, 12), 0xFF00FF00u);
@@ -137,12 +132,7 @@ TEST_F(FacadeControlHostTest, ButtonsAndPopupsWorkOnAPlainFacade) {
 
   // A button on a plane of its own making can be hit (z above the floor).
   auto* own = new AdvancedButton(host);
-  kernel.RegisterObject(own);
-  own->SetKernel(&kernel);
-  ControlRecord* ownRecord = kernel.NewControl();
-  ownRecord->logic = own;
-  own->SetOwnControl(ownRecord);
-  own->OnAttached();
+  kernel.AttachObject(own);
   ASSERT_EQ(own->CreatePlane(778, 300, 200, 40, 20, 1), 1);
   EXPECT_EQ(kernel.FindEntity(own->PlaneId())->GetZ(), 1);
 

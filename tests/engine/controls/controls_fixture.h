@@ -55,12 +55,7 @@ struct ControlsFixture : engine_test::KernelFixture {
 
   ControlsFixture() {
     input = new engine::InputControl(hits, nullptr);
-    kernel.RegisterObject(input);
-    input->SetKernel(&kernel);
-    engine::ControlRecord* record = kernel.NewControl();
-    record->logic = input;
-    input->SetOwnControl(record);
-    input->OnAttached();
+    engine::ControlRecord* record = kernel.AttachObject(input);
     kernel.SetRootControl(record->controlId);
     own = Adopt(new Recorder("own", &trace), kernel.NewControl());
   }

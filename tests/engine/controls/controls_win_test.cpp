@@ -206,12 +206,7 @@ TEST(ControlsWindow, SynthesizedClickReachesTheButtonsClickMessage) {
 
   engine::GameKernel& kernel = scene.GetKernel();
   auto* button = new engine::AdvancedButton(host);
-  kernel.RegisterObject(button);
-  button->SetKernel(&kernel);
-  engine::ControlRecord* record = kernel.NewControl();
-  record->logic = button;
-  button->SetOwnControl(record);
-  button->OnAttached();
+  kernel.AttachObject(button);
   button->SetTransparentColor(engine::kNoColour);
   ASSERT_EQ(button->Create(0, 777, nullptr, 160, 100, 120, 40, 1), 1);
   button->SetBackColor(RGB(0x69, 0xC0, 0x3F), 0);

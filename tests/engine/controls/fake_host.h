@@ -138,12 +138,7 @@ class FakeHost : public engine::ControlHost {
 // attached.
 template <typename T>
 T* Register(engine::GameKernel& kernel, T* object) {
-  kernel.RegisterObject(object);
-  object->SetKernel(&kernel);
-  engine::ControlRecord* record = kernel.NewControl();
-  record->logic = object;
-  object->SetOwnControl(record);
-  object->OnAttached();
+  kernel.AttachObject(object);
   return object;
 }
 
