@@ -24,15 +24,6 @@ using test_support::Env;
 using test_support::ReadFile;
 using test_support::WriteFile;
 
-template <typename F>
-bool WaitUntil(F condition, DWORD ms = 20000) {
-  for (DWORD waited = 0; waited < ms; waited += 100) {
-    if (condition()) return true;
-    Sleep(100);
-  }
-  return condition();
-}
-
 size_t Count(const std::string& text, const std::string& part) {
   size_t n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;

@@ -24,16 +24,6 @@ namespace {
 using test_support::Env;
 using test_support::ReadFile;
 
-// Polls until the predicate holds or about `ms` passed.
-template <typename F>
-bool WaitUntil(F condition, DWORD ms = 20000) {
-  for (DWORD waited = 0; waited < ms; waited += 100) {
-    if (condition()) return true;
-    Sleep(100);
-  }
-  return condition();
-}
-
 // One command line to the practice server's control port; its answer.
 std::string ServerCommand(const std::string& line) {
   SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);

@@ -20,5 +20,15 @@ struct ChildProcess {
 // message boxes and dialogs), waiting up to `ms`; null when none appeared.
 HWND WaitForWindow(DWORD processId, const char* className, DWORD ms);
 
+// Polls every 100 ms until the condition holds or about `ms` passed; false when it never held.
+template <typename Condition>
+bool WaitUntil(Condition condition, DWORD ms = 20000) {
+  for (DWORD waited = 0; waited < ms; waited += 100) {
+    if (condition()) return true;
+    Sleep(100);
+  }
+  return condition();
+}
+
 // Text of a dialog's control (message boxes keep their text in control 0xFFFF).
 std::string DialogItemText(HWND dialog, int id);
