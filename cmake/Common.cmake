@@ -39,7 +39,7 @@ else()
   option(MJ_BENCH "Build the Google Benchmark programs" OFF)
 endif()
 
-# Folder where tests that show windows leave their screenshots.
+# Folder where tests leave what a person may want to look at: screenshots, failing fuzz inputs.
 set(MJ_ARTEFACTS ${CMAKE_BINARY_DIR}/artefacts)
 file(MAKE_DIRECTORY ${MJ_ARTEFACTS})
 
@@ -75,7 +75,10 @@ function(mj_fuzzer name)
   if(F_CORPUS)
     set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/${F_CORPUS})
   endif()
-  add_test(NAME ${name} COMMAND ${name} -max_total_time=${MJ_FUZZ_SECONDS} -print_final_stats=0 ${work} ${seeds})
+  # An input that takes longer than -timeout counts as a failure; failing inputs are kept
+  # in the artefact folder.
+  add_test(NAME ${name} COMMAND ${name} -max_total_time=${MJ_FUZZ_SECONDS} -timeout=30
+           -artifact_prefix=${MJ_ARTEFACTS}/${name}- -print_final_stats=0 ${work} ${seeds})
 endfunction()
 
 # mj_bench(<name> SOURCES ... [LIBS ...]): Google Benchmark program, native only.

@@ -13,11 +13,15 @@
 #include <cstring>
 
 #include "platform/imagekit/kit_internal.h"
+#include "platform/imagekit/mng_repeats.h"
 
 namespace imagekit {
 namespace {
 
 constexpr std::size_t kMaxFrames = 4096;
+// Repeats beyond these cannot add frames, only time: a repeat that shows nothing new
+// would otherwise keep libmng busy for ever.
+constexpr std::uint64_t kMaxChunkVisits = 1 << 20;
 
 struct MngPlayer {
   const std::uint8_t* data;
@@ -130,7 +134,8 @@ bool Play(mng_handle h, MngPlayer& p, KitImage& out) {
 bool DecodeMng(const std::uint8_t* data, std::size_t size, KitImage& out) {
   static const std::uint8_t kSignature[8] = {0x8A, 'M', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return false;
-  MngPlayer player{data, size};
+  const std::vector<std::uint8_t> stream = BoundMngRepeats(data, size, kMaxFrames, kMaxChunkVisits);
+  MngPlayer player{stream.data(), stream.size(), 0, 0, 0, {}, 0, 0, false, {}};
   mng_handle h = mng_initialize(&player, Allocate, Free, MNG_NULL);
   if (h == MNG_NULL) return false;
   out.alphaValid = true;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/imagekit/image_kit.h"
+#include "platform/imagekit/mng_repeats.h"
 #include "tests/platform/imagekit/kit_support.h"
 
 namespace {
@@ -109,6 +110,96 @@ TEST(Mng, PlacementIsCutToTheFrameAndDelaysFollowFram) {
   const KitFrame& second = image.frames[1];
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 30; ++x) ASSERT_EQ(second.alpha[y * 30 + x], (x >= 20 && y >= 15) ? 255 : 0) << x << "," << y;
+}
+
+Bytes Loop(std::uint8_t level, std::uint32_t count) {
+  Bytes data = {level};
+  PutBig(data, count);
+  return Chunk("LOOP", data);
+}
+
+Bytes Endl(std::uint8_t level) { return Chunk("ENDL", {level}); }
+
+Bytes Term(std::uint8_t action, std::uint32_t iterations) {
+  Bytes data = {action, 0};
+  PutBig(data, 0);
+  PutBig(data, iterations);
+  return Chunk("TERM", data);
+}
+
+constexpr std::uint32_t kForever = 0x7FFFFFFF;
+
+// libmng runs a repeat that shows nothing inside one call, with no callback to stop it:
+// these streams kept it busy for hours before their repeats were bounded.
+TEST(Mng, EndlessRepeatsEnd) {
+  const Bytes picture = FirstPicture();
+  const Bytes mhdr = Chunk("MHDR", Header(30, 20)), fram = Chunk("FRAM", Fram(1)), mend = Chunk("MEND", {});
+  struct Case {
+    const char* what;
+    Bytes file;
+    std::size_t frames;
+  } cases[] = {
+      {"TERM for ever over a frame delay", Stream({mhdr, Term(3, kForever), fram, mend}), 1},
+      {"LOOP for ever over a frame delay", Stream({mhdr, Loop(0, kForever), fram, Endl(0), mend}), 1},
+      {"picture, then an empty LOOP", Stream({mhdr, picture, Loop(0, kForever), Endl(0), mend}), 1},
+      {"nested LOOPs over nothing", Stream({mhdr, picture, Loop(0, kForever), Loop(1, kForever), Endl(1), Endl(0), mend}), 1},
+      // Every pass shows the picture again: the bound still leaves all the frames there are.
+      {"LOOP for ever over a picture", Stream({mhdr, Loop(0, kForever), picture, Endl(0), mend}), 4096},
+  };
+  for (const Case& c : cases) {
+    KitImage image;
+    EXPECT_TRUE(DecodeImage(c.file.data(), c.file.size(), kFormatMng, image)) << c.what;
+    EXPECT_EQ(image.frames.size(), c.frames) << c.what;
+  }
+}
+
+// The repeat count of the chunk that starts at `offset`, and whether its CRC holds.
+std::uint32_t CountAt(const Bytes& file, std::size_t offset, std::size_t countAt, bool& crcOk) {
+  const std::uint8_t* chunk = file.data() + offset;
+  const std::uint32_t length = chunk[0] << 24 | chunk[1] << 16 | chunk[2] << 8 | chunk[3];
+  const std::uint8_t* crc = chunk + 8 + length;
+  crcOk = crc32(0, chunk + 4, length + 4) == (std::uint32_t(crc[0]) << 24 | crc[1] << 16 | crc[2] << 8 | crc[3]);
+  const std::uint8_t* p = chunk + countAt;
+  return std::uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+}
+
+TEST(Mng, RepeatCountsAreLoweredOnlyPastTheBound) {
+  const Bytes mhdr = Chunk("MHDR", Header(30, 20)), mend = Chunk("MEND", {});
+  Bytes badCrc = Loop(0, kForever);
+  badCrc.back() ^= 1;
+  const std::size_t first = 8 + mhdr.size();       // offset of the chunk after MHDR
+  const std::size_t second = first + 17;           // after one LOOP (5 data bytes) or
+  const std::size_t afterTerm = first + 22;        // one TERM (10 data bytes)
+  struct Case {
+    const char* what;
+    Bytes file;
+    std::uint64_t maxVisits;
+    std::size_t offset, countAt;
+    std::uint32_t expected;
+  } cases[] = {
+      {"LOOP for ever", Stream({mhdr, Loop(0, kForever), Endl(0), mend}), 1 << 20, first, 9, 100},
+      {"LOOP within the bound", Stream({mhdr, Loop(0, 100), Endl(0), mend}), 1 << 20, first, 9, 100},
+      {"LOOP without ENDL", Stream({mhdr, Loop(0, kForever), mend}), 1 << 20, first, 9, kForever},
+      {"ENDL of another level", Stream({mhdr, Loop(0, kForever), Endl(1), mend}), 1 << 20, first, 9, kForever},
+      {"bad CRC left to libmng", Stream({mhdr, badCrc, Endl(0), mend}), 1 << 20, first, 9, kForever},
+      {"inner LOOP within the outer", Stream({mhdr, Loop(0, 10), Loop(1, 50), Endl(1), Endl(0), mend}), 1 << 20,
+       second, 9, 10},
+      {"LOOPs one after another", Stream({mhdr, Loop(0, 100), Endl(0), Loop(0, 100), Endl(0), mend}), 1 << 20,
+       second + 13, 9, 100},
+      {"few visits for many chunks", Stream({mhdr, Loop(0, 100), Endl(0), mend}), 4 * 25, first, 9, 25},
+      {"TERM repeating for ever", Stream({mhdr, Term(3, kForever), mend}), 1 << 20, first, 14, 100},
+      {"inner LOOP under TERM", Stream({mhdr, Term(3, 20), Loop(0, 50), Endl(0), mend}), 1 << 20, afterTerm, 9, 5},
+      {"TERM that shows the last frame", Stream({mhdr, Term(0, kForever), mend}), 1 << 20, first, 14, kForever},
+  };
+  for (const Case& c : cases) {
+    const Bytes out = BoundMngRepeats(c.file.data(), c.file.size(), 100, c.maxVisits);
+    ASSERT_EQ(out.size(), c.file.size()) << c.what;
+    bool crcOk = false;
+    EXPECT_EQ(CountAt(out, c.offset, c.countAt, crcOk), c.expected) << c.what;
+    if (c.file != out) {
+      EXPECT_TRUE(crcOk) << c.what;
+    }
+  }
 }
 
 }  // namespace
