@@ -113,7 +113,7 @@ private:
     HANDLE m_hReady = nullptr;
     HWND m_hWindow = nullptr;
     long m_nReadEvents = 0;
-    long m_nReceivedTotal = 0;
+    std::atomic<long> m_nReceivedTotal{0};  // written by the worker, read by any thread
     CRITICAL_SECTION m_peerLock;
     CRITICAL_SECTION m_sendLock;
     std::map<std::string, std::shared_ptr<KrnPeer>> m_peers;
