@@ -1,0 +1,264 @@
+// The score of every position and the discard, one score per face present: leaving out a
+// tile changes only its own face's pair or pung, its own suit's runs and its own suit's
+// bonus, so each is the whole hand's parts with that one face's share redone. Hands whose
+// suits touch (a tile of face 10, 20 or 30) or with more than 15 tiles of a face go to the
+// plain score position by position.
+#include <climits>
+#include <cstdint>
+
+#include "mahjong/auto_play_score.h"
+#include "mahjong/auto_play_tiles.h"
+#include "table/block_fill.h"
+
+using auto_play_detail::IndexOfTile;
+using auto_play_detail::Positions;
+
+namespace {
+
+constexpr int kRunSuits = 3;  // characters, bamboo, dots: the suits that form sequences
+
+// Face k is rank k % 10 of suit class k / 10.
+struct FaceTable {
+  int8_t suit[kAutoIndexCount];
+  int8_t rank[kAutoIndexCount];
+};
+constexpr FaceTable MakeFaceTable() {
+  FaceTable t{};
+  for (int k = 0; k < kAutoIndexCount; ++k) {
+    t.suit[k] = static_cast<int8_t>(k / 10);
+    t.rank[k] = static_cast<int8_t>(k % 10);
+  }
+  return t;
+}
+constexpr FaceTable kFaceTable = MakeFaceTable();
+
+// A face's count as the runs read it: a pung, taken out before, as 0.
+int RunCount(int c) { return c == 3 ? 0 : c; }
+
+int Nibble(uint64_t counts, int rank) { return static_cast<int>(counts >> (4 * rank)) & 15; }
+
+// The runs of one suit in sequence units (a full sequence two, an open one one), on its run
+// counts four bits a rank (rank r at bit 4r), with the ranks whose count is not 0 as bits of
+// held and the ranks still live as bits of live. The greedy passes of the plain score,
+// visiting only the starts where every rank taken is held: full sequences from rank 1 up,
+// then pairs of neighbours whose completion above is live.
+int RunUnits(uint64_t x, unsigned held, unsigned live) {
+  int units = 0;
+  for (unsigned starts = held & held >> 1 & held >> 2; starts != 0;) {
+    const int k = __builtin_ctz(starts);
+    const int a = Nibble(x, k), b = Nibble(x, k + 1), c = Nibble(x, k + 2);
+    const int m = a < b ? (a < c ? a : c) : (b < c ? b : c);
+    x -= static_cast<uint64_t>(m) * (uint64_t{0x111} << (4 * k));
+    units += 2 * m;
+    held &= ~((unsigned{a == m} << k) | (unsigned{b == m} << (k + 1)) | (unsigned{c == m} << (k + 2)));
+    starts = held & held >> 1 & held >> 2 & (~1u << k);
+  }
+  for (unsigned open = held & held >> 1 & live >> 2; open != 0;) {
+    const int k = __builtin_ctz(open);
+    const int a = Nibble(x, k), b = Nibble(x, k + 1);
+    const int m = a < b ? a : b;
+    x -= static_cast<uint64_t>(m) * (uint64_t{0x11} << (4 * k));
+    units += m;
+    held &= ~((unsigned{a == m} << k) | (unsigned{b == m} << (k + 1)));
+    open = held & held >> 1 & live >> 2 & (~1u << k);
+  }
+  return units;
+}
+
+// Ranks 3-10 of a suit whose copies are not all gone, as bits: what the open sequences ask.
+unsigned LiveRanks(const int* remaining, int suit) {
+  const int* r = remaining + suit * 10 + 3;
+  unsigned live = 0;
+  for (int j = 0; j < 8; ++j) live |= unsigned{r[j] > 0} << j;
+  return live << 3;
+}
+
+int PairPart(int pairs, int live, const AiWeights& w) {
+  if (pairs == 0) return 0;
+  const int counted = live == pairs ? live - 1 : live;
+  return w.nJiang + counted * (w.nJiang + w.nUse);
+}
+
+int PungValue(int k, const int* remaining, const AiWeights& w) {
+  return w.nPnPn + (remaining[k] != 0 ? w.nUse : 0);
+}
+
+// The faces of a hand in the order first met, with the first position of each and its
+// score once one tile of it is left out.
+struct FaceScores {
+  int nFaces = 0;
+  int face[kAutoHandSlots];
+  int first[kAutoHandSlots];
+  int score[kAutoHandSlots];
+};
+
+class FaceScorer {
+ public:
+  FaceScorer(const int* remaining, const AiWeights& w) : remaining_(remaining), w_(w) {}
+
+  // Counts the faces of index[0..n) into out; false when the hand needs the plain score.
+  bool Count(const int* index, int n, FaceScores* out) {
+    ZeroBytes(cnt_, sizeof cnt_);
+    int nFaces = 0;
+    for (int i = 0; i < n; ++i) {
+      const int k = index[i];
+      if (k == 0) continue;
+      out->face[nFaces] = k;  // kept only for a face not met before
+      out->first[nFaces] = i;
+      nFaces += cnt_[k]++ == 0 ? 1 : 0;
+    }
+    out->nFaces = nFaces;
+    return (cnt_[10] | cnt_[20] | cnt_[30]) == 0;
+  }
+
+  // The whole hand's parts; false when a count does not fit four bits.
+  bool Sum(const FaceScores& f, const int* suitCount) {
+    int all = 0;
+    for (int i = 0; i < f.nFaces; ++i) {
+      const int k = f.face[i], c = cnt_[k], s = kFaceTable.suit[k], r = kFaceTable.rank[k];
+      all |= c;
+      perSuit_[s] += c;
+      const int pair = c == 2 ? 1 : 0;
+      pairs_ += pair;
+      live_ += remaining_[k] > 0 ? pair : 0;
+      pungs_ += c == 3 ? PungValue(k, remaining_, w_) : 0;
+      const int runCount = RunCount(c);
+      counts_[s] |= static_cast<uint64_t>(runCount) << (4 * r);
+      held_[s] |= unsigned{runCount != 0} << r;
+    }
+    if (all >= 16) return false;
+    SumBonus(suitCount);
+    for (int s = 0; s < kRunSuits; ++s) {
+      if ((held_[s] & held_[s] >> 1) == 0) continue;  // no two neighbours: no runs
+      units_[s] = RunUnits(counts_[s], held_[s], Live(s));
+      allUnits_ += units_[s];
+    }
+    return true;
+  }
+
+  // The score of the hand less one tile of face k.
+  int Without(int k) {
+    const int c = cnt_[k], s = kFaceTable.suit[k], r = kFaceTable.rank[k];
+    const int pair = (c == 3 ? 1 : 0) - (c == 2 ? 1 : 0);
+    const int pairs = pairs_ + pair;
+    const int live = live_ + (remaining_[k] > 0 ? pair : 0);
+    const int pungs = pungs_ + ((c == 4 ? 1 : 0) - (c == 3 ? 1 : 0)) * PungValue(k, remaining_, w_);
+    int units = allUnits_;
+    // A rank with neither neighbour held takes part in no run, with or without this tile.
+    if (s < kRunSuits && ((held_[s] >> (r - 1)) & 5u) != 0) {
+      const int was = RunCount(c), now = RunCount(c - 1);
+      const uint64_t counts = counts_[s] - (static_cast<uint64_t>(was) << (4 * r)) +
+                              (static_cast<uint64_t>(now) << (4 * r));
+      const unsigned held = (held_[s] & ~(1u << r)) | (unsigned{now != 0} << r);
+      units += RunUnits(counts, held, Live(s)) - units_[s];
+    }
+    return PairPart(pairs, live, w_) + pungs + units * w_.nShun + bonus_ + bonusLess_[s];
+  }
+
+ private:
+  // Every tile of a suit class earns the class's size when no suit or only that class has
+  // melds laid down: size squared per class.
+  void SumBonus(const int* suitCount) {
+    int laidSuits = 0, only = -1;
+    for (int s = 0; s < kAutoSuitCount; ++s) {
+      if (suitCount[s] == 0) continue;
+      ++laidSuits;
+      only = s;
+    }
+    for (int s = 0; s < kAutoSuitCount; ++s) {
+      if (laidSuits > 1 || (laidSuits == 1 && s != only)) continue;
+      const int size = perSuit_[s];
+      bonus_ += size * size * w_.nShape;
+      bonusLess_[s] = (size - 1) * (size - 1) * w_.nShape - size * size * w_.nShape;
+    }
+  }
+  unsigned Live(int s) {
+    if (!liveKnown_[s]) live_ranks_[s] = LiveRanks(remaining_, s);
+    liveKnown_[s] = true;
+    return live_ranks_[s];
+  }
+
+  const int* remaining_;
+  const AiWeights& w_;
+  int cnt_[kAutoIndexCount];
+  int perSuit_[kAutoSuitCount] = {};
+  int pairs_ = 0, live_ = 0, pungs_ = 0;
+  int bonus_ = 0;
+  int bonusLess_[kAutoSuitCount] = {};  // the change of the bonus with one tile of the class less
+  uint64_t counts_[kAutoSuitCount] = {};  // run counts of every class; only the suits' are read
+  unsigned held_[kAutoSuitCount] = {};
+  unsigned live_ranks_[kRunSuits] = {};
+  bool liveKnown_[kRunSuits] = {};
+  int units_[kRunSuits] = {};
+  int allUnits_ = 0;
+};
+
+// The faces of the hand and their scores; false when the hand needs the plain score.
+bool ScoreFaces(const int* index, int n, const int* remaining, const int* suitCount,
+                const AiWeights& w, FaceScores* out) {
+  FaceScorer scorer(remaining, w);
+  if (!scorer.Count(index, n, out) || !scorer.Sum(*out, suitCount)) return false;
+  for (int f = 0; f < out->nFaces; ++f) out->score[f] = scorer.Without(out->face[f]);
+  return true;
+}
+
+// The hand's face indices and, as bits by position, the empty positions and those scoring
+// the whole hand (a tile without a face, or past the hand size).
+struct Positioned {
+  int n;
+  int index[kAutoHandSlots];
+  uint32_t empty = 0;
+  uint32_t whole = 0;
+  Positioned(const int* hand, int handSize) : n(Positions(handSize)) {
+    const int* table = auto_play_detail::CardIndexTable();
+    for (int i = 0; i < n; ++i) index[i] = IndexOfTile(hand[i], table);
+    for (int i = 0; i < kAutoHandSlots; ++i) empty |= uint32_t{hand[i] == -1} << i;
+    for (int i = 0; i < n; ++i) whole |= uint32_t{index[i] == 0} << i;
+    const uint32_t past = n == kAutoHandSlots ? 0 : ~uint32_t{0} << n;
+    whole = (whole | past) & ~empty;
+  }
+};
+
+}  // namespace
+
+void ScoreEveryPosition(const int* hand, const int* remaining, const int* suitCount,
+                        const AiWeights& w, int handSize, int* scores) {
+  const Positioned p(hand, handSize);
+  FaceScores faces;
+  if (!ScoreFaces(p.index, p.n, remaining, suitCount, w, &faces)) {
+    for (int i = 0; i < kAutoHandSlots; ++i)
+      scores[i] = hand[i] == -1 ? 0 : ScoreHand(hand, remaining, suitCount, i, w, handSize);
+    return;
+  }
+  int byFace[kAutoIndexCount];  // read only for the faces present
+  for (int f = 0; f < faces.nFaces; ++f) byFace[faces.face[f]] = faces.score[f];
+  const int whole = p.whole != 0 ? ScoreHand(hand, remaining, suitCount, -1, w, handSize) : 0;
+  for (int i = 0; i < kAutoHandSlots; ++i) {
+    const bool isWhole = (p.whole >> i) & 1;
+    scores[i] = (p.empty >> i) & 1 ? 0 : isWhole ? whole : byFace[p.index[i]];
+  }
+}
+
+// The first position of the best score: each face's first position stands for all of its
+// positions, the first empty one for every 0 of an empty position, the first whole-hand
+// one for the rest.
+int PickAutoDiscard(const int* hand, const int* remaining, const int* suitCount,
+                    const AiWeights& w, int handSize) {
+  const Positioned p(hand, handSize);
+  FaceScores faces;
+  if (!ScoreFaces(p.index, p.n, remaining, suitCount, w, &faces)) {
+    int scores[kAutoHandSlots];
+    ScoreEveryPosition(hand, remaining, suitCount, w, handSize, scores);
+    return PickBestScore(scores);
+  }
+  int best = kAutoHandSlots, top = INT_MIN;
+  const auto offer = [&best, &top](int position, int score) {
+    const bool better = score > top || (score == top && position < best);
+    best = better ? position : best;
+    top = better ? score : top;
+  };
+  for (int f = 0; f < faces.nFaces; ++f) offer(faces.first[f], faces.score[f]);
+  if (p.empty != 0) offer(__builtin_ctz(p.empty), 0);
+  if (p.whole != 0) offer(__builtin_ctz(p.whole), ScoreHand(hand, remaining, suitCount, -1, w, handSize));
+  return best;
+}
