@@ -35,31 +35,32 @@ constexpr FaceTable kFaceTable = MakeFaceTable();
 // A face's count as the runs read it: a pung, taken out before, as 0.
 int RunCount(int c) { return c == 3 ? 0 : c; }
 
-int Nibble(uint64_t counts, int rank) { return static_cast<int>(counts >> (4 * rank)) & 15; }
-
 // The runs of one suit in sequence units (a full sequence two, an open one one), on its run
 // counts four bits a rank (rank r at bit 4r), with the ranks whose count is not 0 as bits of
 // held and the ranks still live as bits of live. The greedy passes of the plain score,
 // visiting only the starts where every rank taken is held: full sequences from rank 1 up,
 // then pairs of neighbours whose completion above is live.
-int RunUnits(uint64_t x, unsigned held, unsigned live) {
+inline int RunUnits(uint64_t x, unsigned held, unsigned live) {
   int units = 0;
   for (unsigned starts = held & held >> 1 & held >> 2; starts != 0;) {
     const int k = __builtin_ctz(starts);
-    const int a = Nibble(x, k), b = Nibble(x, k + 1), c = Nibble(x, k + 2);
+    const uint64_t at = x >> (4 * k);
+    const int a = static_cast<int>(at & 15), b = static_cast<int>(at >> 4 & 15),
+              c = static_cast<int>(at >> 8 & 15);
     const int m = a < b ? (a < c ? a : c) : (b < c ? b : c);
     x -= static_cast<uint64_t>(m) * (uint64_t{0x111} << (4 * k));
     units += 2 * m;
-    held &= ~((unsigned{a == m} << k) | (unsigned{b == m} << (k + 1)) | (unsigned{c == m} << (k + 2)));
+    held &= ~(static_cast<unsigned>((a == m) | (b == m) << 1 | (c == m) << 2) << k);
     starts = held & held >> 1 & held >> 2 & (~1u << k);
   }
   for (unsigned open = held & held >> 1 & live >> 2; open != 0;) {
     const int k = __builtin_ctz(open);
-    const int a = Nibble(x, k), b = Nibble(x, k + 1);
+    const uint64_t at = x >> (4 * k);
+    const int a = static_cast<int>(at & 15), b = static_cast<int>(at >> 4 & 15);
     const int m = a < b ? a : b;
     x -= static_cast<uint64_t>(m) * (uint64_t{0x11} << (4 * k));
     units += m;
-    held &= ~((unsigned{a == m} << k) | (unsigned{b == m} << (k + 1)));
+    held &= ~(static_cast<unsigned>((a == m) | (b == m) << 1) << k);
     open = held & held >> 1 & live >> 2 & (~1u << k);
   }
   return units;
@@ -147,8 +148,7 @@ class FaceScorer {
     // A rank with neither neighbour held takes part in no run, with or without this tile.
     if (s < kRunSuits && ((held_[s] >> (r - 1)) & 5u) != 0) {
       const int was = RunCount(c), now = RunCount(c - 1);
-      const uint64_t counts = counts_[s] - (static_cast<uint64_t>(was) << (4 * r)) +
-                              (static_cast<uint64_t>(now) << (4 * r));
+      const uint64_t counts = counts_[s] + (static_cast<uint64_t>(now - was) << (4 * r));
       const unsigned held = (held_[s] & ~(1u << r)) | (unsigned{now != 0} << r);
       units += RunUnits(counts, held, Live(s)) - units_[s];
     }
@@ -211,11 +211,20 @@ struct Positioned {
   uint32_t whole = 0;
   Positioned(const int* hand, int handSize) : n(Positions(handSize)) {
     const int* table = auto_play_detail::CardIndexTable();
-    for (int i = 0; i < n; ++i) index[i] = IndexOfTile(hand[i], table);
-    for (int i = 0; i < kAutoHandSlots; ++i) empty |= uint32_t{hand[i] == -1} << i;
-    for (int i = 0; i < n; ++i) whole |= uint32_t{index[i] == 0} << i;
+    uint32_t faceless = 0;
+    for (int i = 0; i < n; ++i) {
+      index[i] = IndexOfTile(hand[i], table);
+      faceless |= uint32_t{index[i] == 0} << i;
+    }
+    int tail = 0;  // not 0 when a position past the hand holds a tile
+    for (int i = n; i < kAutoHandSlots; ++i) tail |= ~hand[i];
     const uint32_t past = n == kAutoHandSlots ? 0 : ~uint32_t{0} << n;
-    whole = (whole | past) & ~empty;
+    if ((faceless | static_cast<uint32_t>(tail)) == 0) {  // the usual hand: tiles, then empties
+      empty = past;
+      return;
+    }
+    for (int i = 0; i < kAutoHandSlots; ++i) empty |= uint32_t{hand[i] == -1} << i;
+    whole = (faceless | past) & ~empty;
   }
 };
 
