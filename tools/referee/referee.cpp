@@ -103,6 +103,7 @@ bool CReferee::PlayHand() {
     return false;
   }
   CheckRecords();
+  ResetSeen();
   int chair = rules_->GetCurrentChair();
   int drawn = rules_->FirstHeldCard(chair);
   int state = kGoesOn;
@@ -148,31 +149,25 @@ int CReferee::OwnTurn(int chair, int drawn) {
   return DiscardAndClaims(chair);
 }
 
-int CReferee::PickDiscard(int chair) const {
-  // The chair's held cards in deck order (as GetHeldCards lists them) and the laid-down
-  // cards, by face and, for the chair's own, by suit class, from the table's position
-  // index. Faces outside the score's range go to a spare slot.
-  const std::vector<CardRecord>& deck = rules_->Deck();
+int CReferee::PickDiscard(int chair) {
+  // The chair's held cards in deck order (as GetHeldCards lists them).
   int hand[kAutoHandSlots + 1];
   const int n = HeldCards(chair, hand);
-  int positions[kMaxDeckSize];
-  int seen[kSeenSlots];
-  ZeroBytes(seen, sizeof seen);
-  int suits[kAutoSuitCount + 1] = {};
-  const int laid = rules_->LaidPositions(positions, kMaxDeckSize);
-  for (int i = 0; i < laid; ++i) {
-    const CardRecord& r = deck[static_cast<size_t>(positions[i])];
-    const int slot = SeenSlot(r.nCard);
-    ++seen[slot];
-    suits[SuitSlot(slot)] += r.nOwner == chair ? 1 : 0;
-  }
   std::fill(hand + n, std::end(hand), -1);
-  for (int c = 0; c < 4; ++c) {
-    for (int card : rules_->Discards(c)) ++seen[SeenSlot(card)];
-  }
-  for (int i = 0; i < n; ++i) ++seen[SeenSlot(hand[i])];
   int remaining[kAutoIndexCount];
-  for (int k = 0; k < kAutoIndexCount; ++k) remaining[k] = 4 - seen[k];
+  int suits[kAutoSuitCount + 1];
+  if (UpdateSeen())
+    RemainingFromSeen(chair, hand, n, remaining, suits);
+  else
+    CountSeen(chair, hand, n, remaining, suits);
+#ifndef NDEBUG
+  int recount[kAutoIndexCount];
+  int recountSuits[kAutoSuitCount + 1];
+  CountSeen(chair, hand, n, recount, recountSuits);
+  if (!std::equal(remaining, remaining + kAutoIndexCount, recount) ||
+      !std::equal(suits, suits + kAutoSuitCount, recountSuits))
+    Fail("the seen counts kept across the hand differ from a recount");
+#endif
   const int pos = PickAutoDiscard(hand, remaining, suits, weights_, n);
   return hand[pos] >= 0 ? hand[pos] : hand[0];
 }
