@@ -36,11 +36,11 @@ constexpr FaceTable kFaceTable = MakeFaceTable();
 int RunCount(int c) { return c == 3 ? 0 : c; }
 
 // The runs of one suit in sequence units (a full sequence two, an open one one), on its run
-// counts four bits a rank (rank r at bit 4r), with the ranks whose count is not 0 as bits of
-// held and the ranks still live as bits of live. The greedy passes of the plain score,
-// visiting only the starts where every rank taken is held: full sequences from rank 1 up,
-// then pairs of neighbours whose completion above is live.
-inline int RunUnits(uint64_t x, unsigned held, unsigned live) {
+// counts four bits a rank (rank r at bit 4r) with the ranks whose count is not 0 as bits of
+// held; remaining: the suit's remaining counts by rank. The greedy passes of the plain
+// score, visiting only the starts where every rank taken is held: full sequences from rank
+// 1 up, then pairs of neighbours whose completion above is live.
+inline int RunUnits(uint64_t x, unsigned held, const int* remaining) {
   int units = 0;
   for (unsigned starts = held & held >> 1 & held >> 2; starts != 0;) {
     const int k = __builtin_ctz(starts);
@@ -53,25 +53,21 @@ inline int RunUnits(uint64_t x, unsigned held, unsigned live) {
     held &= ~(static_cast<unsigned>((a == m) | (b == m) << 1 | (c == m) << 2) << k);
     starts = held & held >> 1 & held >> 2 & (~1u << k);
   }
-  for (unsigned open = held & held >> 1 & live >> 2; open != 0;) {
+  for (unsigned open = held & held >> 1; open != 0;) {
     const int k = __builtin_ctz(open);
+    open &= open - 1;
+    if (remaining[k + 2] <= 0) continue;
     const uint64_t at = x >> (4 * k);
     const int a = static_cast<int>(at & 15), b = static_cast<int>(at >> 4 & 15);
     const int m = a < b ? a : b;
-    x -= static_cast<uint64_t>(m) * (uint64_t{0x11} << (4 * k));
     units += m;
+    // Taking the pair's smaller count clears that rank: the open starts at it and the next
+    // go too.
+    x -= static_cast<uint64_t>(m) * (uint64_t{0x11} << (4 * k));
     held &= ~(static_cast<unsigned>((a == m) | (b == m) << 1) << k);
-    open = held & held >> 1 & live >> 2 & (~1u << k);
+    open &= held & held >> 1;
   }
   return units;
-}
-
-// Ranks 3-10 of a suit whose copies are not all gone, as bits: what the open sequences ask.
-unsigned LiveRanks(const int* remaining, int suit) {
-  const int* r = remaining + suit * 10 + 3;
-  unsigned live = 0;
-  for (int j = 0; j < 8; ++j) live |= unsigned{r[j] > 0} << j;
-  return live << 3;
 }
 
 int PairPart(int pairs, int live, const AiWeights& w) {
@@ -112,17 +108,22 @@ class FaceScorer {
     return (cnt_[10] | cnt_[20] | cnt_[30]) == 0;
   }
 
-  // The whole hand's parts; false when a count does not fit four bits.
+  // The whole hand's parts and what leaving out one tile of each face changes in its own
+  // face's pairs and pungs; false when a count does not fit four bits.
   bool Sum(const FaceScores& f, const int* suitCount) {
     int all = 0;
     for (int i = 0; i < f.nFaces; ++i) {
       const int k = f.face[i], c = cnt_[k], s = kFaceTable.suit[k], r = kFaceTable.rank[k];
       all |= c;
       perSuit_[s] += c;
-      const int pair = c == 2 ? 1 : 0;
+      const int pair = c == 2 ? 1 : 0, pung = c == 3 ? 1 : 0;
+      const int pungValue = PungValue(k, remaining_, w_);
       pairs_ += pair;
       live_ += remaining_[k] > 0 ? pair : 0;
-      pungs_ += c == 3 ? PungValue(k, remaining_, w_) : 0;
+      pungs_ += pung * pungValue;
+      pairLess_[i] = pung - pair;  // a pung leaves a pair, a pair one tile
+      liveLess_[i] = remaining_[k] > 0 ? pung - pair : 0;
+      pungLess_[i] = ((c == 4 ? 1 : 0) - pung) * pungValue;
       const int runCount = RunCount(c);
       counts_[s] |= static_cast<uint64_t>(runCount) << (4 * r);
       held_[s] |= unsigned{runCount != 0} << r;
@@ -131,28 +132,25 @@ class FaceScorer {
     SumBonus(suitCount);
     for (int s = 0; s < kRunSuits; ++s) {
       if ((held_[s] & held_[s] >> 1) == 0) continue;  // no two neighbours: no runs
-      units_[s] = RunUnits(counts_[s], held_[s], Live(s));
+      units_[s] = RunUnits(counts_[s], held_[s], remaining_ + s * 10);
       allUnits_ += units_[s];
     }
     return true;
   }
 
-  // The score of the hand less one tile of face k.
-  int Without(int k) {
+  // The score of the hand less one tile of the i-th face, k.
+  int Without(int i, int k) const {
     const int c = cnt_[k], s = kFaceTable.suit[k], r = kFaceTable.rank[k];
-    const int pair = (c == 3 ? 1 : 0) - (c == 2 ? 1 : 0);
-    const int pairs = pairs_ + pair;
-    const int live = live_ + (remaining_[k] > 0 ? pair : 0);
-    const int pungs = pungs_ + ((c == 4 ? 1 : 0) - (c == 3 ? 1 : 0)) * PungValue(k, remaining_, w_);
     int units = allUnits_;
     // A rank with neither neighbour held takes part in no run, with or without this tile.
     if (s < kRunSuits && ((held_[s] >> (r - 1)) & 5u) != 0) {
       const int was = RunCount(c), now = RunCount(c - 1);
       const uint64_t counts = counts_[s] + (static_cast<uint64_t>(now - was) << (4 * r));
       const unsigned held = (held_[s] & ~(1u << r)) | (unsigned{now != 0} << r);
-      units += RunUnits(counts, held, Live(s)) - units_[s];
+      units += RunUnits(counts, held, remaining_ + s * 10) - units_[s];
     }
-    return PairPart(pairs, live, w_) + pungs + units * w_.nShun + bonus_ + bonusLess_[s];
+    return PairPart(pairs_ + pairLess_[i], live_ + liveLess_[i], w_) + pungs_ + pungLess_[i] +
+           units * w_.nShun + bonus_ + bonusLess_[s];
   }
 
  private:
@@ -172,23 +170,17 @@ class FaceScorer {
       bonusLess_[s] = (size - 1) * (size - 1) * w_.nShape - size * size * w_.nShape;
     }
   }
-  unsigned Live(int s) {
-    if (!liveKnown_[s]) live_ranks_[s] = LiveRanks(remaining_, s);
-    liveKnown_[s] = true;
-    return live_ranks_[s];
-  }
 
   const int* remaining_;
   const AiWeights& w_;
   int cnt_[kAutoIndexCount];
   int perSuit_[kAutoSuitCount] = {};
   int pairs_ = 0, live_ = 0, pungs_ = 0;
+  int pairLess_[kAutoHandSlots], liveLess_[kAutoHandSlots], pungLess_[kAutoHandSlots];  // by face
   int bonus_ = 0;
   int bonusLess_[kAutoSuitCount] = {};  // the change of the bonus with one tile of the class less
   uint64_t counts_[kAutoSuitCount] = {};  // run counts of every class; only the suits' are read
   unsigned held_[kAutoSuitCount] = {};
-  unsigned live_ranks_[kRunSuits] = {};
-  bool liveKnown_[kRunSuits] = {};
   int units_[kRunSuits] = {};
   int allUnits_ = 0;
 };
@@ -198,7 +190,7 @@ bool ScoreFaces(const int* index, int n, const int* remaining, const int* suitCo
                 const AiWeights& w, FaceScores* out) {
   FaceScorer scorer(remaining, w);
   if (!scorer.Count(index, n, out) || !scorer.Sum(*out, suitCount)) return false;
-  for (int f = 0; f < out->nFaces; ++f) out->score[f] = scorer.Without(out->face[f]);
+  for (int f = 0; f < out->nFaces; ++f) out->score[f] = scorer.Without(f, out->face[f]);
   return true;
 }
 

@@ -54,7 +54,9 @@ int CReferee::HeldOfFace(int chair, int tile, int* out, int n) const {
 // -1 when no own kong was made; kOver when the hand ended; else the replacement is drawn.
 int CReferee::TryOwnKong(int chair) {
   const int* counts = rules_->CountTable(chair);
-  for (int face = 1; face < 38; ++face) {
+  int fours = 0;  // seldom any: counted first in one pass without branches
+  for (int face = 1; face < 38; ++face) fours += counts[face] == 4 ? 1 : 0;
+  for (int face = 1; face < 38 && fours > 0; ++face) {
     if (counts[face] != 4) continue;
     int cards[4];
     if (HeldOfFace(chair, face, -1, cards, 4) != 4) continue;
