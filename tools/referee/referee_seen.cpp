@@ -51,10 +51,11 @@ bool CReferee::UpdateSeen() {
 
 void CReferee::RemainingFromSeen(int chair, const int* hand, int n, int* remaining,
                                  int* suits) const {
-  int seen[kSeenSlots];
-  CopyBytes(seen, seen_.counts, sizeof seen);
-  for (int i = 0; i < n; ++i) ++seen[SeenSlot(hand[i])];
-  for (int k = 0; k < kAutoIndexCount; ++k) remaining[k] = 4 - seen[k];
+  for (int k = 0; k < kAutoIndexCount; ++k) remaining[k] = 4 - seen_.counts[k];
+  for (int i = 0; i < n; ++i) {
+    const int slot = SeenSlot(hand[i]);
+    if (slot != kSeenSpare) --remaining[slot];
+  }
   std::copy(seen_.laidSuits[chair], seen_.laidSuits[chair] + kAutoSuitCount + 1, suits);
 }
 
