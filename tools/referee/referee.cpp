@@ -19,6 +19,26 @@
 namespace {
 constexpr int kGoesOn = 0, kOver = 1, kNobody = 2;
 constexpr int kMaxStepsPerHand = 2000;
+constexpr uint64_t kFnvPrime = 1099511628211ull;
+
+// FNV-1a over the bytes. A zero byte only multiplies by the prime, so eight of them at once
+// multiply by its eighth power: result records are mostly zeros.
+uint64_t DigestBytes(uint64_t digest, const uint8_t* bytes, size_t n) {
+  constexpr uint64_t kPrime2 = kFnvPrime * kFnvPrime, kPrime4 = kPrime2 * kPrime2;
+  constexpr uint64_t kPrime8 = kPrime4 * kPrime4;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + i, sizeof word);
+    if (word == 0) {
+      digest *= kPrime8;
+      continue;
+    }
+    for (size_t j = i; j < i + 8; ++j) digest = (digest ^ bytes[j]) * kFnvPrime;
+  }
+  for (; i < n; ++i) digest = (digest ^ bytes[i]) * kFnvPrime;
+  return digest;
+}
 
 std::array<int, kDiscardSlots> DiscardList(int card) {
   std::array<int, kDiscardSlots> list;
@@ -121,10 +141,8 @@ bool CReferee::PlayHand() {
   LevelNameMap names;
   rules_->FinishHand(game, 0, 0, 0, names);
   CheckResult(record, static_cast<int>(record.size() * 4));
-  const auto* bytes = reinterpret_cast<const uint8_t*>(record.data());
-  uint64_t digest = stats_.nDigest;  // a local: the bytes may alias the member otherwise
-  for (size_t i = 0; i < record.size() * 4; ++i) digest = (digest ^ bytes[i]) * 1099511628211ull;
-  stats_.nDigest = digest;
+  stats_.nDigest = DigestBytes(stats_.nDigest, reinterpret_cast<const uint8_t*>(record.data()),
+                               record.size() * 4);
   rules_->EndHand(game, 0);
   ++stats_.nHands;
   return !handFailed_;
