@@ -7,11 +7,14 @@
 #include <cstdint>
 
 #include "mahjong/auto_play_score.h"
-#include "mahjong/auto_play_tiles.h"
+#include "mahjong/auto_play_parts.h"
 #include "table/block_fill.h"
 
 using auto_play_detail::IndexOfTile;
+using auto_play_detail::PairPart;
 using auto_play_detail::Positions;
+using auto_play_detail::PungValue;
+using auto_play_detail::RunCount;
 
 namespace {
 
@@ -31,9 +34,6 @@ constexpr FaceTable MakeFaceTable() {
   return t;
 }
 constexpr FaceTable kFaceTable = MakeFaceTable();
-
-// A face's count as the runs read it: a pung, taken out before, as 0.
-int RunCount(int c) { return c == 3 ? 0 : c; }
 
 // The runs of one suit in sequence units (a full sequence two, an open one one), on its run
 // counts four bits a rank (rank r at bit 4r) with the ranks whose count is not 0 as bits of
@@ -61,23 +61,12 @@ inline int RunUnits(uint64_t x, unsigned held, const int* remaining) {
     const int a = static_cast<int>(at & 15), b = static_cast<int>(at >> 4 & 15);
     const int m = a < b ? a : b;
     units += m;
-    // Taking the pair's smaller count clears that rank: the open starts at it and the next
-    // go too.
+    // A rank whose count runs out leaves held, and with it the open starts that need it.
     x -= static_cast<uint64_t>(m) * (uint64_t{0x11} << (4 * k));
     held &= ~(static_cast<unsigned>((a == m) | (b == m) << 1) << k);
     open &= held & held >> 1;
   }
   return units;
-}
-
-int PairPart(int pairs, int live, const AiWeights& w) {
-  if (pairs == 0) return 0;
-  const int counted = live == pairs ? live - 1 : live;
-  return w.nJiang + counted * (w.nJiang + w.nUse);
-}
-
-int PungValue(int k, const int* remaining, const AiWeights& w) {
-  return w.nPnPn + (remaining[k] != 0 ? w.nUse : 0);
 }
 
 // The faces of a hand in the order first met, with the first position of each and its
@@ -260,6 +249,7 @@ int PickAutoDiscard(const int* hand, const int* remaining, const int* suitCount,
   };
   for (int f = 0; f < faces.nFaces; ++f) offer(faces.first[f], faces.score[f]);
   if (p.empty != 0) offer(__builtin_ctz(p.empty), 0);
-  if (p.whole != 0) offer(__builtin_ctz(p.whole), ScoreHand(hand, remaining, suitCount, -1, w, handSize));
+  if (p.whole != 0)
+    offer(__builtin_ctz(p.whole), ScoreHand(hand, remaining, suitCount, -1, w, handSize));
   return best;
 }

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "mahjong/auto_play_tiles.h"
+#include "mahjong/auto_play_parts.h"
 #include "table/block_fill.h"
 #include "table/tiles.h"
 
@@ -34,7 +34,10 @@ const int* CardIndexTable() {
 }  // namespace auto_play_detail
 
 using auto_play_detail::IndexOfTile;
+using auto_play_detail::PairPart;
 using auto_play_detail::Positions;
+using auto_play_detail::PungValue;
+using auto_play_detail::RunCount;
 
 namespace {
 
@@ -73,18 +76,9 @@ int SuitBonus(const Tally& t, int s, const AiWeights& w) {
   return t.BonusFor(s) ? t.perSuit[s] * t.perSuit[s] * w.nShape : 0;
 }
 
-int PairPart(int pairs, int live, const AiWeights& w) {
-  if (pairs == 0) return 0;
-  const int counted = live == pairs ? live - 1 : live;
-  return w.nJiang + counted * (w.nJiang + w.nUse);
-}
-
-int PungValue(int k, const int* remaining, const AiWeights& w) {
-  return w.nPnPn + (remaining[k] != 0 ? w.nUse : 0);
-}
-
 // Sequences, then open sequences (the completion above a pair of neighbours still live),
-// for starting faces from..to (two faces past to are read), on counts where pungs were already taken out.
+// for starting faces from..to (two faces past to are read), on counts where pungs were
+// already taken out.
 // Without branches on the counts: a face that forms nothing takes out 0.
 int RunPart(int* cnt, const int* remaining, int from, int to, const AiWeights& w) {
   int full = 0, open = 0;
@@ -103,9 +97,6 @@ int RunPart(int* cnt, const int* remaining, int from, int to, const AiWeights& w
   }
   return full * 2 * w.nShun + open * w.nShun;
 }
-
-// A face's count as the runs read it: a pung, taken out before, as 0.
-int RunCount(int c) { return c == 3 ? 0 : c; }
 
 // Pairs counted before pungs leave the counts; pungs are taken out before the runs.
 struct PairsAndPungs {

@@ -145,7 +145,8 @@ TEST(PickAutoDiscard, EveryPositionScoresAsScoringItAlone) {
       RandomCase c(random);
       int alone[kAutoHandSlots] = {};
       for (int i = 0; i < kAutoHandSlots; ++i) {
-        if (c.hand[i] != -1) alone[i] = ScoreHand(c.hand, c.live.counts, c.suits, i, c.w, c.handSize);
+        if (c.hand[i] == -1) continue;
+        alone[i] = ScoreHand(c.hand, c.live.counts, c.suits, i, c.w, c.handSize);
       }
       int scores[kAutoHandSlots];
       ScoreEveryPosition(c.hand, c.live.counts, c.suits, c.w, c.handSize, scores);

@@ -1,5 +1,5 @@
-// The face index of a hand's tiles as the auto-play score reads them, shared by the plain
-// scorer and the per-face one.
+// The pieces of the auto-play score shared by the plain scorer and the per-face one: the
+// face index of a hand's tiles and the values of pairs, pungs and run counts.
 #pragma once
 
 #include "mahjong/auto_play_score.h"
@@ -26,5 +26,20 @@ inline int IndexOfTile(int card, const int* table) {
 inline int Positions(int handSize) {
   return handSize < 0 ? 0 : (handSize > kAutoHandSlots ? kAutoHandSlots : handSize);
 }
+
+// The pairs' part: the first pair counts once, every other with the use bonus, and when
+// every pair is live one of them counts as the first.
+inline int PairPart(int pairs, int live, const AiWeights& w) {
+  if (pairs == 0) return 0;
+  const int counted = live == pairs ? live - 1 : live;
+  return w.nJiang + counted * (w.nJiang + w.nUse);
+}
+
+inline int PungValue(int k, const int* remaining, const AiWeights& w) {
+  return w.nPnPn + (remaining[k] != 0 ? w.nUse : 0);
+}
+
+// A face's count as the runs read it: a pung, taken out before, as 0.
+inline int RunCount(int c) { return c == 3 ? 0 : c; }
 
 }  // namespace auto_play_detail
