@@ -69,6 +69,21 @@ inline int RunUnits(uint64_t x, unsigned held, const int* remaining) {
   return units;
 }
 
+// What a face's count is: a pair, a pung, four, and the count as the runs read it. Read
+// from a table: counts come in no order a branch predictor learns.
+struct CountParts {
+  int8_t pair, pung, four, run;
+};
+constexpr struct CountPartsTable {
+  CountParts parts[16];
+  constexpr CountPartsTable() : parts() {
+    for (int c = 0; c < 16; ++c)
+      parts[c] = {static_cast<int8_t>(c == 2), static_cast<int8_t>(c == 3),
+                  static_cast<int8_t>(c == 4), static_cast<int8_t>(RunCount(c))};
+  }
+  const CountParts& operator[](int c) const { return parts[c]; }
+} kCountParts;
+
 // The faces of a hand in the order first met, with the first position of each and its
 // score once one tile of it is left out.
 struct FaceScores {
@@ -105,17 +120,17 @@ class FaceScorer {
       const int k = f.face[i], c = cnt_[k], s = kFaceTable.suit[k], r = kFaceTable.rank[k];
       all |= c;
       perSuit_[s] += c;
-      const int pair = c == 2 ? 1 : 0, pung = c == 3 ? 1 : 0;
-      const int pungValue = PungValue(k, remaining_, w_);
-      pairs_ += pair;
-      live_ += remaining_[k] > 0 ? pair : 0;
-      pungs_ += pung * pungValue;
-      pairLess_[i] = pung - pair;  // a pung leaves a pair, a pair one tile
-      liveLess_[i] = remaining_[k] > 0 ? pung - pair : 0;
-      pungLess_[i] = ((c == 4 ? 1 : 0) - pung) * pungValue;
-      const int runCount = RunCount(c);
-      counts_[s] |= static_cast<uint64_t>(runCount) << (4 * r);
-      held_[s] |= unsigned{runCount != 0} << r;
+      const CountParts& parts = kCountParts[c & 15];  // counts past 15 are given up below
+      const int live = remaining_[k] > 0 ? 1 : 0;
+      const int pungValue = w_.nPnPn + (remaining_[k] != 0 ? 1 : 0) * w_.nUse;
+      pairs_ += parts.pair;
+      live_ += live * parts.pair;
+      pungs_ += parts.pung * pungValue;
+      pairLess_[i] = parts.pung - parts.pair;  // a pung leaves a pair, a pair one tile
+      liveLess_[i] = live * (parts.pung - parts.pair);
+      pungLess_[i] = (parts.four - parts.pung) * pungValue;
+      counts_[s] |= static_cast<uint64_t>(parts.run) << (4 * r);
+      held_[s] |= static_cast<unsigned>(parts.run != 0) << r;
     }
     if (all >= 16) return false;
     SumBonus(suitCount);
@@ -127,19 +142,27 @@ class FaceScorer {
     return true;
   }
 
-  // The score of the hand less one tile of the i-th face, k.
-  int Without(int i, int k) const {
-    const int c = cnt_[k], s = kFaceTable.suit[k], r = kFaceTable.rank[k];
-    int units = allUnits_;
-    // A rank with neither neighbour held takes part in no run, with or without this tile.
-    if (s < kRunSuits && ((held_[s] >> (r - 1)) & 5u) != 0) {
+  // The scores of the hand less one tile of each face: first every part but its suit's runs
+  // changing, without branches, then the runs again for the faces whose rank has a held
+  // neighbour (a rank with neither takes part in no run, with or without the tile).
+  void ScoreAll(FaceScores* out) const {
+    const int same = allUnits_ * w_.nShun + bonus_ + pungs_;
+    uint32_t rerun = 0;
+    for (int i = 0; i < out->nFaces; ++i) {
+      const int k = out->face[i], s = kFaceTable.suit[k], r = kFaceTable.rank[k];
+      out->score[i] = PairPart(pairs_ + pairLess_[i], live_ + liveLess_[i], w_) + pungLess_[i] +
+                      bonusLess_[s] + same;
+      const bool neighbours = s < kRunSuits && ((held_[s] >> (r - 1)) & 5u) != 0;
+      rerun |= uint32_t{neighbours} << i;
+    }
+    for (; rerun != 0; rerun &= rerun - 1) {
+      const int i = __builtin_ctz(rerun), k = out->face[i];
+      const int c = cnt_[k], s = kFaceTable.suit[k], r = kFaceTable.rank[k];
       const int was = RunCount(c), now = RunCount(c - 1);
       const uint64_t counts = counts_[s] + (static_cast<uint64_t>(now - was) << (4 * r));
       const unsigned held = (held_[s] & ~(1u << r)) | (unsigned{now != 0} << r);
-      units += RunUnits(counts, held, remaining_ + s * 10) - units_[s];
+      out->score[i] += (RunUnits(counts, held, remaining_ + s * 10) - units_[s]) * w_.nShun;
     }
-    return PairPart(pairs_ + pairLess_[i], live_ + liveLess_[i], w_) + pungs_ + pungLess_[i] +
-           units * w_.nShun + bonus_ + bonusLess_[s];
   }
 
  private:
@@ -179,7 +202,7 @@ bool ScoreFaces(const int* index, int n, const int* remaining, const int* suitCo
                 const AiWeights& w, FaceScores* out) {
   FaceScorer scorer(remaining, w);
   if (!scorer.Count(index, n, out) || !scorer.Sum(*out, suitCount)) return false;
-  for (int f = 0; f < out->nFaces; ++f) out->score[f] = scorer.Without(f, out->face[f]);
+  scorer.ScoreAll(out);
   return true;
 }
 
@@ -247,7 +270,12 @@ int PickAutoDiscard(const int* hand, const int* remaining, const int* suitCount,
     best = better ? position : best;
     top = better ? score : top;
   };
-  for (int f = 0; f < faces.nFaces; ++f) offer(faces.first[f], faces.score[f]);
+  if (faces.nFaces > 0) offer(faces.first[0], faces.score[0]);
+  for (int f = 1; f < faces.nFaces; ++f) {  // first positions ascend: only a higher score wins
+    const int better = -static_cast<int>(faces.score[f] > top);  // all ones or 0: no branch
+    best ^= (best ^ faces.first[f]) & better;
+    top ^= (top ^ faces.score[f]) & better;
+  }
   if (p.empty != 0) offer(__builtin_ctz(p.empty), 0);
   if (p.whole != 0)
     offer(__builtin_ctz(p.whole), ScoreHand(hand, remaining, suitCount, -1, w, handSize));

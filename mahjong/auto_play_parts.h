@@ -40,6 +40,6 @@ inline int PungValue(int k, const int* remaining, const AiWeights& w) {
 }
 
 // A face's count as the runs read it: a pung, taken out before, as 0.
-inline int RunCount(int c) { return c == 3 ? 0 : c; }
+constexpr int RunCount(int c) { return c == 3 ? 0 : c; }
 
 }  // namespace auto_play_detail
