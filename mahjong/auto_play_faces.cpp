@@ -10,11 +10,7 @@
 #include "mahjong/auto_play_parts.h"
 #include "table/block_fill.h"
 
-using auto_play_detail::IndexOfTile;
-using auto_play_detail::PairPart;
-using auto_play_detail::Positions;
-using auto_play_detail::PungValue;
-using auto_play_detail::RunCount;
+using namespace auto_play_detail;  // the shared pieces of the score
 
 namespace {
 

@@ -33,11 +33,7 @@ const int* CardIndexTable() {
 
 }  // namespace auto_play_detail
 
-using auto_play_detail::IndexOfTile;
-using auto_play_detail::PairPart;
-using auto_play_detail::Positions;
-using auto_play_detail::PungValue;
-using auto_play_detail::RunCount;
+using namespace auto_play_detail;  // the shared pieces of the score
 
 namespace {
 
