@@ -70,12 +70,11 @@ int CReferee::TryOwnKong(int chair) {
     return kGoesOn;
   }
   for (const MeldRecord& pung : rules_->Melds(MELD_PUNGS, chair)) {
+    if (counts[FaceIndexOf(pung.anCard[0], rules_->Rule())] == 0) continue;  // no fourth held
     const int state = rules_->StateOfCard(pung.anCard[0]);
     if (state != CARD_PUNG_OWN && state != CARD_PUNG_CLAIMED) continue;
     int fourth = -1;
-    if (counts[FaceIndexOf(pung.anCard[0], rules_->Rule())] == 0 ||
-        HeldOfFace(chair, pung.anCard[0], &fourth, 1) != 1)
-      continue;
+    if (HeldOfFace(chair, pung.anCard[0], &fourth, 1) != 1) continue;
     const ActionBody body = Action(chair, chair, fourth, pung.anCard, KONG_OF_OWN_TILES);
     if (!rules_->ValidateAddedKongRequest(body)) continue;
     rules_->RequestKong(body);
