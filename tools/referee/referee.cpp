@@ -11,7 +11,6 @@
 #include <map>
 
 #include "dorna/rules/dorna_rules.h"
-#include "table/block_fill.h"
 #include "table/hand_claims.h"
 #include "table/hand_melds.h"
 #include "table/random.h"
