@@ -1,18 +1,17 @@
+// The plain auto-play score: the hand less one position, counted face by face, and the
+// choice among the scores of every position.
 #include "mahjong/auto_play_score.h"
 
 #include <algorithm>
 
+#include "mahjong/auto_play_parts.h"
 #include "table/block_fill.h"
 #include "table/tiles.h"
 
-namespace {
+namespace auto_play_detail {
 
-// Tile ids whose face index is kept in the per-thread table; others are asked each time.
-constexpr int kCachedCards = 160;
-constexpr int kLastSuit = 2;  // characters, bamboo, dots: the suits that form sequences
-
-// Face indices of the tile ids under the current suit and rank hooks (pure functions of the
-// card), rebuilt when another table installs other hooks. 0 for ids without a face.
+// Rebuilt when another table installs other hooks: the faces are pure functions of the card
+// under one pair of hooks.
 const int* CardIndexTable() {
   struct Cache {
     SuitHook suit = nullptr;
@@ -32,17 +31,11 @@ const int* CardIndexTable() {
   return cache.index;
 }
 
-// Face index of a hand tile, or 0 for no tile and tiles outside the table.
-int IndexOfTile(int card, const int* table) {
-  if (card == -1) return 0;
-  if (card >= 0 && card < kCachedCards) return table[card];
-  const int k = CardToIndex(card, 0);
-  return k > 0 && k < kAutoIndexCount ? k : 0;
-}
+}  // namespace auto_play_detail
 
-int Positions(int handSize) {
-  return handSize < 0 ? 0 : (handSize > kAutoHandSlots ? kAutoHandSlots : handSize);
-}
+using namespace auto_play_detail;  // the shared pieces of the score
+
+namespace {
 
 // The tiles taking part, counted by face and by suit class. Two spare entries: sequences
 // look two faces ahead.
@@ -72,8 +65,6 @@ struct Tally {
     perSuit[k / 10] += delta;
   }
   bool BonusFor(int s) const { return (laidSuits == 0) | ((laidSuits == 1) & (s == only)); }
-  // The suits are separate for sequences when the empty faces between them hold nothing.
-  bool SuitsApart() const { return cnt[10] == 0 && cnt[20] == 0 && cnt[30] == 0; }
 };
 
 // Every tile of a suit class earns the class's size once: size squared per class.
@@ -81,18 +72,9 @@ int SuitBonus(const Tally& t, int s, const AiWeights& w) {
   return t.BonusFor(s) ? t.perSuit[s] * t.perSuit[s] * w.nShape : 0;
 }
 
-int PairPart(int pairs, int live, const AiWeights& w) {
-  if (pairs == 0) return 0;
-  const int counted = live == pairs ? live - 1 : live;
-  return w.nJiang + counted * (w.nJiang + w.nUse);
-}
-
-int PungValue(int k, const int* remaining, const AiWeights& w) {
-  return w.nPnPn + (remaining[k] != 0 ? w.nUse : 0);
-}
-
 // Sequences, then open sequences (the completion above a pair of neighbours still live),
-// for starting faces from..to, on counts where pungs were already taken out.
+// for starting faces from..to (two faces past to are read), on counts where pungs were
+// already taken out.
 // Without branches on the counts: a face that forms nothing takes out 0.
 int RunPart(int* cnt, const int* remaining, int from, int to, const AiWeights& w) {
   int full = 0, open = 0;
@@ -110,28 +92,6 @@ int RunPart(int* cnt, const int* remaining, int from, int to, const AiWeights& w
     open += m;
   }
   return full * 2 * w.nShun + open * w.nShun;
-}
-
-// One suit's counts as its runs read them: ranks 1-9, a pung (taken out before) or a stray
-// negative count as 0; 0, 10 and 11 stay empty.
-struct RunCounts {
-  int cnt[12];  // set by the constructor from a tally; the default one leaves it to be
-                // assigned
-  static int Read(int c) { return c == 3 || c < 0 ? 0 : c; }
-  RunCounts() = default;
-  RunCounts(const Tally& t, int s) {
-    cnt[0] = cnt[10] = cnt[11] = 0;
-    for (int r = 1; r <= 9; ++r) cnt[r] = Read(t.cnt[s * 10 + r]);
-  }
-};
-
-// The run score of one suit's faces (pungs taken out); the suits must be apart. The passes
-// use up the counts, the caller's copy.
-int SuitRuns(const Tally& t, int s, RunCounts* c, const int* remaining, const AiWeights& w) {
-  if (t.perSuit[s] < 2) return 0;  // a run takes two tiles at least
-  // Every start from rank 1 to 8: below the lowest rank held and from the highest on
-  // nothing is formed.
-  return RunPart(c->cnt, remaining + s * 10, 1, 8, w);
 }
 
 // Pairs counted before pungs leave the counts; pungs are taken out before the runs.
@@ -160,67 +120,17 @@ int Bonus(const Tally& t, const AiWeights& w) {
 int ScoreTally(const Tally& t, const int* remaining, const AiWeights& w) {
   int score = PairsAndPungs(t, remaining, w).Score(w);
   int cnt[kAutoIndexCount + 2];
-  for (int k = 0; k < kAutoIndexCount + 2; ++k) cnt[k] = t.cnt[k] == 3 ? 0 : t.cnt[k];
+  for (int k = 0; k < kAutoIndexCount + 2; ++k) cnt[k] = RunCount(t.cnt[k]);
   score += RunPart(cnt, remaining, 0, 30, w);
   return score + Bonus(t, w);
 }
-
-// Scores of the hand less one tile of each face, from the whole hand's parts: leaving out a
-// tile changes its own face's pair and pung part, its suit's runs and its suit's bonus.
-class FaceScorer {
- public:
-  FaceScorer(const int* index, int n, const int* remaining, const int* suitCount,
-             const AiWeights& w)
-      : t_(index, n, -1, suitCount), base_(t_, remaining, w), remaining_(remaining), w_(w) {
-    for (int s = 0; s <= kLastSuit; ++s) {
-      suits_[s] = RunCounts(t_, s);
-      RunCounts spent = suits_[s];
-      runs_[s] = SuitRuns(t_, s, &spent, remaining, w);
-      allRuns_ += runs_[s];
-    }
-    bonus_ = Bonus(t_, w);
-  }
-  int Without(int k) {
-    if (!t_.SuitsApart()) {
-      t_.Add(k, -1);
-      const int score = ScoreTally(t_, remaining_, w_);
-      t_.Add(k, 1);
-      return score;
-    }
-    const int s = k / 10;
-    PairsAndPungs parts = base_;
-    parts.Note(t_.cnt[k], k, remaining_, w_, -1);
-    parts.Note(t_.cnt[k] - 1, k, remaining_, w_, 1);
-    int score = parts.Score(w_) + allRuns_ + bonus_ - SuitBonus(t_, s, w_);
-    t_.Add(k, -1);
-    if (s <= kLastSuit) {
-      RunCounts less = suits_[s];
-      less.cnt[k % 10] = RunCounts::Read(t_.cnt[k]);
-      score += SuitRuns(t_, s, &less, remaining_, w_) - runs_[s];
-    }
-    score += SuitBonus(t_, s, w_);
-    t_.Add(k, 1);
-    return score;
-  }
-  int Whole() const { return ScoreTally(t_, remaining_, w_); }
-
- private:
-  Tally t_;
-  PairsAndPungs base_;
-  const int* remaining_;
-  const AiWeights& w_;
-  RunCounts suits_[kLastSuit + 1];  // the whole hand's
-  int runs_[kLastSuit + 1] = {};
-  int allRuns_ = 0;
-  int bonus_ = 0;
-};
 
 }  // namespace
 
 int ScoreHand(const int* hand, const int* remaining, const int* suitCount, int skip,
               const AiWeights& w, int handSize) {
   const int n = Positions(handSize);
-  const int* table = CardIndexTable();
+  const int* table = auto_play_detail::CardIndexTable();
   int index[kAutoHandSlots];
   for (int i = 0; i < n; ++i) index[i] = IndexOfTile(hand[i], table);
   return ScoreTally(Tally(index, n, skip, suitCount), remaining, w);
@@ -234,33 +144,4 @@ int PickBestScore(const int* scores) {
     top = better ? scores[k] : top;
   }
   return best;
-}
-
-void ScoreEveryPosition(const int* hand, const int* remaining, const int* suitCount,
-                        const AiWeights& w, int handSize, int* scores) {
-  const int n = Positions(handSize);
-  const int* table = CardIndexTable();
-  int index[kAutoHandSlots];
-  for (int i = 0; i < n; ++i) index[i] = IndexOfTile(hand[i], table);
-  FaceScorer scorer(index, n, remaining, suitCount, w);
-  // Leaving out any copy of a face leaves the same tiles: one score per face. Index 0 stands
-  // for a position outside the hand or without a face: the whole hand.
-  int byFace[kAutoIndexCount];  // read only where known
-  bool known[kAutoIndexCount];
-  ZeroBytes(known, sizeof known);
-  for (int i = 0; i < kAutoHandSlots; ++i) {
-    scores[i] = 0;
-    if (hand[i] == -1) continue;
-    const int k = i < n ? index[i] : 0;
-    if (!known[k]) byFace[k] = k == 0 ? scorer.Whole() : scorer.Without(k);
-    known[k] = true;
-    scores[i] = byFace[k];
-  }
-}
-
-int PickAutoDiscard(const int* hand, const int* remaining, const int* suitCount,
-                    const AiWeights& w, int handSize) {
-  int scores[kAutoHandSlots];
-  ScoreEveryPosition(hand, remaining, suitCount, w, handSize, scores);
-  return PickBestScore(scores);
 }

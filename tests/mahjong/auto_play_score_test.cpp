@@ -101,42 +101,87 @@ TEST(PickAutoDiscard, GivesAwayTheTileThatBreaksLeast) {
   EXPECT_EQ(PickAutoDiscard(h.tiles, live.counts, suits, AiWeights(), 13), 5);
 }
 
-// The scores reuse the whole hand's parts for each face left out; they must equal scoring
-// every position on its own, for hands of every mix, with gaps, positions past the hand
-// size, dead faces, laid-down suits and the stray ids of no face.
+// A random hand of every mix: gaps, stray ids of no face, positions past the hand size,
+// dead and negative remaining counts, laid-down suits and weights of either sign.
+struct RandomCase {
+  int hand[kAutoHandSlots];
+  Remaining live;
+  int suits[kAutoSuitCount] = {};
+  AiWeights w;
+  int handSize;
+
+  explicit RandomCase(std::mt19937& random) {
+    const auto below = [&random](int n) { return static_cast<int>(random() % n); };
+    std::fill(std::begin(hand), std::end(hand), -1);
+    const int filled = 1 + below(16);
+    const int suitsUsed = 1 + below(4);  // few suits: many runs and pairs
+    for (int i = 0; i < filled; ++i) {
+      const int pick = below(100);
+      if (pick < 4) continue;                                    // a gap
+      if (pick < 6) { hand[i] = 152 + below(50); continue; }     // no face
+      const int suit = below(suitsUsed);
+      hand[i] = suit < 3 ? suit * 36 + below(36) : 108 + below(28);
+    }
+    for (int& c : live.counts) c = below(5) - (below(8) == 0);
+    for (int& c : suits) c = below(3) == 0 ? 3 : 0;
+    w.nShape = below(4);
+    w.nUse = below(20);
+    if (below(4) == 0) {  // scores below 0: an empty position's 0 can be the best
+      w.nJiang = -below(150);
+      w.nShun = -below(80);
+      w.nPnPn = -below(250);
+    }
+    handSize = filled - below(3);
+  }
+};
+
+// The scores reuse the whole hand's parts for each face left out and the discard is chosen
+// among faces; both must agree with scoring every position on its own.
 TEST(PickAutoDiscard, EveryPositionScoresAsScoringItAlone) {
-  std::mt19937 random(5);
-  int mismatches = 0;
-  for (int round = 0; round < 4000; ++round) {
+  for (const unsigned seed : {5u, 11u, 2026u, 77777u}) {
+    std::mt19937 random(seed);
+    int mismatches = 0, wrongPicks = 0;
+    for (int round = 0; round < 3000; ++round) {
+      RandomCase c(random);
+      int alone[kAutoHandSlots] = {};
+      for (int i = 0; i < kAutoHandSlots; ++i) {
+        if (c.hand[i] == -1) continue;
+        alone[i] = ScoreHand(c.hand, c.live.counts, c.suits, i, c.w, c.handSize);
+      }
+      int scores[kAutoHandSlots];
+      ScoreEveryPosition(c.hand, c.live.counts, c.suits, c.w, c.handSize, scores);
+      mismatches += !std::equal(std::begin(scores), std::end(scores), std::begin(alone));
+      wrongPicks += PickAutoDiscard(c.hand, c.live.counts, c.suits, c.w, c.handSize) !=
+                    PickBestScore(alone);
+    }
+    EXPECT_EQ(mismatches, 0) << "seed " << seed;
+    EXPECT_EQ(wrongPicks, 0) << "seed " << seed;
+  }
+}
+
+// More copies of a face than the per-face scorer counts, and a full hand of 32 positions.
+TEST(PickAutoDiscard, HandsPastTheUsualCountsScoreAsAlone) {
+  std::vector<int> many(17, 2);  // seventeen 2s of characters
+  many.push_back(3);
+  many.push_back(4);
+  std::vector<int> full;
+  for (int i = 0; i < kAutoHandSlots; ++i) full.push_back(1 + i % 9);
+  for (const std::vector<int>& ranks : {many, full}) {
     int hand[kAutoHandSlots];
     std::fill(std::begin(hand), std::end(hand), -1);
-    const int filled = 1 + static_cast<int>(random() % 16);
-    const int suitsUsed = 1 + static_cast<int>(random() % 4);  // few suits: many runs and pairs
-    for (int i = 0; i < filled; ++i) {
-      const int pick = static_cast<int>(random() % 100);
-      if (pick < 4) continue;                                        // a gap
-      if (pick < 6) { hand[i] = 152 + static_cast<int>(random() % 50); continue; }  // no face
-      const int suit = static_cast<int>(random() % suitsUsed);
-      hand[i] = suit < 3 ? suit * 36 + static_cast<int>(random() % 36)
-                         : 108 + static_cast<int>(random() % 28);
-    }
+    for (size_t i = 0; i < ranks.size(); ++i) hand[i] = ranks[i] - 1 + 9 * static_cast<int>(i % 4);
     Remaining live;
-    for (int& c : live.counts) c = static_cast<int>(random() % 5) - (random() % 8 == 0);
-    int suits[kAutoSuitCount] = {};
-    for (int& c : suits) c = random() % 3 == 0 ? 3 : 0;
-    AiWeights w;
-    w.nShape = static_cast<int>(random() % 4);
-    w.nUse = static_cast<int>(random() % 20);
-    const int handSize = filled - static_cast<int>(random() % 3);
+    const int suits[kAutoSuitCount] = {};
+    const AiWeights w;
     int alone[kAutoHandSlots] = {};
     for (int i = 0; i < kAutoHandSlots; ++i) {
-      if (hand[i] != -1) alone[i] = ScoreHand(hand, live.counts, suits, i, w, handSize);
+      if (hand[i] != -1) alone[i] = ScoreHand(hand, live.counts, suits, i, w, kAutoHandSlots);
     }
     int scores[kAutoHandSlots];
-    ScoreEveryPosition(hand, live.counts, suits, w, handSize, scores);
-    mismatches += !std::equal(std::begin(scores), std::end(scores), std::begin(alone));
+    ScoreEveryPosition(hand, live.counts, suits, w, kAutoHandSlots, scores);
+    EXPECT_TRUE(std::equal(std::begin(scores), std::end(scores), std::begin(alone)));
+    EXPECT_EQ(PickAutoDiscard(hand, live.counts, suits, w, kAutoHandSlots), PickBestScore(alone));
   }
-  EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace

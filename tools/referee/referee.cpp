@@ -11,7 +11,6 @@
 #include <map>
 
 #include "dorna/rules/dorna_rules.h"
-#include "table/block_fill.h"
 #include "table/hand_claims.h"
 #include "table/hand_melds.h"
 #include "table/random.h"
@@ -19,6 +18,26 @@
 namespace {
 constexpr int kGoesOn = 0, kOver = 1, kNobody = 2;
 constexpr int kMaxStepsPerHand = 2000;
+constexpr uint64_t kFnvPrime = 1099511628211ull;
+
+// FNV-1a over the bytes. A zero byte only multiplies by the prime, so eight of them at once
+// multiply by its eighth power: result records are mostly zeros.
+uint64_t DigestBytes(uint64_t digest, const uint8_t* bytes, size_t n) {
+  constexpr uint64_t kPrime2 = kFnvPrime * kFnvPrime, kPrime4 = kPrime2 * kPrime2;
+  constexpr uint64_t kPrime8 = kPrime4 * kPrime4;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + i, sizeof word);
+    if (word == 0) {
+      digest *= kPrime8;
+      continue;
+    }
+    for (size_t j = i; j < i + 8; ++j) digest = (digest ^ bytes[j]) * kFnvPrime;
+  }
+  for (; i < n; ++i) digest = (digest ^ bytes[i]) * kFnvPrime;
+  return digest;
+}
 
 std::array<int, kDiscardSlots> DiscardList(int card) {
   std::array<int, kDiscardSlots> list;
@@ -103,6 +122,7 @@ bool CReferee::PlayHand() {
     return false;
   }
   CheckRecords();
+  ResetSeen();
   int chair = rules_->GetCurrentChair();
   int drawn = rules_->FirstHeldCard(chair);
   int state = kGoesOn;
@@ -120,10 +140,8 @@ bool CReferee::PlayHand() {
   LevelNameMap names;
   rules_->FinishHand(game, 0, 0, 0, names);
   CheckResult(record, static_cast<int>(record.size() * 4));
-  const auto* bytes = reinterpret_cast<const uint8_t*>(record.data());
-  uint64_t digest = stats_.nDigest;  // a local: the bytes may alias the member otherwise
-  for (size_t i = 0; i < record.size() * 4; ++i) digest = (digest ^ bytes[i]) * 1099511628211ull;
-  stats_.nDigest = digest;
+  stats_.nDigest = DigestBytes(stats_.nDigest, reinterpret_cast<const uint8_t*>(record.data()),
+                               record.size() * 4);
   rules_->EndHand(game, 0);
   ++stats_.nHands;
   return !handFailed_;
@@ -148,31 +166,25 @@ int CReferee::OwnTurn(int chair, int drawn) {
   return DiscardAndClaims(chair);
 }
 
-int CReferee::PickDiscard(int chair) const {
-  // The chair's held cards in deck order (as GetHeldCards lists them) and the laid-down
-  // cards, by face and, for the chair's own, by suit class, from the table's position
-  // index. Faces outside the score's range go to a spare slot.
-  const std::vector<CardRecord>& deck = rules_->Deck();
+int CReferee::PickDiscard(int chair) {
+  // The chair's held cards in deck order (as GetHeldCards lists them).
   int hand[kAutoHandSlots + 1];
   const int n = HeldCards(chair, hand);
-  int positions[kMaxDeckSize];
-  int seen[kSeenSlots];
-  ZeroBytes(seen, sizeof seen);
-  int suits[kAutoSuitCount + 1] = {};
-  const int laid = rules_->LaidPositions(positions, kMaxDeckSize);
-  for (int i = 0; i < laid; ++i) {
-    const CardRecord& r = deck[static_cast<size_t>(positions[i])];
-    const int slot = SeenSlot(r.nCard);
-    ++seen[slot];
-    suits[SuitSlot(slot)] += r.nOwner == chair ? 1 : 0;
-  }
   std::fill(hand + n, std::end(hand), -1);
-  for (int c = 0; c < 4; ++c) {
-    for (int card : rules_->Discards(c)) ++seen[SeenSlot(card)];
-  }
-  for (int i = 0; i < n; ++i) ++seen[SeenSlot(hand[i])];
   int remaining[kAutoIndexCount];
-  for (int k = 0; k < kAutoIndexCount; ++k) remaining[k] = 4 - seen[k];
+  int suits[kAutoSuitCount + 1];
+  if (UpdateSeen())
+    RemainingFromSeen(chair, hand, n, remaining, suits);
+  else
+    CountSeen(chair, hand, n, remaining, suits);
+#ifndef NDEBUG
+  int recount[kAutoIndexCount];
+  int recountSuits[kAutoSuitCount + 1];
+  CountSeen(chair, hand, n, recount, recountSuits);
+  if (!std::equal(remaining, remaining + kAutoIndexCount, recount) ||
+      !std::equal(suits, suits + kAutoSuitCount, recountSuits))
+    Fail("the seen counts kept across the hand differ from a recount");
+#endif
   const int pos = PickAutoDiscard(hand, remaining, suits, weights_, n);
   return hand[pos] >= 0 ? hand[pos] : hand[0];
 }

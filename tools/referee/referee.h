@@ -6,6 +6,7 @@
 // variant's set and the names field. Deterministic for a seed.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -71,7 +72,7 @@ class CReferee {
   int ArbitrateClaims(int discarder, int card);
   int CarryOut(const Claim& claim, int discarder, int card);
   int DrawNext(int chair);
-  int PickDiscard(int chair) const;
+  int PickDiscard(int chair);
   bool TakesChows(int chair) const { return chair == 1 || chair == 3; }
   int MainCell(const WinResult& w) const;
   void Fail(const std::string& what);
@@ -85,6 +86,13 @@ class CReferee {
   int HeldOfFace(int chair, int tile, int* out, int n) const;
   int HeldOfFace(int chair, int face, int except, int* out, int n) const;
   uint32_t NextRandom();
+  // The remaining counts by face and the chair's laid-down cards by suit class as the
+  // discard is picked: kept across the hand (UpdateSeen, false when it cannot be) or
+  // counted from scratch.
+  void ResetSeen();
+  bool UpdateSeen();
+  void RemainingFromSeen(int chair, const int* hand, int n, int* remaining, int* suits) const;
+  void CountSeen(int chair, const int* hand, int n, int* remaining, int* suits) const;
 
   // The slot a card's face is counted in when the discard is picked: its face index, or
   // kSeenSpare for faces the score does not use; suit classes likewise, with a spare.
@@ -97,6 +105,20 @@ class CReferee {
   static int SuitSlot(int slot) { return slot == kSeenSpare ? kAutoSuitCount : slot / 10; }
 
   static constexpr int kFaceTableIds = 160;
+  // The cards every chair has seen (laid down or in a discard list) and those laid down,
+  // with their counts by seen slot and, for the laid ones, by owner and suit class. Within a
+  // hand both sets only grow and a discard list only loses its last card to a claim, so a
+  // pick adds what is new: laid positions when there are more of them, each list from its
+  // last card read on. A card id past the sets makes every pick count from scratch.
+  struct SeenCards {
+    std::bitset<kFaceTableIds> seen, laid;
+    int counts[kSeenSlots];
+    int laidSuits[4][kAutoSuitCount + 1];
+    size_t discardsRead[4];
+    int laidRead;
+    bool stray;
+  };
+  SeenCards seen_;
   int variant_;
   int seenSlot_[kFaceTableIds] = {};
   std::vector<int32_t> record_;

@@ -54,7 +54,9 @@ int CReferee::HeldOfFace(int chair, int tile, int* out, int n) const {
 // -1 when no own kong was made; kOver when the hand ended; else the replacement is drawn.
 int CReferee::TryOwnKong(int chair) {
   const int* counts = rules_->CountTable(chair);
-  for (int face = 1; face < 38; ++face) {
+  int fours = 0;  // seldom any: counted first in one pass without branches
+  for (int face = 1; face < 38; ++face) fours += counts[face] == 4 ? 1 : 0;
+  for (int face = 1; face < 38 && fours > 0; ++face) {
     if (counts[face] != 4) continue;
     int cards[4];
     if (HeldOfFace(chair, face, -1, cards, 4) != 4) continue;
@@ -68,12 +70,11 @@ int CReferee::TryOwnKong(int chair) {
     return kGoesOn;
   }
   for (const MeldRecord& pung : rules_->Melds(MELD_PUNGS, chair)) {
+    if (counts[FaceIndexOf(pung.anCard[0], rules_->Rule())] == 0) continue;  // no fourth held
     const int state = rules_->StateOfCard(pung.anCard[0]);
     if (state != CARD_PUNG_OWN && state != CARD_PUNG_CLAIMED) continue;
     int fourth = -1;
-    if (counts[FaceIndexOf(pung.anCard[0], rules_->Rule())] == 0 ||
-        HeldOfFace(chair, pung.anCard[0], &fourth, 1) != 1)
-      continue;
+    if (HeldOfFace(chair, pung.anCard[0], &fourth, 1) != 1) continue;
     const ActionBody body = Action(chair, chair, fourth, pung.anCard, KONG_OF_OWN_TILES);
     if (!rules_->ValidateAddedKongRequest(body)) continue;
     rules_->RequestKong(body);

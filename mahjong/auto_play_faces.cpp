@@ -1,0 +1,279 @@
+// The score of every position and the discard, one score per face present: leaving out a
+// tile changes only its own face's pair or pung, its own suit's runs and its own suit's
+// bonus, so each is the whole hand's parts with that one face's share redone. Hands whose
+// suits touch (a tile of face 10, 20 or 30) or with more than 15 tiles of a face go to the
+// plain score position by position.
+#include <climits>
+#include <cstdint>
+
+#include "mahjong/auto_play_score.h"
+#include "mahjong/auto_play_parts.h"
+#include "table/block_fill.h"
+
+using namespace auto_play_detail;  // the shared pieces of the score
+
+namespace {
+
+constexpr int kRunSuits = 3;  // characters, bamboo, dots: the suits that form sequences
+
+// Face k is rank k % 10 of suit class k / 10.
+struct FaceTable {
+  int8_t suit[kAutoIndexCount];
+  int8_t rank[kAutoIndexCount];
+};
+constexpr FaceTable MakeFaceTable() {
+  FaceTable t{};
+  for (int k = 0; k < kAutoIndexCount; ++k) {
+    t.suit[k] = static_cast<int8_t>(k / 10);
+    t.rank[k] = static_cast<int8_t>(k % 10);
+  }
+  return t;
+}
+constexpr FaceTable kFaceTable = MakeFaceTable();
+
+// The runs of one suit in sequence units (a full sequence two, an open one one), on its run
+// counts four bits a rank (rank r at bit 4r) with the ranks whose count is not 0 as bits of
+// held; remaining: the suit's remaining counts by rank. The greedy passes of the plain
+// score, visiting only the starts where every rank taken is held: full sequences from rank
+// 1 up, then pairs of neighbours whose completion above is live.
+inline int RunUnits(uint64_t x, unsigned held, const int* remaining) {
+  int units = 0;
+  for (unsigned starts = held & held >> 1 & held >> 2; starts != 0;) {
+    const int k = __builtin_ctz(starts);
+    const uint64_t at = x >> (4 * k);
+    const int a = static_cast<int>(at & 15), b = static_cast<int>(at >> 4 & 15),
+              c = static_cast<int>(at >> 8 & 15);
+    const int m = a < b ? (a < c ? a : c) : (b < c ? b : c);
+    x -= static_cast<uint64_t>(m) * (uint64_t{0x111} << (4 * k));
+    units += 2 * m;
+    held &= ~(static_cast<unsigned>((a == m) | (b == m) << 1 | (c == m) << 2) << k);
+    starts = held & held >> 1 & held >> 2 & (~1u << k);
+  }
+  for (unsigned open = held & held >> 1; open != 0;) {
+    const int k = __builtin_ctz(open);
+    open &= open - 1;
+    if (remaining[k + 2] <= 0) continue;
+    const uint64_t at = x >> (4 * k);
+    const int a = static_cast<int>(at & 15), b = static_cast<int>(at >> 4 & 15);
+    const int m = a < b ? a : b;
+    units += m;
+    // A rank whose count runs out leaves held, and with it the open starts that need it.
+    x -= static_cast<uint64_t>(m) * (uint64_t{0x11} << (4 * k));
+    held &= ~(static_cast<unsigned>((a == m) | (b == m) << 1) << k);
+    open &= held & held >> 1;
+  }
+  return units;
+}
+
+// What a face's count is: a pair, a pung, four, and the count as the runs read it. Read
+// from a table: counts come in no order a branch predictor learns.
+struct CountParts {
+  int8_t pair, pung, four, run;
+};
+constexpr struct CountPartsTable {
+  CountParts parts[16];
+  constexpr CountPartsTable() : parts() {
+    for (int c = 0; c < 16; ++c)
+      parts[c] = {static_cast<int8_t>(c == 2), static_cast<int8_t>(c == 3),
+                  static_cast<int8_t>(c == 4), static_cast<int8_t>(RunCount(c))};
+  }
+  const CountParts& operator[](int c) const { return parts[c]; }
+} kCountParts;
+
+// The faces of a hand in the order first met, with the first position of each and its
+// score once one tile of it is left out.
+struct FaceScores {
+  int nFaces = 0;
+  int face[kAutoHandSlots];
+  int first[kAutoHandSlots];
+  int score[kAutoHandSlots];
+};
+
+class FaceScorer {
+ public:
+  FaceScorer(const int* remaining, const AiWeights& w) : remaining_(remaining), w_(w) {}
+
+  // Counts the faces of index[0..n) into out; false when the hand needs the plain score.
+  bool Count(const int* index, int n, FaceScores* out) {
+    ZeroBytes(cnt_, sizeof cnt_);
+    int nFaces = 0;
+    for (int i = 0; i < n; ++i) {
+      const int k = index[i];
+      if (k == 0) continue;
+      out->face[nFaces] = k;  // kept only for a face not met before
+      out->first[nFaces] = i;
+      nFaces += cnt_[k]++ == 0 ? 1 : 0;
+    }
+    out->nFaces = nFaces;
+    return (cnt_[10] | cnt_[20] | cnt_[30]) == 0;
+  }
+
+  // The whole hand's parts and what leaving out one tile of each face changes in its own
+  // face's pairs and pungs; false when a count does not fit four bits.
+  bool Sum(const FaceScores& f, const int* suitCount) {
+    int all = 0;
+    for (int i = 0; i < f.nFaces; ++i) {
+      const int k = f.face[i], c = cnt_[k], s = kFaceTable.suit[k], r = kFaceTable.rank[k];
+      all |= c;
+      perSuit_[s] += c;
+      const CountParts& parts = kCountParts[c & 15];  // counts past 15 are given up below
+      const int live = remaining_[k] > 0 ? 1 : 0;
+      const int pungValue = w_.nPnPn + (remaining_[k] != 0 ? 1 : 0) * w_.nUse;
+      pairs_ += parts.pair;
+      live_ += live * parts.pair;
+      pungs_ += parts.pung * pungValue;
+      pairLess_[i] = parts.pung - parts.pair;  // a pung leaves a pair, a pair one tile
+      liveLess_[i] = live * (parts.pung - parts.pair);
+      pungLess_[i] = (parts.four - parts.pung) * pungValue;
+      counts_[s] |= static_cast<uint64_t>(parts.run) << (4 * r);
+      held_[s] |= static_cast<unsigned>(parts.run != 0) << r;
+    }
+    if (all >= 16) return false;
+    SumBonus(suitCount);
+    for (int s = 0; s < kRunSuits; ++s) {
+      if ((held_[s] & held_[s] >> 1) == 0) continue;  // no two neighbours: no runs
+      units_[s] = RunUnits(counts_[s], held_[s], remaining_ + s * 10);
+      allUnits_ += units_[s];
+    }
+    return true;
+  }
+
+  // The scores of the hand less one tile of each face: first every part but its suit's runs
+  // changing, without branches, then the runs again for the faces whose rank has a held
+  // neighbour (a rank with neither takes part in no run, with or without the tile).
+  void ScoreAll(FaceScores* out) const {
+    const int same = allUnits_ * w_.nShun + bonus_ + pungs_;
+    uint32_t rerun = 0;
+    for (int i = 0; i < out->nFaces; ++i) {
+      const int k = out->face[i], s = kFaceTable.suit[k], r = kFaceTable.rank[k];
+      out->score[i] = PairPart(pairs_ + pairLess_[i], live_ + liveLess_[i], w_) + pungLess_[i] +
+                      bonusLess_[s] + same;
+      const bool neighbours = s < kRunSuits && ((held_[s] >> (r - 1)) & 5u) != 0;
+      rerun |= uint32_t{neighbours} << i;
+    }
+    for (; rerun != 0; rerun &= rerun - 1) {
+      const int i = __builtin_ctz(rerun), k = out->face[i];
+      const int c = cnt_[k], s = kFaceTable.suit[k], r = kFaceTable.rank[k];
+      const int was = RunCount(c), now = RunCount(c - 1);
+      const uint64_t counts = counts_[s] + (static_cast<uint64_t>(now - was) << (4 * r));
+      const unsigned held = (held_[s] & ~(1u << r)) | (unsigned{now != 0} << r);
+      out->score[i] += (RunUnits(counts, held, remaining_ + s * 10) - units_[s]) * w_.nShun;
+    }
+  }
+
+ private:
+  // Every tile of a suit class earns the class's size when no suit or only that class has
+  // melds laid down: size squared per class.
+  void SumBonus(const int* suitCount) {
+    int laidSuits = 0, only = -1;
+    for (int s = 0; s < kAutoSuitCount; ++s) {
+      if (suitCount[s] == 0) continue;
+      ++laidSuits;
+      only = s;
+    }
+    for (int s = 0; s < kAutoSuitCount; ++s) {
+      if (laidSuits > 1 || (laidSuits == 1 && s != only)) continue;
+      const int size = perSuit_[s];
+      bonus_ += size * size * w_.nShape;
+      bonusLess_[s] = (size - 1) * (size - 1) * w_.nShape - size * size * w_.nShape;
+    }
+  }
+
+  const int* remaining_;
+  const AiWeights& w_;
+  int cnt_[kAutoIndexCount];
+  int perSuit_[kAutoSuitCount] = {};
+  int pairs_ = 0, live_ = 0, pungs_ = 0;
+  int pairLess_[kAutoHandSlots], liveLess_[kAutoHandSlots], pungLess_[kAutoHandSlots];  // by face
+  int bonus_ = 0;
+  int bonusLess_[kAutoSuitCount] = {};  // the change of the bonus with one tile of the class less
+  uint64_t counts_[kAutoSuitCount] = {};  // run counts of every class; only the suits' are read
+  unsigned held_[kAutoSuitCount] = {};
+  int units_[kRunSuits] = {};
+  int allUnits_ = 0;
+};
+
+// The faces of the hand and their scores; false when the hand needs the plain score.
+bool ScoreFaces(const int* index, int n, const int* remaining, const int* suitCount,
+                const AiWeights& w, FaceScores* out) {
+  FaceScorer scorer(remaining, w);
+  if (!scorer.Count(index, n, out) || !scorer.Sum(*out, suitCount)) return false;
+  scorer.ScoreAll(out);
+  return true;
+}
+
+// The hand's face indices and, as bits by position, the empty positions and those scoring
+// the whole hand (a tile without a face, or past the hand size).
+struct Positioned {
+  int n;
+  int index[kAutoHandSlots];
+  uint32_t empty = 0;
+  uint32_t whole = 0;
+  Positioned(const int* hand, int handSize) : n(Positions(handSize)) {
+    const int* table = auto_play_detail::CardIndexTable();
+    uint32_t faceless = 0;
+    for (int i = 0; i < n; ++i) {
+      index[i] = IndexOfTile(hand[i], table);
+      faceless |= uint32_t{index[i] == 0} << i;
+    }
+    int tail = 0;  // not 0 when a position past the hand holds a tile
+    for (int i = n; i < kAutoHandSlots; ++i) tail |= ~hand[i];
+    const uint32_t past = n == kAutoHandSlots ? 0 : ~uint32_t{0} << n;
+    if ((faceless | static_cast<uint32_t>(tail)) == 0) {  // the usual hand: tiles, then empties
+      empty = past;
+      return;
+    }
+    for (int i = 0; i < kAutoHandSlots; ++i) empty |= uint32_t{hand[i] == -1} << i;
+    whole = (faceless | past) & ~empty;
+  }
+};
+
+}  // namespace
+
+void ScoreEveryPosition(const int* hand, const int* remaining, const int* suitCount,
+                        const AiWeights& w, int handSize, int* scores) {
+  const Positioned p(hand, handSize);
+  FaceScores faces;
+  if (!ScoreFaces(p.index, p.n, remaining, suitCount, w, &faces)) {
+    for (int i = 0; i < kAutoHandSlots; ++i)
+      scores[i] = hand[i] == -1 ? 0 : ScoreHand(hand, remaining, suitCount, i, w, handSize);
+    return;
+  }
+  int byFace[kAutoIndexCount];  // read only for the faces present
+  for (int f = 0; f < faces.nFaces; ++f) byFace[faces.face[f]] = faces.score[f];
+  const int whole = p.whole != 0 ? ScoreHand(hand, remaining, suitCount, -1, w, handSize) : 0;
+  for (int i = 0; i < kAutoHandSlots; ++i) {
+    const bool isWhole = (p.whole >> i) & 1;
+    scores[i] = (p.empty >> i) & 1 ? 0 : isWhole ? whole : byFace[p.index[i]];
+  }
+}
+
+// The first position of the best score: each face's first position stands for all of its
+// positions, the first empty one for every 0 of an empty position, the first whole-hand
+// one for the rest.
+int PickAutoDiscard(const int* hand, const int* remaining, const int* suitCount,
+                    const AiWeights& w, int handSize) {
+  const Positioned p(hand, handSize);
+  FaceScores faces;
+  if (!ScoreFaces(p.index, p.n, remaining, suitCount, w, &faces)) {
+    int scores[kAutoHandSlots];
+    ScoreEveryPosition(hand, remaining, suitCount, w, handSize, scores);
+    return PickBestScore(scores);
+  }
+  int best = kAutoHandSlots, top = INT_MIN;
+  const auto offer = [&best, &top](int position, int score) {
+    const bool better = score > top || (score == top && position < best);
+    best = better ? position : best;
+    top = better ? score : top;
+  };
+  if (faces.nFaces > 0) offer(faces.first[0], faces.score[0]);
+  for (int f = 1; f < faces.nFaces; ++f) {  // first positions ascend: only a higher score wins
+    const int better = -static_cast<int>(faces.score[f] > top);  // all ones or 0: no branch
+    best ^= (best ^ faces.first[f]) & better;
+    top ^= (top ^ faces.score[f]) & better;
+  }
+  if (p.empty != 0) offer(__builtin_ctz(p.empty), 0);
+  if (p.whole != 0)
+    offer(__builtin_ctz(p.whole), ScoreHand(hand, remaining, suitCount, -1, w, handSize));
+  return best;
+}

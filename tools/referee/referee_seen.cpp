@@ -1,0 +1,80 @@
+// What a chair has seen as it picks its discard: the laid-down cards, every discard list and
+// its own hand, as remaining counts by face, and its own laid-down cards by suit class.
+// Faces outside the score's range are counted in a spare slot.
+#include <algorithm>
+
+#include "table/block_fill.h"
+#include "tools/referee/referee.h"
+
+void CReferee::ResetSeen() {
+  seen_.seen.reset();
+  seen_.laid.reset();
+  ZeroBytes(seen_.counts, sizeof seen_.counts);
+  ZeroBytes(seen_.laidSuits, sizeof seen_.laidSuits);
+  std::fill(std::begin(seen_.discardsRead), std::end(seen_.discardsRead), 0);
+  seen_.laidRead = 0;
+  seen_.stray = false;
+}
+
+bool CReferee::UpdateSeen() {
+  if (seen_.stray) return false;
+  const std::vector<CardRecord>& deck = rules_->Deck();
+  int positions[kMaxDeckSize];
+  const int laid = rules_->LaidPositions(positions, kMaxDeckSize);
+  for (int i = 0; i < laid && laid != seen_.laidRead; ++i) {
+    const CardRecord& r = deck[static_cast<size_t>(positions[i])];
+    const int card = r.nCard;
+    if (card < 0 || card >= kFaceTableIds) return !(seen_.stray = true);
+    if (seen_.laid[static_cast<size_t>(card)]) continue;
+    seen_.laid.set(static_cast<size_t>(card));
+    const int slot = seenSlot_[card];
+    if (r.nOwner >= 0 && r.nOwner < 4) ++seen_.laidSuits[r.nOwner][SuitSlot(slot)];
+    if (seen_.seen[static_cast<size_t>(card)]) continue;  // read before in a discard list
+    seen_.seen.set(static_cast<size_t>(card));
+    ++seen_.counts[slot];
+  }
+  seen_.laidRead = laid;
+  for (int c = 0; c < 4; ++c) {
+    const std::vector<int>& list = rules_->Discards(c);
+    const size_t read = std::min(seen_.discardsRead[c], list.size());
+    for (size_t i = read > 0 ? read - 1 : 0; i < list.size(); ++i) {
+      const int card = list[i];
+      if (card < 0 || card >= kFaceTableIds) return !(seen_.stray = true);
+      if (seen_.seen[static_cast<size_t>(card)]) continue;
+      seen_.seen.set(static_cast<size_t>(card));
+      ++seen_.counts[seenSlot_[card]];
+    }
+    seen_.discardsRead[c] = list.size();
+  }
+  return true;
+}
+
+void CReferee::RemainingFromSeen(int chair, const int* hand, int n, int* remaining,
+                                 int* suits) const {
+  for (int k = 0; k < kAutoIndexCount; ++k) remaining[k] = 4 - seen_.counts[k];
+  for (int i = 0; i < n; ++i) {
+    const int slot = SeenSlot(hand[i]);
+    if (slot != kSeenSpare) --remaining[slot];
+  }
+  std::copy(seen_.laidSuits[chair], seen_.laidSuits[chair] + kAutoSuitCount + 1, suits);
+}
+
+void CReferee::CountSeen(int chair, const int* hand, int n, int* remaining, int* suits) const {
+  const std::vector<CardRecord>& deck = rules_->Deck();
+  int positions[kMaxDeckSize];
+  int seen[kSeenSlots];
+  ZeroBytes(seen, sizeof seen);
+  std::fill(suits, suits + kAutoSuitCount + 1, 0);
+  const int laid = rules_->LaidPositions(positions, kMaxDeckSize);
+  for (int i = 0; i < laid; ++i) {
+    const CardRecord& r = deck[static_cast<size_t>(positions[i])];
+    const int slot = SeenSlot(r.nCard);
+    ++seen[slot];
+    suits[SuitSlot(slot)] += r.nOwner == chair ? 1 : 0;
+  }
+  for (int c = 0; c < 4; ++c) {
+    for (int card : rules_->Discards(c)) ++seen[SeenSlot(card)];
+  }
+  for (int i = 0; i < n; ++i) ++seen[SeenSlot(hand[i])];
+  for (int k = 0; k < kAutoIndexCount; ++k) remaining[k] = 4 - seen[k];
+}
