@@ -100,6 +100,8 @@ class CVelkaRules : public CMahjongTable {
   virtual int RecordClaimSource(const ActionBody& body);
 
   // ---- Win search and hand types ----
+  // The shape CanWin asks before thirteen orphans and the standard reading.
+  enum { SHAPE_SEVEN_PAIRS, SHAPE_NINE_GATES };
   int CanWinBasic(int chair, int tile, WinResult* result, int request) override;
   int CanWin(int chair, int tile, WinResult* result, int request) override;
   int FindBestWin(int chair, int tile, WinResult* result, int request) override;
@@ -166,6 +168,9 @@ class CVelkaRules : public CMahjongTable {
   int PrepareCounts(int chair, int tile, int request, int* counts);
   // Yes or no: the search stops at the first complete reading.
   int HasStandardReading(const int* counts, int tile, int request, int chair);
+  // True when, without wild tiles, the first exits of all three tests CanWin asks reject
+  // the counts (as PrepareCounts leaves them) with the tile: CanWin then answers no.
+  bool RulesOutWin(const int* counts, int tile, int firstShape) const;
   static void NoteFindBestWin();
   int RunSearch(const int* counts, int tile, int request, int chair, WinResult* result,
                 int threshold);
