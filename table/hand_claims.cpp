@@ -10,11 +10,6 @@
 
 namespace {
 
-bool JokerRefusedAsItself(int tile, int joker1, int joker2, int rule) {
-  return (rule & RULE_JOKERS) && IsJokerCard(tile, joker1, joker2, rule) &&
-         !(rule & RULE_JOKER_AS_ITSELF);
-}
-
 bool Held(const int* table, int index) { return CountAt(table, index) > 0; }
 
 bool HeldAll(const int* table, int a, int b, int c) {
@@ -34,14 +29,9 @@ int ListLength(int n) { return n > 0 ? n : 0; }
 
 }  // namespace
 
-int CanPung(const int* table, int tile, int joker1, int joker2, int rule) {
-  if (JokerRefusedAsItself(tile, joker1, joker2, rule)) return 0;
-  return CountAt(table, CardToIndex(tile, rule)) >= 2 ? CLAIM_PUNG : 0;
-}
-
-int CanExposedKong(const int* table, int tile, int joker1, int joker2, int rule) {
-  if (JokerRefusedAsItself(tile, joker1, joker2, rule)) return 0;
-  return CountAt(table, CardToIndex(tile, rule)) >= 3 ? CLAIM_KONG : 0;
+int IsJokerRefusedAsItself(int tile, int joker1, int joker2, int rule) {
+  return (rule & RULE_JOKERS) && IsJokerCard(tile, joker1, joker2, rule) &&
+         !(rule & RULE_JOKER_AS_ITSELF);
 }
 
 int FindConcealedKong(const int* table, int tile, int joker1, int joker2, int rule,
@@ -101,7 +91,7 @@ int CanChowThrough(const int* table, int index, int joker1, int joker2, int rule
 
 int CanChow(const int* table, int tile, int joker1, int joker2, int rule) {
   if (rule & RULE_NO_CHOW) return 0;
-  if (JokerRefusedAsItself(tile, joker1, joker2, rule)) return 0;
+  if (IsJokerRefusedAsItself(tile, joker1, joker2, rule)) return 0;
   if (ChowRulesRefused(rule)) return 0;
   int copy[kCountTableSize];
   CopyBytes(copy, table, sizeof copy);
@@ -148,15 +138,26 @@ int FindChowPairsUpTo(const int* cards, int n, int tile, int joker1, int joker2,
   int written = 0;
   // A full output takes no more pairs.
   if (written + 2 > outSize) return result;
+  // One table for every pair, counted as CountTableFromCards counts: each pair's two faces
+  // are taken back after its test.
+  int pair[kCountTableSize];
+  ZeroBytes(pair, sizeof pair);
+  const auto faceAt = [rule](int card) {
+    const int index = CardToIndex(card, rule);
+    return index > 0 && InCountTable(index) ? index : 0;
+  };
   for (int i = 0; i < n; ++i) {
     if (cards[i] < 0) continue;
+    const int a = faceAt(cards[i]);
     for (int k = i + 1; k < n; ++k) {
       if (cards[k] < 0) continue;
-      int pair[kCountTableSize];
-      ZeroBytes(pair, sizeof pair);
-      const int two[2] = {cards[i], cards[k]};
-      CountTableFromCards(two, 2, pair, rule);
-      if (!CanChow(pair, tile, joker1, joker2, rule)) continue;
+      const int b = faceAt(cards[k]);
+      if (a) ++pair[a];
+      if (b) ++pair[b];
+      const int chow = CanChow(pair, tile, joker1, joker2, rule);
+      if (a) --pair[a];
+      if (b) --pair[b];
+      if (!chow) continue;
       out[written++] = cards[i];
       out[written++] = cards[k];
       if (written + 2 > outSize) return result;
