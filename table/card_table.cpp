@@ -100,10 +100,16 @@ int CCardTable::LaidPositions(int* out, int n) const {
   return PositionsOf(m_laidBits, DeckPositions(), out, n);
 }
 
-void CCardTable::ClearPosition(int position) {
-  const uint64_t keep = ~(uint64_t{1} << (position % 64));
-  for (auto& chair : m_heldBits) chair[position / 64] &= keep;
-  m_laidBits[position / 64] &= keep;
+void CCardTable::ClearPositions(int first, int last) {
+  for (int p = first; p < last;) {
+    const int word = p / 64;
+    const int end = std::min(last, (word + 1) * 64);
+    const int bits = end - p;
+    const uint64_t span = bits >= 64 ? ~uint64_t{0} : ((uint64_t{1} << bits) - 1) << (p % 64);
+    for (auto& chair : m_heldBits) chair[word] &= ~span;
+    m_laidBits[word] &= ~span;
+    p = end;
+  }
 }
 
 bool CCardTable::IsPositionIndexSound() const {
