@@ -179,8 +179,9 @@ int CDornaRules::CalcHandTypes(int c, int t, WinResult* w, int r) {
 }
 
 int CDornaRules::CanWin(int chair, int tile, WinResult* result, int request) {
-  int counts[kCountSlots];
-  if (!PrepareCounts(chair, tile, request, counts)) return 0;
+  int buffer[kCountSlots];
+  const int* counts = CountsForWinTests(chair, tile, request, buffer);
+  if (!counts) return 0;
   if (RulesOutWin(counts, tile, SHAPE_NINE_GATES)) return 0;
   WinResult scratch;
   ClearWinResult(&scratch);

@@ -166,6 +166,9 @@ class CVelkaRules : public CMahjongTable {
   int ScoreLeaf(SearchState& s, const WinResult& work);
   // Copies the chair's counts less the tile when it is already in the hand.
   int PrepareCounts(int chair, int tile, int request, int* counts);
+  // The counts PrepareCounts would copy: the chair's own row when nothing is taken off,
+  // else `buffer` filled; null for a chair not at the table. The win tests only read them.
+  const int* CountsForWinTests(int chair, int tile, int request, int* buffer);
   // Yes or no: the search stops at the first complete reading.
   int HasStandardReading(const int* counts, int tile, int request, int chair);
   // True when, without wild tiles, the first exits of all three tests CanWin asks reject

@@ -289,13 +289,22 @@ int CVelkaRules::PrepareCounts(int chair, int tile, int request, int* counts) {
   return 1;
 }
 
+const int* CVelkaRules::CountsForWinTests(int chair, int tile, int request, int* buffer) {
+  GetChairState(chair);
+  if (!InChairs(chair)) return nullptr;
+  if (!(request & REQ_SELF_DRAWN)) return m_anCount[chair];
+  LoweredCounts(chair, tile, request, buffer);
+  return buffer;
+}
+
 int CVelkaRules::CanWinBasic(int chair, int tile, WinResult* result, int request) {
   return CanWin(chair, tile, result, request);
 }
 
 int CVelkaRules::CanWin(int chair, int tile, WinResult* result, int request) {
-  int counts[kCountSlots];
-  if (!PrepareCounts(chair, tile, request, counts)) return 0;
+  int buffer[kCountSlots];
+  const int* counts = CountsForWinTests(chair, tile, request, buffer);
+  if (!counts) return 0;
   if (RulesOutWin(counts, tile, SHAPE_SEVEN_PAIRS)) return 0;
   WinResult scratch;
   ClearWinResult(&scratch);
