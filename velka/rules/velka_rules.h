@@ -198,6 +198,11 @@ class CVelkaRules : public CMahjongTable {
   // Runs a recogniser over the chair's counts: the winning tile's face added when the tile
   // is not in the hand yet.
   void ScoringCounts(int chair, int tile, int request, int* counts) const;
+  // The count tests of the hand types on a table ScoringCounts filled.
+  int ThirteenOrphansIn(const int* counts) const;
+  static int BigFourWindsIn(const int* counts);
+  static int BigThreeDragonsIn(const int* counts);
+  static int LittleFourWindsIn(const int* counts);
   int LaidCount(int family, int chair) const;
   bool HasLaidMelds(int chair) const;
   int ScoreCandidate(int chair, int tile, int request, const WinResult* dst, WinResult* cand,
