@@ -1,7 +1,8 @@
 // CanWin's quick answers: whenever the first exits rule a hand out, none of the shape tests
 // finds a win, and CanWin, which asks the standard reading without the search where there
-// are no wild tiles, agrees with the shape tests and the full search on every face. Hands
-// near a win of each shape are dealt from a table of seeds, with random hands beside them.
+// are no wild tiles, agrees with the shape tests and the full search on every face, claimed
+// or drawn. Hands near a win of each shape are dealt from a table of seeds, with random
+// hands beside them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,14 +79,39 @@ class Dealer {
 };
 
 template <class Rules>
-int FullTests(OpenRules<Rules>& t, const int* counts, int tile, int firstShape) {
+int FullTests(OpenRules<Rules>& t, const int* counts, int tile, int firstShape, int request) {
   WinResult w;
   ClearWinResult(&w);
   const int first = firstShape == CVelkaRules::SHAPE_SEVEN_PAIRS
                         ? t.IsSevenPairs(counts, tile, &w)
                         : t.IsNineGates(counts, tile, 1, &w);
   if (first || t.IsThirteenOrphansShape(counts, tile, 1, &w)) return WIN_FOUND;
-  return t.RunSearch(counts, tile, REQ_ROB_KONG, 1, &w, 1) ? WIN_FOUND : 0;
+  return t.RunSearch(counts, tile, request, 1, &w, 1) ? WIN_FOUND : 0;
+}
+
+// A copy of the face that the hand does not hold, -1 when it holds all four.
+int FreeCopy(const std::vector<int>& hand, int face) {
+  for (int copy = 0; copy < 4; ++copy) {
+    const int card = CardOfFace(face) + (face < 27 ? 9 : 7) * copy;
+    if (std::find(hand.begin(), hand.end(), card) == hand.end()) return card;
+  }
+  return -1;
+}
+
+// Chair 1 draws the card, CanWin takes it off the counts again, and the card goes back.
+template <class Rules>
+void CheckDrawn(OpenRules<Rules>& t, int card, int firstShape, int* wins) {
+  t.Hold(1, {card});
+  int lowered[kCountSlots];
+  ASSERT_TRUE(t.PrepareCounts(1, card, REQ_SELF_DRAWN, lowered));
+  const int full = FullTests(t, lowered, card, firstShape, REQ_SELF_DRAWN);
+  WinResult w;
+  ClearWinResult(&w);
+  EXPECT_EQ(t.CanWin(1, card, &w, REQ_SELF_DRAWN) != 0, full != 0) << "drawn " << card;
+  *wins += full != 0;
+  t.RemoveFromCounts(1, card);
+  t.SetCardState(card, CARD_IN_WALL);
+  t.SetCardOwner(card, -1);
 }
 
 template <class Rules>
@@ -103,7 +129,7 @@ void CheckQuickAnswers(int rule, int handTypes, int firstShape, unsigned seed, i
       const int tile = CardOfFace(face);
       int counts[kCountSlots];
       ASSERT_TRUE(t->PrepareCounts(1, tile, REQ_ROB_KONG, counts));
-      const int full = FullTests(*t, counts, tile, firstShape);
+      const int full = FullTests(*t, counts, tile, firstShape, REQ_ROB_KONG);
       const bool quick = t->RulesOutWin(counts, tile, firstShape);
       WinResult w;
       ClearWinResult(&w);
@@ -112,6 +138,8 @@ void CheckQuickAnswers(int rule, int handTypes, int firstShape, unsigned seed, i
       EXPECT_EQ(t->CanWin(1, tile, &w, REQ_ROB_KONG) != 0, full != 0);
       *ruledOut += quick;
       *wins += full != 0;
+      const int drawn = FreeCopy(hand, face);
+      if (drawn >= 0) CheckDrawn(*t, drawn, firstShape, wins);
     }
   }
 }
