@@ -100,10 +100,16 @@ int CCardTable::LaidPositions(int* out, int n) const {
   return PositionsOf(m_laidBits, DeckPositions(), out, n);
 }
 
-void CCardTable::ClearPosition(int position) {
-  const uint64_t keep = ~(uint64_t{1} << (position % 64));
-  for (auto& chair : m_heldBits) chair[position / 64] &= keep;
-  m_laidBits[position / 64] &= keep;
+void CCardTable::ClearPositions(int first, int last) {
+  for (int p = first; p < last;) {
+    const int word = p / 64;
+    const int end = std::min(last, (word + 1) * 64);
+    const int bits = end - p;
+    const uint64_t span = bits >= 64 ? ~uint64_t{0} : ((uint64_t{1} << bits) - 1) << (p % 64);
+    for (auto& chair : m_heldBits) chair[word] &= ~span;
+    m_laidBits[word] &= ~span;
+    p = end;
+  }
 }
 
 bool CCardTable::IsPositionIndexSound() const {
@@ -264,17 +270,11 @@ int CCardTable::GiveCard(int chair, int card) {
 
 // A listed card that the chair does not hold is skipped.
 int CCardTable::PlayCards(int chair, const int* cards) {
-  constexpr int kBlock = 8;  // most lists name one card: empty blocks are passed whole
-  static_assert(kDiscardSlots % kBlock == 0, "whole blocks");
-  for (int i = 0; i < kDiscardSlots; ++i) {
-    if (i % kBlock == 0) {
-      int all = -1;
-      for (int j = 0; j < kBlock; ++j) all &= cards[i + j];
-      if (all < 0) {  // every slot of the block is negative
-        i += kBlock - 1;
-        continue;
-      }
-    }
+  // Most lists name one card: when every later slot is negative only the first is looked at.
+  int rest = -1;
+  for (int i = 1; i < kDiscardSlots; ++i) rest &= cards[i];
+  const int slots = rest < 0 ? 1 : kDiscardSlots;
+  for (int i = 0; i < slots; ++i) {
     if (cards[i] < 0) continue;  // an empty slot names no record
     CardRecord* r = RecordAt(RecordIndexOfCard(cards[i]));
     if (!r || r->nState != CARD_HELD || r->nOwner != chair) continue;

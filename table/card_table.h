@@ -194,8 +194,9 @@ class CCardTable : public CGameTable {
   void IndexRecord(const CardRecord& r, bool on);
   static int PositionsOf(const uint64_t* bits, int size, int* out, int n);
   int DeckPositions() const { return static_cast<int>(std::min<size_t>(m_deck.size(), kMaxDeckSize)); }
-  // Clears a position's bits in every set: its record is new and in the wall.
-  void ClearPosition(int position);
+  // Clears the bits of positions first..last-1 in every set: their records are new and in
+  // the wall.
+  void ClearPositions(int first, int last);
 
   // Bit p of word p / 64: the record at wall position p is held by the chair / laid down.
   uint64_t m_heldBits[kMaxChairs][kPositionWords] = {};

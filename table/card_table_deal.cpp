@@ -52,6 +52,7 @@ void CCardTable::Shuffle() {
 
 void CCardTable::ApplyDeck(const std::vector<int>& cards) {
   m_deck.reserve(std::min(m_deck.size() + cards.size(), static_cast<size_t>(kMaxDeckSize)));
+  const int first = static_cast<int>(m_deck.size());
   for (int card : cards) {
     const int position = static_cast<int>(m_deck.size());
     if (position >= kMaxDeckSize) break;
@@ -60,8 +61,9 @@ void CCardTable::ApplyDeck(const std::vector<int>& cards) {
     else
       m_anPositionOfCard[card] = position;
     m_deck.push_back(CardRecord{card, GetSuit(card), GetRank(card), CARD_IN_WALL, -1, -1, 0});
-    ClearPosition(position);  // a deck emptied without a reset may have left bits there
   }
+  // A deck emptied without a reset may have left bits at the new positions.
+  ClearPositions(first, static_cast<int>(m_deck.size()));
 }
 
 ITableProfile& CCardTable::TestProfile() {

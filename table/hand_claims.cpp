@@ -10,16 +10,7 @@
 
 namespace {
 
-bool JokerRefusedAsItself(int tile, int joker1, int joker2, int rule) {
-  return (rule & RULE_JOKERS) && IsJokerCard(tile, joker1, joker2, rule) &&
-         !(rule & RULE_JOKER_AS_ITSELF);
-}
-
 bool Held(const int* table, int index) { return CountAt(table, index) > 0; }
-
-bool HeldAll(const int* table, int a, int b, int c) {
-  return Held(table, a) && Held(table, b) && Held(table, c);
-}
 
 // Refused combinations of the joker and honour-chow bits.
 bool ChowRulesRefused(int rule) {
@@ -34,14 +25,9 @@ int ListLength(int n) { return n > 0 ? n : 0; }
 
 }  // namespace
 
-int CanPung(const int* table, int tile, int joker1, int joker2, int rule) {
-  if (JokerRefusedAsItself(tile, joker1, joker2, rule)) return 0;
-  return CountAt(table, CardToIndex(tile, rule)) >= 2 ? CLAIM_PUNG : 0;
-}
-
-int CanExposedKong(const int* table, int tile, int joker1, int joker2, int rule) {
-  if (JokerRefusedAsItself(tile, joker1, joker2, rule)) return 0;
-  return CountAt(table, CardToIndex(tile, rule)) >= 3 ? CLAIM_KONG : 0;
+int IsJokerRefusedAsItself(int tile, int joker1, int joker2, int rule) {
+  return (rule & RULE_JOKERS) && IsJokerCard(tile, joker1, joker2, rule) &&
+         !(rule & RULE_JOKER_AS_ITSELF);
 }
 
 int FindConcealedKong(const int* table, int tile, int joker1, int joker2, int rule,
@@ -64,12 +50,32 @@ int CanFlower(const int* table, int card, int joker1, int joker2, int rule) {
   return Held(table, index) ? CLAIM_FLOWER : 0;
 }
 
-int IsSuitedChowThrough(const int* table, int i) {
+namespace {
+
+// The chow tests read a count table through one of these.
+struct TableHeld {
+  const int* table;
+  bool operator()(int index) const { return Held(table, index); }
+};
+
+// The table with one more tile at `raised` (0 for none), as ExtractJokers adds the tile.
+struct RaisedHeld {
+  const int* table;
+  int raised;
+  bool operator()(int index) const {
+    if (raised == 0 || index != raised) return Held(table, index);
+    const int c = table[index];
+    return (c < INT_MAX ? c + 1 : c) > 0;
+  }
+};
+
+template <class HeldAt>
+int SuitedChowThrough(const HeldAt& held, int i) {
   if (!InCountTable(i)) return 0;  // no face: nothing to chow through
   const int r = i % 10;
-  const bool below2 = HeldAll(table, i - 2, i - 1, i);
-  const bool around = HeldAll(table, i - 1, i, i + 1);
-  const bool above2 = HeldAll(table, i, i + 1, i + 2);
+  const bool below2 = held(i - 2) && held(i - 1) && held(i);
+  const bool around = held(i - 1) && held(i) && held(i + 1);
+  const bool above2 = held(i) && held(i + 1) && held(i + 2);
   switch (r) {
     case 1: return above2 ? 1 : 0;
     case 2: return around || above2 ? 1 : 0;
@@ -80,15 +86,37 @@ int IsSuitedChowThrough(const int* table, int i) {
   }
 }
 
-int IsHonourChowThrough(const int* table, int index, int joker1, int joker2, int rule) {
-  if (!(rule & RULE_HONOUR_CHOW)) return 0;
+template <class HeldAt>
+int HonourChowThrough(const HeldAt& held, int index) {
   const bool winds = index >= 31 && index <= 34;
   const int first = winds ? 31 : 35;
   const int last = winds ? 34 : 37;
   int others = 0;
   for (int face = first; face <= last; ++face)
-    if (face != index && Held(table, face)) ++others;
+    if (face != index && held(face)) ++others;
   return others >= 2 ? 1 : 0;
+}
+
+// CanChow without jokers in the rule word: no copy of the table, the tile's face raised in
+// place of the one ExtractJokers adds (it only adds the tile then), and no substitute,
+// which the refused combinations leave out without jokers.
+int CanChowWithoutJokers(const int* table, int tile, int joker1, int joker2, int rule) {
+  const HandHooks& hooks = CurrentHandHooks();
+  const int index = CardToIndex(tile, rule);
+  const bool added = hooks.suit(tile, rule) != -1 && hooks.rank(tile, rule) != 0 &&
+                     index > 0 && InCountTable(index);
+  const RaisedHeld held{table, added ? index : 0};
+  if (!hooks.isHonour(index, joker1, joker2, rule)) return SuitedChowThrough(held, index);
+  return (rule & RULE_HONOUR_CHOW) ? HonourChowThrough(held, index) : 0;
+}
+
+}  // namespace
+
+int IsSuitedChowThrough(const int* table, int i) { return SuitedChowThrough(TableHeld{table}, i); }
+
+int IsHonourChowThrough(const int* table, int index, int, int, int rule) {
+  if (!(rule & RULE_HONOUR_CHOW)) return 0;
+  return HonourChowThrough(TableHeld{table}, index);
 }
 
 int CanChowThrough(const int* table, int index, int joker1, int joker2, int rule) {
@@ -101,8 +129,10 @@ int CanChowThrough(const int* table, int index, int joker1, int joker2, int rule
 
 int CanChow(const int* table, int tile, int joker1, int joker2, int rule) {
   if (rule & RULE_NO_CHOW) return 0;
-  if (JokerRefusedAsItself(tile, joker1, joker2, rule)) return 0;
+  if (IsJokerRefusedAsItself(tile, joker1, joker2, rule)) return 0;
   if (ChowRulesRefused(rule)) return 0;
+  if (!(rule & RULE_JOKERS))
+    return CanChowWithoutJokers(table, tile, joker1, joker2, rule) ? CLAIM_CHOW : 0;
   int copy[kCountTableSize];
   CopyBytes(copy, table, sizeof copy);
   int tileIndex = 0;
@@ -148,15 +178,26 @@ int FindChowPairsUpTo(const int* cards, int n, int tile, int joker1, int joker2,
   int written = 0;
   // A full output takes no more pairs.
   if (written + 2 > outSize) return result;
+  // One table for every pair, counted as CountTableFromCards counts: each pair's two faces
+  // are taken back after its test.
+  int pair[kCountTableSize];
+  ZeroBytes(pair, sizeof pair);
+  const auto faceAt = [rule](int card) {
+    const int index = CardToIndex(card, rule);
+    return index > 0 && InCountTable(index) ? index : 0;
+  };
   for (int i = 0; i < n; ++i) {
     if (cards[i] < 0) continue;
+    const int a = faceAt(cards[i]);
     for (int k = i + 1; k < n; ++k) {
       if (cards[k] < 0) continue;
-      int pair[kCountTableSize];
-      ZeroBytes(pair, sizeof pair);
-      const int two[2] = {cards[i], cards[k]};
-      CountTableFromCards(two, 2, pair, rule);
-      if (!CanChow(pair, tile, joker1, joker2, rule)) continue;
+      const int b = faceAt(cards[k]);
+      if (a) ++pair[a];
+      if (b) ++pair[b];
+      const int chow = CanChow(pair, tile, joker1, joker2, rule);
+      if (a) --pair[a];
+      if (b) --pair[b];
+      if (!chow) continue;
       out[written++] = cards[i];
       out[written++] = cards[k];
       if (written + 2 > outSize) return result;

@@ -52,14 +52,27 @@ bool CDornaRules::HasActivity(int chair) const {
 }
 
 // WIN_FOUND when every face of the hand (the joker's aside) passes `fits`.
-int CDornaRules::EveryFaceFits(int chair, int tile, int request, int (*fits)(int)) const {
-  int counts[kCountSlots];
-  ScoringCounts(chair, tile, request, counts);
+int CDornaRules::EveryFaceFitsIn(const int* counts, int (*fits)(int)) const {
   const int joker = m_nJokerID >= 0 ? FaceIndexOf(m_nJokerID, m_nRule) : -1;
   for (int i = 1; i < kCountSlots; ++i) {
     if (counts[i] > 0 && !fits(i) && i != joker) return 0;
   }
   return WIN_FOUND;
+}
+
+int CDornaRules::EveryFaceFits(int chair, int tile, int request, int (*fits)(int)) const {
+  int counts[kCountSlots];
+  ScoringCounts(chair, tile, request, counts);
+  return EveryFaceFitsIn(counts, fits);
+}
+
+int CDornaRules::LittleThreeDragonsIn(const int* counts) {
+  int sets = 0, pairs = 0;
+  for (int i = 35; i <= 37; ++i) {
+    if (counts[i] >= 3) ++sets;
+    if (counts[i] == 2) ++pairs;
+  }
+  return sets == 2 && pairs == 1 ? WIN_FOUND : 0;
 }
 
 int CDornaRules::IsAllTerminals(int chair, int tile, WinResult*, int request) const {
@@ -73,12 +86,7 @@ int CDornaRules::IsTerminalsAndHonors(int chair, int tile, WinResult*, int reque
 int CDornaRules::IsLittleThreeDragons(int chair, int tile, WinResult*, int request) const {
   int counts[kCountSlots];
   ScoringCounts(chair, tile, request, counts);
-  int sets = 0, pairs = 0;
-  for (int i = 35; i <= 37; ++i) {
-    if (counts[i] >= 3) ++sets;
-    if (counts[i] == 2) ++pairs;
-  }
-  return sets == 2 && pairs == 1 ? WIN_FOUND : 0;
+  return LittleThreeDragonsIn(counts);
 }
 
 int CDornaRules::IsPlainHand(int chair, int, WinResult* w, int) const {
@@ -111,14 +119,17 @@ int CDornaRules::MainType(int c, int t, WinResult* w, int r) {
   if (IsHumanHand(c, t, w, r)) return DC_HUMAN;
   if (IsEarthHand(c, t, w, r)) return DC_EARTH;
   if ((m_nSecondRuleMask & HT_NINE_GATES) && (w->nWait & HT_NINE_GATES)) return DC_NINE_GATES;
-  if (IsThirteenOrphans(c, t, w, r)) return DC_ORPHANS;
-  if (IsBigFourWinds(c, t, w, r)) return DC_BIG_WINDS;
-  if (IsBigThreeDragons(c, t, w, r)) return DC_BIG_DRAGONS;
-  if (IsAllTerminals(c, t, w, r)) return DC_ALL_TERMINALS;
+  // The count tests read one table of the chair's tiles and melds with the tile.
+  int counts[kCountSlots];
+  ScoringCounts(c, t, r, counts);
+  if (ThirteenOrphansIn(counts)) return DC_ORPHANS;
+  if (BigFourWindsIn(counts)) return DC_BIG_WINDS;
+  if (BigThreeDragonsIn(counts)) return DC_BIG_DRAGONS;
+  if (EveryFaceFitsIn(counts, IsTerminalTile)) return DC_ALL_TERMINALS;
   if (CheckAllHonours(c, t, w, r)) return DC_ALL_HONOURS;
-  if (IsLittleFourWinds(c, t, w, r)) return DC_LITTLE_WINDS;
-  if (IsLittleThreeDragons(c, t, w, r)) return DC_LITTLE_DRAGONS;
-  if (IsTerminalsAndHonors(c, t, w, r)) return DC_TERMINALS_HONOURS;
+  if (LittleFourWindsIn(counts)) return DC_LITTLE_WINDS;
+  if (LittleThreeDragonsIn(counts)) return DC_LITTLE_DRAGONS;
+  if (EveryFaceFitsIn(counts, IsTerminalOrHonorIndex)) return DC_TERMINALS_HONOURS;
   if (CheckPureSuit(c, t, w, r)) return CheckAllPungs(c, t, w, r) ? DC_PURE_PUNGS : DC_PURE_SUIT;
   if (CheckMixedSuit(c, t, w, r))
     return CheckAllPungs(c, t, w, r) ? DC_MIXED_PUNGS : DC_MIXED_SUIT;
@@ -179,8 +190,10 @@ int CDornaRules::CalcHandTypes(int c, int t, WinResult* w, int r) {
 }
 
 int CDornaRules::CanWin(int chair, int tile, WinResult* result, int request) {
-  int counts[kCountSlots];
-  if (!PrepareCounts(chair, tile, request, counts)) return 0;
+  int buffer[kCountSlots];
+  const int* counts = CountsForWinTests(chair, tile, request, buffer);
+  if (!counts) return 0;
+  if (RulesOutWin(counts, tile, SHAPE_NINE_GATES)) return 0;
   WinResult scratch;
   ClearWinResult(&scratch);
   if (IsNineGates(counts, tile, chair, &scratch) ||

@@ -56,6 +56,8 @@ class CDornaRules : public CVelkaRules {
   int IsEarthHand(int chair, int tile, WinResult* result, int request) const;
   static int IsTerminalTile(int index);
   int EveryFaceFits(int chair, int tile, int request, int (*fits)(int)) const;
+  int EveryFaceFitsIn(const int* counts, int (*fits)(int)) const;
+  static int LittleThreeDragonsIn(const int* counts);
 
   int DealerChanges() const { return m_nDealerChanges; }
   int PrevailingWind() const { return (m_nDealerChanges / 4) % 4; }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <random>
 #include <vector>
 
 #include "tests/table/hand_test_util.h"
@@ -80,6 +82,34 @@ TEST(Claims, FlowerNeedsAHeldFlowerFace) {
   EXPECT_EQ(CanFlower(t.data(), 138, -1, -1, 0), CLAIM_FLOWER);
   EXPECT_EQ(CanFlower(t.data(), 139, -1, -1, 0), 0);
   EXPECT_EQ(CanFlower(Table("1m").data(), 0, -1, -1, 0), 0);
+}
+
+// Without jokers CanChow reads the table with the tile's face raised instead of copying it:
+// it must answer as the copy that ExtractJokers adds the tile to, on tables with odd counts
+// (-1, the largest) and for ids without a face.
+TEST(Claims, ChowWithoutJokersAnswersAsTheCopiedTable) {
+  const int counts[] = {0, 0, 0, 1, 1, 2, 3, 4, -1, INT_MAX};
+  int chows = 0;
+  for (unsigned seed : {1u, 5u, 9u, 77u}) {
+    std::mt19937 random(seed);
+    for (int round = 0; round < 40; ++round) {
+      Counts table{};
+      for (int& c : table) c = counts[random() % (sizeof counts / sizeof counts[0])];
+      for (int rule : {0, RULE_HONOUR_CHOW}) {
+        for (int tile = -2; tile < 156; ++tile) {
+          Counts copy = table;
+          int tileIndex = 0, pool2 = 0;
+          ExtractJokers(copy.data(), tile, -1, -1, &tileIndex, rule, 1, &pool2);
+          const int expected =
+              CanChowThrough(copy.data(), CardToIndex(tile, rule), -1, -1, rule) ? CLAIM_CHOW : 0;
+          ASSERT_EQ(CanChow(table.data(), tile, -1, -1, rule), expected)
+              << "seed " << seed << " round " << round << " rule " << rule << " tile " << tile;
+          chows += expected != 0;
+        }
+      }
+    }
+  }
+  EXPECT_GT(chows, 100);
 }
 
 TEST(Claims, SuitedChowThroughEachRank) {

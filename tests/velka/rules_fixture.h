@@ -50,6 +50,9 @@ class OpenRules : public Rules {
   using Rules::m_dwKongRequestTime;
   using Rules::m_nJokerID;
   using Rules::m_nJokerID2;
+  using Rules::PrepareCounts;
+  using Rules::RunSearch;
+  using Rules::RulesOutWin;
 
   void OpenWall() {
     m_deck.clear();

@@ -2,6 +2,7 @@
 // check and the byte layout of a built result record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -239,6 +240,34 @@ TEST_F(VelkaSettle, HorseCountFollowsTheBankersRun) {
     t_->m_nBanker = 0;
     EXPECT_EQ(t_->CalcNextBanker(&r.card.game, 0), r.nNextBanker);
     EXPECT_EQ(t_->HorseCount(), expected[hand]) << hand;
+  }
+}
+
+}  // namespace
+}  // namespace rules_test
+
+namespace rules_test {
+namespace {
+
+// The names joined by "|" are cut to the field, which ends in zeros, whatever its size.
+TEST(HandNames, JoinedNamesAreCutToTheFieldAndZeroFilled) {
+  HandNameTable names = {};
+  std::strcpy(names[0], "abc");
+  std::memcpy(names[1], "0123456789abcdef", kHandNameCellBytes);  // a full cell, no terminator
+  std::strcpy(names[3], "z");
+  std::string joined;
+  for (int k = 0; k < kHandNameCells; ++k) {
+    joined.append(names[k], strnlen(names[k], kHandNameCellBytes));
+    if (k + 1 < kHandNameCells) joined += '|';
+  }
+  for (int size : {1, 2, 4, 5, 21, 22, 24, 60, 80}) {
+    SCOPED_TRACE(size);
+    std::vector<char> out(static_cast<size_t>(size) + 1, 'x');
+    JoinHandNames(names, out.data(), size);
+    const size_t kept = std::min(joined.size(), static_cast<size_t>(size) - 1);
+    EXPECT_EQ(std::string(out.data(), kept), joined.substr(0, kept));
+    for (size_t i = kept; i < static_cast<size_t>(size); ++i) EXPECT_EQ(out[i], '\0') << i;
+    EXPECT_EQ(out[static_cast<size_t>(size)], 'x');  // nothing past the field
   }
 }
 

@@ -93,14 +93,33 @@ bool CVelkaRules::HasLaidMelds(int chair) const {
 }
 
 // A joker stands in for a missing face, as it does in the shape.
-int CVelkaRules::IsThirteenOrphans(int chair, int tile, WinResult*, int request) const {
+int CVelkaRules::ThirteenOrphansIn(const int* scored) const {
   int counts[kCountSlots];
-  ScoringCounts(chair, tile, request, counts);
+  CopyBytes(counts, scored, sizeof counts);
   int jokers = TakeOutJokers(counts, nullptr);
   for (int i = 1; i < kCountSlots; ++i) {
     if (IsTerminalOrHonorIndex(i) && counts[i] < 1 && --jokers < 0) return 0;
   }
   return WIN_FOUND;
+}
+
+int CVelkaRules::BigFourWindsIn(const int* counts) {
+  return WindOrDragonCount(counts, 31, 34, 3) == 4 ? WIN_FOUND : 0;
+}
+
+int CVelkaRules::BigThreeDragonsIn(const int* counts) {
+  return WindOrDragonCount(counts, 35, 37, 3) == 3 ? WIN_FOUND : 0;
+}
+
+int CVelkaRules::LittleFourWindsIn(const int* counts) {
+  return WindOrDragonCount(counts, 31, 34, 3) == 3 && WindOrDragonCount(counts, 31, 34, 2) == 1
+             ? WIN_FOUND : 0;
+}
+
+int CVelkaRules::IsThirteenOrphans(int chair, int tile, WinResult*, int request) const {
+  int counts[kCountSlots];
+  ScoringCounts(chair, tile, request, counts);
+  return ThirteenOrphansIn(counts);
 }
 
 int CVelkaRules::IsFourKongs(int chair, int, WinResult*, int) const {
@@ -122,34 +141,36 @@ int CVelkaRules::IsFourConcealedPungs(int chair, int, WinResult* w, int request)
 int CVelkaRules::IsBigFourWinds(int chair, int tile, WinResult*, int request) const {
   int counts[kCountSlots];
   ScoringCounts(chair, tile, request, counts);
-  return WindOrDragonCount(counts, 31, 34, 3) == 4 ? WIN_FOUND : 0;
+  return BigFourWindsIn(counts);
 }
 
 int CVelkaRules::IsBigThreeDragons(int chair, int tile, WinResult*, int request) const {
   int counts[kCountSlots];
   ScoringCounts(chair, tile, request, counts);
-  return WindOrDragonCount(counts, 35, 37, 3) == 3 ? WIN_FOUND : 0;
+  return BigThreeDragonsIn(counts);
 }
 
 int CVelkaRules::IsLittleFourWinds(int chair, int tile, WinResult*, int request) const {
   int counts[kCountSlots];
   ScoringCounts(chair, tile, request, counts);
-  return WindOrDragonCount(counts, 31, 34, 3) == 3 && WindOrDragonCount(counts, 31, 34, 2) == 1
-             ? WIN_FOUND : 0;
+  return LittleFourWindsIn(counts);
 }
 
+// The count tests read one table of the chair's tiles and melds with the tile.
 int CVelkaRules::CalcHandTypes(int c, int t, WinResult* w, int r) {
   std::fill(std::begin(w->anValue), std::end(w->anValue), 0);
+  int counts[kCountSlots];
+  ScoringCounts(c, t, r, counts);
   int cell = VC_CHICKEN;
   if (CheckHeavenlyHand(c, t, w, r)) cell = VC_HEAVENLY;
   else if ((m_nHandTypes & HT_SEVEN_PAIRS) && (w->nFlags & HT_SEVEN_PAIRS)) cell = VC_SEVEN_PAIRS;
-  else if (IsThirteenOrphans(c, t, w, r)) cell = VC_ORPHANS;
+  else if (ThirteenOrphansIn(counts)) cell = VC_ORPHANS;
   else if (IsFourKongs(c, t, w, r)) cell = VC_FOUR_KONGS;
   else if (IsFourConcealedPungs(c, t, w, r)) cell = VC_CONCEALED_PUNGS;
-  else if (IsBigFourWinds(c, t, w, r)) cell = VC_BIG_WINDS;
-  else if (IsBigThreeDragons(c, t, w, r)) cell = VC_BIG_DRAGONS;
+  else if (BigFourWindsIn(counts)) cell = VC_BIG_WINDS;
+  else if (BigThreeDragonsIn(counts)) cell = VC_BIG_DRAGONS;
   else if (CheckAllHonours(c, t, w, r)) cell = VC_ALL_HONOURS;
-  else if (IsLittleFourWinds(c, t, w, r)) cell = VC_LITTLE_WINDS;
+  else if (LittleFourWindsIn(counts)) cell = VC_LITTLE_WINDS;
   else if (CheckPureSuit(c, t, w, r)) cell = VC_PURE_SUIT;
   const HandValueTable& values = Values();
   w->anValue[cell] = values[cell];

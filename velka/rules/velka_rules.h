@@ -100,6 +100,8 @@ class CVelkaRules : public CMahjongTable {
   virtual int RecordClaimSource(const ActionBody& body);
 
   // ---- Win search and hand types ----
+  // The shape CanWin asks before thirteen orphans and the standard reading.
+  enum { SHAPE_SEVEN_PAIRS, SHAPE_NINE_GATES };
   int CanWinBasic(int chair, int tile, WinResult* result, int request) override;
   int CanWin(int chair, int tile, WinResult* result, int request) override;
   int FindBestWin(int chair, int tile, WinResult* result, int request) override;
@@ -164,8 +166,14 @@ class CVelkaRules : public CMahjongTable {
   int ScoreLeaf(SearchState& s, const WinResult& work);
   // Copies the chair's counts less the tile when it is already in the hand.
   int PrepareCounts(int chair, int tile, int request, int* counts);
+  // The counts PrepareCounts would copy: the chair's own row when nothing is taken off,
+  // else `buffer` filled; null for a chair not at the table. The win tests only read them.
+  const int* CountsForWinTests(int chair, int tile, int request, int* buffer);
   // Yes or no: the search stops at the first complete reading.
   int HasStandardReading(const int* counts, int tile, int request, int chair);
+  // True when, without wild tiles, the first exits of all three tests CanWin asks reject
+  // the counts (as PrepareCounts leaves them) with the tile: CanWin then answers no.
+  bool RulesOutWin(const int* counts, int tile, int firstShape) const;
   static void NoteFindBestWin();
   int RunSearch(const int* counts, int tile, int request, int chair, WinResult* result,
                 int threshold);
@@ -190,6 +198,11 @@ class CVelkaRules : public CMahjongTable {
   // Runs a recogniser over the chair's counts: the winning tile's face added when the tile
   // is not in the hand yet.
   void ScoringCounts(int chair, int tile, int request, int* counts) const;
+  // The count tests of the hand types on a table ScoringCounts filled.
+  int ThirteenOrphansIn(const int* counts) const;
+  static int BigFourWindsIn(const int* counts);
+  static int BigThreeDragonsIn(const int* counts);
+  static int LittleFourWindsIn(const int* counts);
   int LaidCount(int family, int chair) const;
   bool HasLaidMelds(int chair) const;
   int ScoreCandidate(int chair, int tile, int request, const WinResult* dst, WinResult* cand,

@@ -16,15 +16,20 @@ const HandValueTable kVelkaValues = {1, 2, 2, 2, 4, 4, 4, 4, 4, 4, 4, -1, -1, 0}
 
 }  // namespace
 
+// Written straight into the field: what does not fit is cut, the rest is zeros.
 void JoinHandNames(const HandNameTable& names, char* out, int outSize) {
-  std::string joined;
-  for (int k = 0; k < kHandNameCells; ++k) {
-    joined.append(names[k], strnlen(names[k], kHandNameCellBytes));
-    if (k + 1 < kHandNameCells) joined += '|';
-  }
   if (outSize <= 0) return;
-  const size_t n = std::min(joined.size(), static_cast<size_t>(outSize - 1));
-  std::memcpy(out, joined.data(), n);
+  const size_t room = static_cast<size_t>(outSize) - 1;
+  size_t n = 0;
+  const auto append = [&](const char* text, size_t length) {
+    const size_t take = std::min(length, room - n);
+    std::memcpy(out + n, text, take);
+    n += take;
+  };
+  for (int k = 0; k < kHandNameCells && n < room; ++k) {
+    append(names[k], strnlen(names[k], kHandNameCellBytes));
+    if (k + 1 < kHandNameCells) append("|", 1);
+  }
   std::memset(out + n, 0, static_cast<size_t>(outSize) - n);
 }
 

@@ -9,6 +9,7 @@
 #include "table/hand_melds.h"
 #include "table/hand_shapes.h"
 #include "velka/rules/velka_rules.h"
+#include "velka/rules/win_exits.h"
 
 namespace {
 std::atomic<int> g_largestSearch{0};
@@ -27,26 +28,6 @@ int FirstIndexWithTiles(const int* counts) {
 void AddFace(int* counts, int tile, int rule) {
   const int index = FaceIndexOf(tile, rule);
   if (index > 0 && index < kCountSlots) ++counts[index];
-}
-
-// Bit i set for the faces IsTerminalOrHonorIndex accepts: the ones and nines, the honours.
-constexpr uint64_t kTerminalHonourFaces =
-    (uint64_t{1} << 1) | (uint64_t{1} << 9) | (uint64_t{1} << 11) | (uint64_t{1} << 19) |
-    (uint64_t{1} << 21) | (uint64_t{1} << 29) | (((uint64_t{1} << 7) - 1) << 31);
-
-// Whether the hand with the tile (at its face index) holds a lone tile that no meld and no
-// pair can take: one copy of a suited face with neither neighbour held, or of an honour
-// where honour chows are not played. Without wild tiles no standard reading then exists.
-bool HasStrandedTile(const int* counts, int at, bool honourChows) {
-  int c[40];
-  std::memcpy(c, counts, sizeof c);
-  if (at > 0 && at < 40) ++c[at];
-  // Without an early exit, so that the faces are compared side by side.
-  int lone = 0;
-  for (int i = 1; i < 30; ++i) lone |= (c[i] == 1) & (c[i - 1] == 0) & (c[i + 1] == 0);
-  if (lone || honourChows) return lone != 0;
-  for (int i = 31; i <= 37; ++i) lone |= c[i] == 1;
-  return lone != 0;
 }
 
 // The four real honour chows and the dragon chow.
@@ -261,13 +242,11 @@ int CVelkaRules::CanWinStandard(const int* counts, int tile, int request, int ch
 }
 
 int CVelkaRules::IsSevenPairs(const int* counts, int tile, WinResult* result) {
+  // The shape is asked without wild tiles: one odd count settles it.
+  if (HasOddCount(counts, FaceIndexOf(tile, m_nRule))) return 0;
   int copy[kCountSlots];
   std::memcpy(copy, counts, sizeof copy);
   AddFace(copy, tile, m_nRule);
-  // The shape is asked without wild tiles: one odd count settles it.
-  for (int i = 0; i < kCountSlots; ++i) {
-    if (copy[i] == 1 || copy[i] == 3) return 0;
-  }
   if (!IsSevenPairsShape(copy, 0, 0, -1, -1, FaceIndexOf(tile, m_nRule), m_nRule, m_nHandTypes,
                          result))
     return 0;
@@ -278,12 +257,7 @@ int CVelkaRules::IsSevenPairs(const int* counts, int tile, WinResult* result) {
 int CVelkaRules::IsThirteenOrphansShape(const int* counts, int tile, int chair, WinResult*) {
   // Without jokers one tile of another kind (with the tile added) settles it, before the
   // costlier checks.
-  if (NoJokersInPlay()) {
-    const int at = FaceIndexOf(tile, m_nRule);
-    for (int i = 1; i < kCountSlots; ++i) {
-      if (counts[i] + (i == at ? 1 : 0) != 0 && !((kTerminalHonourFaces >> i) & 1)) return 0;
-    }
-  }
+  if (NoJokersInPlay() && HasFaceOutsideOrphans(counts, FaceIndexOf(tile, m_nRule))) return 0;
   if (HasLaidMelds(chair)) return 0;
   int copy[kCountSlots];
   std::memcpy(copy, counts, sizeof copy);
@@ -302,13 +276,7 @@ int CVelkaRules::IsThirteenOrphansShape(const int* counts, int tile, int chair, 
 
 int CVelkaRules::IsNineGates(const int* counts, int tile, int chair, WinResult* result) {
   // The shape of the tile's suit first: the laid melds and flowers are dearer to ask.
-  const int face = FaceIndexOf(tile, m_nRule);
-  const int suit = face / 10;
-  if (suit < 0 || suit >= 3 || face % 10 == 0) return 0;
-  const int* c = counts + suit * 10;
-  bool match = c[1] == 3 && c[9] == 3;
-  for (int rank = 2; rank <= 8 && match; ++rank) match = c[rank] == 1;
-  if (!match) return 0;
+  if (!IsNineGatesShape(counts, FaceIndexOf(tile, m_nRule))) return 0;
   if (HasLaidMelds(chair) || CountFlowers(counts, m_nJokerID, m_nJokerID2, m_nRule) > 0) return 0;
   result->nWait |= HT_NINE_GATES;
   return WIN_FOUND;
@@ -321,13 +289,23 @@ int CVelkaRules::PrepareCounts(int chair, int tile, int request, int* counts) {
   return 1;
 }
 
+const int* CVelkaRules::CountsForWinTests(int chair, int tile, int request, int* buffer) {
+  GetChairState(chair);
+  if (!InChairs(chair)) return nullptr;
+  if (!(request & REQ_SELF_DRAWN)) return m_anCount[chair];
+  LoweredCounts(chair, tile, request, buffer);
+  return buffer;
+}
+
 int CVelkaRules::CanWinBasic(int chair, int tile, WinResult* result, int request) {
   return CanWin(chair, tile, result, request);
 }
 
 int CVelkaRules::CanWin(int chair, int tile, WinResult* result, int request) {
-  int counts[kCountSlots];
-  if (!PrepareCounts(chair, tile, request, counts)) return 0;
+  int buffer[kCountSlots];
+  const int* counts = CountsForWinTests(chair, tile, request, buffer);
+  if (!counts) return 0;
+  if (RulesOutWin(counts, tile, SHAPE_SEVEN_PAIRS)) return 0;
   WinResult scratch;
   ClearWinResult(&scratch);
   if (IsSevenPairs(counts, tile, &scratch) || IsThirteenOrphansShape(counts, tile, chair, result))
@@ -335,12 +313,31 @@ int CVelkaRules::CanWin(int chair, int tile, WinResult* result, int request) {
   return HasStandardReading(counts, tile, request, chair);
 }
 
+// CanWin's tests in the order that rejects most hands soonest: the first shape, thirteen
+// orphans, then the stranded tile (which the standard reading asks first).
+bool CVelkaRules::RulesOutWin(const int* counts, int tile, int firstShape) const {
+  if (!NoJokersInPlay()) return false;
+  const int at = FaceIndexOf(tile, m_nRule);
+  if (firstShape == SHAPE_SEVEN_PAIRS ? !HasOddCount(counts, at) : IsNineGatesShape(counts, at))
+    return false;
+  return HasFaceOutsideOrphans(counts, at) &&
+         HasStrandedTile(counts, at, (m_nRule & RULE_HONOUR_CHOW) != 0);
+}
+
 int CVelkaRules::HasStandardReading(const int* counts, int tile, int request, int chair) {
   if ((m_nRule & RULE_NO_DISCARD_WIN) && (request & REQ_DISCARD)) return 0;
   if ((m_nRule & RULE_NO_ROB_KONG) && (request & REQ_ROB_KONG)) return 0;
-  if (NoJokersInPlay() &&
-      HasStrandedTile(counts, FaceIndexOf(tile, m_nRule), (m_nRule & RULE_HONOUR_CHOW) != 0))
-    return 0;
+  if (NoJokersInPlay()) {
+    const bool honourChows = (m_nRule & RULE_HONOUR_CHOW) != 0;
+    if (HasStrandedTile(counts, FaceIndexOf(tile, m_nRule), honourChows)) return 0;
+    // Without wild tiles the search reaches a complete reading exactly where
+    // HasCompleteReading finds one, and the first reading it scores reaches kAnyReading.
+    int c[kCountSlots];
+    CopyBytes(c, counts, sizeof c);
+    AddFace(c, tile, m_nRule);
+    if (CountFlowers(c, m_nJokerID, m_nJokerID2, m_nRule) > 0) return 0;
+    return HasCompleteReading(c, false, honourChows) ? WIN_FOUND : 0;
+  }
   WinResult scratch;
   ClearWinResult(&scratch);
   return RunSearch(counts, tile, request, chair, &scratch, kAnyReading) ? WIN_FOUND : 0;
