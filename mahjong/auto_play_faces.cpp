@@ -109,32 +109,49 @@ class FaceScorer {
   }
 
   // The whole hand's parts and what leaving out one tile of each face changes in its own
-  // face's pairs and pungs; false when a count does not fit four bits.
+  // face's pairs and pungs; false when a count does not fit four bits. Sums kept in locals:
+  // the remaining counts are read through a pointer that could alias members.
   bool Sum(const FaceScores& f, const int* suitCount) {
-    int all = 0;
+    const int* remaining = remaining_;
+    const int pnpn = w_.nPnPn, use = w_.nUse;
+    int all = 0, pairs = 0, live = 0, pungs = 0;
+    int perSuit[kAutoSuitCount] = {};
+    uint64_t counts[kAutoSuitCount] = {};
+    unsigned held[kAutoSuitCount] = {};
     for (int i = 0; i < f.nFaces; ++i) {
       const int k = f.face[i], c = cnt_[k], s = kFaceTable.suit[k], r = kFaceTable.rank[k];
       all |= c;
-      perSuit_[s] += c;
+      perSuit[s] += c;
       const CountParts& parts = kCountParts[c & 15];  // counts past 15 are given up below
-      const int live = remaining_[k] > 0 ? 1 : 0;
-      const int pungValue = w_.nPnPn + (remaining_[k] != 0 ? 1 : 0) * w_.nUse;
-      pairs_ += parts.pair;
-      live_ += live * parts.pair;
-      pungs_ += parts.pung * pungValue;
-      pairLess_[i] = parts.pung - parts.pair;  // a pung leaves a pair, a pair one tile
-      liveLess_[i] = live * (parts.pung - parts.pair);
+      const int rem = remaining[k];
+      const int isLive = rem > 0 ? 1 : 0;
+      const int pungValue = pnpn + (rem != 0 ? use : 0);
+      pairs += parts.pair;
+      live += isLive & parts.pair;
+      pungs += parts.pung * pungValue;
+      // a pung leaves a pair, a pair one tile: the pair count moves by pung - pair, and the
+      // live count with it when the face is live
+      pairCase_[i] = static_cast<int8_t>(2 * (parts.pung - parts.pair + 1) + isLive);
       pungLess_[i] = (parts.four - parts.pung) * pungValue;
-      counts_[s] |= static_cast<uint64_t>(parts.run) << (4 * r);
-      held_[s] |= static_cast<unsigned>(parts.run != 0) << r;
+      counts[s] |= static_cast<uint64_t>(parts.run) << (4 * r);
+      held[s] |= static_cast<unsigned>(parts.run != 0) << r;
     }
     if (all >= 16) return false;
-    SumBonus(suitCount);
-    for (int s = 0; s < kRunSuits; ++s) {
-      if ((held_[s] & held_[s] >> 1) == 0) continue;  // no two neighbours: no runs
-      units_[s] = RunUnits(counts_[s], held_[s], remaining_ + s * 10);
-      allUnits_ += units_[s];
+    SumBonus(suitCount, perSuit);
+    for (int c = 0; c < 3; ++c) {  // pair count moving by c - 1, with and without live
+      pairLess_[2 * c] = PairPart(pairs + c - 1, live, w_);
+      pairLess_[2 * c + 1] = PairPart(pairs + c - 1, live + c - 1, w_);
     }
+    int allUnits = 0;
+    for (int s = 0; s < kRunSuits; ++s) {
+      counts_[s] = counts[s];
+      held_[s] = held[s];
+      units_[s] = 0;
+      if ((held[s] & held[s] >> 1) == 0) continue;  // no two neighbours: no runs
+      units_[s] = RunUnits(counts[s], held[s], remaining + s * 10);
+      allUnits += units_[s];
+    }
+    same_ = allUnits * w_.nShun + bonus_ + pungs;
     return true;
   }
 
@@ -142,12 +159,11 @@ class FaceScorer {
   // changing, without branches, then the runs again for the faces whose rank has a held
   // neighbour (a rank with neither takes part in no run, with or without the tile).
   void ScoreAll(FaceScores* out) const {
-    const int same = allUnits_ * w_.nShun + bonus_ + pungs_;
+    const int same = same_;
     uint32_t rerun = 0;
     for (int i = 0; i < out->nFaces; ++i) {
       const int k = out->face[i], s = kFaceTable.suit[k], r = kFaceTable.rank[k];
-      out->score[i] = PairPart(pairs_ + pairLess_[i], live_ + liveLess_[i], w_) + pungLess_[i] +
-                      bonusLess_[s] + same;
+      out->score[i] = pairLess_[pairCase_[i]] + pungLess_[i] + bonusLess_[s] + same;
       const bool neighbours = s < kRunSuits && ((held_[s] >> (r - 1)) & 5u) != 0;
       rerun |= uint32_t{neighbours} << i;
     }
@@ -164,7 +180,7 @@ class FaceScorer {
  private:
   // Every tile of a suit class earns the class's size when no suit or only that class has
   // melds laid down: size squared per class.
-  void SumBonus(const int* suitCount) {
+  void SumBonus(const int* suitCount, const int* perSuit) {
     int laidSuits = 0, only = -1;
     for (int s = 0; s < kAutoSuitCount; ++s) {
       if (suitCount[s] == 0) continue;
@@ -173,7 +189,7 @@ class FaceScorer {
     }
     for (int s = 0; s < kAutoSuitCount; ++s) {
       if (laidSuits > 1 || (laidSuits == 1 && s != only)) continue;
-      const int size = perSuit_[s];
+      const int size = perSuit[s];
       bonus_ += size * size * w_.nShape;
       bonusLess_[s] = (size - 1) * (size - 1) * w_.nShape - size * size * w_.nShape;
     }
@@ -182,15 +198,15 @@ class FaceScorer {
   const int* remaining_;
   const AiWeights& w_;
   int cnt_[kAutoIndexCount];
-  int perSuit_[kAutoSuitCount] = {};
-  int pairs_ = 0, live_ = 0, pungs_ = 0;
-  int pairLess_[kAutoHandSlots], liveLess_[kAutoHandSlots], pungLess_[kAutoHandSlots];  // by face
+  int8_t pairCase_[kAutoHandSlots];  // by face: which of pairLess_ holds its pairs' part
+  int pairLess_[6];  // the pairs' part with the pair count moved by -1, 0, 1, live or not
+  int pungLess_[kAutoHandSlots];  // by face
   int bonus_ = 0;
   int bonusLess_[kAutoSuitCount] = {};  // the change of the bonus with one tile of the class less
-  uint64_t counts_[kAutoSuitCount] = {};  // run counts of every class; only the suits' are read
-  unsigned held_[kAutoSuitCount] = {};
-  int units_[kRunSuits] = {};
-  int allUnits_ = 0;
+  uint64_t counts_[kRunSuits];  // run counts of the suits
+  unsigned held_[kAutoSuitCount] = {};  // only the suits' are set
+  int units_[kRunSuits];
+  int same_ = 0;  // the score's parts no face changes
 };
 
 // The faces of the hand and their scores; false when the hand needs the plain score.
