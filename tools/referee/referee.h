@@ -91,6 +91,8 @@ class CReferee {
   // counted from scratch.
   void ResetSeen();
   bool UpdateSeen();
+  bool UpdateLaid();
+  int LaidGeneration() const;
   void RemainingFromSeen(int chair, const int* hand, int n, int* remaining, int* suits) const;
   void CountSeen(int chair, const int* hand, int n, int* remaining, int* suits) const;
 
@@ -116,6 +118,7 @@ class CReferee {
     int laidSuits[4][kAutoSuitCount + 1];
     size_t discardsRead[4];
     int laidRead;
+    int laidGeneration;  // LaidGeneration() when the laid positions were last read
     bool stray;
   };
   SeenCards seen_;

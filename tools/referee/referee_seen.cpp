@@ -13,11 +13,38 @@ void CReferee::ResetSeen() {
   ZeroBytes(seen_.laidSuits, sizeof seen_.laidSuits);
   std::fill(std::begin(seen_.discardsRead), std::end(seen_.discardsRead), 0);
   seen_.laidRead = 0;
+  seen_.laidGeneration = -1;
   seen_.stray = false;
+}
+
+// Cards are laid down only by the claims and own kongs the referee carries out and with the
+// replacement draws of kongs and flowers: the laid positions are read again only when one of
+// those happened since the last read.
+int CReferee::LaidGeneration() const {
+  return stats_.nPungs + stats_.nChows + stats_.nKongs + rules_->ReplacementCount();
 }
 
 bool CReferee::UpdateSeen() {
   if (seen_.stray) return false;
+  const int generation = LaidGeneration();
+  if (generation != seen_.laidGeneration && !UpdateLaid()) return false;
+  seen_.laidGeneration = generation;
+  for (int c = 0; c < 4; ++c) {
+    const std::vector<int>& list = rules_->Discards(c);
+    const size_t read = std::min(seen_.discardsRead[c], list.size());
+    for (size_t i = read > 0 ? read - 1 : 0; i < list.size(); ++i) {
+      const int card = list[i];
+      if (card < 0 || card >= kFaceTableIds) return !(seen_.stray = true);
+      if (seen_.seen[static_cast<size_t>(card)]) continue;
+      seen_.seen.set(static_cast<size_t>(card));
+      ++seen_.counts[seenSlot_[card]];
+    }
+    seen_.discardsRead[c] = list.size();
+  }
+  return true;
+}
+
+bool CReferee::UpdateLaid() {
   const std::vector<CardRecord>& deck = rules_->Deck();
   int positions[kMaxDeckSize];
   const int laid = rules_->LaidPositions(positions, kMaxDeckSize);
@@ -34,18 +61,6 @@ bool CReferee::UpdateSeen() {
     ++seen_.counts[slot];
   }
   seen_.laidRead = laid;
-  for (int c = 0; c < 4; ++c) {
-    const std::vector<int>& list = rules_->Discards(c);
-    const size_t read = std::min(seen_.discardsRead[c], list.size());
-    for (size_t i = read > 0 ? read - 1 : 0; i < list.size(); ++i) {
-      const int card = list[i];
-      if (card < 0 || card >= kFaceTableIds) return !(seen_.stray = true);
-      if (seen_.seen[static_cast<size_t>(card)]) continue;
-      seen_.seen.set(static_cast<size_t>(card));
-      ++seen_.counts[seenSlot_[card]];
-    }
-    seen_.discardsRead[c] = list.size();
-  }
   return true;
 }
 
