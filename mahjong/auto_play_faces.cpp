@@ -264,9 +264,32 @@ void ScoreEveryPosition(const int* hand, const int* remaining, const int* suitCo
   }
 }
 
-// The first position of the best score: each face's first position stands for all of its
-// positions, the first empty one for every 0 of an empty position, the first whole-hand
-// one for the rest.
+namespace {
+
+// The best of the faces' scores and the empty positions' 0, the first position among equals:
+// each face's first position stands for all of its positions, the first empty one for every
+// empty one.
+struct BestPick {
+  int best = kAutoHandSlots, top = INT_MIN;
+  void Offer(int position, int score) {
+    const bool better = score > top || (score == top && position < best);
+    best = better ? position : best;
+    top = better ? score : top;
+  }
+  BestPick(const FaceScores& faces, uint32_t empty) {
+    if (faces.nFaces > 0) Offer(faces.first[0], faces.score[0]);
+    for (int f = 1; f < faces.nFaces; ++f) {  // first positions ascend: only a higher score wins
+      const int better = -static_cast<int>(faces.score[f] > top);  // all ones or 0: no branch
+      best ^= (best ^ faces.first[f]) & better;
+      top ^= (top ^ faces.score[f]) & better;
+    }
+    if (empty != 0) Offer(__builtin_ctz(empty), 0);
+  }
+};
+
+}  // namespace
+
+// The first position of the best score; the first whole-hand position stands for the rest.
 int PickAutoDiscard(const int* hand, const int* remaining, const int* suitCount,
                     const AiWeights& w, int handSize) {
   const Positioned p(hand, handSize);
@@ -276,20 +299,23 @@ int PickAutoDiscard(const int* hand, const int* remaining, const int* suitCount,
     ScoreEveryPosition(hand, remaining, suitCount, w, handSize, scores);
     return PickBestScore(scores);
   }
-  int best = kAutoHandSlots, top = INT_MIN;
-  const auto offer = [&best, &top](int position, int score) {
-    const bool better = score > top || (score == top && position < best);
-    best = better ? position : best;
-    top = better ? score : top;
-  };
-  if (faces.nFaces > 0) offer(faces.first[0], faces.score[0]);
-  for (int f = 1; f < faces.nFaces; ++f) {  // first positions ascend: only a higher score wins
-    const int better = -static_cast<int>(faces.score[f] > top);  // all ones or 0: no branch
-    best ^= (best ^ faces.first[f]) & better;
-    top ^= (top ^ faces.score[f]) & better;
-  }
-  if (p.empty != 0) offer(__builtin_ctz(p.empty), 0);
+  BestPick pick(faces, p.empty);
   if (p.whole != 0)
-    offer(__builtin_ctz(p.whole), ScoreHand(hand, remaining, suitCount, -1, w, handSize));
-  return best;
+    pick.Offer(__builtin_ctz(p.whole), ScoreHand(hand, remaining, suitCount, -1, w, handSize));
+  return pick.best;
+}
+
+int PickAutoDiscardOfFaces(const int* index, int n, const int* remaining, const int* suitCount,
+                           const AiWeights& w) {
+  n = Positions(n);
+  unsigned outside = 0;
+  for (int i = 0; i < n; ++i) outside |= static_cast<unsigned>(index[i] - 1) >= kAutoIndexCount - 1u;
+  if (outside != 0) return -1;
+  FaceScores faces;
+  if (!ScoreFaces(index, n, remaining, suitCount, w, &faces)) {
+    int scores[kAutoHandSlots] = {};
+    for (int i = 0; i < n; ++i) scores[i] = ScoreIndexed(index, n, remaining, suitCount, i, w);
+    return PickBestScore(scores);
+  }
+  return BestPick(faces, n == kAutoHandSlots ? 0 : ~uint32_t{0} << n).best;
 }

@@ -127,13 +127,18 @@ int ScoreTally(const Tally& t, const int* remaining, const AiWeights& w) {
 
 }  // namespace
 
+int auto_play_detail::ScoreIndexed(const int* index, int n, const int* remaining,
+                                   const int* suitCount, int skip, const AiWeights& w) {
+  return ScoreTally(Tally(index, n, skip, suitCount), remaining, w);
+}
+
 int ScoreHand(const int* hand, const int* remaining, const int* suitCount, int skip,
               const AiWeights& w, int handSize) {
   const int n = Positions(handSize);
   const int* table = auto_play_detail::CardIndexTable();
   int index[kAutoHandSlots];
   for (int i = 0; i < n; ++i) index[i] = IndexOfTile(hand[i], table);
-  return ScoreTally(Tally(index, n, skip, suitCount), remaining, w);
+  return ScoreIndexed(index, n, remaining, suitCount, skip, w);
 }
 
 int PickBestScore(const int* scores) {

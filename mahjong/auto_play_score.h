@@ -42,3 +42,9 @@ void ScoreEveryPosition(const int* hand, const int* remaining, const int* suitCo
 // Scores every position holding a tile and returns the position to give away.
 int PickAutoDiscard(const int* hand, const int* remaining, const int* suitCount,
                     const AiWeights& weights, int handSize);
+
+// The same choice for a hand already given as face indices: faces[0..n) each 1-48, one a
+// position, the positions past n empty. The position PickAutoDiscard gives for the hand's
+// tiles; -1 when an entry is not a face index.
+int PickAutoDiscardOfFaces(const int* faces, int n, const int* remaining, const int* suitCount,
+                           const AiWeights& weights);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mahjong/auto_play_score.h"
+#include "table/tiles.h"
 
 namespace {
 
@@ -135,6 +136,23 @@ struct RandomCase {
   }
 };
 
+// The pick for the hand's first handSize positions given as faces, as a caller that knows
+// them asks it: the faces' pick must be the cards' pick, or -1 when a position holds no face.
+void ExpectFacesPickAsCards(const int* hand, const int* remaining, const int* suits,
+                            const AiWeights& w, int handSize) {
+  const int n = std::max(0, std::min(handSize, kAutoHandSlots));
+  int faces[kAutoHandSlots], cards[kAutoHandSlots];
+  bool faced = true;
+  std::fill(std::begin(cards), std::end(cards), -1);
+  for (int i = 0; i < n; ++i) {
+    faces[i] = hand[i] == -1 ? 0 : CardToIndex(hand[i], 0);
+    faced = faced && faces[i] > 0 && faces[i] < kAutoIndexCount;
+    cards[i] = hand[i];
+  }
+  const int expected = faced ? PickAutoDiscard(cards, remaining, suits, w, handSize) : -1;
+  EXPECT_EQ(PickAutoDiscardOfFaces(faces, handSize, remaining, suits, w), expected);
+}
+
 // The scores reuse the whole hand's parts for each face left out and the discard is chosen
 // among faces; both must agree with scoring every position on its own.
 TEST(PickAutoDiscard, EveryPositionScoresAsScoringItAlone) {
@@ -153,6 +171,7 @@ TEST(PickAutoDiscard, EveryPositionScoresAsScoringItAlone) {
       mismatches += !std::equal(std::begin(scores), std::end(scores), std::begin(alone));
       wrongPicks += PickAutoDiscard(c.hand, c.live.counts, c.suits, c.w, c.handSize) !=
                     PickBestScore(alone);
+      ExpectFacesPickAsCards(c.hand, c.live.counts, c.suits, c.w, c.handSize);
     }
     EXPECT_EQ(mismatches, 0) << "seed " << seed;
     EXPECT_EQ(wrongPicks, 0) << "seed " << seed;
@@ -181,6 +200,7 @@ TEST(PickAutoDiscard, HandsPastTheUsualCountsScoreAsAlone) {
     ScoreEveryPosition(hand, live.counts, suits, w, kAutoHandSlots, scores);
     EXPECT_TRUE(std::equal(std::begin(scores), std::end(scores), std::begin(alone)));
     EXPECT_EQ(PickAutoDiscard(hand, live.counts, suits, w, kAutoHandSlots), PickBestScore(alone));
+    ExpectFacesPickAsCards(hand, live.counts, suits, w, kAutoHandSlots);
   }
 }
 

@@ -80,6 +80,7 @@ CReferee::CReferee(int variant, uint32_t seed)
     rules_ = MakeDornaRules(seams);
   else
     rules_ = MakeVelkaRules(seams);
+  slotHooks_ = CurrentHandHooks();
   for (int card = 0; card < kFaceTableIds; ++card) seenSlot_[card] = ToSeenSlot(CardToIndex(card, 0));
   for (int c = 0; c < 4; ++c) {
     auto user = std::make_unique<CTableUser>();
@@ -167,25 +168,33 @@ int CReferee::OwnTurn(int chair, int drawn) {
 }
 
 int CReferee::PickDiscard(int chair) {
-  // The chair's held cards in deck order (as GetHeldCards lists them).
+  // The chair's held cards in deck order (as GetHeldCards lists them) and their seen slots.
   int hand[kAutoHandSlots + 1];
   const int n = HeldCards(chair, hand);
   std::fill(hand + n, std::end(hand), -1);
-  int remaining[kAutoIndexCount];
+  int slots[kAutoHandSlots];
+  for (int i = 0; i < n; ++i) slots[i] = SeenSlot(hand[i]);
+  int remaining[kSeenSlots];  // the spare slot past the faces is counted and not read
   int suits[kAutoSuitCount + 1];
   if (UpdateSeen())
-    RemainingFromSeen(chair, hand, n, remaining, suits);
+    RemainingFromSeen(chair, slots, n, remaining, suits);
   else
     CountSeen(chair, hand, n, remaining, suits);
 #ifndef NDEBUG
   int recount[kAutoIndexCount];
   int recountSuits[kAutoSuitCount + 1];
   CountSeen(chair, hand, n, recount, recountSuits);
-  if (!std::equal(remaining, remaining + kAutoIndexCount, recount) ||
+  if (!std::equal(recount, recount + kAutoIndexCount, remaining) ||
       !std::equal(suits, suits + kAutoSuitCount, recountSuits))
     Fail("the seen counts kept across the hand differ from a recount");
 #endif
-  const int pos = PickAutoDiscard(hand, remaining, suits, weights_, n);
+  // The seen slots are the score's faces while the hooks they were made under are in place;
+  // a slot outside the faces (the spare) makes the faces' pick answer -1.
+  const HandHooks& hooks = CurrentHandHooks();
+  int pos = hooks.suit == slotHooks_.suit && hooks.rank == slotHooks_.rank
+                ? PickAutoDiscardOfFaces(slots, n, remaining, suits, weights_)
+                : -1;
+  if (pos < 0) pos = PickAutoDiscard(hand, remaining, suits, weights_, n);
   return hand[pos] >= 0 ? hand[pos] : hand[0];
 }
 

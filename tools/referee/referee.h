@@ -15,6 +15,7 @@
 
 #include "mahjong/auto_play_score.h"
 #include "table/table_seams.h"
+#include "table/tiles.h"
 #include "velka/rules/velka_rules.h"
 
 struct RefereeStats {
@@ -93,7 +94,8 @@ class CReferee {
   bool UpdateSeen();
   bool UpdateLaid();
   int LaidGeneration() const;
-  void RemainingFromSeen(int chair, const int* hand, int n, int* remaining, int* suits) const;
+  // slots: the seen slots of the chair's held cards; remaining: kSeenSlots entries.
+  void RemainingFromSeen(int chair, const int* slots, int n, int* remaining, int* suits) const;
   void CountSeen(int chair, const int* hand, int n, int* remaining, int* suits) const;
 
   // The slot a card's face is counted in when the discard is picked: its face index, or
@@ -124,6 +126,7 @@ class CReferee {
   SeenCards seen_;
   int variant_;
   int seenSlot_[kFaceTableIds] = {};
+  HandHooks slotHooks_{};  // the hooks seenSlot_ was made under
   std::vector<int32_t> record_;
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<Profile> profile_;

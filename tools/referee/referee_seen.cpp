@@ -64,13 +64,10 @@ bool CReferee::UpdateLaid() {
   return true;
 }
 
-void CReferee::RemainingFromSeen(int chair, const int* hand, int n, int* remaining,
+void CReferee::RemainingFromSeen(int chair, const int* slots, int n, int* remaining,
                                  int* suits) const {
-  for (int k = 0; k < kAutoIndexCount; ++k) remaining[k] = 4 - seen_.counts[k];
-  for (int i = 0; i < n; ++i) {
-    const int slot = SeenSlot(hand[i]);
-    if (slot != kSeenSpare) --remaining[slot];
-  }
+  for (int k = 0; k < kSeenSlots; ++k) remaining[k] = 4 - seen_.counts[k];
+  for (int i = 0; i < n; ++i) --remaining[slots[i]];
   std::copy(seen_.laidSuits[chair], seen_.laidSuits[chair] + kAutoSuitCount + 1, suits);
 }
 
