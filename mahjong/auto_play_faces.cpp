@@ -5,6 +5,7 @@
 // plain score position by position.
 #include <climits>
 #include <cstdint>
+#include <cstring>
 
 #include "mahjong/auto_play_score.h"
 #include "mahjong/auto_play_parts.h"
@@ -65,6 +66,53 @@ inline int RunUnits(uint64_t x, unsigned held, const int* remaining) {
   return units;
 }
 
+// A suit's runs and what leaving out one tile of each rank present changes in them, in
+// sequence units. A pure function of the suit's run counts, its pung ranks and whether the
+// completion of each held pair of neighbours is live, so kept per thread by those: a hand
+// changes a suit or two between one pick and the next.
+struct SuitRuns {
+  uint64_t key = 0;  // never 0 for a suit with two held neighbours
+  int8_t units = 0;
+  int8_t less[10] = {};
+};
+
+// held: the ranks whose run count is not 0; pungs: the ranks held three times (run count 0,
+// two once one is left out).
+SuitRuns ComputeSuitRuns(uint64_t counts, unsigned held, unsigned pungs, const int* remaining) {
+  SuitRuns runs;
+  const int units = (held & held >> 1) != 0 ? RunUnits(counts, held, remaining) : 0;
+  runs.units = static_cast<int8_t>(units);
+  for (unsigned present = held | pungs; present != 0; present &= present - 1) {
+    const int r = __builtin_ctz(present);  // 1 or more: rank 0 of a suit never gets here
+    if (((held >> (r - 1)) & 5u) == 0) continue;  // no held neighbour: in no run either way
+    const int was = static_cast<int>(counts >> (4 * r) & 15);
+    const int now = (pungs >> r) & 1 ? 2 : RunCount(was - 1);
+    const uint64_t less = counts + (static_cast<uint64_t>(now - was) << (4 * r));
+    const unsigned lessHeld = (held & ~(1u << r)) | (unsigned{now != 0} << r);
+    runs.less[r] = static_cast<int8_t>(RunUnits(less, lessHeld, remaining) - units);
+  }
+  return runs;
+}
+
+// The runs of a suit with at least two held neighbours (counted with its pungs), from the
+// per-thread table or counted and kept there. Run counts stay below 16 and a suit holds at
+// most 32 tiles, so units and changes fit a byte.
+const SuitRuns& SuitRunsOf(uint64_t counts, unsigned held, unsigned pungs,
+                           const int* remaining) {
+  constexpr int kBits = 10;
+  thread_local SuitRuns table[1 << kBits];
+  const unsigned both = held | pungs;
+  unsigned live = 0;  // only the completions the open sequences can ask for
+  for (unsigned open = both & both >> 1; open != 0; open &= open - 1) {
+    const int k = __builtin_ctz(open);
+    live |= unsigned{remaining[k + 2] > 0} << k;
+  }
+  const uint64_t key = counts | static_cast<uint64_t>(pungs) << 40 | static_cast<uint64_t>(live) << 50;
+  SuitRuns& slot = table[(key * 0x9E3779B97F4A7C15ull) >> (64 - kBits)];
+  if (slot.key != key) slot = ComputeSuitRuns(counts, held, pungs, remaining), slot.key = key;
+  return slot;
+}
+
 // What a face's count is: a pair, a pung, four, and the count as the runs read it. Read
 // from a table: counts come in no order a branch predictor learns.
 struct CountParts {
@@ -117,7 +165,7 @@ class FaceScorer {
     int all = 0, pairs = 0, live = 0, pungs = 0;
     int perSuit[kAutoSuitCount] = {};
     uint64_t counts[kAutoSuitCount] = {};
-    unsigned held[kAutoSuitCount] = {};
+    unsigned held[kAutoSuitCount] = {}, pungRanks[kAutoSuitCount] = {};
     for (int i = 0; i < f.nFaces; ++i) {
       const int k = f.face[i], c = cnt_[k], s = kFaceTable.suit[k], r = kFaceTable.rank[k];
       all |= c;
@@ -135,6 +183,7 @@ class FaceScorer {
       pungLess_[i] = (parts.four - parts.pung) * pungValue;
       counts[s] |= static_cast<uint64_t>(parts.run) << (4 * r);
       held[s] |= static_cast<unsigned>(parts.run != 0) << r;
+      pungRanks[s] |= static_cast<unsigned>(parts.pung) << r;
     }
     if (all >= 16) return false;
     SumBonus(suitCount, perSuit);
@@ -144,36 +193,23 @@ class FaceScorer {
     }
     int allUnits = 0;
     for (int s = 0; s < kRunSuits; ++s) {
-      counts_[s] = counts[s];
-      held_[s] = held[s];
-      units_[s] = 0;
-      if ((held[s] & held[s] >> 1) == 0) continue;  // no two neighbours: no runs
-      units_[s] = RunUnits(counts[s], held[s], remaining + s * 10);
-      allUnits += units_[s];
+      const unsigned both = held[s] | pungRanks[s];
+      if ((both & both >> 1) == 0) continue;  // no neighbours, with or without a tile: no runs
+      const SuitRuns& runs = SuitRunsOf(counts[s], held[s], pungRanks[s], remaining + s * 10);
+      allUnits += runs.units;
+      std::memcpy(runsLess_ + s * 10, runs.less, sizeof runs.less);
     }
     same_ = allUnits * w_.nShun + bonus_ + pungs;
     return true;
   }
 
-  // The scores of the hand less one tile of each face: first every part but its suit's runs
-  // changing, without branches, then the runs again for the faces whose rank has a held
-  // neighbour (a rank with neither takes part in no run, with or without the tile).
+  // The scores of the hand less one tile of each face, without branches.
   void ScoreAll(FaceScores* out) const {
-    const int same = same_;
-    uint32_t rerun = 0;
+    const int same = same_, shun = w_.nShun;
     for (int i = 0; i < out->nFaces; ++i) {
-      const int k = out->face[i], s = kFaceTable.suit[k], r = kFaceTable.rank[k];
-      out->score[i] = pairLess_[pairCase_[i]] + pungLess_[i] + bonusLess_[s] + same;
-      const bool neighbours = s < kRunSuits && ((held_[s] >> (r - 1)) & 5u) != 0;
-      rerun |= uint32_t{neighbours} << i;
-    }
-    for (; rerun != 0; rerun &= rerun - 1) {
-      const int i = __builtin_ctz(rerun), k = out->face[i];
-      const int c = cnt_[k], s = kFaceTable.suit[k], r = kFaceTable.rank[k];
-      const int was = RunCount(c), now = RunCount(c - 1);
-      const uint64_t counts = counts_[s] + (static_cast<uint64_t>(now - was) << (4 * r));
-      const unsigned held = (held_[s] & ~(1u << r)) | (unsigned{now != 0} << r);
-      out->score[i] += (RunUnits(counts, held, remaining_ + s * 10) - units_[s]) * w_.nShun;
+      const int k = out->face[i], s = kFaceTable.suit[k];
+      out->score[i] =
+          pairLess_[pairCase_[i]] + pungLess_[i] + bonusLess_[s] + same + runsLess_[k] * shun;
     }
   }
 
@@ -203,9 +239,7 @@ class FaceScorer {
   int pungLess_[kAutoHandSlots];  // by face
   int bonus_ = 0;
   int bonusLess_[kAutoSuitCount] = {};  // the change of the bonus with one tile of the class less
-  uint64_t counts_[kRunSuits];  // run counts of the suits
-  unsigned held_[kAutoSuitCount] = {};  // only the suits' are set
-  int units_[kRunSuits];
+  int8_t runsLess_[kAutoIndexCount + 1] = {};  // by face: the change of its suit's run units
   int same_ = 0;  // the score's parts no face changes
 };
 

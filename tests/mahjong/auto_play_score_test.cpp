@@ -204,4 +204,35 @@ TEST(PickAutoDiscard, HandsPastTheUsualCountsScoreAsAlone) {
   }
 }
 
+// Hands scored one after another whose suit shows the same run counts but differs in a pung
+// (a pung's run count is 0, as an absent rank's) or in whether an open sequence's completion
+// is live: each must score as scoring every position alone, whichever came first.
+TEST(PickAutoDiscard, HandsAlikeInRunCountsScoreApart) {
+  struct Case {
+    std::vector<int> ranks;
+    int deadFace;  // a face with no copies left, 0 for none
+  };
+  const Case cases[] = {
+      {{4, 5, 31, 31}, 5},   {{3, 3, 3, 4, 5}, 5},  // 3-4-5 once a 3 is left out
+      {{2, 3, 7, 7}, 0},     {{2, 3, 7, 7}, 4},     // 2-3 open while a 4 is live
+      {{5, 6, 6, 7, 9}, 0},  {{5, 6, 6, 7, 9}, 8},  {{5, 5, 5, 6, 6, 6}, 7},
+  };
+  for (int pass = 0; pass < 2; ++pass) {  // both orders
+    for (int c = 0; c < 7; ++c) {
+      const Case& one = cases[pass == 0 ? c : 6 - c];
+      const Hand h(one.ranks);
+      Remaining live;
+      if (one.deadFace != 0) live.counts[one.deadFace] = 0;
+      const int suits[kAutoSuitCount] = {};
+      const int n = static_cast<int>(one.ranks.size());
+      int alone[kAutoHandSlots] = {};
+      for (int i = 0; i < n; ++i) alone[i] = ScoreHand(h.tiles, live.counts, suits, i, AiWeights(), n);
+      int scores[kAutoHandSlots];
+      ScoreEveryPosition(h.tiles, live.counts, suits, AiWeights(), n, scores);
+      EXPECT_TRUE(std::equal(std::begin(scores), std::end(scores), std::begin(alone)))
+          << "case " << c << " pass " << pass;
+    }
+  }
+}
+
 }  // namespace
