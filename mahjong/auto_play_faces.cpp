@@ -115,15 +115,21 @@ const SuitRuns& SuitRunsOf(uint64_t counts, unsigned held, unsigned pungs,
 
 // What a face's count is: a pair, a pung, four, and the count as the runs read it. Read
 // from a table: counts come in no order a branch predictor learns.
+// With one tile less a pung leaves a pair and a pair one tile: the pair count moves by
+// pung - pair (pairMove, -1 to 1) and the pungs by four - pung (pungMove).
 struct CountParts {
-  int8_t pair, pung, four, run;
+  int8_t pair, pung, run, held;  // held: the run count is not 0
+  int8_t pairMove, pungMove;
 };
 constexpr struct CountPartsTable {
   CountParts parts[16];
   constexpr CountPartsTable() : parts() {
-    for (int c = 0; c < 16; ++c)
-      parts[c] = {static_cast<int8_t>(c == 2), static_cast<int8_t>(c == 3),
-                  static_cast<int8_t>(c == 4), static_cast<int8_t>(RunCount(c))};
+    for (int c = 0; c < 16; ++c) {
+      const int pair = c == 2, pung = c == 3, four = c == 4;
+      parts[c] = {static_cast<int8_t>(pair),        static_cast<int8_t>(pung),
+                  static_cast<int8_t>(RunCount(c)), static_cast<int8_t>(RunCount(c) != 0),
+                  static_cast<int8_t>(pung - pair), static_cast<int8_t>(four - pung)};
+    }
   }
   const CountParts& operator[](int c) const { return parts[c]; }
 } kCountParts;
@@ -165,9 +171,9 @@ class FaceScorer {
     int all = 0, pairs = 0, live = 0, pungs = 0;
     int perSuit[kAutoSuitCount] = {};
     uint64_t counts[kAutoSuitCount] = {};
-    unsigned held[kAutoSuitCount] = {}, pungRanks[kAutoSuitCount] = {};
+    uint64_t heldFaces = 0, pungFaces = 0;  // by face: run count not 0, three held
     for (int i = 0; i < f.nFaces; ++i) {
-      const int k = f.face[i], c = cnt_[k], s = kFaceTable.suit[k], r = kFaceTable.rank[k];
+      const int k = f.face[i], c = cnt_[k], s = kFaceTable.suit[k];
       all |= c;
       perSuit[s] += c;
       const CountParts& parts = kCountParts[c & 15];  // counts past 15 are given up below
@@ -177,13 +183,11 @@ class FaceScorer {
       pairs += parts.pair;
       live += isLive & parts.pair;
       pungs += parts.pung * pungValue;
-      // a pung leaves a pair, a pair one tile: the pair count moves by pung - pair, and the
-      // live count with it when the face is live
-      pairCase_[i] = static_cast<int8_t>(2 * (parts.pung - parts.pair + 1) + isLive);
-      pungLess_[i] = (parts.four - parts.pung) * pungValue;
-      counts[s] |= static_cast<uint64_t>(parts.run) << (4 * r);
-      held[s] |= static_cast<unsigned>(parts.run != 0) << r;
-      pungRanks[s] |= static_cast<unsigned>(parts.pung) << r;
+      pairCase_[i] = static_cast<int8_t>(2 * (parts.pairMove + 1) + isLive);
+      pungLess_[i] = parts.pungMove * pungValue;
+      counts[s] |= static_cast<uint64_t>(parts.run) << (4 * kFaceTable.rank[k]);
+      heldFaces |= static_cast<uint64_t>(parts.held) << k;
+      pungFaces |= static_cast<uint64_t>(parts.pung) << k;
     }
     if (all >= 16) return false;
     SumBonus(suitCount, perSuit);
@@ -193,9 +197,11 @@ class FaceScorer {
     }
     int allUnits = 0;
     for (int s = 0; s < kRunSuits; ++s) {
-      const unsigned both = held[s] | pungRanks[s];
+      const unsigned held = static_cast<unsigned>(heldFaces >> (10 * s)) & 1023u;
+      const unsigned pungRanks = static_cast<unsigned>(pungFaces >> (10 * s)) & 1023u;
+      const unsigned both = held | pungRanks;
       if ((both & both >> 1) == 0) continue;  // no neighbours, with or without a tile: no runs
-      const SuitRuns& runs = SuitRunsOf(counts[s], held[s], pungRanks[s], remaining + s * 10);
+      const SuitRuns& runs = SuitRunsOf(counts[s], held, pungRanks, remaining + s * 10);
       allUnits += runs.units;
       std::memcpy(runsLess_ + s * 10, runs.less, sizeof runs.less);
     }
