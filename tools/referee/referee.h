@@ -110,15 +110,17 @@ class CReferee {
 
   static constexpr int kFaceTableIds = 160;
   // The cards every chair has seen (laid down or in a discard list) and those laid down,
-  // with their counts by seen slot and, for the laid ones, by owner and suit class. Within a
-  // hand both sets only grow and a discard list only loses its last card to a claim, so a
-  // pick adds what is new: laid positions when there are more of them, each list from its
-  // last card read on. A card id past the sets makes every pick count from scratch.
+  // with the copies not seen by seen slot (4 less the seen) and, for the laid ones, their
+  // counts by owner and suit class. Within a hand both sets only grow and a discard list only
+  // loses its last card to a claim, so a pick adds what is new: laid positions when there are
+  // more of them, each list whose length or last card changed from its last card read on. A
+  // card id past the sets makes every pick count from scratch.
   struct SeenCards {
     std::bitset<kFaceTableIds> seen, laid;
-    int counts[kSeenSlots];
+    int remaining[kSeenSlots];
     int laidSuits[4][kAutoSuitCount + 1];
     size_t discardsRead[4];
+    int lastDiscard[4];  // each list's last card when it was read, -1 for an empty list
     int laidRead;
     int laidGeneration;  // LaidGeneration() when the laid positions were last read
     bool stray;

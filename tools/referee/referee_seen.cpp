@@ -9,9 +9,10 @@
 void CReferee::ResetSeen() {
   seen_.seen.reset();
   seen_.laid.reset();
-  ZeroBytes(seen_.counts, sizeof seen_.counts);
+  std::fill(std::begin(seen_.remaining), std::end(seen_.remaining), 4);
   ZeroBytes(seen_.laidSuits, sizeof seen_.laidSuits);
   std::fill(std::begin(seen_.discardsRead), std::end(seen_.discardsRead), 0);
+  std::fill(std::begin(seen_.lastDiscard), std::end(seen_.lastDiscard), -1);
   seen_.laidRead = 0;
   seen_.laidGeneration = -1;
   seen_.stray = false;
@@ -31,13 +32,16 @@ bool CReferee::UpdateSeen() {
   seen_.laidGeneration = generation;
   for (int c = 0; c < 4; ++c) {
     const std::vector<int>& list = rules_->Discards(c);
+    const int last = list.empty() ? -1 : list.back();
+    if (list.size() == seen_.discardsRead[c] && last == seen_.lastDiscard[c]) continue;
+    seen_.lastDiscard[c] = last;
     const size_t read = std::min(seen_.discardsRead[c], list.size());
     for (size_t i = read > 0 ? read - 1 : 0; i < list.size(); ++i) {
       const int card = list[i];
       if (card < 0 || card >= kFaceTableIds) return !(seen_.stray = true);
       if (seen_.seen[static_cast<size_t>(card)]) continue;
       seen_.seen.set(static_cast<size_t>(card));
-      ++seen_.counts[seenSlot_[card]];
+      --seen_.remaining[seenSlot_[card]];
     }
     seen_.discardsRead[c] = list.size();
   }
@@ -58,7 +62,7 @@ bool CReferee::UpdateLaid() {
     if (r.nOwner >= 0 && r.nOwner < 4) ++seen_.laidSuits[r.nOwner][SuitSlot(slot)];
     if (seen_.seen[static_cast<size_t>(card)]) continue;  // read before in a discard list
     seen_.seen.set(static_cast<size_t>(card));
-    ++seen_.counts[slot];
+    --seen_.remaining[slot];
   }
   seen_.laidRead = laid;
   return true;
@@ -66,7 +70,7 @@ bool CReferee::UpdateLaid() {
 
 void CReferee::RemainingFromSeen(int chair, const int* slots, int n, int* remaining,
                                  int* suits) const {
-  for (int k = 0; k < kSeenSlots; ++k) remaining[k] = 4 - seen_.counts[k];
+  std::copy(std::begin(seen_.remaining), std::end(seen_.remaining), remaining);
   for (int i = 0; i < n; ++i) --remaining[slots[i]];
   std::copy(seen_.laidSuits[chair], seen_.laidSuits[chair] + kAutoSuitCount + 1, suits);
 }
