@@ -138,6 +138,8 @@ constexpr struct CountPartsTable {
 // score once one tile of it is left out.
 struct FaceScores {
   int nFaces = 0;
+  int nFaceless = 0;     // positions holding face 0
+  bool outside = false;  // a position holding no face index at all: nothing counted
   int face[kAutoHandSlots];
   int first[kAutoHandSlots];
   int score[kAutoHandSlots];
@@ -153,7 +155,11 @@ class FaceScorer {
     int nFaces = 0;
     for (int i = 0; i < n; ++i) {
       const int k = index[i];
-      if (k == 0) continue;
+      if (static_cast<unsigned>(k - 1) >= kAutoIndexCount - 1u) {
+        if (k != 0) return !(out->outside = true);
+        ++out->nFaceless;
+        continue;
+      }
       out->face[nFaces] = k;  // kept only for a face not met before
       out->first[nFaces] = i;
       nFaces += cnt_[k]++ == 0 ? 1 : 0;
@@ -348,11 +354,10 @@ int PickAutoDiscard(const int* hand, const int* remaining, const int* suitCount,
 int PickAutoDiscardOfFaces(const int* index, int n, const int* remaining, const int* suitCount,
                            const AiWeights& w) {
   n = Positions(n);
-  unsigned outside = 0;
-  for (int i = 0; i < n; ++i) outside |= static_cast<unsigned>(index[i] - 1) >= kAutoIndexCount - 1u;
-  if (outside != 0) return -1;
   FaceScores faces;
-  if (!ScoreFaces(index, n, remaining, suitCount, w, &faces)) {
+  const bool scored = ScoreFaces(index, n, remaining, suitCount, w, &faces);
+  if (faces.outside || faces.nFaceless != 0) return -1;
+  if (!scored) {
     int scores[kAutoHandSlots] = {};
     for (int i = 0; i < n; ++i) scores[i] = ScoreIndexed(index, n, remaining, suitCount, i, w);
     return PickBestScore(scores);

@@ -153,6 +153,18 @@ void ExpectFacesPickAsCards(const int* hand, const int* remaining, const int* su
   EXPECT_EQ(PickAutoDiscardOfFaces(faces, handSize, remaining, suits, w), expected);
 }
 
+TEST(PickAutoDiscardOfFaces, RefusesEntriesThatAreNoFaceIndex) {
+  Remaining live;
+  const int suits[kAutoSuitCount] = {};
+  const std::vector<int> hands[] = {{1, 2, 0}, {1, 2, 49}, {-3, 1}, {5, 5, 1000}, {10, 0}};
+  for (const std::vector<int>& faces : hands) {
+    EXPECT_EQ(PickAutoDiscardOfFaces(faces.data(), static_cast<int>(faces.size()), live.counts,
+                                     suits, AiWeights()),
+              -1)
+        << faces.back();
+  }
+}
+
 // The scores reuse the whole hand's parts for each face left out and the discard is chosen
 // among faces; both must agree with scoring every position on its own.
 TEST(PickAutoDiscard, EveryPositionScoresAsScoringItAlone) {
