@@ -21,6 +21,17 @@ ActionBody Action(int chair, int source, int tile, const int* cards, int kind) {
   body.nKongKind = kind;
   return body;
 }
+// An insertion sort keeping equal entries in their order, for the four answers at most: a
+// stable sort of the library takes a buffer from the heap.
+template <typename T, typename Less>
+void SortStably(T* items, int n, Less less) {
+  for (int i = 1; i < n; ++i) {
+    const T item = items[i];
+    int j = i;
+    for (; j > 0 && less(item, items[j - 1]); --j) items[j] = items[j - 1];
+    items[j] = item;
+  }
+}
 }  // namespace
 
 uint32_t CReferee::NextRandom() {
@@ -116,8 +127,7 @@ int CReferee::ArbitrateClaims(int discarder, int card) {
     answers[nAnswers++] = {c, op, rules_->GetClaimPriority(c, discarder, op),
                            start + NextRandom() % kAnswerSpreadMs};
   }
-  std::stable_sort(answers, answers + nAnswers,
-                   [](const Claim& a, const Claim& b) { return a.at < b.at; });
+  SortStably(answers, nAnswers, [](const Claim& a, const Claim& b) { return a.at < b.at; });
   Claim parked[4];
   int nParked = 0;
   for (int a = 0; a < nAnswers; ++a) {
@@ -149,8 +159,8 @@ int CReferee::ArbitrateClaims(int discarder, int card) {
     const int done = CarryOut(claim, discarder, card);
     if (done != kNobody) return done;
   }
-  std::stable_sort(parked, parked + nParked,
-                   [](const Claim& a, const Claim& b) { return a.priority > b.priority; });
+  SortStably(parked, nParked,
+             [](const Claim& a, const Claim& b) { return a.priority > b.priority; });
   for (int p = 0; p < nParked; ++p) {
     clock_->now = std::max(clock_->now, start + kWindowMs);  // the window has run out
     const int done = CarryOut(parked[p], discarder, card);
