@@ -165,29 +165,33 @@ class FaceScorer {
       nFaces += cnt_[k]++ == 0 ? 1 : 0;
     }
     out->nFaces = nFaces;
+    if (n - out->nFaceless >= 16) {  // only so many tiles can make a count past four bits
+      for (int f = 0; f < nFaces; ++f) {
+        if (cnt_[out->face[f]] >= 16) return false;
+      }
+    }
     return (cnt_[10] | cnt_[20] | cnt_[30]) == 0;
   }
 
   // The whole hand's parts and what leaving out one tile of each face changes in its own
-  // face's pairs and pungs; false when a count does not fit four bits. Sums kept in locals:
-  // the remaining counts are read through a pointer that could alias members.
-  bool Sum(const FaceScores& f, const int* suitCount) {
+  // face's pairs and pungs; every count fits four bits. Sums kept in locals: the remaining
+  // counts are read through a pointer that could alias members.
+  void Sum(const FaceScores& f, const int* suitCount) {
     const int* remaining = remaining_;
     const int pnpn = w_.nPnPn, use = w_.nUse;
-    int all = 0, pairs = 0, live = 0, pungs = 0;
+    int pairsLive = 0;  // the pairs, and at bit 16 the live ones
+    int pungs = 0;
     int perSuit[kAutoSuitCount] = {};
     uint64_t counts[kAutoSuitCount] = {};
     uint64_t heldFaces = 0, pungFaces = 0;  // by face: run count not 0, three held
     for (int i = 0; i < f.nFaces; ++i) {
       const int k = f.face[i], c = cnt_[k], s = kFaceTable.suit[k];
-      all |= c;
       perSuit[s] += c;
-      const CountParts& parts = kCountParts[c & 15];  // counts past 15 are given up below
+      const CountParts& parts = kCountParts[c];
       const int rem = remaining[k];
       const int isLive = rem > 0 ? 1 : 0;
       const int pungValue = pnpn + (rem != 0 ? use : 0);
-      pairs += parts.pair;
-      live += isLive & parts.pair;
+      pairsLive += parts.pair * (1 + (isLive << 16));
       pungs += parts.pung * pungValue;
       pairCase_[i] = static_cast<int8_t>(2 * (parts.pairMove + 1) + isLive);
       pungLess_[i] = parts.pungMove * pungValue;
@@ -195,7 +199,7 @@ class FaceScorer {
       heldFaces |= static_cast<uint64_t>(parts.held) << k;
       pungFaces |= static_cast<uint64_t>(parts.pung) << k;
     }
-    if (all >= 16) return false;
+    const int pairs = pairsLive & 0xFFFF, live = pairsLive >> 16;
     SumBonus(suitCount, perSuit);
     for (int c = 0; c < 3; ++c) {  // pair count moving by c - 1, with and without live
       pairLess_[2 * c] = PairPart(pairs + c - 1, live, w_);
@@ -212,7 +216,6 @@ class FaceScorer {
       std::memcpy(runsLess_ + s * 10, runs.less, sizeof runs.less);
     }
     same_ = allUnits * w_.nShun + bonus_ + pungs;
-    return true;
   }
 
   // The scores of the hand less one tile of each face, without branches.
@@ -259,7 +262,8 @@ class FaceScorer {
 bool ScoreFaces(const int* index, int n, const int* remaining, const int* suitCount,
                 const AiWeights& w, FaceScores* out) {
   FaceScorer scorer(remaining, w);
-  if (!scorer.Count(index, n, out) || !scorer.Sum(*out, suitCount)) return false;
+  if (!scorer.Count(index, n, out)) return false;
+  scorer.Sum(*out, suitCount);
   scorer.ScoreAll(out);
   return true;
 }
