@@ -99,7 +99,7 @@ SuitRuns ComputeSuitRuns(uint64_t counts, unsigned held, unsigned pungs, const i
 // most 32 tiles, so units and changes fit a byte.
 const SuitRuns& SuitRunsOf(uint64_t counts, unsigned held, unsigned pungs,
                            const int* remaining) {
-  constexpr int kBits = 10;
+  constexpr int kBits = 12;  // 96 KB a thread: room for the suits of many hands
   thread_local SuitRuns table[1 << kBits];
   const unsigned both = held | pungs;
   unsigned live = 0;  // only the completions the open sequences can ask for
