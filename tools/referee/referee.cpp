@@ -168,18 +168,27 @@ int CReferee::OwnTurn(int chair, int drawn) {
 }
 
 int CReferee::PickDiscard(int chair) {
-  // The chair's held cards in deck order (as GetHeldCards lists them) and their seen slots.
+  // The chair's held cards in deck order (as GetHeldCards lists them), their seen slots and
+  // the copies neither seen nor held, in one pass.
+  int positions[kAutoHandSlots];
+  const int n = rules_->HeldPositions(chair, positions, kAutoHandSlots);
+  const std::vector<CardRecord>& deck = rules_->Deck();
   int hand[kAutoHandSlots + 1];
-  const int n = HeldCards(chair, hand);
   std::fill(hand + n, std::end(hand), -1);
   int slots[kAutoHandSlots];
-  for (int i = 0; i < n; ++i) slots[i] = SeenSlot(hand[i]);
   int remaining[kSeenSlots];  // the spare slot past the faces is counted and not read
   int suits[kAutoSuitCount + 1];
-  if (UpdateSeen())
-    RemainingFromSeen(chair, slots, n, remaining, suits);
+  const bool kept = UpdateSeen();
+  if (kept)
+    SeenFor(chair, remaining, suits);
   else
-    CountSeen(chair, hand, n, remaining, suits);
+    std::fill(std::begin(remaining), std::end(remaining), 0);  // counted from scratch below
+  for (int i = 0; i < n; ++i) {
+    hand[i] = deck[static_cast<size_t>(positions[i])].nCard;
+    slots[i] = SeenSlot(hand[i]);
+    --remaining[slots[i]];
+  }
+  if (!kept) CountSeen(chair, hand, n, remaining, suits);
 #ifndef NDEBUG
   int recount[kAutoIndexCount];
   int recountSuits[kAutoSuitCount + 1];

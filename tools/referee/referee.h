@@ -94,8 +94,9 @@ class CReferee {
   bool UpdateSeen();
   bool UpdateLaid();
   int LaidGeneration() const;
-  // slots: the seen slots of the chair's held cards; remaining: kSeenSlots entries.
-  void RemainingFromSeen(int chair, const int* slots, int n, int* remaining, int* suits) const;
+  // The copies not seen by seen slot (kSeenSlots entries; the chair's own hand is not taken
+  // off) and the chair's laid-down cards by suit class, as kept across the hand.
+  void SeenFor(int chair, int* remaining, int* suits) const;
   void CountSeen(int chair, const int* hand, int n, int* remaining, int* suits) const;
 
   // The slot a card's face is counted in when the discard is picked: its face index, or

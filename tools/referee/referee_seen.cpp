@@ -68,10 +68,8 @@ bool CReferee::UpdateLaid() {
   return true;
 }
 
-void CReferee::RemainingFromSeen(int chair, const int* slots, int n, int* remaining,
-                                 int* suits) const {
+void CReferee::SeenFor(int chair, int* remaining, int* suits) const {
   std::copy(std::begin(seen_.remaining), std::end(seen_.remaining), remaining);
-  for (int i = 0; i < n; ++i) --remaining[slots[i]];
   std::copy(seen_.laidSuits[chair], seen_.laidSuits[chair] + kAutoSuitCount + 1, suits);
 }
 
