@@ -65,8 +65,12 @@ int CReferee::HeldOfFace(int chair, int tile, int* out, int n) const {
 // -1 when no own kong was made; kOver when the hand ended; else the replacement is drawn.
 int CReferee::TryOwnKong(int chair) {
   const int* counts = rules_->CountTable(chair);
-  int fours = 0;  // seldom any: counted first in one pass without branches
-  for (int face = 1; face < 38; ++face) fours += counts[face] == 4 ? 1 : 0;
+  // Seldom any four: first whether any count has the bit of four (one pass that folds into
+  // wide ors), then the fours counted.
+  int any = 0;
+  for (int face = 1; face < 38; ++face) any |= counts[face];
+  int fours = 0;
+  for (int face = 1; face < 38 && (any & 4) != 0; ++face) fours += counts[face] == 4 ? 1 : 0;
   for (int face = 1; face < 38 && fours > 0; ++face) {
     if (counts[face] != 4) continue;
     int cards[4];
