@@ -95,6 +95,8 @@ class CVelkaRules : public CMahjongTable {
   int OnExposedKongDone(const ActionBody& body) override { return RecordClaimSource(body); }
   int ClearKongState() override { return CMahjongTable::ClearKongState(); }
   int GetClaimOptions(int chair, int tile, WinResult* result, int mask) override;
+  // The win checks here leave a result as it was (CanWin reads the counts only).
+  bool ClaimResultWrittenOnlyOnWin() const override { return true; }
   virtual int GetClaimPriority(int chair, int discarder, int ops) const;
   virtual int IsOtherWinPending(const WinBody& body);
   virtual int RecordClaimSource(const ActionBody& body);
