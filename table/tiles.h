@@ -53,16 +53,23 @@ struct FaceCache {
   bool valid;
   int index[kFaceCacheIds];
   int face[kFaceCacheIds];
+  bool named[kFaceCacheIds];  // HasSuitAndRank
 };
 extern FaceCache g_faces;
 int IndexFromHooks(int card, int rule);
 int FaceFromHooks(int card, int rule);
+bool NamedByHooks(int card, int rule);
 inline bool Cached(int card) { return g_faces.valid && card >= 0 && card < kFaceCacheIds; }
 }  // namespace tiles_detail
 
 inline int CardToIndex(int card, int rule) {
   return tiles_detail::Cached(card) ? tiles_detail::g_faces.index[card]
                                     : tiles_detail::IndexFromHooks(card, rule);
+}
+// The suit hook answers other than -1 and the rank hook other than 0.
+inline bool HasSuitAndRank(int card, int rule) {
+  return tiles_detail::Cached(card) ? tiles_detail::g_faces.named[card]
+                                    : tiles_detail::NamedByHooks(card, rule);
 }
 int IndexToCard(int index, int rule);
 int SameFace(int cardA, int cardB, int rule);

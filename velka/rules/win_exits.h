@@ -37,9 +37,12 @@ inline bool HasOddCount(const int* counts, int at) {
 }
 
 // A held face that thirteen orphans cannot use.
+// The added face settles most calls alone; past it, an orphan face's count adds nothing.
 inline bool HasFaceOutsideOrphans(const int* counts, int at) {
+  const bool atOutside = at > 0 && at < kCountSlots && !((kTerminalHonourFaces >> at) & 1);
+  if (atOutside && counts[at] != -1) return true;
   for (int i = 1; i < kCountSlots; ++i) {
-    if (counts[i] + (i == at ? 1 : 0) != 0 && !((kTerminalHonourFaces >> i) & 1)) return true;
+    if (counts[i] != 0 && i != at && !((kTerminalHonourFaces >> i) & 1)) return true;
   }
   return false;
 }
