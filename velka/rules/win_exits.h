@@ -15,15 +15,19 @@ constexpr uint64_t kTerminalHonourFaces =
 
 // A lone tile that no meld and no pair can take: one copy of a suited face with neither
 // neighbour held, or of an honour where honour chows are not played. No standard reading.
+// The honours first: seven counts alone, and a lone honour is the likeliest find.
 inline bool HasStrandedTile(const int* counts, int at, bool honourChows) {
-  int c[40];
+  if (!honourChows) {
+    for (int i = 31; i <= 37; ++i) {
+      if (counts[i] + (i == at ? 1 : 0) == 1) return true;
+    }
+  }
+  int c[32];
   std::memcpy(c, counts, sizeof c);
-  if (at > 0 && at < 40) ++c[at];
+  if (at > 0 && at < 32) ++c[at];
   // Without an early exit, so that the faces are compared side by side.
   int lone = 0;
   for (int i = 1; i < 30; ++i) lone |= (c[i] == 1) & (c[i - 1] == 0) & (c[i + 1] == 0);
-  if (lone || honourChows) return lone != 0;
-  for (int i = 31; i <= 37; ++i) lone |= c[i] == 1;
   return lone != 0;
 }
 
