@@ -31,11 +31,14 @@ inline bool HasStrandedTile(const int* counts, int at, bool honourChows) {
   return lone != 0;
 }
 
-// A count of one or three somewhere: no seven pairs.
+// A count of one or three somewhere: no seven pairs. The added face first: a drawn tile
+// of a new face settles it at once.
+inline bool IsOddCount(int c) { return (c | 2) == 3; }
 inline bool HasOddCount(const int* counts, int at) {
+  const bool added = at > 0 && at < kCountSlots;
+  if (added && IsOddCount(counts[at] + 1)) return true;
   for (int i = 0; i < kCountSlots; ++i) {
-    const int c = counts[i] + (i == at && at > 0 ? 1 : 0);
-    if (c == 1 || c == 3) return true;
+    if (IsOddCount(counts[i]) && !(added && i == at)) return true;
   }
   return false;
 }
