@@ -5,10 +5,10 @@
 
 namespace {
 
-constexpr int kIdsPerSuit = 36;
-constexpr int kFirstHonour = 108;
-constexpr int kFirstFlower = 136;
-constexpr int kLastFlower = 151;
+using tiles_detail::kFirstFlower;
+using tiles_detail::kFirstHonour;
+using tiles_detail::kIdsPerSuit;
+using tiles_detail::kLastFlower;
 // IndexToCard searches this many ids, which covers every default face.
 constexpr int kIndexSearchIds = 168;
 
@@ -108,19 +108,6 @@ void DeclarePureFaceHooks(SuitHook suit, RankHook rank) {
   RebuildFaceCache();
 }
 
-int SuitOfCard(int card, int rule) {
-  if (card < 0 || card > kLastFlower) return -1;
-  if (card >= kFirstFlower) return 4;
-  if (card >= kFirstHonour) return 3;
-  return card / kIdsPerSuit;
-}
-
-int RankOfCard(int card, int rule) {
-  if (card < 0 || card > kLastFlower) return 0;
-  if (card >= kFirstFlower) return card - 135;
-  if (card >= kFirstHonour) return (card - kFirstHonour) % 7 + 1;
-  return card % 9 + 1;
-}
 
 int IsFlowerIndex(int index, int, int, int) { return index / 10 > 3 ? 1 : 0; }
 

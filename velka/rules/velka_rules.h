@@ -62,8 +62,9 @@ class CVelkaRules : public CMahjongTable {
   virtual int GetRecordedNextBanker(const GameResultRecord* record, int x) const;
   void Shuffle() override;
   int CheckDeck() const override;
-  int GetSuit(int card) const override { return VelkaSuitHook(card, m_nRule); }
-  int GetRank(int card) const override { return VelkaRankHook(card, m_nRule); }
+  // The default hooks' answers, as VelkaSuitHook and VelkaRankHook give them.
+  int GetSuit(int card) const override { return SuitOfCard(card, m_nRule); }
+  int GetRank(int card) const override { return RankOfCard(card, m_nRule); }
 
   // ---- Claims, draws and melds ----
   int PlayCards(int chair, const int* cards) override;
