@@ -96,8 +96,6 @@ class CVelkaRules : public CMahjongTable {
   int OnExposedKongDone(const ActionBody& body) override { return RecordClaimSource(body); }
   int ClearKongState() override { return CMahjongTable::ClearKongState(); }
   int GetClaimOptions(int chair, int tile, WinResult* result, int mask) override;
-  // The win checks here leave a result as it was (CanWin reads the counts only).
-  bool ClaimResultWrittenOnlyOnWin() const override { return true; }
   virtual int GetClaimPriority(int chair, int discarder, int ops) const;
   virtual int IsOtherWinPending(const WinBody& body);
   virtual int RecordClaimSource(const ActionBody& body);
@@ -177,6 +175,8 @@ class CVelkaRules : public CMahjongTable {
   // True when, without wild tiles, the first exits of all three tests CanWin asks reject
   // the counts (as PrepareCounts leaves them) with the tile: CanWin then answers no.
   bool RulesOutWin(const int* counts, int tile, int firstShape) const;
+  // The win checks of GetClaimOptions leave a result as it was: CanWin reads the counts only.
+  bool ClaimResultWrittenOnlyOnWin() const override { return true; }
   static void NoteFindBestWin();
   int RunSearch(const int* counts, int tile, int request, int chair, WinResult* result,
                 int threshold);
