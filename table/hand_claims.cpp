@@ -103,8 +103,7 @@ int HonourChowThrough(const HeldAt& held, int index) {
 int CanChowWithoutJokers(const int* table, int tile, int joker1, int joker2, int rule) {
   const HandHooks& hooks = CurrentHandHooks();
   const int index = CardToIndex(tile, rule);
-  const bool added = hooks.suit(tile, rule) != -1 && hooks.rank(tile, rule) != 0 &&
-                     index > 0 && InCountTable(index);
+  const bool added = HasSuitAndRank(tile, rule) && index > 0 && InCountTable(index);
   const RaisedHeld held{table, added ? index : 0};
   if (!hooks.isHonour(index, joker1, joker2, rule)) return SuitedChowThrough(held, index);
   return (rule & RULE_HONOUR_CHOW) ? HonourChowThrough(held, index) : 0;

@@ -54,9 +54,11 @@ int CMahjongTable::PlayCards(int chair, const int* cards) {
   else
     OnPlainDiscarded(chair, card);
   const int next = NextChair(chair);
+  const bool keepsScratch = ClaimResultWrittenOnlyOnWin();
+  WinResult scratch;
+  ClearWinResult(&scratch);
   for (int i = 0; i < m_nChairs; ++i) {
-    WinResult scratch;
-    ClearWinResult(&scratch);
+    if (i > 0 && (!keepsScratch || (m_dwPGCHFlags[i - 1] & CLAIM_WIN))) ClearWinResult(&scratch);
     m_dwPGCHFlags[i] = GetClaimOptions(i, card, &scratch, i == next ? 15 : 11);
   }
   for (int i = 0; i < m_nChairs; ++i) {

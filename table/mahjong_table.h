@@ -281,6 +281,9 @@ class CMahjongTable : public CCardTable {
   bool ClaimTimeLeft(uint32_t stamp, int64_t thresholdMs);
   int RobKongWinPendingSince(const ActionBody& body, uint32_t start);
   void LoweredCounts(int chair, int tile, int request, int* out) const;
+  // True where GetClaimOptions writes its WinResult only when it reports a win: the
+  // discard then clears one scratch for all chairs instead of one per chair.
+  virtual bool ClaimResultWrittenOnlyOnWin() const { return false; }
   int LayMeld(int family, const ActionBody& body, int ownCards, int ownState,
               int tileState, bool takeTile, bool fromDiscard);
   int ScoreCandidates(int source, int skip, int tile, int request);

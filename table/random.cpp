@@ -5,7 +5,7 @@
 
 namespace {
 
-class BuiltInRandom : public RandomSource {
+class BuiltInRandom final : public RandomSource {
  public:
   uint32_t Next() override {
     if (!seeded_) Seed(FreshSeed());
@@ -44,6 +44,34 @@ RandomSource* SetRandomSource(RandomSource* source) {
 }
 
 void SeedRandom(uint32_t seed) { BuiltIn().Seed(seed); }
+
+namespace {
+
+// The body of RandomBetween(0, top) for top > 0, on a known source.
+template <class Source>
+int DrawUpTo(Source& source, int top) {
+  return static_cast<int>(source.Next() % (static_cast<uint64_t>(top) + 1));
+}
+
+template <class Source>
+void ShuffleWith(Source& source, int* values, int n) {
+  for (int i = n - 1; i > 0; --i) {
+    const int j = DrawUpTo(source, i);
+    const int t = values[i];
+    values[i] = values[j];
+    values[j] = t;
+  }
+}
+
+}  // namespace
+
+// The built-in generator is called directly: a deal draws over a hundred numbers.
+void RandomShuffle(int* values, int n) {
+  if (g_source)
+    ShuffleWith(*g_source, values, n);
+  else
+    ShuffleWith(BuiltIn(), values, n);
+}
 
 int RandomBetween(int a, int b) {
   if (a == b) return a;

@@ -20,3 +20,6 @@ void SeedRandom(uint32_t seed);
 
 // a when a == b; else a value in a..b (the bounds are taken in either order).
 int RandomBetween(int a, int b);
+// Shuffles values[0..n) in place, Fisher-Yates from the top: for i = n-1 down to 1 it swaps
+// values[i] with values[RandomBetween(0, i)], drawing exactly what those calls would draw.
+void RandomShuffle(int* values, int n);

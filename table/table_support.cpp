@@ -21,13 +21,10 @@ int RandomDicePair(int* outDie1, int* outDie2, int /*salt*/) {
 
 int RandomPermutation(std::vector<int>& list, int n, int /*salt*/) {
   if (n <= 0) return 1;
-  std::vector<int> order(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) order[static_cast<size_t>(i)] = i;
+  if (list.size() < static_cast<size_t>(n)) list.resize(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) list[static_cast<size_t>(i)] = i;
   // Fisher-Yates: the same distribution as drawing until every number has come up.
-  for (int i = n - 1; i > 0; --i) std::swap(order[static_cast<size_t>(i)],
-                                            order[static_cast<size_t>(RandomBetween(0, i))]);
-  if (list.size() < order.size()) list.resize(order.size());
-  std::copy(order.begin(), order.end(), list.begin());
+  RandomShuffle(list.data(), n);
   return 1;
 }
 

@@ -5,10 +5,10 @@
 
 namespace {
 
-constexpr int kIdsPerSuit = 36;
-constexpr int kFirstHonour = 108;
-constexpr int kFirstFlower = 136;
-constexpr int kLastFlower = 151;
+using tiles_detail::kFirstFlower;
+using tiles_detail::kFirstHonour;
+using tiles_detail::kIdsPerSuit;
+using tiles_detail::kLastFlower;
 // IndexToCard searches this many ids, which covers every default face.
 constexpr int kIndexSearchIds = 168;
 
@@ -52,6 +52,10 @@ int FaceFromHooks(int card, int rule) {
   return MakeIndex(g_hooks.suit(card, rule), g_hooks.rank(card, rule));
 }
 
+bool NamedByHooks(int card, int rule) {
+  return g_hooks.suit(card, rule) != -1 && g_hooks.rank(card, rule) != 0;
+}
+
 }  // namespace tiles_detail
 
 namespace {
@@ -59,6 +63,7 @@ namespace {
 using tiles_detail::FaceFromHooks;
 using tiles_detail::g_faces;
 using tiles_detail::IndexFromHooks;
+using tiles_detail::NamedByHooks;
 
 void RebuildFaceCache() {
   g_faces.valid = IsPurePair(g_hooks.suit, g_hooks.rank);
@@ -66,6 +71,7 @@ void RebuildFaceCache() {
   for (int card = 0; card < kFaceCacheIds; ++card) {
     g_faces.index[card] = IndexFromHooks(card, 0);
     g_faces.face[card] = FaceFromHooks(card, 0);
+    g_faces.named[card] = NamedByHooks(card, 0);
   }
 }
 
@@ -102,19 +108,6 @@ void DeclarePureFaceHooks(SuitHook suit, RankHook rank) {
   RebuildFaceCache();
 }
 
-int SuitOfCard(int card, int rule) {
-  if (card < 0 || card > kLastFlower) return -1;
-  if (card >= kFirstFlower) return 4;
-  if (card >= kFirstHonour) return 3;
-  return card / kIdsPerSuit;
-}
-
-int RankOfCard(int card, int rule) {
-  if (card < 0 || card > kLastFlower) return 0;
-  if (card >= kFirstFlower) return card - 135;
-  if (card >= kFirstHonour) return (card - kFirstHonour) % 7 + 1;
-  return card % 9 + 1;
-}
 
 int IsFlowerIndex(int index, int, int, int) { return index / 10 > 3 ? 1 : 0; }
 
@@ -195,6 +188,8 @@ void ClearTileSlots(int* slots) {
 
 int IsJokerCard(int card, int joker1, int joker2, int rule) {
   if (card < 0) return 0;
+  // The default hook's own first answer, without the call: no jokers in play.
+  if (g_hooks.isJoker == IsJokerIndex && (!HasJokers(rule) || joker1 == -1)) return 0;
   return g_hooks.isJoker(CardToIndex(card, rule), joker1, joker2, rule);
 }
 

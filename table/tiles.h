@@ -35,8 +35,28 @@ void DeclarePureFaceHooks(SuitHook suit, RankHook rank);
 constexpr int kFaceCacheIds = 160;
 
 // ---- Default hooks -------------------------------------------------------------------
-int SuitOfCard(int card, int rule);
-int RankOfCard(int card, int rule);
+namespace tiles_detail {
+constexpr int kIdsPerSuit = 36;
+constexpr int kFirstHonour = 108;
+constexpr int kFirstFlower = 136;
+constexpr int kLastFlower = 151;
+}  // namespace tiles_detail
+
+// Inline: a deal asks both for every card.
+inline int SuitOfCard(int card, int) {
+  using namespace tiles_detail;
+  if (card < 0 || card > kLastFlower) return -1;
+  if (card >= kFirstFlower) return 4;
+  if (card >= kFirstHonour) return 3;
+  return card / kIdsPerSuit;
+}
+inline int RankOfCard(int card, int) {
+  using namespace tiles_detail;
+  if (card < 0 || card > kLastFlower) return 0;
+  if (card >= kFirstFlower) return card - 135;
+  if (card >= kFirstHonour) return (card - kFirstHonour) % 7 + 1;
+  return card % 9 + 1;
+}
 int IsFlowerIndex(int index, int joker1 = -1, int joker2 = -1, int rule = 0);
 int IsWindIndex(int index, int joker1 = -1, int joker2 = -1, int rule = 0);
 int IsDragonIndex(int index, int joker1 = -1, int joker2 = -1, int rule = 0);
@@ -53,16 +73,23 @@ struct FaceCache {
   bool valid;
   int index[kFaceCacheIds];
   int face[kFaceCacheIds];
+  bool named[kFaceCacheIds];  // HasSuitAndRank
 };
 extern FaceCache g_faces;
 int IndexFromHooks(int card, int rule);
 int FaceFromHooks(int card, int rule);
+bool NamedByHooks(int card, int rule);
 inline bool Cached(int card) { return g_faces.valid && card >= 0 && card < kFaceCacheIds; }
 }  // namespace tiles_detail
 
 inline int CardToIndex(int card, int rule) {
   return tiles_detail::Cached(card) ? tiles_detail::g_faces.index[card]
                                     : tiles_detail::IndexFromHooks(card, rule);
+}
+// The suit hook answers other than -1 and the rank hook other than 0.
+inline bool HasSuitAndRank(int card, int rule) {
+  return tiles_detail::Cached(card) ? tiles_detail::g_faces.named[card]
+                                    : tiles_detail::NamedByHooks(card, rule);
 }
 int IndexToCard(int index, int rule);
 int SameFace(int cardA, int cardB, int rule);

@@ -1,11 +1,13 @@
 // CanWin's quick answers: whenever the first exits rule a hand out, none of the shape tests
 // finds a win, and CanWin, which asks the standard reading without the search where there
 // are no wild tiles, agrees with the shape tests and the full search on every face, claimed
-// or drawn. Hands near a win of each shape are dealt from a table of seeds, with random
-// hands beside them.
+// or drawn. The claim options on a discard agree with the single tests they are made of,
+// and leave the result they are given alone unless they report a win. Hands near a win of
+// each shape are dealt from a table of seeds, with random hands beside them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -144,6 +146,46 @@ void CheckQuickAnswers(int rule, int handTypes, int firstShape, unsigned seed, i
   }
 }
 
+// Each option asked alone, the win test on a cleared result.
+template <class Rules>
+int OptionsOneByOne(OpenRules<Rules>& t, int chair, int tile, int rule) {
+  int options = t.CanPungTile(chair, tile) | t.CanKongTile(chair, tile, 1);
+  if (!(rule & RULE_NO_CHOW)) options |= t.CanChowTile(chair, tile);
+  WinResult w;
+  ClearWinResult(&w);
+  if (!(rule & RULE_NO_DISCARD_WIN) && t.DiscardMemory(chair, CardToIndex(tile, 0)) == 0 &&
+      t.CanWinBasic(chair, tile, &w, REQ_DISCARD))
+    options |= CLAIM_WIN;
+  return options;
+}
+
+template <class Rules>
+void CheckClaimOptions(int rule, int handTypes, unsigned seed, int* claims) {
+  Seams seams;
+  Dealer dealer(seed);
+  for (int h = 0; h < 30; ++h) {
+    auto t = MakeRules<Rules>(seams.Get(), rule, handTypes, kDornaSecondMask);
+    t->OpenWall();
+    if (rule & RULE_JOKERS) t->m_nJokerID = Suit(2, 5);
+    const std::vector<int> hand = dealer.Hand(h % 5);
+    t->Hold(1, hand);
+    for (int face = 0; face < 34; ++face) {
+      const int tile = FreeCopy(hand, face);
+      if (tile < 0) continue;
+      WinResult marked;
+      std::memset(&marked, 0x5A, sizeof marked);
+      WinResult given = marked;
+      const int options = t->GetClaimOptions(1, tile, &given, 15);
+      SCOPED_TRACE(::testing::Message() << "seed " << seed << " hand " << h << " face " << face);
+      EXPECT_EQ(options, OptionsOneByOne(*t, 1, tile, rule));
+      if (!(options & CLAIM_WIN)) {
+        EXPECT_EQ(std::memcmp(&given, &marked, sizeof given), 0);
+      }
+      *claims += options != 0;
+    }
+  }
+}
+
 struct Variant {
   const char* name;
   int rule;
@@ -175,6 +217,27 @@ TEST(WinExits, QuickAnswerNeverHidesAWin) {
       EXPECT_GT(ruledOut, 1000);
     else
       EXPECT_EQ(ruledOut, 0);
+  }
+}
+
+TEST(ClaimOptions, AgreeWithTheSingleTestsAndLeaveTheResultAloneWithoutAWin) {
+  const Variant variants[] = {
+      {"velka", kVelkaRule, false, true},
+      {"velka with chows and discard wins", kVelkaRule & ~(RULE_NO_CHOW | RULE_NO_DISCARD_WIN),
+       false, true},
+      {"velka with jokers", kVelkaRule | RULE_JOKERS, false, false},
+      {"dorna", kDornaRule, true, true},
+  };
+  for (const Variant& v : variants) {
+    SCOPED_TRACE(v.name);
+    int claims = 0;
+    for (unsigned seed : {1u, 2u, 3u, 17u}) {
+      if (v.dorna)
+        CheckClaimOptions<CDornaRules>(v.rule, kDornaHandTypes, seed, &claims);
+      else
+        CheckClaimOptions<CVelkaRules>(v.rule, kVelkaHandTypes, seed, &claims);
+    }
+    EXPECT_GT(claims, 100);
   }
 }
 

@@ -154,7 +154,10 @@ TEST_P(GameStart, EntersTheTableAndClosesWithTheNotice) {
   Sleep(500);  // let the frame paint
   EXPECT_TRUE(SaveWindowScreenshot(frame, (std::string(GetParam().name) + "-entered.png").c_str()));
   PostMessageA(frame, WM_CLOSE, 0, 0);
-  EXPECT_EQ(lobby_.Wait(20000), 0);
+  const long ended = lobby_.Wait(20000);
+  EXPECT_EQ(ended, 0);
+  if (ended != 0)  // what the screen shows while the program has not ended
+    SaveWindowScreenshot(GetDesktopWindow(), (std::string(GetParam().name) + "-not-ended.png").c_str());
   const std::string lobby = LobbyRecord(), server = ServerRecord();
   EXPECT_NE(lobby.find("received kind=2 size=188"), std::string::npos) << lobby;
   EXPECT_NE(server.find("code=201130 wait=1"), std::string::npos) << "no running-game query";

@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "table/int_lists.h"
 #include "table/random.h"
@@ -58,6 +60,27 @@ TEST(RandomBetween, SeededRunsRepeatAndStayInRange) {
   }
   EXPECT_EQ(*seen.begin(), 1);
   EXPECT_EQ(*seen.rbegin(), 6);
+}
+
+// The shuffle draws what RandomBetween(0, i) draws for each i from the top, on the built-in
+// generator and on an installed source, and nothing for fewer than two values.
+TEST(RandomShuffle, SwapsAsTheDrawsOfRandomBetween) {
+  for (int n : {0, 1, 2, 136}) {
+    std::vector<int> expected(static_cast<size_t>(n)), shuffled(expected.size());
+    for (int i = 0; i < n; ++i) expected[static_cast<size_t>(i)] = shuffled[static_cast<size_t>(i)] = i * 3;
+    SeedRandom(99);
+    for (int i = n - 1; i > 0; --i)
+      std::swap(expected[static_cast<size_t>(i)], expected[static_cast<size_t>(RandomBetween(0, i))]);
+    SeedRandom(99);
+    RandomShuffle(shuffled.data(), n);
+    EXPECT_EQ(shuffled, expected) << n;
+  }
+  FixedRandom fixed(5);
+  RandomSourceGuard guard(&fixed);
+  int values[] = {10, 11, 12, 13};
+  RandomShuffle(values, 4);  // slot 3 with 5 % 4 = 1; slots 2 and 1 stay (5 % 3, 5 % 2)
+  EXPECT_EQ(fixed.calls, 3);
+  EXPECT_EQ(std::vector<int>(values, values + 4), (std::vector<int>{10, 13, 12, 11}));
 }
 
 TEST(IntLists, FillMinusOneAndSum) {

@@ -246,16 +246,19 @@ TEST(RuleHooks, DeclaredPureHooksAnswerLikeTheHooksAndFollowEveryChange) {
   SetHandHooks(hooks);
   EXPECT_EQ(CardToIndex(0, 0), 11);  // asked before the pair is declared
   DeclarePureFaceHooks(PureBambooSuit, PureRank);  // rebuilds for the installed pair
-  struct Case { int card, index, face; };
-  const Case cases[] = {{0, 11, 11},       {40, 15, 15},      {151, 56, 56},
-                        {155, -10, 0},     {-1, -10, 0},      {kFaceCacheIds, -10, 0}};
+  struct Case { int card, index, face; bool named; };
+  const Case cases[] = {{0, 11, 11, true},   {40, 15, 15, true},  {151, 56, 56, true},
+                        {155, -10, 0, false}, {-1, -10, 0, false}, {kFaceCacheIds, -10, 0, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(CardToIndex(c.card, 0), c.index) << c.card;
     EXPECT_EQ(FaceIndexOf(c.card, 0), c.face) << c.card;
+    EXPECT_EQ(HasSuitAndRank(c.card, 0), c.named) << c.card;
   }
   hooks.suit = ShiftedSuit;  // not declared: asked, not read from the old table
   SetHandHooks(hooks);
   EXPECT_EQ(CardToIndex(0, 0), 21);
+  EXPECT_TRUE(HasSuitAndRank(0, 0));
+  EXPECT_FALSE(HasSuitAndRank(155, 0));
   SetHandHooks(DefaultHandHooks());
   EXPECT_EQ(CardToIndex(0, 0), 1);
   EXPECT_EQ(FaceIndexOf(155, 0), 0);

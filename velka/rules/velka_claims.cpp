@@ -59,10 +59,15 @@ int CVelkaRules::Pass(int chair, int) {
   return 1;
 }
 
+// The pung and kong tests both need two of the face in hand, which most chairs lack: one
+// look at the count spares them both calls.
 int CVelkaRules::GetClaimOptions(int chair, int tile, WinResult* result, int mask) {
   int options = 0;
-  if (mask & 1) options |= CanPungTile(chair, tile);
-  if (mask & 2) options |= CanKongTile(chair, tile, 1);
+  const int held = InChairs(chair) ? CountAt(m_anCount[chair], CardToIndex(tile, m_nRule)) : 0;
+  if (held >= 2) {
+    if (mask & 1) options |= CanPungTile(chair, tile);
+    if (mask & 2) options |= CanKongTile(chair, tile, 1);
+  }
   if ((mask & 4) && !(m_nRule & RULE_NO_CHOW)) options |= CanChowTile(chair, tile);
   const int face = CardToIndex(tile, 0);
   if ((mask & 8) && !(m_nRule & RULE_NO_DISCARD_WIN) && DiscardMemory(chair, face) == 0)

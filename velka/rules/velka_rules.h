@@ -62,8 +62,9 @@ class CVelkaRules : public CMahjongTable {
   virtual int GetRecordedNextBanker(const GameResultRecord* record, int x) const;
   void Shuffle() override;
   int CheckDeck() const override;
-  int GetSuit(int card) const override { return VelkaSuitHook(card, m_nRule); }
-  int GetRank(int card) const override { return VelkaRankHook(card, m_nRule); }
+  // The default hooks' answers, as VelkaSuitHook and VelkaRankHook give them.
+  int GetSuit(int card) const override { return SuitOfCard(card, m_nRule); }
+  int GetRank(int card) const override { return RankOfCard(card, m_nRule); }
 
   // ---- Claims, draws and melds ----
   int PlayCards(int chair, const int* cards) override;
@@ -174,6 +175,8 @@ class CVelkaRules : public CMahjongTable {
   // True when, without wild tiles, the first exits of all three tests CanWin asks reject
   // the counts (as PrepareCounts leaves them) with the tile: CanWin then answers no.
   bool RulesOutWin(const int* counts, int tile, int firstShape) const;
+  // The win checks of GetClaimOptions leave a result as it was: CanWin reads the counts only.
+  bool ClaimResultWrittenOnlyOnWin() const override { return true; }
   static void NoteFindBestWin();
   int RunSearch(const int* counts, int tile, int request, int chair, WinResult* result,
                 int threshold);

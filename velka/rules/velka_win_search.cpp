@@ -18,8 +18,8 @@ constexpr int kDepthGuard = 10000;
 constexpr int kFullSearch = 100;  // no hand value reaches it: every reading is scored
 constexpr int kAnyReading = 1;    // every complete reading scores at least 1
 
-int FirstIndexWithTiles(const int* counts) {
-  for (int i = 1; i < kCountSlots; ++i) {
+int FirstIndexWithTiles(const int* counts, int from = 1) {
+  for (int i = from; i < kCountSlots; ++i) {
     if (counts[i] > 0) return i;
   }
   return 0;
@@ -37,8 +37,11 @@ constexpr int kHonourChows[5][3] = {{31, 32, 33}, {31, 32, 34}, {32, 33, 34}, {3
 constexpr int kHonourJokerChows[9][2] = {{31, 32}, {31, 33}, {31, 34}, {32, 33}, {32, 34},
                                          {33, 34}, {35, 36}, {35, 37}, {36, 37}};
 
-bool TakeMeld(int* counts, const int* faces, int n, bool (*rest)(int*, bool, bool), bool pair,
-              bool honourChows) {
+bool HasCompleteReadingFrom(int* counts, int from, bool pair, bool honourChows);
+
+// Takes a meld whose lowest face is `from` off, asks for a reading of the rest, and puts the
+// meld back.
+bool TakeMeld(int* counts, const int* faces, int n, int from, bool pair, bool honourChows) {
   for (int k = 0; k < n; ++k) {
     if (counts[faces[k]] <= 0) {
       for (int j = 0; j < k; ++j) ++counts[faces[j]];
@@ -46,29 +49,33 @@ bool TakeMeld(int* counts, const int* faces, int n, bool (*rest)(int*, bool, boo
     }
     --counts[faces[k]];
   }
-  const bool found = rest(counts, pair, honourChows);
+  const bool found = HasCompleteReadingFrom(counts, from, pair, honourChows);
   for (int k = 0; k < n; ++k) ++counts[faces[k]];
   return found;
 }
 
 // Whether the search without wild tiles reaches a complete reading: the same melds on the
-// lowest face with tiles (pung, the one pair, a chow from it), without recording them.
-bool HasCompleteReading(int* counts, bool pair, bool honourChows) {
-  const int i = FirstIndexWithTiles(counts);
+// lowest face with tiles (pung, the one pair, a chow from it), without recording them. No
+// face below `from` holds tiles: the melds are taken from the lowest face up.
+bool HasCompleteReadingFrom(int* counts, int from, bool pair, bool honourChows) {
+  const int i = FirstIndexWithTiles(counts, from);
   if (i == 0) return pair;
   const int three[] = {i, i, i};
-  if (TakeMeld(counts, three, 3, HasCompleteReading, pair, honourChows)) return true;
-  if (!pair && TakeMeld(counts, three, 2, HasCompleteReading, true, honourChows)) return true;
+  if (TakeMeld(counts, three, 3, i, pair, honourChows)) return true;
+  if (!pair && TakeMeld(counts, three, 2, i, true, honourChows)) return true;
   if (i < 30) {
     const int run[] = {i, i + 1, i + 2};
-    return i % 10 <= 7 && TakeMeld(counts, run, 3, HasCompleteReading, pair, honourChows);
+    return i % 10 <= 7 && TakeMeld(counts, run, 3, i, pair, honourChows);
   }
   if (!honourChows) return false;
   for (const auto& chow : kHonourChows) {
-    if (chow[0] == i && TakeMeld(counts, chow, 3, HasCompleteReading, pair, honourChows))
-      return true;
+    if (chow[0] == i && TakeMeld(counts, chow, 3, i, pair, honourChows)) return true;
   }
   return false;
+}
+
+bool HasCompleteReading(int* counts, bool pair, bool honourChows) {
+  return HasCompleteReadingFrom(counts, 1, pair, honourChows);
 }
 }  // namespace
 

@@ -15,31 +15,41 @@ constexpr uint64_t kTerminalHonourFaces =
 
 // A lone tile that no meld and no pair can take: one copy of a suited face with neither
 // neighbour held, or of an honour where honour chows are not played. No standard reading.
+// The honours first: seven counts alone, and a lone honour is the likeliest find.
 inline bool HasStrandedTile(const int* counts, int at, bool honourChows) {
-  int c[40];
+  if (!honourChows) {
+    for (int i = 31; i <= 37; ++i) {
+      if (counts[i] + (i == at ? 1 : 0) == 1) return true;
+    }
+  }
+  int c[32];
   std::memcpy(c, counts, sizeof c);
-  if (at > 0 && at < 40) ++c[at];
+  if (at > 0 && at < 32) ++c[at];
   // Without an early exit, so that the faces are compared side by side.
   int lone = 0;
   for (int i = 1; i < 30; ++i) lone |= (c[i] == 1) & (c[i - 1] == 0) & (c[i + 1] == 0);
-  if (lone || honourChows) return lone != 0;
-  for (int i = 31; i <= 37; ++i) lone |= c[i] == 1;
   return lone != 0;
 }
 
-// A count of one or three somewhere: no seven pairs.
+// A count of one or three somewhere: no seven pairs. The added face first: a drawn tile
+// of a new face settles it at once.
+inline bool IsOddCount(int c) { return (c | 2) == 3; }
 inline bool HasOddCount(const int* counts, int at) {
+  const bool added = at > 0 && at < kCountSlots;
+  if (added && IsOddCount(counts[at] + 1)) return true;
   for (int i = 0; i < kCountSlots; ++i) {
-    const int c = counts[i] + (i == at && at > 0 ? 1 : 0);
-    if (c == 1 || c == 3) return true;
+    if (IsOddCount(counts[i]) && !(added && i == at)) return true;
   }
   return false;
 }
 
 // A held face that thirteen orphans cannot use.
+// The added face settles most calls alone; past it, an orphan face's count adds nothing.
 inline bool HasFaceOutsideOrphans(const int* counts, int at) {
+  const bool atOutside = at > 0 && at < kCountSlots && !((kTerminalHonourFaces >> at) & 1);
+  if (atOutside && counts[at] != -1) return true;
   for (int i = 1; i < kCountSlots; ++i) {
-    if (counts[i] + (i == at ? 1 : 0) != 0 && !((kTerminalHonourFaces >> i) & 1)) return true;
+    if (counts[i] != 0 && i != at && !((kTerminalHonourFaces >> i) & 1)) return true;
   }
   return false;
 }
