@@ -116,9 +116,9 @@ void CheckDrawn(OpenRules<Rules>& t, int card, int firstShape, int* wins) {
   t.SetCardOwner(card, -1);
 }
 
-template <class Rules>
-void CheckQuickAnswers(int rule, int handTypes, int firstShape, unsigned seed, int* ruledOut,
-                       int* wins) {
+// Thirty dealt hands held by chair 1 of a fresh table each: visit(table, hand, index).
+template <class Rules, class Visit>
+void ForEachDealtHand(int rule, int handTypes, unsigned seed, Visit visit) {
   Seams seams;
   Dealer dealer(seed);
   for (int h = 0; h < 30; ++h) {
@@ -127,6 +127,14 @@ void CheckQuickAnswers(int rule, int handTypes, int firstShape, unsigned seed, i
     if (rule & RULE_JOKERS) t->m_nJokerID = Suit(2, 5);
     const std::vector<int> hand = dealer.Hand(h % 5);
     t->Hold(1, hand);
+    visit(t, hand, h);
+  }
+}
+
+template <class Rules>
+void CheckQuickAnswers(int rule, int handTypes, int firstShape, unsigned seed, int* ruledOut,
+                       int* wins) {
+  ForEachDealtHand<Rules>(rule, handTypes, seed, [&](auto& t, const std::vector<int>& hand, int h) {
     for (int face = 0; face < 34; ++face) {
       const int tile = CardOfFace(face);
       int counts[kCountSlots];
@@ -143,7 +151,7 @@ void CheckQuickAnswers(int rule, int handTypes, int firstShape, unsigned seed, i
       const int drawn = FreeCopy(hand, face);
       if (drawn >= 0) CheckDrawn(*t, drawn, firstShape, wins);
     }
-  }
+  });
 }
 
 // Each option asked alone, the win test on a cleared result.
@@ -161,14 +169,7 @@ int OptionsOneByOne(OpenRules<Rules>& t, int chair, int tile, int rule) {
 
 template <class Rules>
 void CheckClaimOptions(int rule, int handTypes, unsigned seed, int* claims) {
-  Seams seams;
-  Dealer dealer(seed);
-  for (int h = 0; h < 30; ++h) {
-    auto t = MakeRules<Rules>(seams.Get(), rule, handTypes, kDornaSecondMask);
-    t->OpenWall();
-    if (rule & RULE_JOKERS) t->m_nJokerID = Suit(2, 5);
-    const std::vector<int> hand = dealer.Hand(h % 5);
-    t->Hold(1, hand);
+  ForEachDealtHand<Rules>(rule, handTypes, seed, [&](auto& t, const std::vector<int>& hand, int h) {
     for (int face = 0; face < 34; ++face) {
       const int tile = FreeCopy(hand, face);
       if (tile < 0) continue;
@@ -183,7 +184,7 @@ void CheckClaimOptions(int rule, int handTypes, unsigned seed, int* claims) {
       }
       *claims += options != 0;
     }
-  }
+  });
 }
 
 struct Variant {
