@@ -135,7 +135,7 @@ bool DecodeMng(const std::uint8_t* data, std::size_t size, KitImage& out) {
   static const std::uint8_t kSignature[8] = {0x8A, 'M', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return false;
   const std::vector<std::uint8_t> stream = BoundMngRepeats(data, size, kMaxFrames, kMaxChunkVisits);
-  MngPlayer player{stream.data(), stream.size(), 0, 0, 0, {}, 0, 0, false, {}};
+  MngPlayer player{stream.data(), stream.size()};
   mng_handle h = mng_initialize(&player, Allocate, Free, MNG_NULL);
   if (h == MNG_NULL) return false;
   out.alphaValid = true;
