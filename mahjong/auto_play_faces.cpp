@@ -294,6 +294,13 @@ struct Positioned {
   }
 };
 
+// The plain score of every position, for the hands the per-face scorer leaves.
+void ScoreEachPosition(const int* hand, const int* remaining, const int* suitCount,
+                       const AiWeights& w, int handSize, int* scores) {
+  for (int i = 0; i < kAutoHandSlots; ++i)
+    scores[i] = hand[i] == -1 ? 0 : ScoreHand(hand, remaining, suitCount, i, w, handSize);
+}
+
 }  // namespace
 
 void ScoreEveryPosition(const int* hand, const int* remaining, const int* suitCount,
@@ -301,8 +308,7 @@ void ScoreEveryPosition(const int* hand, const int* remaining, const int* suitCo
   const Positioned p(hand, handSize);
   FaceScores faces;
   if (!ScoreFaces(p.index, p.n, remaining, suitCount, w, &faces)) {
-    for (int i = 0; i < kAutoHandSlots; ++i)
-      scores[i] = hand[i] == -1 ? 0 : ScoreHand(hand, remaining, suitCount, i, w, handSize);
+    ScoreEachPosition(hand, remaining, suitCount, w, handSize, scores);
     return;
   }
   int byFace[kAutoIndexCount];  // read only for the faces present
@@ -346,7 +352,7 @@ int PickAutoDiscard(const int* hand, const int* remaining, const int* suitCount,
   FaceScores faces;
   if (!ScoreFaces(p.index, p.n, remaining, suitCount, w, &faces)) {
     int scores[kAutoHandSlots];
-    ScoreEveryPosition(hand, remaining, suitCount, w, handSize, scores);
+    ScoreEachPosition(hand, remaining, suitCount, w, handSize, scores);
     return PickBestScore(scores);
   }
   BestPick pick(faces, p.empty);
