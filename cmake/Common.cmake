@@ -55,7 +55,15 @@ function(mj_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE MJ_ARTEFACTS="${MJ_ARTEFACTS}")
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "MJ_ARTEFACTS=${MJ_ARTEFACTS}")
+  # Each test program writes its scratch files into a folder of its own: ctest runs
+  # programs side by side, and two of them writing one file name in /tmp read each
+  # other's half-written files.
+  set(scratch ${CMAKE_BINARY_DIR}/test-tmp/${name})
+  file(MAKE_DIRECTORY ${scratch})
+  if(MJ_WINDOWS)
+    string(REPLACE "/" "\\" scratch "Z:${scratch}")
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "MJ_ARTEFACTS=${MJ_ARTEFACTS};TEST_TMPDIR=${scratch}")
 endfunction()
 
 # mj_fuzzer(<name> SOURCES ... [LIBS ...] [CORPUS dir]): libFuzzer target, built only in
