@@ -296,7 +296,9 @@ TEST_F(Popups, AnsweringPostsOnceAndSinksAtOnce) {
     if (popup->Motion().Top() <= popup->Motion().Bottom() - 80) break;
   }
   EXPECT_EQ(steps, 16) << "80 pixels in steps of 5";
-  EXPECT_NE(GetActiveWindow(), window) << "the pop-up never takes the focus";
+  // The window in front before the pop-up (ours, or another program's when one took the
+  // foreground meanwhile) is put back there; the pop-up never takes the foreground.
+  EXPECT_NE(GetForegroundWindow(), window) << "the pop-up never takes the focus";
   char name[64] = {};
   GetDlgItemTextA(window, IDC_CARD_VIEW_NAME, name, sizeof name);
   EXPECT_STREQ(name, "walt");
