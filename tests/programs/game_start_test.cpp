@@ -110,6 +110,7 @@ class GameStart : public ::testing::TestWithParam<Program> {
   }
 
   HWND Frame() const { return FindWindowA("mj.ui.frame", title_.c_str()); }
+  HWND LobbyWindow() const { return FindProcessWindow(lobby_.id, kLobbyWindowClass); }
   std::string LobbyRecord() const { return ReadFile(lobbyRecord_); }
   // What the server recorded since this test began (one server serves the whole run).
   std::string ServerRecord() const {
@@ -183,7 +184,7 @@ TEST_P(GameStart, RunningGameAtATableThatForbidsLeavingStaysOpen) {
 
 TEST_P(GameStart, LobbyWindowGoneEndsTheProgramWithoutNotice) {
   ASSERT_NE(EnterTable(), nullptr);
-  HWND lobbyWindow = FindWindowA(kLobbyWindowClass, nullptr);
+  HWND lobbyWindow = LobbyWindow();
   ASSERT_NE(lobbyWindow, nullptr);
   PostMessageA(lobbyWindow, kLobbyDestroy, 0, 0);
   EXPECT_EQ(lobby_.Wait(20000), 0);
@@ -192,7 +193,7 @@ TEST_P(GameStart, LobbyWindowGoneEndsTheProgramWithoutNotice) {
 
 TEST_P(GameStart, UserLeftEndsTheGame) {
   ASSERT_NE(EnterTable(), nullptr);
-  PostMessageA(FindWindowA(kLobbyWindowClass, nullptr), kLobbySendUserLeft, 2, 0);
+  PostMessageA(LobbyWindow(), kLobbySendUserLeft, 2, 0);
   EXPECT_TRUE(WaitBarShows("玩家1013已经退出,游戏结束。"));
   EXPECT_EQ(lobby_.Wait(20000), 0);
   EXPECT_NE(LobbyRecord().find("received kind=2"), std::string::npos);
@@ -206,7 +207,7 @@ TEST_P(GameStart, LobbyDataAndNetEventsFromAnotherProcessAreIgnored) {
   // A correctly encrypted "user left" for the own table, sent from this process's window
   // (not the lobby's): the game must not act on it.
   HWND stranger = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-  UserLeftNotice notice{static_cast<uint32_t>(reinterpret_cast<uintptr_t>(FindWindowA(kLobbyWindowClass, nullptr))),
+  UserLeftNotice notice{static_cast<uint32_t>(reinterpret_cast<uintptr_t>(LobbyWindow())),
                         1011, 3, 0};
   std::vector<uint8_t> sealed = EncryptLobbyPayload(KeyFromSetting("", kDefaultLobbyKey), &notice, sizeof notice);
   COPYDATASTRUCT copy{CD_USER_LEFT, static_cast<DWORD>(sealed.size()), sealed.data()};

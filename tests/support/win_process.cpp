@@ -42,6 +42,7 @@ namespace {
 struct Search {
   DWORD pid;
   const char* cls;
+  bool visibleOnly;
   HWND found;
 };
 
@@ -51,7 +52,7 @@ BOOL CALLBACK Visit(HWND w, LPARAM arg) {
   GetWindowThreadProcessId(w, &pid);
   char cls[64] = {0};
   GetClassNameA(w, cls, sizeof cls);
-  if (pid == s->pid && IsWindowVisible(w) && lstrcmpA(cls, s->cls) == 0) {
+  if (pid == s->pid && (!s->visibleOnly || IsWindowVisible(w)) && lstrcmpA(cls, s->cls) == 0) {
     s->found = w;
     return FALSE;
   }
@@ -62,12 +63,18 @@ BOOL CALLBACK Visit(HWND w, LPARAM arg) {
 HWND WaitForWindow(DWORD processId, const char* className, DWORD ms) {
   DWORD start = GetTickCount();
   do {
-    Search s = {processId, className, nullptr};
+    Search s = {processId, className, true, nullptr};
     EnumWindows(Visit, reinterpret_cast<LPARAM>(&s));
     if (s.found) return s.found;
     Sleep(50);
   } while (GetTickCount() - start < ms);
   return nullptr;
+}
+
+HWND FindProcessWindow(DWORD processId, const char* className) {
+  Search s = {processId, className, false, nullptr};
+  EnumWindows(Visit, reinterpret_cast<LPARAM>(&s));
+  return s.found;
 }
 
 std::string DialogItemText(HWND dialog, int id) {

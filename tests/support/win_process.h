@@ -20,6 +20,11 @@ struct ChildProcess {
 // message boxes and dialogs), waiting up to `ms`; null when none appeared.
 HWND WaitForWindow(DWORD processId, const char* className, DWORD ms);
 
+// A top-level window of the process with this class, shown or hidden; null when it has none.
+// Tests that run side by side start programs with the same window classes, so a window is
+// looked for in the process that the test started, never by class alone.
+HWND FindProcessWindow(DWORD processId, const char* className);
+
 // Polls every 100 ms until the condition holds or about `ms` passed; false when it never held.
 template <typename Condition>
 bool WaitUntil(Condition condition, DWORD ms = 20000) {
