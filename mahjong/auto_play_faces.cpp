@@ -229,20 +229,14 @@ class FaceScorer {
   }
 
  private:
-  // Every tile of a suit class earns the class's size when no suit or only that class has
-  // melds laid down: size squared per class.
+  // The shape bonus of the whole hand and its change with one tile of each class less.
   void SumBonus(const int* suitCount, const int* perSuit) {
-    int laidSuits = 0, only = -1;
+    const unsigned suits = BonusSuits(suitCount);
     for (int s = 0; s < kAutoSuitCount; ++s) {
-      if (suitCount[s] == 0) continue;
-      ++laidSuits;
-      only = s;
-    }
-    for (int s = 0; s < kAutoSuitCount; ++s) {
-      if (laidSuits > 1 || (laidSuits == 1 && s != only)) continue;
+      if (!((suits >> s) & 1)) continue;
       const int size = perSuit[s];
-      bonus_ += size * size * w_.nShape;
-      bonusLess_[s] = (size - 1) * (size - 1) * w_.nShape - size * size * w_.nShape;
+      bonus_ += ShapeBonus(size, w_);
+      bonusLess_[s] = ShapeBonus(size - 1, w_) - ShapeBonus(size, w_);
     }
   }
 
@@ -276,7 +270,7 @@ struct Positioned {
   uint32_t empty = 0;
   uint32_t whole = 0;
   Positioned(const int* hand, int handSize) : n(Positions(handSize)) {
-    const int* table = auto_play_detail::CardIndexTable();
+    const int* table = CardIndexTable();
     uint32_t faceless = 0;
     for (int i = 0; i < n; ++i) {
       index[i] = IndexOfTile(hand[i], table);

@@ -44,6 +44,21 @@ inline int PungValue(int k, const int* remaining, const AiWeights& w) {
   return w.nPnPn + (remaining[k] != 0 ? w.nUse : 0);
 }
 
+// The suit classes whose tiles earn the shape bonus, as bits by class: every class while no
+// melds are laid down, the one class when all laid melds are of it, none otherwise.
+inline unsigned BonusSuits(const int* suitCount) {
+  int laid = 0, only = -1;
+  for (int s = 0; s < kAutoSuitCount; ++s) {
+    if (suitCount[s] == 0) continue;
+    ++laid;
+    only = s;
+  }
+  return laid == 0 ? (1u << kAutoSuitCount) - 1 : laid == 1 ? 1u << only : 0u;
+}
+
+// Every tile of a bonus class earns the class's size: size squared per class.
+inline int ShapeBonus(int size, const AiWeights& w) { return size * size * w.nShape; }
+
 // A face's count as the runs read it: a pung, taken out before, as 0.
 constexpr int RunCount(int c) { return c == 3 ? 0 : c; }
 

@@ -42,18 +42,13 @@ namespace {
 struct Tally {
   int cnt[kAutoIndexCount + 2];  // cleared in blocks by the constructor
   int perSuit[kAutoSuitCount] = {};
-  int laidSuits = 0;
-  int only = -1;  // the highest suit class laid down
+  unsigned bonusSuits;  // BonusSuits of the laid-down melds
   int faces[kAutoHandSlots];  // the faces present, in the order first met
   int nFaces = 0;
 
-  Tally(const int* index, int n, int skip, const int* suitCount) {
+  Tally(const int* index, int n, int skip, const int* suitCount)
+      : bonusSuits(BonusSuits(suitCount)) {
     ZeroBytes(cnt, sizeof cnt);
-    for (int s = 0; s < kAutoSuitCount; ++s) {
-      if (suitCount[s] == 0) continue;
-      ++laidSuits;
-      only = s;
-    }
     for (int i = 0; i < n; ++i) {
       if (i == skip || index[i] == 0) continue;
       if (cnt[index[i]] == 0) faces[nFaces++] = index[i];
@@ -64,12 +59,10 @@ struct Tally {
     cnt[k] += delta;
     perSuit[k / 10] += delta;
   }
-  bool BonusFor(int s) const { return (laidSuits == 0) | ((laidSuits == 1) & (s == only)); }
 };
 
-// Every tile of a suit class earns the class's size once: size squared per class.
 int SuitBonus(const Tally& t, int s, const AiWeights& w) {
-  return t.BonusFor(s) ? t.perSuit[s] * t.perSuit[s] * w.nShape : 0;
+  return (t.bonusSuits >> s) & 1 ? ShapeBonus(t.perSuit[s], w) : 0;
 }
 
 // Sequences, then open sequences (the completion above a pair of neighbours still live),
@@ -135,7 +128,7 @@ int auto_play_detail::ScoreIndexed(const int* index, int n, const int* remaining
 int ScoreHand(const int* hand, const int* remaining, const int* suitCount, int skip,
               const AiWeights& w, int handSize) {
   const int n = Positions(handSize);
-  const int* table = auto_play_detail::CardIndexTable();
+  const int* table = CardIndexTable();
   int index[kAutoHandSlots];
   for (int i = 0; i < n; ++i) index[i] = IndexOfTile(hand[i], table);
   return ScoreIndexed(index, n, remaining, suitCount, skip, w);
