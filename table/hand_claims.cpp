@@ -25,11 +25,6 @@ int ListLength(int n) { return n > 0 ? n : 0; }
 
 }  // namespace
 
-int IsJokerRefusedAsItself(int tile, int joker1, int joker2, int rule) {
-  return (rule & RULE_JOKERS) && IsJokerCard(tile, joker1, joker2, rule) &&
-         !(rule & RULE_JOKER_AS_ITSELF);
-}
-
 int FindConcealedKong(const int* table, int tile, int joker1, int joker2, int rule,
                       int* outIndex) {
   const bool skipJokers = (rule & RULE_JOKERS) && !(rule & RULE_JOKER_AS_ITSELF);

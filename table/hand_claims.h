@@ -6,16 +6,18 @@
 #include "table/hand_types.h"
 #include "table/tiles.h"
 
-// A joker tile that the rule word does not let stand as itself.
-int IsJokerRefusedAsItself(int tile, int joker1, int joker2, int rule);
-
-// Inline: every discard asks them for each chair.
+// A joker tile that the rule word does not let stand as itself. Inline, as the pung and kong
+// tests below: every discard asks them for each chair.
+inline int IsJokerRefusedAsItself(int tile, int joker1, int joker2, int rule) {
+  return (rule & RULE_JOKERS) && IsJokerCard(tile, joker1, joker2, rule) &&
+         !(rule & RULE_JOKER_AS_ITSELF);
+}
 inline int CanPung(const int* table, int tile, int joker1, int joker2, int rule) {
-  if ((rule & RULE_JOKERS) && IsJokerRefusedAsItself(tile, joker1, joker2, rule)) return 0;
+  if (IsJokerRefusedAsItself(tile, joker1, joker2, rule)) return 0;
   return CountAt(table, CardToIndex(tile, rule)) >= 2 ? CLAIM_PUNG : 0;
 }
 inline int CanExposedKong(const int* table, int tile, int joker1, int joker2, int rule) {
-  if ((rule & RULE_JOKERS) && IsJokerRefusedAsItself(tile, joker1, joker2, rule)) return 0;
+  if (IsJokerRefusedAsItself(tile, joker1, joker2, rule)) return 0;
   return CountAt(table, CardToIndex(tile, rule)) >= 3 ? CLAIM_KONG : 0;
 }
 int CanChow(const int* table, int tile, int joker1, int joker2, int rule);

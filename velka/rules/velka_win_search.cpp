@@ -290,9 +290,9 @@ int CVelkaRules::IsNineGates(const int* counts, int tile, int chair, WinResult* 
 }
 
 int CVelkaRules::PrepareCounts(int chair, int tile, int request, int* counts) {
-  GetChairState(chair);
-  if (!InChairs(chair)) return 0;
-  LoweredCounts(chair, tile, request, counts);
+  const int* own = CountsForWinTests(chair, tile, request, counts);
+  if (!own) return 0;
+  if (own != counts) CopyBytes(counts, own, kCountSlots * sizeof(int));
   return 1;
 }
 
