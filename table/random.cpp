@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -56,10 +57,7 @@ int DrawUpTo(Source& source, int top) {
 template <class Source>
 void ShuffleWith(Source& source, int* values, int n) {
   for (int i = n - 1; i > 0; --i) {
-    const int j = DrawUpTo(source, i);
-    const int t = values[i];
-    values[i] = values[j];
-    values[j] = t;
+    std::swap(values[i], values[DrawUpTo(source, i)]);
   }
 }
 

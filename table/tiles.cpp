@@ -108,7 +108,6 @@ void DeclarePureFaceHooks(SuitHook suit, RankHook rank) {
   RebuildFaceCache();
 }
 
-
 int IsFlowerIndex(int index, int, int, int) { return index / 10 > 3 ? 1 : 0; }
 
 int IsWindIndex(int index, int, int, int) { return index >= 31 && index <= 34 ? index : 0; }

@@ -93,6 +93,7 @@ class CReferee {
   void ResetSeen();
   bool UpdateSeen();
   bool UpdateLaid();
+  void MarkSeen(int card);
   int LaidGeneration() const;
   // The copies not seen by seen slot (kSeenSlots entries; the chair's own hand is not taken
   // off) and the chair's laid-down cards by suit class, as kept across the hand.

@@ -25,6 +25,13 @@ int CReferee::LaidGeneration() const {
   return stats_.nPungs + stats_.nChows + stats_.nKongs + rules_->ReplacementCount();
 }
 
+// A card in the sets' range counts once, wherever it was seen first.
+void CReferee::MarkSeen(int card) {
+  if (seen_.seen[static_cast<size_t>(card)]) return;
+  seen_.seen.set(static_cast<size_t>(card));
+  --seen_.remaining[seenSlot_[card]];
+}
+
 bool CReferee::UpdateSeen() {
   if (seen_.stray) return false;
   const int generation = LaidGeneration();
@@ -39,9 +46,7 @@ bool CReferee::UpdateSeen() {
     for (size_t i = read > 0 ? read - 1 : 0; i < list.size(); ++i) {
       const int card = list[i];
       if (card < 0 || card >= kFaceTableIds) return !(seen_.stray = true);
-      if (seen_.seen[static_cast<size_t>(card)]) continue;
-      seen_.seen.set(static_cast<size_t>(card));
-      --seen_.remaining[seenSlot_[card]];
+      MarkSeen(card);
     }
     seen_.discardsRead[c] = list.size();
   }
@@ -58,11 +63,8 @@ bool CReferee::UpdateLaid() {
     if (card < 0 || card >= kFaceTableIds) return !(seen_.stray = true);
     if (seen_.laid[static_cast<size_t>(card)]) continue;
     seen_.laid.set(static_cast<size_t>(card));
-    const int slot = seenSlot_[card];
-    if (r.nOwner >= 0 && r.nOwner < 4) ++seen_.laidSuits[r.nOwner][SuitSlot(slot)];
-    if (seen_.seen[static_cast<size_t>(card)]) continue;  // read before in a discard list
-    seen_.seen.set(static_cast<size_t>(card));
-    --seen_.remaining[slot];
+    if (r.nOwner >= 0 && r.nOwner < 4) ++seen_.laidSuits[r.nOwner][SuitSlot(seenSlot_[card])];
+    MarkSeen(card);  // unless read before in a discard list
   }
   seen_.laidRead = laid;
   return true;
