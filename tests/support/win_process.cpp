@@ -58,23 +58,25 @@ BOOL CALLBACK Visit(HWND w, LPARAM arg) {
   }
   return TRUE;
 }
+
+HWND FindTopLevel(DWORD processId, const char* className, bool visibleOnly) {
+  Search s = {processId, className, visibleOnly, nullptr};
+  EnumWindows(Visit, reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
 }  // namespace
 
 HWND WaitForWindow(DWORD processId, const char* className, DWORD ms) {
   DWORD start = GetTickCount();
   do {
-    Search s = {processId, className, true, nullptr};
-    EnumWindows(Visit, reinterpret_cast<LPARAM>(&s));
-    if (s.found) return s.found;
+    if (HWND found = FindTopLevel(processId, className, true)) return found;
     Sleep(50);
   } while (GetTickCount() - start < ms);
   return nullptr;
 }
 
 HWND FindProcessWindow(DWORD processId, const char* className) {
-  Search s = {processId, className, false, nullptr};
-  EnumWindows(Visit, reinterpret_cast<LPARAM>(&s));
-  return s.found;
+  return FindTopLevel(processId, className, false);
 }
 
 std::string DialogItemText(HWND dialog, int id) {

@@ -243,12 +243,6 @@ TEST_F(VelkaSettle, HorseCountFollowsTheBankersRun) {
   }
 }
 
-}  // namespace
-}  // namespace rules_test
-
-namespace rules_test {
-namespace {
-
 // The names joined by "|" are cut to the field, which ends in zeros, whatever its size.
 TEST(HandNames, JoinedNamesAreCutToTheFieldAndZeroFilled) {
   HandNameTable names = {};

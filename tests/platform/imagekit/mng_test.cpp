@@ -19,6 +19,10 @@ void PutBig(Bytes& out, std::uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
+std::uint32_t GetBig(const std::uint8_t* p) {
+  return std::uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+}
+
 Bytes Chunk(const std::string& type, const Bytes& data) {
   Bytes out;
   PutBig(out, static_cast<std::uint32_t>(data.size()));
@@ -156,11 +160,9 @@ TEST(Mng, EndlessRepeatsEnd) {
 // The repeat count of the chunk that starts at `offset`, and whether its CRC holds.
 std::uint32_t CountAt(const Bytes& file, std::size_t offset, std::size_t countAt, bool& crcOk) {
   const std::uint8_t* chunk = file.data() + offset;
-  const std::uint32_t length = chunk[0] << 24 | chunk[1] << 16 | chunk[2] << 8 | chunk[3];
-  const std::uint8_t* crc = chunk + 8 + length;
-  crcOk = crc32(0, chunk + 4, length + 4) == (std::uint32_t(crc[0]) << 24 | crc[1] << 16 | crc[2] << 8 | crc[3]);
-  const std::uint8_t* p = chunk + countAt;
-  return std::uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+  const std::uint32_t length = GetBig(chunk);
+  crcOk = crc32(0, chunk + 4, length + 4) == GetBig(chunk + 8 + length);
+  return GetBig(chunk + countAt);
 }
 
 TEST(Mng, RepeatCountsAreLoweredOnlyPastTheBound) {
