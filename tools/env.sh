@@ -51,8 +51,14 @@ run_wine_ctest() {  # <folder> [ctest args...]
   local dir=$MJ_BUILD/$1; shift
   "$dir/wine-run" cmd /c exit >/dev/null 2>&1   # creates the prefix once, before tests run in parallel
   "$dir/wine-run" --server -p
+  # No window manager runs beside the tests, so Wine must not leave windows to one: it
+  # would wait 2 s for it each time a window goes, and a program that stops a thread
+  # after 1 s (the communication thread at exit) would cut it off inside that wait,
+  # which can hang the program. Put back afterwards for the main job on a real desktop.
+  "$dir/wine-run" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
   ctest --test-dir "$dir" --output-on-failure --no-tests=ignore -j 4 "$@"
   local rc=$?
+  "$dir/wine-run" reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f >/dev/null 2>&1
   "$dir/wine-run" --server -k 2>/dev/null
   return $rc
 }
