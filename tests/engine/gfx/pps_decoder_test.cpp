@@ -253,6 +253,72 @@ void Set32(Bytes& b, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
+Bytes Changed(Bytes file, const std::function<void(Bytes&)>& change) {
+  change(file);
+  return file;
+}
+
+Bytes Joined(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& part : parts) ppstest::Append(all, part);
+  return all;
+}
+
+// A one-frame indexed picture of 2 x 2 pixels without alpha whose colour part is `colour`,
+// followed by the trailer `trailer`: the bytes that a code reading past its part meets.
+Bytes IndexedFile(std::uint8_t encoding, const Bytes& colour, std::uint32_t trailer) {
+  ppstest::Header h;
+  h.encoding = encoding;
+  h.flags = IMG_INLINE_PALETTE | IMG_TRAILER;
+  h.decodedSize = 4;
+  Bytes file = ppstest::HeaderBytes(h);
+  ppstest::Append(file, ppstest::Frame(PPS_FRAME_INDEXED, 0, colour, {}, 4));
+  ppstest::Put32(file, trailer);
+  return file;
+}
+
+// Files the format decodes although a part or a header is not exact: each case changes
+// one thing of a valid file and gives the pixels the format's own decoder gives.
+TEST(PpsDecoder, DecodesWhatTheFormatDecodes) {
+  const Bytes valid = {1, 2, 3, 9, 1, 2, 3, 9};  // one frame of ValidFile
+  struct Case {
+    const char* name;
+    Bytes file, pixels;
+  } cases[] = {
+      {"header size larger than the frames need", Changed(ValidFile(), [](Bytes& b) { Set32(b, 20, 24); }),
+       Joined({valid, valid, Bytes(8, 0)})},
+      {"colour run past its buffer, cut at its end", Changed(ValidFile(), [](Bytes& b) { b[kFrame0 + 20] = 0x0C; }),
+       Joined({valid, valid})},
+      {"alpha run past its buffer, cut at its end", Changed(ValidFile(), [](Bytes& b) { b[kFrame0 + 24] = 0x0C; }),
+       Joined({valid, valid})},
+      {"zlib colour part longer than its buffer", IndexedFile(5, ppstest::Deflate({9, 8, 7, 6, 5, 4}), 0),
+       {9, 8, 7, 6}},
+      {"run whose value lies past its part", IndexedFile(3, {0x08}, 0x7F), {0x7F, 0x7F, 0, 0}},
+      {"literal whose bytes lie past their part", IndexedFile(3, {0x11}, 0x04030201), {1, 2, 3, 4}},
+      {"long run whose count and value lie past its part", IndexedFile(3, {0x02}, 0x7701), {0x77, 0x77, 0x77, 0x77}},
+      {"raw frame that reads on past its part", IndexedFile(1, {5, 6}, 0x0807), {5, 6, 7, 8}},
+  };
+  for (const Case& c : cases) {
+    Decoded d(c.file);
+    EXPECT_EQ(d.size, c.pixels.size()) << c.name;
+    if (!d.record.pixels) continue;
+    EXPECT_EQ(d.record.dataSize, c.pixels.size()) << c.name;
+    EXPECT_EQ(d.Pixels(), c.pixels) << c.name;
+  }
+  // A zlib alpha part longer than its buffer, too.
+  ppstest::Header h;
+  h.encoding = 4;
+  h.flags = IMG_ALPHA;
+  h.width = 2;
+  h.height = 1;
+  h.decodedSize = 8;
+  Bytes file = ppstest::HeaderBytes(h);
+  ppstest::Append(file, ppstest::Frame(PPS_FRAME_ALPHA, 0, {0x09, 1, 2, 3, 4, 5, 6}, ppstest::Deflate({7, 8, 9}), 8));
+  Decoded d(file);
+  ASSERT_EQ(d.size, 8u);
+  EXPECT_EQ(d.Pixels(), (Bytes{1, 2, 3, 7, 4, 5, 6, 8}));
+}
+
 TEST(PpsDecoder, RefusesMalformedFiles) {
   {
     Decoded base(ValidFile());
@@ -266,7 +332,7 @@ TEST(PpsDecoder, RefusesMalformedFiles) {
       {"frame count 0", [](Bytes& b) { b[8] = 0; }},
       {"width 0", [](Bytes& b) { b[10] = 0; }},
       {"height 0", [](Bytes& b) { b[12] = 0; }},
-      {"decoded size disagrees with the frames", [](Bytes& b) { Set32(b, 20, 24); }},
+      {"decoded size smaller than the frames need", [](Bytes& b) { Set32(b, 20, 8); }},
       {"decoded size beyond the limit", [](Bytes& b) {  // 8192 x 4097 x 4 bytes, one frame
          b[8] = 1; b[10] = 0x00; b[11] = 0x20; b[12] = 0x01; b[13] = 0x10; Set32(b, 20, 8192u * 4097 * 4); }},
       {"frame size disagrees with the header", [](Bytes& b) { Set32(b, kFrame1 + 16, 4); }},
@@ -276,8 +342,8 @@ TEST(PpsDecoder, RefusesMalformedFiles) {
       {"sizes that wrap around", [](Bytes& b) { Set32(b, kFrame1 + 8, 0xFFFFFFF0); Set32(b, kFrame1 + 12, 0x20); }},
       {"second frame header missing", [](Bytes& b) { b.resize(kFrame1 + 10); }},
       {"trailer missing", [](Bytes& b) { b.resize(b.size() - 2); }},
-      {"colour run past its buffer", [](Bytes& b) { b[kFrame0 + 20] = 0x0C; }},
-      {"alpha run past its buffer", [](Bytes& b) { b[kFrame0 + 24] = 0x0C; }},
+      {"run whose value lies past the end of the file", [](Bytes& b) {
+         b[4] &= static_cast<std::uint8_t>(~IMG_TRAILER); b.resize(b.size() - 5); Set32(b, kFrame1 + 12, 1); }},
   };
   for (const Case& c : cases) {
     Bytes file = ValidFile();
@@ -306,7 +372,7 @@ TEST(PpsDecoder, RefusesPaletteBlocksPastTheEnd) {
   }
 }
 
-TEST(PpsDecoder, RefusesRawFramesShorterThanTheirSizeAndBadStreams) {
+TEST(PpsDecoder, RefusesRawFramesPastTheFileAndBrokenStreams) {
   ppstest::Header h;
   h.width = 2;
   h.height = 1;
@@ -318,8 +384,10 @@ TEST(PpsDecoder, RefusesRawFramesShorterThanTheirSizeAndBadStreams) {
 
   h.encoding = 5;
   Bytes z = ppstest::HeaderBytes(h);
-  ppstest::Append(z, ppstest::Frame(0, 0, ppstest::Deflate(Bytes(9, 1)), ppstest::Deflate(Bytes(2, 1)), 8));
-  EXPECT_EQ(DecodePps(z.data(), z.size(), record), 0u);  // 9 colour bytes for 6
+  Bytes cut = ppstest::Deflate(Bytes(6, 1));
+  cut.resize(3);
+  ppstest::Append(z, ppstest::Frame(0, 0, cut, ppstest::Deflate(Bytes(2, 1)), 8));
+  EXPECT_EQ(DecodePps(z.data(), z.size(), record), 0u);  // a stream that ends inside its first block
   Bytes garbage = ppstest::HeaderBytes(h);
   ppstest::Append(garbage, ppstest::Frame(0, 0, {1, 2, 3, 4, 5}, {}, 8));
   EXPECT_EQ(DecodePps(garbage.data(), garbage.size(), record), 0u);
