@@ -48,41 +48,41 @@ std::uint64_t FramePixels(const PpsHeader& h) {
   return static_cast<std::uint64_t>(h.width) * h.frameHeight;
 }
 
+// The pixel buffer holds the header's decoded size; the frames must fit in it (a larger
+// size leaves the rest zero).
 bool HeaderIsSound(const PpsHeader& h) {
   if (h.frameCount == 0 || h.width == 0 || h.frameHeight == 0) return false;
-  std::uint64_t expected = FramePixels(h) * ImageBytesPerPixel(h.flags) * h.frameCount;
-  return expected == h.decodedSize && h.decodedSize <= kMaxPpsDecodedSize;
+  std::uint64_t needed = FramePixels(h) * ImageBytesPerPixel(h.flags) * h.frameCount;
+  return needed <= h.decodedSize && h.decodedSize <= kMaxPpsDecodedSize;
 }
 
 // Colour part of an indexed frame (byte units) or a 32-bit frame (3-byte units).
-bool DecodeColour(const std::uint8_t* src, std::size_t len, std::uint8_t* dst, std::size_t dstLen,
-                  std::uint16_t frameFlags, int encoding) {
+bool DecodeColour(const PpsPart& part, std::uint8_t* dst, std::size_t dstLen, std::uint16_t frameFlags,
+                  int encoding) {
   switch (encoding) {
     case 3:
     case 4:
-      return (frameFlags & PPS_FRAME_INDEXED) ? RleDecodeBytes(src, len, dst, dstLen)
-                                              : RleDecodeRgb(src, len, dst, dstLen);
+      return (frameFlags & PPS_FRAME_INDEXED) ? RleDecodeBytes(part, dst, dstLen) : RleDecodeRgb(part, dst, dstLen);
     case 5:
-      return InflatePart(src, len, dst, dstLen);
+      return InflatePart(part, dst, dstLen);
     default:
-      return RleDecode(src, dst, len, dstLen, frameFlags);
+      return RleDecode(part, dst, dstLen, frameFlags);
   }
 }
 
-bool DecodeAlpha(const std::uint8_t* src, std::size_t len, std::uint8_t* dst, std::size_t dstLen,
-                 int encoding) {
-  if (encoding == 3) return RleDecodeBytes(src, len, dst, dstLen);
-  return InflatePart(src, len, dst, dstLen);
+bool DecodeAlpha(const PpsPart& part, std::uint8_t* dst, std::size_t dstLen, int encoding) {
+  if (encoding == 3) return RleDecodeBytes(part, dst, dstLen);
+  return InflatePart(part, dst, dstLen);
 }
 
 // Frame with separate planes: colour bytes a pixel `colourBytes`, interleaved by `mode`.
-bool DecodePlanes(const std::uint8_t* data, std::uint8_t* output, const PpsHeader& header,
+bool DecodePlanes(const std::uint8_t* data, std::size_t readable, std::uint8_t* output, const PpsHeader& header,
                   const PpsFrameHeader& frame, int encoding, std::size_t colourBytes, int mode) {
   std::size_t pixels = static_cast<std::size_t>(FramePixels(header));
   std::vector<std::uint8_t> colour(pixels * colourBytes), alpha(pixels, 255);
-  if (!DecodeColour(data, frame.size1, colour.data(), colour.size(), frame.flags, encoding)) return false;
+  if (!DecodeColour({data, frame.size1, readable}, colour.data(), colour.size(), frame.flags, encoding)) return false;
   if ((frame.flags & PPS_FRAME_ALPHA) &&
-      !DecodeAlpha(data + frame.size1, frame.size2, alpha.data(), alpha.size(), encoding)) {
+      !DecodeAlpha({data + frame.size1, frame.size2, readable - frame.size1}, alpha.data(), alpha.size(), encoding)) {
     return false;
   }
   InterleaveAlpha(colour.data(), alpha.data(), output, pixels, mode);
@@ -91,20 +91,20 @@ bool DecodePlanes(const std::uint8_t* data, std::uint8_t* output, const PpsHeade
 
 }  // namespace
 
-bool DecodePpsFrame(const std::uint8_t* frameData, std::uint8_t* output, const PpsHeader& header,
-                    const PpsFrameHeader& frame, int encoding) {
+bool DecodePpsFrame(const std::uint8_t* frameData, std::size_t readable, std::uint8_t* output,
+                    const PpsHeader& header, const PpsFrameHeader& frame, int encoding) {
   std::size_t size = frame.decodedSize;
-  if (encoding == 1) {
-    if (frame.size1 < size) return false;
+  if (encoding == 1) {  // the decoded size straight from the frame data, on past size1
+    if (readable < size) return false;
     std::memcpy(output, frameData, size);
     return true;
   }
   if (encoding < 3 || encoding > 6) return true;  // stored some other way: left as allocated
   bool indexed = frame.flags & PPS_FRAME_INDEXED;
   bool alphaPlane = frame.flags & PPS_FRAME_ALPHA;
-  if (indexed && !alphaPlane) return DecodeColour(frameData, frame.size1, output, size, frame.flags, encoding);
-  if (indexed) return DecodePlanes(frameData, output, header, frame, encoding, 1, 8);
-  return DecodePlanes(frameData, output, header, frame, encoding, 3, 32);
+  if (indexed && !alphaPlane) return DecodeColour({frameData, frame.size1, readable}, output, size, frame.flags, encoding);
+  if (indexed) return DecodePlanes(frameData, readable, output, header, frame, encoding, 1, 8);
+  return DecodePlanes(frameData, readable, output, header, frame, encoding, 3, 32);
 }
 
 std::uint32_t DecodePps(const std::uint8_t* data, std::size_t length, ImageRecord& record) {
@@ -149,7 +149,7 @@ std::uint32_t DecodePps(const std::uint8_t* data, std::size_t length, ImageRecor
     pos += kPpsFrameHeaderSize;
     if (f.decodedSize != frameSize || FrameBytesPerPixel(f.flags) != ImageBytesPerPixel(h.flags)) return 0;
     if (length - pos < f.size1 || length - pos - f.size1 < f.size2) return 0;
-    if (!DecodePpsFrame(data + pos, out, h, f, h.encoding)) return 0;
+    if (!DecodePpsFrame(data + pos, length - pos, out, h, f, h.encoding)) return 0;
     pos += static_cast<std::size_t>(f.size1) + f.size2;
     out += frameSize;
     if (durations) durations[i] = f.duration;

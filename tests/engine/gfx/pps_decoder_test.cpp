@@ -22,6 +22,9 @@ struct Decoded {
   Bytes Pixels() const { return Bytes(record.pixels, record.pixels + record.dataSize); }
 };
 
+// A part that is the whole of what may be read.
+PpsPart Whole(const Bytes& b) { return {b.data(), b.size(), b.size()}; }
+
 TEST(RunLengthCodes, ByteUnits) {
   struct Case {
     const char* name;
@@ -35,7 +38,7 @@ TEST(RunLengthCodes, ByteUnits) {
   };
   for (const Case& c : cases) {
     Bytes out(c.expected.size(), 0xEE);
-    ASSERT_TRUE(RleDecodeBytes(c.code.data(), c.code.size(), out.data(), out.size())) << c.name;
+    ASSERT_TRUE(RleDecodeBytes(Whole(c.code), out.data(), out.size())) << c.name;
     EXPECT_EQ(out, c.expected) << c.name;
   }
 }
@@ -43,44 +46,70 @@ TEST(RunLengthCodes, ByteUnits) {
 TEST(RunLengthCodes, ThreeByteUnits) {
   const Bytes code = {0x08, 1, 2, 3, 0x05, 7, 8, 9, 0x0A, 0x00, 4, 5, 6};
   Bytes out(3 * 5);
-  ASSERT_TRUE(RleDecodeRgb(code.data(), code.size(), out.data(), out.size()));
+  ASSERT_TRUE(RleDecodeRgb(Whole(code), out.data(), out.size()));
   EXPECT_EQ(out, (Bytes{1, 2, 3, 1, 2, 3, 7, 8, 9, 4, 5, 6, 4, 5, 6}));
 }
 
-TEST(RunLengthCodes, RefuseRunsPastTheirBufferAndCutCodes) {
+TEST(RunLengthCodes, CodesPastTheBufferAreCutAtItsEnd) {
   struct Case {
     const char* name;
-    Bytes code;
-    std::size_t room;
+    Bytes code, expected;
+    bool rgb;
   } cases[] = {
-      {"run longer than the buffer", {0x0C, 1}, 2},
-      {"long run past the buffer", {0x0A, 0x01, 0x55}, 65},
-      {"literal past the buffer", {0x0D, 1, 2, 3}, 2},
-      {"literal cut by the part's end", {0x0D, 1, 2}, 8},
-      {"run without its value", {0x08}, 8},
-      {"long code without its count", {0x02}, 8},
+      {"run longer than the buffer", {0x0C, 1}, {1, 1}, false},
+      {"long run past the buffer", {0x0A, 0x01, 0x55}, Bytes(65, 0x55), false},
+      {"literal past the buffer", {0x0D, 1, 2, 3}, {1, 2}, false},
+      {"codes after a full buffer are not read", {0x08, 7, 0x03}, {7, 7}, false},
+      {"pixel run past the buffer", {0x0C, 1, 2, 3}, {1, 2, 3, 1, 2}, true},
   };
   for (const Case& c : cases) {
-    Bytes out(c.room + 4, 0xEE);
-    EXPECT_FALSE(RleDecodeBytes(c.code.data(), c.code.size(), out.data(), c.room)) << c.name;
-    EXPECT_EQ(out[c.room], 0xEE) << c.name;  // nothing written past the buffer
+    const std::size_t room = c.expected.size();
+    Bytes out(room + 4, 0xEE);
+    const bool done = c.rgb ? RleDecodeRgb(Whole(c.code), out.data(), room)
+                            : RleDecodeBytes(Whole(c.code), out.data(), room);
+    EXPECT_TRUE(done) << c.name;
+    EXPECT_EQ(Bytes(out.begin(), out.begin() + room), c.expected) << c.name;
+    EXPECT_EQ(Bytes(out.begin() + room, out.end()), Bytes(4, 0xEE)) << c.name;  // nothing past the buffer
+  }
+}
+
+TEST(RunLengthCodes, ACodeReadsOnPastItsPartButNeverPastTheReadableEnd) {
+  const Bytes bytes = {0x08, 0x7F, 0x0D, 1, 0x02};
+  Bytes out(2);
+  ASSERT_TRUE(RleDecodeBytes({bytes.data(), 1, 2}, out.data(), out.size()));
+  EXPECT_EQ(out, Bytes(2, 0x7F));
+  struct Case {
+    const char* name;
+    PpsPart part;
+  } refused[] = {
+      {"literal cut by the readable end", {bytes.data() + 2, 1, 2}},
+      {"run without its value", {bytes.data(), 1, 1}},
+      {"long code without its count", {bytes.data() + 4, 1, 1}},
+  };
+  for (const Case& c : refused) {
+    Bytes room(8, 0xEE);
+    EXPECT_FALSE(RleDecodeBytes(c.part, room.data(), room.size())) << c.name;
   }
   const Bytes rgbCut = {0x08, 1, 2};
-  Bytes out(6);
-  EXPECT_FALSE(RleDecodeRgb(rgbCut.data(), rgbCut.size(), out.data(), out.size()));
+  Bytes rgb(6);
+  EXPECT_FALSE(RleDecodeRgb(Whole(rgbCut), rgb.data(), rgb.size()));
 }
 
 TEST(RunLengthCodes, RleDecodeChoosesByFrameFlags) {
   const Bytes raw = {1, 2, 3, 4, 5, 6};
   const Bytes z = ppstest::Deflate(raw);
   Bytes out(6);
-  ASSERT_TRUE(RleDecode(z.data(), out.data(), z.size(), out.size(), PPS_FRAME_DEFLATE | PPS_FRAME_INDEXED));
+  ASSERT_TRUE(RleDecode(Whole(z), out.data(), out.size(), PPS_FRAME_DEFLATE | PPS_FRAME_INDEXED));
   EXPECT_EQ(out, raw);
   const Bytes rgbRun = {0x08, 7, 8, 9};
-  ASSERT_TRUE(RleDecode(rgbRun.data(), out.data(), rgbRun.size(), out.size(), 0));
+  ASSERT_TRUE(RleDecode(Whole(rgbRun), out.data(), out.size(), 0));
   EXPECT_EQ(out, (Bytes{7, 8, 9, 7, 8, 9}));
-  Bytes small(5);
-  EXPECT_FALSE(RleDecode(z.data(), small.data(), z.size(), small.size(), PPS_FRAME_DEFLATE));
+  Bytes small(5);  // a stream longer than its buffer is cut at the buffer's end
+  ASSERT_TRUE(RleDecode(Whole(z), small.data(), small.size(), PPS_FRAME_DEFLATE));
+  EXPECT_EQ(small, (Bytes{1, 2, 3, 4, 5}));
+  Bytes broken = z;
+  broken.resize(3);
+  EXPECT_FALSE(RleDecode(Whole(broken), out.data(), out.size(), PPS_FRAME_DEFLATE));
 }
 
 TEST(PpsDecoder, WrongMagicIsRefusedAndTheRecordUntouched) {
