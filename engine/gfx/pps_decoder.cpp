@@ -48,12 +48,12 @@ std::uint64_t FramePixels(const PpsHeader& h) {
   return static_cast<std::uint64_t>(h.width) * h.frameHeight;
 }
 
-// The pixel buffer holds the header's decoded size; the frames must fit in it (a larger
-// size leaves the rest zero).
-bool HeaderIsSound(const PpsHeader& h) {
-  if (h.frameCount == 0 || h.width == 0 || h.frameHeight == 0) return false;
+// Bytes of all frames, which the pixel buffer holds; 0 when there are none or more than
+// the limit or the header's decoded size. A larger decoded size is accepted, but nothing
+// past the frames is ever drawn, so the buffer holds the frames only.
+std::uint32_t FramesSize(const PpsHeader& h) {
   std::uint64_t needed = FramePixels(h) * ImageBytesPerPixel(h.flags) * h.frameCount;
-  return needed <= h.decodedSize && h.decodedSize <= kMaxPpsDecodedSize;
+  return needed <= h.decodedSize && needed <= kMaxPpsDecodedSize ? static_cast<std::uint32_t>(needed) : 0;
 }
 
 // Colour part of an indexed frame (byte units) or a 32-bit frame (3-byte units).
@@ -110,12 +110,13 @@ bool DecodePpsFrame(const std::uint8_t* frameData, std::size_t readable, std::ui
 std::uint32_t DecodePps(const std::uint8_t* data, std::size_t length, ImageRecord& record) {
   if (!data || length < kPpsHeaderSize || std::memcmp(data, "pps", 3) != 0) return 0;
   PpsHeader h = ReadHeader(data);
-  if (!HeaderIsSound(h)) return 0;
+  const std::uint32_t framesSize = FramesSize(h);
+  if (framesSize == 0) return 0;
 
   ImageRecord r;
   r.width = h.width;
   r.frameHeight = h.frameHeight;
-  r.dataSize = h.decodedSize;
+  r.dataSize = framesSize;
   r.colourKey = h.colourKey;
   r.frameCount = h.frameCount;
   r.flags = h.flags;
@@ -138,8 +139,10 @@ std::uint32_t DecodePps(const std::uint8_t* data, std::size_t length, ImageRecor
     std::memcpy(palette.get(), data + pos, bytes);
     pos += bytes;
   }
+  // Every frame has its header: a file too short for them is refused before allocating.
+  if ((length - pos) / kPpsFrameHeaderSize < h.frameCount) return 0;
   if (h.flags & IMG_DURATIONS) durations.reset(new std::uint32_t[h.frameCount]());
-  std::unique_ptr<std::uint8_t[]> pixels(new std::uint8_t[h.decodedSize]());
+  std::unique_ptr<std::uint8_t[]> pixels(new std::uint8_t[framesSize]());
 
   const std::uint32_t frameSize = static_cast<std::uint32_t>(FramePixels(h)) * ImageBytesPerPixel(h.flags);
   std::uint8_t* out = pixels.get();

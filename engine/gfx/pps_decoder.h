@@ -22,7 +22,7 @@ namespace engine {
 constexpr std::size_t kPpsHeaderSize = 32;
 constexpr std::size_t kPpsFrameHeaderSize = 20;
 constexpr std::size_t kPpsPaletteNameSize = 32;
-// Larger pictures are refused rather than allocated.
+// Pictures whose frames are larger are refused rather than allocated.
 constexpr std::uint32_t kMaxPpsDecodedSize = 128u << 20;
 
 struct PpsHeader {
@@ -45,8 +45,9 @@ struct PpsFrameHeader {
 };
 
 // Decodes a whole file in memory into `record`, which the caller has zeroed. Returns the
-// decoded size, or 0 when the file is refused: not "pps", frame count, width or height
-// 0, a decoded size above the limit or smaller than the frames need, a frame whose
+// header's decoded size; the record's pixel buffer and data size are those of the frames,
+// which that size may exceed. 0 when the file is refused: not "pps", frame count, width
+// or height 0, frames larger than the limit or than the decoded size, a frame whose
 // decoded size or pixel size disagrees with the image, a part, a table or a code that
 // reads past the end of the file, or a broken zlib stream. Codes and streams that would
 // write past their buffer are cut at its end. A refused file leaves the record untouched.

@@ -314,8 +314,6 @@ TEST(PpsDecoder, DecodesWhatTheFormatDecodes) {
     const char* name;
     Bytes file, pixels;
   } cases[] = {
-      {"header size larger than the frames need", Changed(ValidFile(), [](Bytes& b) { Set32(b, 20, 24); }),
-       Joined({valid, valid, Bytes(8, 0)})},
       {"colour run past its buffer, cut at its end", Changed(ValidFile(), [](Bytes& b) { b[kFrame0 + 20] = 0x0C; }),
        Joined({valid, valid})},
       {"alpha run past its buffer, cut at its end", Changed(ValidFile(), [](Bytes& b) { b[kFrame0 + 24] = 0x0C; }),
@@ -334,6 +332,13 @@ TEST(PpsDecoder, DecodesWhatTheFormatDecodes) {
     EXPECT_EQ(d.record.dataSize, c.pixels.size()) << c.name;
     EXPECT_EQ(d.Pixels(), c.pixels) << c.name;
   }
+  // A header decoded size larger than the frames need is the result; the record holds the
+  // frames, all that is ever drawn.
+  Decoded larger(Changed(ValidFile(), [](Bytes& b) { Set32(b, 20, 24); }));
+  EXPECT_EQ(larger.size, 24u);
+  EXPECT_EQ(larger.record.dataSize, 16u);
+  EXPECT_EQ(larger.Pixels(), Joined({valid, valid}));
+
   // A zlib alpha part longer than its buffer, too.
   ppstest::Header h;
   h.encoding = 4;
