@@ -306,8 +306,8 @@ Bytes IndexedFile(std::uint8_t encoding, const Bytes& colour, std::uint32_t trai
   return file;
 }
 
-// Files the format decodes although a part or a header is not exact: each case changes
-// one thing of a valid file and gives the pixels the format's own decoder gives.
+// Files the format decodes although a part or a header is not exact: each case gives the
+// pixels that the format's own decoding rules give, read only from the file.
 TEST(PpsDecoder, DecodesWhatTheFormatDecodes) {
   const Bytes valid = {1, 2, 3, 9, 1, 2, 3, 9};  // one frame of ValidFile
   struct Case {
