@@ -51,7 +51,7 @@ def _suit_face(draw, w, h, suit, rank):
                 _suit_mark(draw, 1, (w * (0.5 + dx) - 3, h * 0.6, w * (0.5 + dx) + 3, h * 0.94), colour)
         else:
             _suit_mark(draw, 2, (w * 0.3, h * 0.6, w * 0.7, h * 0.6 + w * 0.4), colour)
-    elif h >= 22:  # numeral above, a small mark below
+    elif h >= 22 or h > w * 1.2:  # numeral above, a small mark below
         text_centre(draw, w / 2.0, h * 0.37, str(rank), int(h * 0.68), colour)
         _suit_mark(draw, suit, (w / 2.0 - h * 0.16, h * 0.72, w / 2.0 + h * 0.16, h * 0.96), colour)
     else:  # wall faces: the numeral on the left, the mark in a column on the right
