@@ -4,7 +4,7 @@ white (27-33), twelve flowers (34-45), the back (46). Faces stay readable at 16 
 suit by colour and mark, rank as a numeral, honours as one character, flowers numbered."""
 from PIL import Image, ImageDraw, ImageOps
 
-from art_common import canvas, font, rounded, shade, text_centre
+from art_common import canvas, rounded, shade, text_centre
 
 CELLS = 47
 BACK = 46

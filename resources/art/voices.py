@@ -15,8 +15,7 @@ MAX_SECONDS = 1.5
 
 def spoken_folder(folder):
     """The folder whose files this one copies (itself when it is spoken)."""
-    voice, dialect = int(folder[-2]), int(folder[-1])
-    return folder[:-1] + str(1 if dialect == 1 else 0)
+    return folder[:-1] + ('1' if folder[-1] == '1' else '0')
 
 
 def tools():
