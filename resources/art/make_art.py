@@ -118,6 +118,8 @@ def make_all(manifest, out):
     for folder in sorted({e.folder for e in entries}):
         os.makedirs(os.path.join(out, folder))
     sounds = [e for e in entries if e.file.endswith('.wav')]
+    for e in sounds:
+        voices.check_folder(e.path, e.folder)
     if sounds:
         voices.tools()
     spoken = [e for e in sounds if voices.spoken_folder(e.folder) == e.folder]

@@ -13,6 +13,12 @@ VARIANTS = {0: 'm3', 1: 'f2'}
 MAX_SECONDS = 1.5
 
 
+def check_folder(path, folder):
+    name = folder.rsplit('/', 1)[-1]
+    if len(name) != 2 or name[0] not in '01' or name[1] not in '0123':
+        raise ArtError('%s: a voice folder is named <voice 0-1><dialect 0-3>' % path)
+
+
 def spoken_folder(folder):
     """The folder whose files this one copies (itself when it is spoken)."""
     return folder[:-1] + ('1' if folder[-1] == '1' else '0')

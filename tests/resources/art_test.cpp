@@ -235,15 +235,23 @@ TEST(ArtGeneratorTest, ASecondRunGivesTheSameFiles) {
 }
 
 TEST(ArtGeneratorTest, BadInputStopsNamingTheFile) {
+  const struct {
+    const char* manifest;
+    const char* message;
+  } cases[] = {
+      {"[skins/Common]\narrowhead.bmp 17 30 1 1 0xFF00FF - arrow\n",
+       "skins/Common/arrowhead.bmp: drawn 16x30, the manifest says 17x30"},
+      {"[sound/04]\npeng0.wav - - - - - - voice x\n", "sound/04/peng0.wav: a voice folder is named"},
+  };
   const std::string folder = Scratch("bad");
-  test_support::WriteFile(folder + "/manifest.txt", "[skins/Common]\narrowhead.bmp 17 30 1 1 0xFF00FF - arrow\n");
-  const std::string log = folder + "/log.txt";
-  EXPECT_NE(Shell(std::string(MJ_PYTHON) + " " MJ_ART_SOURCE "/make_art.py " + folder + "/manifest.txt " + folder +
-                "/out 2>" + log),
-            0);
-  EXPECT_NE(test_support::ReadFile(log).find("skins/Common/arrowhead.bmp: drawn 16x30, the manifest says 17x30"),
-            std::string::npos)
-      << test_support::ReadFile(log);
+  for (const auto& c : cases) {
+    test_support::WriteFile(folder + "/manifest.txt", c.manifest);
+    const std::string log = folder + "/log.txt";
+    EXPECT_NE(Shell(std::string(MJ_PYTHON) + " " MJ_ART_SOURCE "/make_art.py " + folder + "/manifest.txt " + folder +
+                    "/out 2>" + log),
+              0);
+    EXPECT_NE(test_support::ReadFile(log).find(c.message), std::string::npos) << test_support::ReadFile(log);
+  }
 }
 
 }  // namespace
