@@ -1,8 +1,11 @@
-#!/usr/bin/env python3
-"""Writes the programs' placeholder sounds: one short tone per "SOUND" resource id, as
-PCM WAV files, and the .rc file that embeds them.  Usage: make_sounds.py <output dir>"""
+#!/usr/bin/python3
+"""Writes the programs' sound effects: one short effect per "SOUND" resource id, as 16-bit
+mono PCM WAV files, and the .rc file that embeds them. The effects the table plays and
+waits for (29101, 29102, 29103, 29106) stay under 400 ms, since they hold up the window.
+Every random choice is seeded, so the bytes repeat. Usage: make_sounds.py <output dir>"""
 import math
 import os
+import random
 import struct
 import sys
 
@@ -10,26 +13,102 @@ IDS = list(range(29000, 29016)) + list(range(29100, 29109))
 RATE = 11025
 
 
-def tone(frequency, seconds=0.15):
+def envelope(i, count, attack=0.005, release=0.03):
+    t, left = i / RATE, (count - i) / RATE
+    return min(1.0, t / attack, left / release)
+
+
+def tones(notes, level=0.45):
+    """Notes (frequency, seconds, decay per second) one after another, each with a soft end."""
+    samples = []
+    for frequency, seconds, decay in notes:
+        count = int(RATE * seconds)
+        for i in range(count):
+            t = i / RATE
+            value = math.sin(2 * math.pi * frequency * t) + 0.3 * math.sin(4 * math.pi * frequency * t)
+            samples.append(level * value / 1.3 * math.exp(-decay * t) * envelope(i, count))
+    return samples
+
+
+def clacks(times, seconds, seed, pitch=1.0, level=0.8):
+    """Short wooden knocks at the given times: noise through a ringing resonator."""
+    rng = random.Random(seed)
+    samples = [0.0] * int(RATE * seconds)
+    for start in times:
+        frequency = (900 + rng.random() * 700) * pitch
+        a = 2 * math.cos(2 * math.pi * frequency / RATE) * 0.93
+        y1 = y2 = 0.0
+        first = int(start * RATE)
+        for i in range(first, min(len(samples), first + int(RATE * 0.06))):
+            x = (rng.random() * 2 - 1) if i - first < 30 else 0.0
+            y = x + a * y1 - 0.93 * 0.93 * y2
+            y2, y1 = y1, y
+            samples[i] += 0.12 * y * level
+    return samples
+
+
+def gong(seconds=0.36):
     count = int(RATE * seconds)
-    samples = bytearray()
+    return [0.5 * (math.sin(2 * math.pi * 196 * i / RATE) + 0.6 * math.sin(2 * math.pi * 293.7 * i / RATE) +
+                   0.4 * math.sin(2 * math.pi * 415 * i / RATE)) / 2.0 * math.exp(-6 * i / RATE) * envelope(i, count)
+            for i in range(count)]
+
+
+def sweep(f0, f1, seconds, level=0.35):
+    count, phase, samples = int(RATE * seconds), 0.0, []
     for i in range(count):
-        fade = min(1.0, i / 200.0, (count - i) / 200.0)  # no clicks at either end
-        value = int(9000 * fade * math.sin(2 * math.pi * frequency * i / RATE))
-        samples += struct.pack('<h', value)
+        phase += 2 * math.pi * (f0 + (f1 - f0) * i / count) / RATE
+        samples.append(level * math.sin(phase) * envelope(i, count))
+    return samples
+
+
+def effect(sound_id):
+    if 29000 <= sound_id <= 29005:  # countdown: higher and sharper as the seconds run out
+        left = sound_id - 29000
+        if left == 0:
+            return tones([(1320, 0.35, 4)], 0.55)
+        return tones([(660 + (5 - left) * 110, 0.11, 18)], 0.5)
+    table = {
+        29006: lambda: tones([(392, 0.12, 8), (330, 0.12, 8)]),
+        29007: lambda: tones([(523, 0.1, 10), (659, 0.1, 10), (523, 0.1, 10)]),
+        29008: lambda: sweep(300, 900, 0.2),
+        29009: lambda: sweep(900, 300, 0.2),
+        29010: lambda: tones([(523, 0.09, 6), (784, 0.16, 6)]),  # start
+        29011: lambda: tones([(1568, 0.11, 30)], 0.3),  # hover
+        29012: lambda: tones([(523, 0.1, 4), (659, 0.1, 4), (784, 0.22, 4)]),  # follow the banker
+        29013: lambda: tones([(440, 0.2, 3)]),
+        29014: lambda: tones([(880, 0.12, 6), (698, 0.2, 6)]),  # a dialog
+        29015: lambda: tones([(698, 0.08, 6), (880, 0.08, 6), (1047, 0.16, 6)]),  # a notice
+        29100: lambda: clacks([0.0], 0.11, 29100, pitch=1.6, level=0.6),  # a tile raised
+        29101: lambda: clacks([0.0, 0.05, 0.09, 0.15, 0.19, 0.26], 0.33, 29101, pitch=1.3),  # dice
+        29102: lambda: clacks([i * 0.025 for i in range(12)], 0.36, 29102, pitch=0.8),  # tiles shown
+        29103: lambda: clacks([0.0], 0.12, 29103, pitch=0.7, level=1.0),  # a discard
+        29104: lambda: sweep(500, 260, 0.1, 0.25) + clacks([0.0], 0.06, 29104, pitch=1.1, level=0.5),  # a draw
+        29105: lambda: clacks([0.0, 0.08], 0.18, 29105),
+        29106: gong,  # the hand is over
+        29107: lambda: tones([(1047, 0.07, 5), (1319, 0.07, 5), (1568, 0.07, 5), (2093, 0.3, 5)], 0.4),  # a win
+        29108: lambda: clacks([i * 0.04 for i in range(6)], 0.3, 29108, pitch=1.2, level=0.6),  # sorting
+    }
+    return table[sound_id]()
+
+
+def wav(samples):
+    data = b''.join(struct.pack('<h', int(max(-1.0, min(1.0, s)) * 30000)) for s in samples)
     fmt = struct.pack('<HHIIHH', 1, 1, RATE, RATE * 2, 2, 16)
-    body = b'WAVE' + b'fmt ' + struct.pack('<I', len(fmt)) + fmt + b'data' + struct.pack('<I', len(samples)) + samples
+    body = b'WAVE' + b'fmt ' + struct.pack('<I', len(fmt)) + fmt + b'data' + struct.pack('<I', len(data)) + data
     return b'RIFF' + struct.pack('<I', len(body)) + body
 
 
 def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
-    lines = ['// Generated by resources/make_sounds.py: placeholder sounds.']
-    for n, sound_id in enumerate(IDS):
+    lines = ['// Generated by resources/make_sounds.py: the sound effects.']
+    for sound_id in IDS:
         name = os.path.join(out, 'sound_%d.wav' % sound_id)
         with open(name, 'wb') as f:
-            f.write(tone(440.0 * 2 ** (n / 12.0)))
+            f.write(wav(effect(sound_id)))
         lines.append('%d SOUND "%s"' % (sound_id, name.replace('\\', '/')))
     with open(os.path.join(out, 'sounds.rc'), 'w') as f:
         f.write('\n'.join(lines) + '\n')

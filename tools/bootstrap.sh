@@ -15,7 +15,8 @@ packages=(gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i
   wine wine32:i386 wine64 xvfb xauth x11-apps imagemagick fonts-wqy-zenhei locales
   googletest libgtest-dev libgmock-dev libbenchmark-dev libstb-dev zlib1g-dev python3
   dante-server tinyproxy libpam-pwdfile openssl sox libpixman-1-dev ccache
-  libpng-dev libjpeg-dev libtiff-dev libopenjp2-7-dev libgif-dev libmng-dev liblua5.4-dev)
+  libpng-dev libjpeg-dev libtiff-dev libopenjp2-7-dev libgif-dev libmng-dev liblua5.4-dev
+  python3-pil espeak-ng)
 
 missing() {
   local p

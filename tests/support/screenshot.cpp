@@ -36,6 +36,11 @@ static bool WritePng(const std::string& path, int width, int height, const std::
   return ok;
 }
 
+bool SavePixelsPng(const char* fileName, int width, int height, const std::vector<unsigned char>& bgrx) {
+  return width > 0 && height > 0 && bgrx.size() >= size_t(width) * height * 4 &&
+         WritePng(ArtefactPath(fileName), width, height, bgrx);
+}
+
 bool SaveWindowScreenshot(HWND window, const char* fileName) {
   RECT r;
   if (!GetWindowRect(window, &r)) return false;
@@ -60,7 +65,7 @@ bool SaveWindowScreenshot(HWND window, const char* fileName) {
                                       static_cast<unsigned char*>(bits) + size_t(w) * h * 4);
     SelectObject(mem, old);
     DeleteObject(dib);
-    ok = WritePng(ArtefactPath(fileName), w, h, pixels);
+    ok = SavePixelsPng(fileName, w, h, pixels);
   }
   DeleteDC(mem);
   ReleaseDC(nullptr, screen);
