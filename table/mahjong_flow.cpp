@@ -220,14 +220,16 @@ int CMahjongTable::ValidateExposedKongRequest(const ActionBody& b) {
          FindExposedKongCards(b.anCard, 3, b.nTile, m_nJokerID, m_nJokerID2, m_nRule, out);
 }
 
+// The kong is the three cards and the tile: all four must be of one face.
 int CMahjongTable::ValidateConcealedKongRequest(const ActionBody& b) {
   if ((m_dwStatus & STATUS_HOLD) || !IsActionBodySound(b, 3)) return 0;
   const int chair = b.id.nChair;
-  int out[3];
+  const int four[4] = {b.anCard[0], b.anCard[1], b.anCard[2], b.nTile};
+  int out[4];
   return chair == m_nCurrentChair && (m_dwStatus & STATUS_MUST_DISCARD) && chair == b.nSource &&
          HoldsCards(chair, b.anCard, 3) && CCardTable::IsHeldBy(chair, b.nTile) &&
          !ListContainsCard(b.anCard, 3, b.nTile) && CanKongTile(chair, b.nTile, 4) &&
-         PickFirstQuadCards(b.anCard, 3, b.nTile, m_nJokerID, m_nJokerID2, m_nRule, out);
+         PickFirstQuadCards(four, 4, b.nTile, m_nJokerID, m_nJokerID2, m_nRule, out);
 }
 
 int CMahjongTable::ValidateAddedKongRequest(const ActionBody& b) {
