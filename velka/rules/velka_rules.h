@@ -115,7 +115,7 @@ class CVelkaRules : public CMahjongTable {
   virtual int IsThirteenOrphansShape(const int* counts, int tile, int chair, WinResult* result);
   virtual int CanWinStandard(const int* counts, int tile, int request, int chair,
                              WinResult* result);
-  virtual int IsSevenPairs(const int* counts, int tile, WinResult* result);
+  virtual int IsSevenPairs(const int* counts, int tile, int request, WinResult* result);
   virtual int AppendChairMelds(int chair, WinResult* result, int flags) const;
   virtual int MeldsEqual(const WinMeld& a, const WinMeld& b) const;
   virtual int GetMeldList(int chair, MeldRecord* out, int flags) const;
