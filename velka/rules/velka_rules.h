@@ -60,6 +60,10 @@ class CVelkaRules : public CMahjongTable {
   int GetPenalty(int base) const override;
   int GetWallStart() override;
   virtual int GetRecordedNextBanker(const GameResultRecord* record, int x) const;
+  // The card table's end-of-hand step takes the first dealer from the record, not by lot.
+  int CalcFirstDealer(const GameResultRecord* record, int x) override {
+    return GetRecordedNextBanker(record, x);
+  }
   void Shuffle() override;
   int CheckDeck() const override;
   // The default hooks' answers, as VelkaSuitHook and VelkaRankHook give them.
