@@ -261,7 +261,7 @@ int CMahjongTable::ValidateKongRequest(const ActionBody& b) {
 
 // ---- Win requests --------------------------------------------------------------------
 
-int CMahjongTable::CheckWinRequest(const WinBody& b) {
+int CMahjongTable::CheckWinRequest(WinBody& b) {
   if ((m_dwStatus & STATUS_HOLD) || !IsWinBodySound(b)) return 0;
   if (b.nRequest & REQ_ROB_KONG) {
     if (b.nKongKind == KONG_ON_DISCARD) return CanRobKongOnDiscard(b.id.nChair, b.nSource, b.nTile);

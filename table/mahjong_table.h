@@ -154,7 +154,9 @@ class CMahjongTable : public CCardTable {
   virtual int IsClaimPending(const ActionBody& body);
   virtual int IsRobKongWinPending(const ActionBody& body);
   virtual int IsRobKongWinPendingAfterKong(const ActionBody& body);
-  virtual int CheckWinRequest(const WinBody& body);
+  // The win test of a request. A variant may rewrite the request as it judges it (a robbing
+  // request judged as a discard win leaves as one), so that resolving it settles that win.
+  virtual int CheckWinRequest(WinBody& body);
   virtual int CanRobKongOnDiscard(int winner, int source, int tile);
   virtual int CanRobKongOfOwnTiles(int winner, int source, int tile);
   virtual int CanWinOnDiscard(int winner, int source, int tile);

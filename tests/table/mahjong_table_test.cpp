@@ -189,10 +189,9 @@ TEST_F(MahjongTableTest, MalformedRequestsAreRefused) {
   table->SetStatusBits(STATUS_HOLD);
   EXPECT_EQ(table->ValidatePungRequest(good), 0);
   table->ClearStatusBits(STATUS_HOLD);
-  const WinBody wins[] = {Win(-1, 0, 2, REQ_DISCARD), Win(1, 4, 2, REQ_DISCARD),
-                          Win(1, 0, 136, REQ_DISCARD), Win(1, 0, 2, REQ_ROB_KONG, 3),
-                          Win(1, 0, 2, 0)};
-  for (const WinBody& w : wins) {
+  WinBody wins[] = {Win(-1, 0, 2, REQ_DISCARD), Win(1, 4, 2, REQ_DISCARD),
+                    Win(1, 0, 136, REQ_DISCARD), Win(1, 0, 2, REQ_ROB_KONG, 3), Win(1, 0, 2, 0)};
+  for (WinBody& w : wins) {
     EXPECT_EQ(table->CheckWinRequest(w), 0);
     EXPECT_EQ(table->ResolveWin(w), 0);
   }

@@ -181,11 +181,6 @@ int CVelkaRules::ValidateAddedKongRequest(const ActionBody& b) {
   return CMahjongTable::ValidateAddedKongRequest(b);
 }
 
-int CVelkaRules::CheckWinRequest(const WinBody& b) {
-  WinBody copy = b;
-  return CheckWinRequest(copy);
-}
-
 // A robbing request on a kong made from a discard, where such kongs may not be robbed, is
 // judged as an ordinary win on the discard, and becomes one.
 int CVelkaRules::CheckWinRequest(WinBody& b) {

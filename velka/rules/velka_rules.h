@@ -84,12 +84,10 @@ class CVelkaRules : public CMahjongTable {
   int IsClaimPending(const ActionBody& body) override;
   int IsRobKongWinPending(const ActionBody& body) override;
   int IsRobKongWinPendingAfterKong(const ActionBody& body) override;
-  // Judges a copy: a caller that holds the request itself should pass it as a WinBody&.
-  int CheckWinRequest(const WinBody& body) override;
   // A robbing request on a kong made from a discard that is judged as an ordinary win on the
   // discard leaves here with its request flags changed to REQ_DISCARD, so that resolving it
   // settles a discard win.
-  virtual int CheckWinRequest(WinBody& body);
+  int CheckWinRequest(WinBody& body) override;
   int CollectWinners(const ActionBody& body, int32_t* outList, int outWords) override;
   int DoPung(const ActionBody& body) override;
   int DoExposedKong(const ActionBody& body) override;
