@@ -41,10 +41,9 @@ int CMahjongTable::SetChairAfterKong(int chair) {
 
 // ---- The discard and the draw --------------------------------------------------------
 
-// Only a card the chair holds can be discarded.
 int CMahjongTable::PlayCards(int chair, const int* cards) {
   const int card = cards[0];
-  if (!InChairs(chair) || !CCardTable::IsHeldBy(chair, card)) return 0;
+  if (!MayDiscard(chair, card)) return 0;
   m_nReplacementRun = 0;
   ClearKongState();
   CCardTable::PlayCards(chair, cards);

@@ -279,6 +279,10 @@ class CMahjongTable : public CCardTable {
   bool IsWinBodySound(const WinBody& body) const;
   bool HoldsCards(int chair, const int* cards, int n) const;
   bool IsDiscardedBy(int chair, int card) const;
+  // Only a card the chair holds can be discarded; a refused discard changes nothing.
+  bool MayDiscard(int chair, int card) const {
+    return InChairs(chair) && CCardTable::IsHeldBy(chair, card);
+  }
   bool JokerRunActive() const;
   bool ClaimTimeLeft(uint32_t stamp, int64_t thresholdMs);
   int RobKongWinPendingSince(const ActionBody& body, uint32_t start);

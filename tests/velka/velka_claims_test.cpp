@@ -130,6 +130,24 @@ TEST_P(VelkaClaims, ResponsibilityFollowsTheMelds) {
   EXPECT_EQ(t_->ResponsibleChair(), -1);
 }
 
+TEST_P(VelkaClaims, RefusedDiscardChangesNothing) {
+  DiscardFrom(2, Suit(2, 5));
+  t_->m_nResponsibleChair = 3;
+  t_->m_Pass[1] = 0;
+  t_->m_WaitOPE[3] = 199;
+  const std::vector<int32_t> pass(t_->m_Pass, t_->m_Pass + 4);
+  t_->Hold(1, {Suit(0, 4)});
+  for (int chair : {0, 7}) {
+    const std::vector<int> list = Discard(Suit(0, 4));  // chair 1 holds it
+    EXPECT_EQ(t_->PlayCards(chair, list.data()), 0) << chair;
+    EXPECT_EQ(t_->ResponsibleChair(), 3) << chair;
+    EXPECT_EQ(std::vector<int32_t>(t_->m_Pass, t_->m_Pass + 4), pass) << chair;
+    EXPECT_EQ(t_->WaitOpe(3), 199) << chair;
+    EXPECT_EQ(t_->DiscardMemory(0, 25), 1) << chair;
+    EXPECT_EQ(t_->OwnerOfCard(Suit(0, 4)), 1) << chair;
+  }
+}
+
 TEST_P(VelkaClaims, FifthClaimLeavesTheSourcesAlone) {
   for (int k = 0; k < 5; ++k)
     t_->RecordClaimSource(table_test::Action(1, k % 4 == 1 ? 2 : k % 4, 0));

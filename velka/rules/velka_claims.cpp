@@ -25,6 +25,7 @@ int CVelkaRules::DiscardMemory(int chair, int index) const {
 }
 
 int CVelkaRules::PlayCards(int chair, const int* cards) {
+  if (!MayDiscard(chair, cards[0])) return 0;
   m_nResponsibleChair = -1;
   std::fill(std::begin(m_Pass), std::end(m_Pass), 0);
   const int result = CMahjongTable::PlayCards(chair, cards);
