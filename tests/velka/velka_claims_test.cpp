@@ -105,14 +105,16 @@ TEST_P(VelkaClaims, NoWinOnAFaceLetPassSinceTheLastDraw) {
   EXPECT_EQ(t_->DiscardMemory(1, 25), 0);
 }
 
+// Velka's rule word has no chows at all: not even the next chair gets one.
 TEST_P(VelkaClaims, ChowOnlyForTheNextChair) {
-  if (GetParam() != kDornaRule) GTEST_SKIP() << "velka plays without chows";
+  const bool chows = !(GetParam() & RULE_NO_CHOW);
   t_->Hold(1, {Suit(0, 2), Suit(0, 3)});
   t_->Hold(3, {Suit(0, 2, 1), Suit(0, 3, 1)});
   DiscardFrom(2, Suit(0, 1));
-  EXPECT_EQ(t_->ClaimOptions(1), CLAIM_CHOW);  // chair 1 follows chair 2
-  EXPECT_EQ(t_->TakeFlags(1), CLAIM_MAY_TAKE);
+  EXPECT_EQ(t_->ClaimOptions(1), chows ? CLAIM_CHOW : 0);  // chair 1 follows chair 2
+  EXPECT_EQ(t_->TakeFlags(1), chows ? CLAIM_MAY_TAKE : 0);
   EXPECT_EQ(t_->ClaimOptions(3), 0);
+  EXPECT_EQ(t_->TakeFlags(3), 0);
 }
 
 TEST_P(VelkaClaims, ResponsibilityFollowsTheMelds) {
