@@ -279,6 +279,8 @@ class CMahjongTable : public CCardTable {
   bool IsWinBodySound(const WinBody& body) const;
   bool HoldsCards(int chair, const int* cards, int n) const;
   bool IsDiscardedBy(int chair, int card) const;
+  // Words 0-3 of CollectWinners' list: the kong request's chair, source, tile and kind.
+  static void WriteKongRequestHead(const ActionBody& body, int32_t* out);
   // Only a card the chair holds can be discarded; a refused discard changes nothing.
   bool MayDiscard(int chair, int card) const {
     return InChairs(chair) && CCardTable::IsHeldBy(chair, card);

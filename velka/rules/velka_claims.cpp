@@ -219,10 +219,7 @@ int CVelkaRules::CollectWinners(const ActionBody& b, int32_t* out, int outWords)
       ++found;
     }
   }
-  out[0] = a;
-  out[1] = s;
-  out[2] = b.nTile;
-  out[3] = REQ_ROB_KONG;
+  WriteKongRequestHead(b, out);
   return found;
 }
 
