@@ -310,7 +310,8 @@ int CVelkaRules::CanWin(int chair, int tile, WinResult* result, int request) {
   if (RulesOutWin(counts, tile, SHAPE_SEVEN_PAIRS)) return 0;
   WinResult scratch;
   ClearWinResult(&scratch);
-  if (IsSevenPairs(counts, tile, request, &scratch) || IsThirteenOrphansShape(counts, tile, chair, result))
+  if (IsSevenPairs(counts, tile, request, &scratch) ||
+      IsThirteenOrphansShape(counts, tile, chair, result))
     return WIN_FOUND;
   return HasStandardReading(counts, tile, request, chair);
 }
