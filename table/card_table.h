@@ -67,8 +67,10 @@ class CCardTable : public CGameTable {
   virtual int NextChairWithCards(int chair) const;
   virtual void Shuffle();
   virtual void ApplyDeck(const std::vector<int>& cards);
-  // Replaces the list's leading ids from "test.ini" when [Card] Made is set (1 when the
-  // file's deck was valid and taken), else writes the list there (0).
+  // With [Card] Made set in "test.ini", puts the ids its Total lists at the list's leading
+  // places, each swapped with the id that held its place (1 when the file was taken; a field
+  // that is no card id of the deck, an id listed twice or a list that is no whole deck
+  // leaves the list as it was, 0); else writes the list there (0).
   virtual int LoadTestDeck(std::vector<int>& cards);
   virtual int TestDeckValue(const char* key, int* inOutValue);
   virtual int GetHandSize() const;

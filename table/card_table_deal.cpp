@@ -100,13 +100,28 @@ int CCardTable::LoadTestDeck(std::vector<int>& cards) {
   std::vector<char*> fields(kTotalMaxFields);
   char* rest = nullptr;
   const int n = SplitFields(text.data(), fields.data(), kTotalMaxFields, &rest);
+  // Each listed id is swapped into its place, so that the deck stays whole however few ids
+  // the file lists. A field that is no card of the deck, or an id listed twice, leaves the
+  // shuffle as it was.
+  if (!IsDeckValid(cards)) return 0;
+  const size_t size = static_cast<size_t>(m_args.nDeckSize);
   std::vector<int> deck = cards;
-  for (int i = 0; i < n && i < m_args.nDeckSize && i < static_cast<int>(deck.size()); ++i) {
+  std::vector<size_t> where(size);
+  for (size_t i = 0; i < size; ++i) where[static_cast<size_t>(deck[i])] = i;
+  std::vector<bool> listed(size, false);
+  for (int i = 0; i < n && i < m_args.nDeckSize; ++i) {
     // The text ends with "|", so its last field is empty: the end of the list.
     if (!*fields[static_cast<size_t>(i)] && i == n - 1) break;
-    if (!ParseCardId(fields[static_cast<size_t>(i)], &deck[static_cast<size_t>(i)])) return 0;
+    int id = -1;
+    if (!ParseCardId(fields[static_cast<size_t>(i)], &id) || id < 0 || id >= m_args.nDeckSize ||
+        listed[static_cast<size_t>(id)])
+      return 0;
+    listed[static_cast<size_t>(id)] = true;
+    const size_t here = static_cast<size_t>(i), from = where[static_cast<size_t>(id)];
+    std::swap(deck[here], deck[from]);
+    where[static_cast<size_t>(deck[from])] = from;
+    where[static_cast<size_t>(id)] = here;
   }
-  if (!IsDeckValid(deck)) return 0;
   cards = deck;
   return 1;
 }

@@ -41,10 +41,9 @@ int CMahjongTable::SetChairAfterKong(int chair) {
 
 // ---- The discard and the draw --------------------------------------------------------
 
-// Only a card the chair holds can be discarded.
 int CMahjongTable::PlayCards(int chair, const int* cards) {
   const int card = cards[0];
-  if (!InChairs(chair) || !CCardTable::IsHeldBy(chair, card)) return 0;
+  if (!MayDiscard(chair, card)) return 0;
   m_nReplacementRun = 0;
   ClearKongState();
   CCardTable::PlayCards(chair, cards);
@@ -220,14 +219,16 @@ int CMahjongTable::ValidateExposedKongRequest(const ActionBody& b) {
          FindExposedKongCards(b.anCard, 3, b.nTile, m_nJokerID, m_nJokerID2, m_nRule, out);
 }
 
+// The kong is the three cards and the tile: all four must be of one face.
 int CMahjongTable::ValidateConcealedKongRequest(const ActionBody& b) {
   if ((m_dwStatus & STATUS_HOLD) || !IsActionBodySound(b, 3)) return 0;
   const int chair = b.id.nChair;
-  int out[3];
+  const int four[4] = {b.anCard[0], b.anCard[1], b.anCard[2], b.nTile};
+  int out[4];
   return chair == m_nCurrentChair && (m_dwStatus & STATUS_MUST_DISCARD) && chair == b.nSource &&
          HoldsCards(chair, b.anCard, 3) && CCardTable::IsHeldBy(chair, b.nTile) &&
          !ListContainsCard(b.anCard, 3, b.nTile) && CanKongTile(chair, b.nTile, 4) &&
-         PickFirstQuadCards(b.anCard, 3, b.nTile, m_nJokerID, m_nJokerID2, m_nRule, out);
+         PickFirstQuadCards(four, 4, b.nTile, m_nJokerID, m_nJokerID2, m_nRule, out);
 }
 
 int CMahjongTable::ValidateAddedKongRequest(const ActionBody& b) {
@@ -259,7 +260,7 @@ int CMahjongTable::ValidateKongRequest(const ActionBody& b) {
 
 // ---- Win requests --------------------------------------------------------------------
 
-int CMahjongTable::CheckWinRequest(const WinBody& b) {
+int CMahjongTable::CheckWinRequest(WinBody& b) {
   if ((m_dwStatus & STATUS_HOLD) || !IsWinBodySound(b)) return 0;
   if (b.nRequest & REQ_ROB_KONG) {
     if (b.nKongKind == KONG_ON_DISCARD) return CanRobKongOnDiscard(b.id.nChair, b.nSource, b.nTile);

@@ -154,7 +154,9 @@ class CMahjongTable : public CCardTable {
   virtual int IsClaimPending(const ActionBody& body);
   virtual int IsRobKongWinPending(const ActionBody& body);
   virtual int IsRobKongWinPendingAfterKong(const ActionBody& body);
-  virtual int CheckWinRequest(const WinBody& body);
+  // The win test of a request. A variant may rewrite the request as it judges it (a robbing
+  // request judged as a discard win leaves as one), so that resolving it settles that win.
+  virtual int CheckWinRequest(WinBody& body);
   virtual int CanRobKongOnDiscard(int winner, int source, int tile);
   virtual int CanRobKongOfOwnTiles(int winner, int source, int tile);
   virtual int CanWinOnDiscard(int winner, int source, int tile);
@@ -277,6 +279,12 @@ class CMahjongTable : public CCardTable {
   bool IsWinBodySound(const WinBody& body) const;
   bool HoldsCards(int chair, const int* cards, int n) const;
   bool IsDiscardedBy(int chair, int card) const;
+  // Words 0-3 of CollectWinners' list: the kong request's chair, source, tile and kind.
+  static void WriteKongRequestHead(const ActionBody& body, int32_t* out);
+  // Only a card the chair holds can be discarded; a refused discard changes nothing.
+  bool MayDiscard(int chair, int card) const {
+    return InChairs(chair) && CCardTable::IsHeldBy(chair, card);
+  }
   bool JokerRunActive() const;
   bool ClaimTimeLeft(uint32_t stamp, int64_t thresholdMs);
   int RobKongWinPendingSince(const ActionBody& body, uint32_t start);

@@ -106,11 +106,15 @@ int CMahjongTable::CollectWinners(const ActionBody& b, int32_t* out, int outWord
     out[4 + c] = result;
     ++found;
   }
+  WriteKongRequestHead(b, out);
+  return found;
+}
+
+void CMahjongTable::WriteKongRequestHead(const ActionBody& b, int32_t* out) {
   out[0] = b.id.nChair;
   out[1] = b.nSource;
   out[2] = b.nTile;
   out[3] = b.nKongKind;
-  return found;
 }
 
 int CMahjongTable::GetWinResultCode(int chair) const {

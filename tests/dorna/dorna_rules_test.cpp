@@ -225,6 +225,39 @@ TEST_F(DornaTest, PrevailingWindFollowsDealerChanges) {
   EXPECT_EQ(wind(), 0);
 }
 
+// Counts the random draws; every draw answers 0.
+class CountingRandom : public RandomSource {
+ public:
+  uint32_t Next() override { return ++draws, 0; }
+  int draws = 0;
+};
+
+// Both variants end a hand with the record's next banker as the first dealer, drawing no
+// random number for it.
+template <class Rules>
+void ExpectRecordedFirstDealer(int rule, int handTypes, int secondMask) {
+  Seams seams;
+  CountingRandom random;
+  table_test::RandomGuard guard(&random);
+  auto t = MakeRules<Rules>(seams.Get(), rule, handTypes, secondMask);
+  table_test::SeatFour(*t);
+  std::vector<int32_t> record(static_cast<size_t>(t->GetResultRecordSize() + 3) / 4, 0);
+  auto* result = reinterpret_cast<MahjongResultRecord*>(record.data());
+  for (int next : {2, 3, 0}) {
+    result->nNextBanker = next;
+    random.draws = 0;
+    t->EndHand(&result->card.game, 0);
+    EXPECT_EQ(t->FirstDealer(), next);
+    EXPECT_EQ(t->Banker(), next);
+    EXPECT_EQ(random.draws, 0);
+  }
+}
+
+TEST(FirstDealer, IsTheRecordedNextBankerInBothVariants) {
+  ExpectRecordedFirstDealer<CVelkaRules>(kVelkaRule, kVelkaHandTypes, 0);
+  ExpectRecordedFirstDealer<CDornaRules>(kDornaRule, kDornaHandTypes, kDornaSecondMask);
+}
+
 TEST_F(DornaTest, ResultRecordLayout) {
   t_->SetWin(1, 3, REQ_DISCARD, {{DC_MIXED_SUIT, 4}});
   ASSERT_EQ(t_->GetResultRecordSize(), 2776);

@@ -85,7 +85,7 @@ int FullTests(OpenRules<Rules>& t, const int* counts, int tile, int firstShape, 
   WinResult w;
   ClearWinResult(&w);
   const int first = firstShape == CVelkaRules::SHAPE_SEVEN_PAIRS
-                        ? t.IsSevenPairs(counts, tile, &w)
+                        ? t.IsSevenPairs(counts, tile, request, &w)
                         : t.IsNineGates(counts, tile, 1, &w);
   if (first || t.IsThirteenOrphansShape(counts, tile, 1, &w)) return WIN_FOUND;
   return t.RunSearch(counts, tile, request, 1, &w, 1) ? WIN_FOUND : 0;

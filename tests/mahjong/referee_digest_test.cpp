@@ -14,9 +14,9 @@ struct PinnedGame {
 
 TEST(RefereeDigest, SeededGamesKeepTheirResults) {
   const PinnedGame games[] = {
-      {1, 1, 0xb87ecdc5d02cb76full},        {1, 7, 0xa94247c0424a9be9ull},
-      {1, 20261214, 0xa14750b6fd922dceull}, {2, 1, 0x782de8bf16902ffeull},
-      {2, 7, 0xa59af6f81d382be4ull},        {2, 20261214, 0x784a1dc1ae6b43b9ull},
+      {1, 1, 0x201175beb0966ba0ull},        {1, 7, 0x746e85a120d41d45ull},
+      {1, 20261214, 0x83fcefc8432dbd86ull}, {2, 1, 0x3219d0ff1c359ed1ull},
+      {2, 7, 0x6d1dd4cf91667759ull},        {2, 20261214, 0xf960d4441a19db0cull},
   };
   for (const PinnedGame& game : games) {
     CReferee referee(game.variant, game.seed);

@@ -14,6 +14,8 @@ inline void ExpectCleanRun(const CReferee& referee) {
   EXPECT_EQ(s.nHands, kHands);
   EXPECT_EQ(s.nWon + s.nDrawn, s.nHands);
   ASSERT_TRUE(s.failures.empty()) << referee.Summary();
+  // Every kind of move and settlement term the variant allows happened, and no other.
+  EXPECT_EQ(referee.FamilyFaults(), std::vector<std::string>()) << referee.Summary();
 }
 
 }  // namespace referee_test

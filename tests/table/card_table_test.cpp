@@ -62,6 +62,20 @@ TEST_F(CardTableTest, ShortMadeDeckReplacesOnlyItsLeadingEntries) {
   EXPECT_EQ(ShuffledDeck(*table), expected);
 }
 
+TEST_F(CardTableTest, ShortMadeDeckSwapsItsIdsIntoPlace) {
+  auto plain = Make();
+  const std::vector<int> shuffled = ShuffledDeck(*plain);
+  // Two ids from further down the wall go first; the ids they displace take their places.
+  seams_.profile.values["Card/Made"] = "1";
+  seams_.profile.values["Card/Total"] =
+      std::to_string(shuffled[10]) + "|" + std::to_string(shuffled[20]) + "|";
+  std::vector<int> expected = shuffled;
+  std::swap(expected[0], expected[10]);
+  std::swap(expected[1], expected[20]);
+  auto table = Make();
+  EXPECT_EQ(ShuffledDeck(*table), expected);
+}
+
 TEST_F(CardTableTest, BadMadeDecksFallBackToTheShuffle) {
   auto plain = Make();
   const std::vector<int> shuffled = ShuffledDeck(*plain);

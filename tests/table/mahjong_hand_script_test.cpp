@@ -114,7 +114,7 @@ TEST_P(ScriptedHand, PlaysDealClaimsKongAndSelfDrawnWin) {
   EXPECT_EQ(t.DrawCount(1), 1);
   EXPECT_EQ(t.OwnerOfCard(kWinningTile), 1);
 
-  const WinBody win = Win(1, 1, kWinningTile, REQ_SELF_DRAWN);
+  WinBody win = Win(1, 1, kWinningTile, REQ_SELF_DRAWN);
   ASSERT_EQ(t.CheckWinRequest(win), 1);
   ASSERT_EQ(t.ResolveWin(win), 1);
   EXPECT_EQ(t.WinValue(1), 30);  // pure suit
@@ -158,7 +158,8 @@ TEST_P(ScriptedHand, RefusesWinsAndClaimsOutOfTurn) {
   t.PassTurn();
   EXPECT_EQ(t.ValidateChowRequest(Action(3, 0, 2, 3, 4)), Dorna() ? 1 : 0);
   // The winning tile is still in the wall: no self-drawn win for chair 1.
-  EXPECT_EQ(t.CheckWinRequest(Win(1, 1, kWinningTile, REQ_SELF_DRAWN)), 0);
+  WinBody selfDrawn = Win(1, 1, kWinningTile, REQ_SELF_DRAWN);
+  EXPECT_EQ(t.CheckWinRequest(selfDrawn), 0);
   EXPECT_EQ(t.ResolveWin(Win(1, 1, kWinningTile, 0)), 0);
 }
 

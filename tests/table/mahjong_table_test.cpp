@@ -189,10 +189,9 @@ TEST_F(MahjongTableTest, MalformedRequestsAreRefused) {
   table->SetStatusBits(STATUS_HOLD);
   EXPECT_EQ(table->ValidatePungRequest(good), 0);
   table->ClearStatusBits(STATUS_HOLD);
-  const WinBody wins[] = {Win(-1, 0, 2, REQ_DISCARD), Win(1, 4, 2, REQ_DISCARD),
-                          Win(1, 0, 136, REQ_DISCARD), Win(1, 0, 2, REQ_ROB_KONG, 3),
-                          Win(1, 0, 2, 0)};
-  for (const WinBody& w : wins) {
+  WinBody wins[] = {Win(-1, 0, 2, REQ_DISCARD), Win(1, 4, 2, REQ_DISCARD),
+                    Win(1, 0, 136, REQ_DISCARD), Win(1, 0, 2, REQ_ROB_KONG, 3), Win(1, 0, 2, 0)};
+  for (WinBody& w : wins) {
     EXPECT_EQ(table->CheckWinRequest(w), 0);
     EXPECT_EQ(table->ResolveWin(w), 0);
   }
@@ -266,6 +265,27 @@ TEST_F(MahjongTableTest, AddedKongGrowsFromAPung) {
   ClearWinResult(&w);
   EXPECT_EQ(table->CheckKongBloom(3, 29, &w, REQ_SELF_DRAWN), HT_KONG_BLOOM);
   EXPECT_EQ(table->CheckEarthlyHand(3, 29, &w, REQ_SELF_DRAWN), 0);  // it made a pung
+}
+
+TEST_F(MahjongTableTest, ConcealedKongOfFourHeldTiles) {
+  auto table = AfterFirstDiscard();
+  // Chair 2 holds three 5 dots (85, 94, 103) and is given the fourth (76) on its turn.
+  ASSERT_EQ(table->GiveCard(2, 76), 1);
+  table->SetCurrentChair(2);
+  table->SetMustDiscard();
+  const ActionBody kong = Action(2, 2, 76, 85, 94, 103, KONG_OF_OWN_TILES);
+  const struct { const char* name; ActionBody body; int valid; } cases[] = {
+      {"four of a face", kong, 1},
+      {"one card of another face", Action(2, 2, 76, 85, 94, 54, KONG_OF_OWN_TILES), 0},
+      {"the tile among the three", Action(2, 2, 76, 85, 94, 76, KONG_OF_OWN_TILES), 0},
+      {"another chair's turn", Action(3, 3, 76, 85, 94, 103, KONG_OF_OWN_TILES), 0},
+  };
+  for (const auto& k : cases)
+    EXPECT_EQ(table->ValidateConcealedKongRequest(k.body), k.valid) << k.name;
+  table->DoConcealedKong(kong);
+  for (int card : {76, 85, 94, 103}) EXPECT_EQ(table->StateOfCard(card), CARD_KONG_OWN) << card;
+  EXPECT_EQ(table->Melds(MELD_CONCEALED_KONGS, 2).size(), 1u);
+  EXPECT_EQ(table->CountHeld(2), 10);
 }
 
 TEST_F(MahjongTableTest, MultipleWinnersRule) {

@@ -37,7 +37,7 @@ void Act(CMahjongTable& t, int kind, const uint8_t* data, size_t size) {
     case 4: if (t.ValidateAddedKongRequest(a)) t.DoAddedKong(a); break;
     case 5: if (t.ValidateFlowerRequest(a)) t.DrawAndLayFlower(a.id.nChair, a.nSource); break;
     case 6: {
-      const WinBody w = Read<WinBody>(data, size);
+      WinBody w = Read<WinBody>(data, size);
       if (t.CheckWinRequest(w)) t.ResolveWin(w);
       break;
     }

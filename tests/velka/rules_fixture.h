@@ -53,6 +53,7 @@ class OpenRules : public Rules {
   using Rules::PrepareCounts;
   using Rules::RunSearch;
   using Rules::RulesOutWin;
+  using Rules::ReplaceDealtFlowers;
 
   void OpenWall() {
     m_deck.clear();

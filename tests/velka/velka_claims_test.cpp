@@ -105,14 +105,16 @@ TEST_P(VelkaClaims, NoWinOnAFaceLetPassSinceTheLastDraw) {
   EXPECT_EQ(t_->DiscardMemory(1, 25), 0);
 }
 
+// Velka's rule word has no chows at all: not even the next chair gets one.
 TEST_P(VelkaClaims, ChowOnlyForTheNextChair) {
-  if (GetParam() != kDornaRule) GTEST_SKIP() << "velka plays without chows";
+  const bool chows = !(GetParam() & RULE_NO_CHOW);
   t_->Hold(1, {Suit(0, 2), Suit(0, 3)});
   t_->Hold(3, {Suit(0, 2, 1), Suit(0, 3, 1)});
   DiscardFrom(2, Suit(0, 1));
-  EXPECT_EQ(t_->ClaimOptions(1), CLAIM_CHOW);  // chair 1 follows chair 2
-  EXPECT_EQ(t_->TakeFlags(1), CLAIM_MAY_TAKE);
+  EXPECT_EQ(t_->ClaimOptions(1), chows ? CLAIM_CHOW : 0);  // chair 1 follows chair 2
+  EXPECT_EQ(t_->TakeFlags(1), chows ? CLAIM_MAY_TAKE : 0);
   EXPECT_EQ(t_->ClaimOptions(3), 0);
+  EXPECT_EQ(t_->TakeFlags(3), 0);
 }
 
 TEST_P(VelkaClaims, ResponsibilityFollowsTheMelds) {
@@ -128,6 +130,24 @@ TEST_P(VelkaClaims, ResponsibilityFollowsTheMelds) {
   EXPECT_EQ(t_->ResponsibleChair(), 3);  // the replacement keeps it
   t_->DrawTile(1);
   EXPECT_EQ(t_->ResponsibleChair(), -1);
+}
+
+TEST_P(VelkaClaims, RefusedDiscardChangesNothing) {
+  DiscardFrom(2, Suit(2, 5));
+  t_->m_nResponsibleChair = 3;
+  t_->m_Pass[1] = 0;
+  t_->m_WaitOPE[3] = 199;
+  const std::vector<int32_t> pass(t_->m_Pass, t_->m_Pass + 4);
+  t_->Hold(1, {Suit(0, 4)});
+  for (int chair : {0, 7}) {
+    const std::vector<int> list = Discard(Suit(0, 4));  // chair 1 holds it
+    EXPECT_EQ(t_->PlayCards(chair, list.data()), 0) << chair;
+    EXPECT_EQ(t_->ResponsibleChair(), 3) << chair;
+    EXPECT_EQ(std::vector<int32_t>(t_->m_Pass, t_->m_Pass + 4), pass) << chair;
+    EXPECT_EQ(t_->WaitOpe(3), 199) << chair;
+    EXPECT_EQ(t_->DiscardMemory(0, 25), 1) << chair;
+    EXPECT_EQ(t_->OwnerOfCard(Suit(0, 4)), 1) << chair;
+  }
 }
 
 TEST_P(VelkaClaims, FifthClaimLeavesTheSourcesAlone) {

@@ -62,12 +62,12 @@ TEST_F(Robbing, CollectWinnersNeedsTheRuleBitOfTheKongsKind) {
     t_->Hold(1, WaitsOnFiveDots(0));
     t_->Hold(3, WaitsOnFiveDots(1));  // could win too, but is the source or not asked
     t_->m_Pass[1] = 1;
-    const ActionBody body = table_test::Action(0, c.source, kFive, -1, -1, -1,
-                                               c.source == 0 ? KONG_OF_OWN_TILES : KONG_ON_DISCARD);
+    const int kind = c.source == 0 ? KONG_OF_OWN_TILES : KONG_ON_DISCARD;
+    const ActionBody body = table_test::Action(0, c.source, kFive, -1, -1, -1, kind);
     int32_t out[8] = {};
     EXPECT_EQ(t_->CollectWinners(body, out, 8), c.count) << c.name;
-    EXPECT_EQ(std::vector<int32_t>(out, out + 4),
-              (std::vector<int32_t>{0, c.source, kFive, REQ_ROB_KONG}))
+    // The kong request's own word follows its actor, source and tile.
+    EXPECT_EQ(std::vector<int32_t>(out, out + 4), (std::vector<int32_t>{0, c.source, kFive, kind}))
         << c.name;
     EXPECT_EQ(out[4 + 1], c.count ? WIN_FOUND : 0) << c.name;
     EXPECT_EQ(out[4 + 2], 0) << c.name;
@@ -160,13 +160,11 @@ class RobbingADiscardKong : public Robbing {
 TEST_F(RobbingADiscardKong, BecomesAnOrdinaryWinOnTheDiscard) {
   Deal(kDornaRule);  // such kongs may not be robbed here
   WinBody win = table_test::Win(1, 2, kFive, REQ_ROB_KONG, KONG_ON_DISCARD);
-  // Through the mahjong table's interface the caller's request stays as it was.
+  // A caller that knows only the mahjong table (as a server does) meets the conversion.
   CMahjongTable& table = *t_;
-  EXPECT_NE(table.CheckWinRequest(static_cast<const WinBody&>(win)), 0);
-  EXPECT_EQ(win.nRequest, REQ_ROB_KONG);
-  EXPECT_NE(t_->CheckWinRequest(win), 0);
+  EXPECT_NE(table.CheckWinRequest(win), 0);
   EXPECT_EQ(win.nRequest, REQ_DISCARD);
-  ASSERT_GT(t_->ResolveWin(win), 0);
+  ASSERT_GT(table.ResolveWin(win), 0);
   EXPECT_EQ(t_->m_win.nFirstWinner, 1);
   EXPECT_EQ(t_->m_win.nLosingChair, 2);  // the discarder pays, not the kong's maker
   EXPECT_EQ(t_->m_winResults[1].nFlags & (REQ_DISCARD | REQ_ROB_KONG), REQ_DISCARD);

@@ -152,6 +152,57 @@ TEST_F(VelkaSearch, LoneTilesWithoutJokers) {
   }
 }
 
+// Six pairs and a lone 9 of dots, waiting on the second 9 of dots.
+std::vector<int> SevenPairsWait() {
+  return {Suit(0, 1), Suit(0, 1, 1), Suit(0, 4), Suit(0, 4, 1), Suit(0, 7), Suit(0, 7, 1),
+          Suit(1, 2), Suit(1, 2, 1), Suit(1, 5), Suit(1, 5, 1), Suit(1, 8), Suit(1, 8, 1),
+          Suit(2, 9)};
+}
+
+TEST_F(VelkaSearch, WinsOnADiscardUnderTheNoDiscardWinBit) {
+  // Seven pairs and the standard reading obey the bit; thirteen orphans has no such exit.
+  struct Case {
+    const char* name;
+    std::vector<int> hand;
+    int tile;
+    bool winsUnderTheBit;
+  } cases[] = {
+      {"seven pairs", SevenPairsWait(), Suit(2, 9, 1), false},
+      {"thirteen orphans", Orphans(), Honour(kEast, 1), true},
+      {"standard", {Suit(0, 1), Suit(0, 2), Suit(0, 3), Suit(0, 4), Suit(0, 5), Suit(0, 6),
+                    Suit(1, 7), Suit(1, 8), Suit(1, 9), Suit(2, 2), Suit(2, 2, 1), Suit(2, 3),
+                    Suit(2, 4)},
+       Suit(2, 5), false},
+  };
+  for (const Case& c : cases) {
+    for (int rule : {kVelkaRule, kVelkaRule & ~RULE_NO_DISCARD_WIN}) {
+      const bool wins = rule != kVelkaRule || c.winsUnderTheBit;
+      Make(rule);
+      t_->Hold(1, c.hand);
+      ASSERT_EQ(t_->DiscardAndOpenClaims(2, c.tile), 4) << c.name;
+      WinResult w;
+      ClearWinResult(&w);
+      EXPECT_EQ(t_->CanWin(1, c.tile, &w, REQ_DISCARD), wins ? WIN_FOUND : 0) << c.name << rule;
+      WinBody win = table_test::Win(1, 2, c.tile, REQ_DISCARD);
+      EXPECT_EQ(t_->CheckWinRequest(win) != 0, wins) << c.name << rule;
+      ClearWinResult(&w);
+      EXPECT_EQ(t_->FindBestWin(1, c.tile, &w, REQ_DISCARD) > 0, wins) << c.name << rule;
+    }
+  }
+}
+
+TEST_F(VelkaSearch, SevenPairsWithAJoker) {
+  // The joker drawn pairs the lone 9 of dots.
+  std::vector<int> cards = SevenPairsWait();
+  cards.push_back(kJoker);
+  WinResult w;
+  EXPECT_EQ(SelfDrawn(kVelkaRule | RULE_JOKERS, cards, &w), 2);
+  EXPECT_EQ(w.anValue[VC_SEVEN_PAIRS], 2);
+  EXPECT_EQ(t_->CanWin(1, kJoker, &w, REQ_SELF_DRAWN), WIN_FOUND);
+  // Without the joker bit the 5 of dots is a plain lone tile.
+  EXPECT_EQ(SelfDrawn(kVelkaRule, cards, &w), 0);
+}
+
 TEST_F(VelkaSearch, BestValueOverEveryFace) {
   Make(kVelkaRule);
   // Thirteen orphans waiting on any of its faces: worth 4 on a discard.

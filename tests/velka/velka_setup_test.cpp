@@ -42,6 +42,18 @@ TEST_F(VelkaSetup, DeckCheckWantsFourOfEveryFace) {
   EXPECT_EQ(t_->CheckDeck(), 0);
 }
 
+TEST_F(VelkaSetup, DealtFlowersAreLaidOutEvenFromAnEmptyWall) {
+  t_->ApplyDeck({136, 137, 138});  // three flowers past the 136 tiles
+  t_->Hold(1, {136, 137, Suit(0, 1)});
+  t_->Hold(2, {138});
+  t_->m_nDealtCount = 136;  // nothing left to replace them with
+  t_->ReplaceDealtFlowers();
+  EXPECT_EQ(t_->Flowers(1), (std::vector<int>{136, 137}));
+  EXPECT_EQ(t_->Flowers(2), (std::vector<int>{138}));
+  for (int flower : {136, 137, 138}) EXPECT_EQ(t_->StateOfCard(flower), CARD_FLOWER) << flower;
+  EXPECT_EQ(t_->CountHeld(1), 1);
+}
+
 TEST_F(VelkaSetup, PenaltyGrowsWithTheMostFlowers) {
   EXPECT_EQ(t_->GetPenalty(3), -3);
   t_->m_flowers[1].assign(7, 136);

@@ -28,8 +28,17 @@ struct RefereeStats {
   int nSeveralWinners = 0;
   int nChows = 0;
   int nPungs = 0;
-  int nKongs = 0;
+  int nKongs = 0;  // of every kind
+  int nConcealedKongs = 0;
+  int nExposedKongs = 0;
+  int nAddedKongs = 0;
+  int nFlowers = 0;      // laid out
+  int nFlowerTiles = 0;  // in the decks dealt
   int nWaits = 0;  // claims that had to wait for a higher one
+  // Hands whose settlement has the term: a horse amount, a kong payment, a responsible payer.
+  int nHorseHands = 0;
+  int nKongPaymentHands = 0;
+  int nResponsibleHands = 0;
   std::map<int, int> byType;    // main hand-type cell of each winner
   std::map<int, int> byValue;   // win value of each winner
   std::vector<std::string> failures;
@@ -51,6 +60,9 @@ class CReferee {
   // The GBK name of a hand-type cell of the variant.
   std::string CellName(int cell) const;
   std::string Summary() const;
+  // The kinds of move and settlement term that the variant allows and that never happened,
+  // and those it does not allow that did ("never: chows", "not allowed: chows").
+  std::vector<std::string> FamilyFaults() const;
 
  private:
   // The virtual clock of the claim windows.

@@ -37,6 +37,7 @@ void CReferee::CheckTiles() {
       return;
     }
     seen.set(static_cast<size_t>(r.nCard));
+    if (rules_->IsFlowerTile(r.nCard)) ++stats_.nFlowerTiles;
     if (r.nState == CARD_HELD && r.nOwner >= 0 && r.nOwner < 4) ++held[r.nOwner];
     else if (r.nState == CARD_GONE) gone.Insert(r.nCard);
     else if (MeldState(r.nState)) melded.Insert(r.nCard);
@@ -48,6 +49,7 @@ void CReferee::CheckTiles() {
   CardSet discarded, inMelds;
   for (int c = 0; c < 4; ++c) {
     if (held[c] != SumCounts(rules_->CountTable(c))) Fail("count table of chair " + std::to_string(c));
+    stats_.nFlowers += static_cast<int>(rules_->Flowers(c).size());
     for (int card : rules_->Discards(c)) discarded.Insert(card);
     int tiles = held[c];
     for (int f = 0; f < kMeldFamilies; ++f) {
@@ -106,6 +108,21 @@ void CReferee::CheckResult(const std::vector<int32_t>& record, int bytes) {
   JoinHandNames(rules_->HandNames(), names, sizeof names);
   if (std::memcmp(names, common->szNames, sizeof names) != 0) Fail("names field");
   if (table.anVariant[(kResultEntryCountAt - kResultChairWordsAt) / 4] != 4) Fail("entry count");
+  if (table.nResponsibleUser != 0) ++stats_.nResponsibleHands;
+  if (variant_ == 1) {
+    const auto* players = reinterpret_cast<const VelkaResultRecord*>(record.data())->players;
+    bool horses = false, kongs = false;
+    for (int c = 0; c < 4; ++c) {
+      const VelkaPlayerResult& p = players[c];
+      if (game.anUnitSettled[c] != p.nWinPayment + p.nHorseAmount + p.nKongPayment)
+        Fail("velka entry " + std::to_string(c) + " does not add up to its points");
+      if (table.anWinValue[c] > 0 && p.nWinPayment <= 0) Fail("a winner is paid nothing");
+      horses |= p.nHorseAmount != 0;
+      kongs |= p.nKongPayment != 0;
+    }
+    stats_.nHorseHands += horses;
+    stats_.nKongPaymentHands += kongs;
+  }
   const int w = table.nFirstWinner;
   if (w < 0) {
     if (!(game.nOutcome & OUTCOME_DRAWN)) Fail("a hand without a winner is not drawn");
@@ -134,15 +151,37 @@ void CReferee::CheckResult(const std::vector<int32_t>& record, int bytes) {
       Fail("dorna value " + std::to_string(value));
     if (variant_ == 2 && game.anUnitSettled[c] <= 0) Fail("a winner gains nothing");
   }
-  if (variant_ == 1) {
-    const auto* players = reinterpret_cast<const VelkaResultRecord*>(record.data())->players;
-    for (int c = 0; c < 4; ++c) {
-      const VelkaPlayerResult& p = players[c];
-      if (game.anUnitSettled[c] != p.nWinPayment + p.nHorseAmount + p.nKongPayment)
-        Fail("velka entry " + std::to_string(c) + " does not add up to its points");
-      if (table.anWinValue[c] > 0 && p.nWinPayment <= 0) Fail("a winner is paid nothing");
-    }
+}
+
+std::vector<std::string> CReferee::FamilyFaults() const {
+  const RefereeStats& s = stats_;
+  const int rule = rules_->Rule();
+  const bool velka = variant_ == 1;
+  const struct {
+    const char* name;
+    int count;
+    bool allowed;
+  } families[] = {
+      {"chows", s.nChows, !(rule & RULE_NO_CHOW)},
+      {"pungs", s.nPungs, true},
+      {"concealed kongs", s.nConcealedKongs, true},
+      {"exposed kongs", s.nExposedKongs, true},
+      {"added kongs", s.nAddedKongs, true},
+      {"robbed kongs", s.nRobbedKong, (rule & (RULE_ROB_OWN_KONG | RULE_ROB_EXPOSED_KONG)) != 0},
+      {"flowers", s.nFlowers, s.nFlowerTiles > 0},
+      {"self-drawn wins", s.nSelfDrawn, true},
+      {"wins on a discard", s.nOnDiscard, !(rule & RULE_NO_DISCARD_WIN)},
+      {"drawn hands", s.nDrawn, true},
+      {"horses", s.nHorseHands, velka},
+      {"kong payments", s.nKongPaymentHands, velka},
+      {"responsibility", s.nResponsibleHands, (rule & RULE_RESPONSIBILITY) != 0},
+  };
+  std::vector<std::string> faults;
+  for (const auto& f : families) {
+    if (f.allowed && f.count == 0) faults.push_back(std::string("never: ") + f.name);
+    if (!f.allowed && f.count != 0) faults.push_back(std::string("not allowed: ") + f.name);
   }
+  return faults;
 }
 
 std::string CReferee::Summary() const {
@@ -152,13 +191,17 @@ std::string CReferee::Summary() const {
       << " hands, " << s.nWon << " won (" << s.nSelfDrawn << " self-drawn, " << s.nOnDiscard
       << " on a discard, " << s.nRobbedKong << " robbing a kong, " << s.nSeveralWinners
       << " with several winners), " << s.nDrawn << " drawn\n";
-  out << "melds: " << s.nPungs << " pungs, " << s.nChows << " chows, " << s.nKongs
-      << " kongs; claims that waited: " << s.nWaits << "\n";
+  out << "melds: " << s.nPungs << " pungs, " << s.nChows << " chows, " << s.nKongs << " kongs ("
+      << s.nConcealedKongs << " concealed, " << s.nExposedKongs << " exposed, " << s.nAddedKongs
+      << " added), " << s.nFlowers << " flowers; claims that waited: " << s.nWaits << "\n";
+  out << "settlement: " << s.nHorseHands << " hands with horses, " << s.nKongPaymentHands
+      << " with kong payments, " << s.nResponsibleHands << " with a responsible payer\n";
   out << "by hand type:\n";
   for (const auto& [cell, n] : s.byType) out << "  cell " << cell << ": " << n << "\n";
   out << "by value:\n";
   for (const auto& [value, n] : s.byValue) out << "  " << value << ": " << n << "\n";
   out << "digest: " << std::hex << s.nDigest << std::dec << "\n";
+  for (const std::string& fault : FamilyFaults()) out << fault << "\n";
   out << "failures: " << s.failures.size() << "\n";
   for (size_t i = 0; i < s.failures.size() && i < 20; ++i) out << "  " << s.failures[i] << "\n";
   return out.str();

@@ -79,6 +79,7 @@ int CReferee::TryOwnKong(int chair) {
     if (!rules_->ValidateConcealedKongRequest(body)) continue;
     rules_->DoConcealedKong(body);
     ++stats_.nKongs;
+    ++stats_.nConcealedKongs;
     const int replacement = rules_->DrawReplacement(chair);
     if (replacement < 0) return kOver;
     nextDrawn_ = replacement;
@@ -108,6 +109,7 @@ int CReferee::TryOwnKong(int chair) {
     }
     rules_->DoAddedKong(body);
     ++stats_.nKongs;
+    ++stats_.nAddedKongs;
     const int replacement = rules_->DrawReplacement(chair);
     if (replacement < 0) return kOver;
     nextDrawn_ = replacement;
@@ -191,6 +193,7 @@ int CReferee::CarryOut(const Claim& claim, int discarder, int card) {
     rules_->RequestKong(body);
     rules_->DoExposedKong(body);
     ++stats_.nKongs;
+    ++stats_.nExposedKongs;
     const int replacement = rules_->DrawReplacement(c);
     if (replacement < 0) return kOver;
     nextChair_ = c;

@@ -25,6 +25,7 @@ int CVelkaRules::DiscardMemory(int chair, int index) const {
 }
 
 int CVelkaRules::PlayCards(int chair, const int* cards) {
+  if (!MayDiscard(chair, cards[0])) return 0;
   m_nResponsibleChair = -1;
   std::fill(std::begin(m_Pass), std::end(m_Pass), 0);
   const int result = CMahjongTable::PlayCards(chair, cards);
@@ -181,11 +182,6 @@ int CVelkaRules::ValidateAddedKongRequest(const ActionBody& b) {
   return CMahjongTable::ValidateAddedKongRequest(b);
 }
 
-int CVelkaRules::CheckWinRequest(const WinBody& b) {
-  WinBody copy = b;
-  return CheckWinRequest(copy);
-}
-
 // A robbing request on a kong made from a discard, where such kongs may not be robbed, is
 // judged as an ordinary win on the discard, and becomes one.
 int CVelkaRules::CheckWinRequest(WinBody& b) {
@@ -223,10 +219,7 @@ int CVelkaRules::CollectWinners(const ActionBody& b, int32_t* out, int outWords)
       ++found;
     }
   }
-  out[0] = a;
-  out[1] = s;
-  out[2] = b.nTile;
-  out[3] = REQ_ROB_KONG;
+  WriteKongRequestHead(b, out);
   return found;
 }
 

@@ -129,11 +129,12 @@ int CVelkaRules::AdvanceChairCounter(int chair) {
   return -1;
 }
 
+// Every flower is laid out, with a replacement or, once the wall is empty, without one;
+// laying it takes it out of the hand, so each pass finds one flower fewer.
 void CVelkaRules::ReplaceDealtFlowers() {
   for (int c = 0; c < m_nChairs; ++c) {
-    for (int flower = FindHeldFlower(c); flower >= 0; flower = FindHeldFlower(c)) {
-      if (DrawAndLayFlower(c, flower) < 0) break;
-    }
+    for (int flower = FindHeldFlower(c); flower >= 0; flower = FindHeldFlower(c))
+      DrawAndLayFlower(c, flower);
   }
 }
 

@@ -60,6 +60,10 @@ class CVelkaRules : public CMahjongTable {
   int GetPenalty(int base) const override;
   int GetWallStart() override;
   virtual int GetRecordedNextBanker(const GameResultRecord* record, int x) const;
+  // The card table's end-of-hand step takes the first dealer from the record, not by lot.
+  int CalcFirstDealer(const GameResultRecord* record, int x) override {
+    return GetRecordedNextBanker(record, x);
+  }
   void Shuffle() override;
   int CheckDeck() const override;
   // The default hooks' answers, as VelkaSuitHook and VelkaRankHook give them.
@@ -80,12 +84,10 @@ class CVelkaRules : public CMahjongTable {
   int IsClaimPending(const ActionBody& body) override;
   int IsRobKongWinPending(const ActionBody& body) override;
   int IsRobKongWinPendingAfterKong(const ActionBody& body) override;
-  // Judges a copy: a caller that holds the request itself should pass it as a WinBody&.
-  int CheckWinRequest(const WinBody& body) override;
   // A robbing request on a kong made from a discard that is judged as an ordinary win on the
   // discard leaves here with its request flags changed to REQ_DISCARD, so that resolving it
   // settles a discard win.
-  virtual int CheckWinRequest(WinBody& body);
+  int CheckWinRequest(WinBody& body) override;
   int CollectWinners(const ActionBody& body, int32_t* outList, int outWords) override;
   int DoPung(const ActionBody& body) override;
   int DoExposedKong(const ActionBody& body) override;
@@ -115,7 +117,7 @@ class CVelkaRules : public CMahjongTable {
   virtual int IsThirteenOrphansShape(const int* counts, int tile, int chair, WinResult* result);
   virtual int CanWinStandard(const int* counts, int tile, int request, int chair,
                              WinResult* result);
-  virtual int IsSevenPairs(const int* counts, int tile, WinResult* result);
+  virtual int IsSevenPairs(const int* counts, int tile, int request, WinResult* result);
   virtual int AppendChairMelds(int chair, WinResult* result, int flags) const;
   virtual int MeldsEqual(const WinMeld& a, const WinMeld& b) const;
   virtual int GetMeldList(int chair, MeldRecord* out, int flags) const;

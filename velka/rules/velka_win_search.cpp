@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "table/hand_melds.h"
-#include "table/hand_shapes.h"
+#include "table/hand_waits.h"
 #include "velka/rules/velka_rules.h"
 #include "velka/rules/win_exits.h"
 
@@ -248,17 +248,12 @@ int CVelkaRules::CanWinStandard(const int* counts, int tile, int request, int ch
   return RunSearch(counts, tile, request, chair, result, kFullSearch);
 }
 
-int CVelkaRules::IsSevenPairs(const int* counts, int tile, WinResult* result) {
-  // The shape is asked without wild tiles: one odd count settles it.
-  if (HasOddCount(counts, FaceIndexOf(tile, m_nRule))) return 0;
-  int copy[kCountSlots];
-  std::memcpy(copy, counts, sizeof copy);
-  AddFace(copy, tile, m_nRule);
-  if (!IsSevenPairsShape(copy, 0, 0, -1, -1, FaceIndexOf(tile, m_nRule), m_nRule, m_nHandTypes,
-                         result))
-    return 0;
-  result->nFlags |= HT_SEVEN_PAIRS;
-  return WIN_FOUND;
+// The hand library's test: it refuses the wins the rule word forbids and any flower, and
+// uses the jokers. Without them one odd count settles it first.
+int CVelkaRules::IsSevenPairs(const int* counts, int tile, int request, WinResult* result) {
+  if (NoJokersInPlay() && HasOddCount(counts, FaceIndexOf(tile, m_nRule))) return 0;
+  return CanWinSevenPairs(counts, tile, m_nJokerID, m_nJokerID2, m_nRule, m_nHandTypes, result,
+                          request);
 }
 
 int CVelkaRules::IsThirteenOrphansShape(const int* counts, int tile, int chair, WinResult*) {
@@ -315,7 +310,8 @@ int CVelkaRules::CanWin(int chair, int tile, WinResult* result, int request) {
   if (RulesOutWin(counts, tile, SHAPE_SEVEN_PAIRS)) return 0;
   WinResult scratch;
   ClearWinResult(&scratch);
-  if (IsSevenPairs(counts, tile, &scratch) || IsThirteenOrphansShape(counts, tile, chair, result))
+  if (IsSevenPairs(counts, tile, request, &scratch) ||
+      IsThirteenOrphansShape(counts, tile, chair, result))
     return WIN_FOUND;
   return HasStandardReading(counts, tile, request, chair);
 }
@@ -373,7 +369,7 @@ int CVelkaRules::FindBestWin(int chair, int tile, WinResult* dst, int request) {
   WinResult cand, kept;
   ClearWinResult(&cand);
   ClearWinResult(&kept);
-  if (IsSevenPairs(counts, tile, &cand))
+  if (IsSevenPairs(counts, tile, request, &cand))
     best = ScoreCandidate(chair, tile, request, dst, &cand, best, &kept);
   if (IsThirteenOrphansShape(counts, tile, chair, &cand))
     best = ScoreCandidate(chair, tile, request, dst, &cand, best, &kept);
