@@ -63,8 +63,8 @@ build_with_progress() {  # <log> <targets...>
   fi
   echo "   built ${count:-(nothing to do)}"
 }
-step "build: $program, the lobby stand-in and the practice server in $build_dir (log: $run_dir/build.log)"
-build_with_progress "$run_dir/build.log" "$program" lobby_standin practice_server_host || exit 1
+step "build: $program with its skin, the lobby stand-in and the practice server in $build_dir (log: $run_dir/build.log)"
+build_with_progress "$run_dir/build.log" "$program" "${program}_skin" lobby_standin practice_server_host || exit 1
 
 exe=$build_dir/$program/$program.exe
 lobby_exe=$build_dir/tools/lobby_standin.exe
@@ -92,7 +92,8 @@ port=${PEER_WORDS[1]}
 echo "   on 127.0.0.1:$port (control port ${PEER_WORDS[3]}); it records every request in $run_dir/server-record.txt"
 
 # Our own Xvfb: a display number it picks itself, and a cookie that only this run's
-# XAUTHORITY file holds (the server reads every cookie of its -auth file).
+# XAUTHORITY file holds (the server reads every cookie of its -auth file); in a session of
+# its own, like Wine below, so that Ctrl+C does not take the display away from the program.
 start_xvfb() {
   export XAUTHORITY=$run_dir/Xauthority
   : >"$XAUTHORITY"
@@ -100,7 +101,7 @@ start_xvfb() {
   cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
   xauth -f "$XAUTHORITY" add :0 . "$cookie" || return 1
   rm -f "$number"
-  Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 1280x1024x24 -nolisten tcp 3>"$number" 2>"$run_dir/xvfb.log" &
+  setsid Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 1280x1024x24 -nolisten tcp 3>"$number" 2>"$run_dir/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$number" ] && break; kill -0 "$xvfb_pid" 2>/dev/null || break; sleep 0.1; done
   [ -s "$number" ] || { echo "Xvfb did not start (see $run_dir/xvfb.log)" >&2; return 1; }
