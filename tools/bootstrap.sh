@@ -20,10 +20,14 @@ packages=(gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i
   dante-server tinyproxy libpam-pwdfile openssl sox libpixman-1-dev ccache
   libpng-dev libjpeg-dev libtiff-dev libopenjp2-7-dev libgif-dev libmng-dev liblua5.4-dev)
 
-missing() {
-  local p
+missing() {  # one dpkg-query for all: a second run only checks, and should be quick
+  local p native
+  native=$(dpkg --print-architecture)
+  local -A installed=()
+  while read -r p; do installed[${p%:$native}]=1; done < <(
+    dpkg-query -W -f='${db:Status-Abbrev} ${binary:Package}\n' 2>/dev/null | awk '$1 == "ii" { print $2 }')
   for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || echo "$p"
+    [ -n "${installed[$p]:-}" ] || echo "$p"
   done
 }
 

@@ -48,18 +48,21 @@ run_ctest() {  # <folder> [ctest args...]
 
 # The Wine prefix of a build folder, as every program and test of it runs: code page 936
 # (wine-run), the Song font with bitmaps for small sizes as 宋体 and as the dialogs' and the
-# default GUI font, and no audio driver where the machine has no sound card (ALSA would
-# print its failures at every sound). Written again whenever these settings change.
+# default GUI font, Wine's Marlett for the caption buttons, and no audio driver where the
+# machine has no sound card (ALSA would print its failures at every sound). The registry
+# is written again whenever these settings change.
 wine_prefix_setup() {  # <folder>
   local dir=$MJ_BUILD/$1 audio='"Audio"=-'
-  "$dir/wine-run" cmd /c exit >/dev/null 2>&1   # creates the prefix
+  local prefix=${MJ_WINEPREFIX:-$dir/wineprefix}
+  [ -f "$prefix/system.reg" ] || "$dir/wine-run" cmd /c exit >/dev/null 2>&1   # creates the prefix
+  # Wine's Marlett draws the caption buttons; this Wine finds its own fonts only there.
+  ln -sf /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/marlett.ttf"
   grep -qs '^ *[0-9]' /proc/asound/cards || audio='"Audio"=""'
   local font='"AR PL UMing CN"' reg
   reg=$(printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
     '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]' \
     "\"宋体\"=$font" "\"新宋体\"=$font" "\"SimSun\"=$font" "\"NSimSun\"=$font" "\"MS Shell Dlg\"=$font" '' \
     '[HKEY_CURRENT_USER\Software\Wine\Drivers]' "$audio" '')
-  local prefix=${MJ_WINEPREFIX:-$dir/wineprefix}
   local marker=$prefix/.mj-settings file=$prefix/mj-settings.reg
   [ "$(cat "$marker" 2>/dev/null)" = "$reg" ] && return 0
   { printf '\xff\xfe'; printf '%s' "$reg" | iconv -f UTF-8 -t UTF-16LE; } >"$file"
