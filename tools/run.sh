@@ -72,11 +72,10 @@ wine_run=$build_dir/wine-run
 lobby_record=$run_dir/lobby-record.txt
 rm -f "$lobby_record"
 
-xvfb_pid="" shots_pid="" lobby_pid="" managed_off=""
+xvfb_pid="" shots_pid="" lobby_pid=""
 cleanup() {
   [ -n "$shots_pid" ] && kill "$shots_pid" 2>/dev/null && wait "$shots_pid" 2>/dev/null
   [ -n "${PEER_PID:-}" ] && stop_peer
-  [ -n "$managed_off" ] && wine_managed "$dir" on
   timeout 20 "$wine_run" --server -w 2>/dev/null   # the wineserver ends a few seconds after its last program
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   return 0
@@ -130,8 +129,8 @@ if [ -z "${DISPLAY:-}" ]; then
   echo "   XAUTHORITY=$XAUTHORITY import -display $DISPLAY -window root /tmp/$program.png"
 fi
 
-wine_prefix_setup "$dir"
-if [ -n "$xvfb_pid" ]; then wine_managed "$dir" off; managed_off=1; fi
+# Our own Xvfb has no window manager; a desktop has one.
+wine_prefix_setup "$dir" "$([ -n "$xvfb_pid" ] && echo unmanaged || echo managed)"
 # Wine in a session of its own: Ctrl+C in the terminal reaches this script only, which
 # then closes the program properly, instead of Wine dropping everything at once. The
 # wineserver that the set-up started (in this session; no program left) makes way.
