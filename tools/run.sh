@@ -46,10 +46,15 @@ build_with_progress() {  # <log> <targets...>
   local log=$1; shift
   "configure_$dir" || return 1
   build "$dir" --target "$@" >"$log" 2>&1 &
-  local pid=$! count=""
+  local pid=$! count="" quarter=0 built total
   while kill -0 "$pid" 2>/dev/null; do
     count=$(grep -o '^\[[0-9]*/[0-9]*\]' "$log" | tail -n 1)
-    [ -t 1 ] && [ -n "$count" ] && printf '\r   %s ' "$count"
+    if [ -t 1 ]; then
+      [ -n "$count" ] && printf '\r   %s ' "$count"
+    elif [[ $count =~ ([0-9]+)/([0-9]+) ]]; then  # a log: a line at each quarter
+      built=${BASH_REMATCH[1]} total=${BASH_REMATCH[2]}
+      (( built * 4 / total > quarter )) && { quarter=$(( built * 4 / total )); echo "   $count"; }
+    fi
     sleep 0.5
   done
   wait "$pid"
