@@ -9,19 +9,26 @@ export DEBIAN_FRONTEND=noninteractive
 CACHE=${MJ_DEPS_CACHE:-/var/cache/mahjong-client}
 triples=("$@"); [ ${#triples[@]} -eq 0 ] && triples=(i686-w64-mingw32)
 
+# fonts-wine: Wine's own fonts (Marlett draws the caption buttons; a recommendation of wine
+# that --no-install-recommends leaves out); fonts-arphic-uming: the Song font that stands
+# in for 宋体 (bitmaps for 11-16 px, see tools/wine-fonts.conf).
 packages=(gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   libz-mingw-w64-dev nasm cmake ninja-build dpkg-dev make g++ clang libclang-rt-14-dev
-  wine wine32:i386 wine64 xvfb xauth x11-apps imagemagick fonts-wqy-zenhei locales
+  wine wine32:i386 wine64 xvfb xauth x11-apps imagemagick fonts-wqy-zenhei fonts-arphic-uming fonts-wine locales
   googletest libgtest-dev libgmock-dev libbenchmark-dev libstb-dev zlib1g-dev python3
   dante-server tinyproxy libpam-pwdfile openssl sox libpixman-1-dev ccache
   libpng-dev libjpeg-dev libtiff-dev libopenjp2-7-dev libgif-dev libmng-dev liblua5.4-dev
   python3-pil espeak-ng)
 
-missing() {
-  local p
+missing() {  # one dpkg-query for all: a second run only checks, and should be quick
+  local p native
+  native=$(dpkg --print-architecture)
+  local -A installed=()
+  while read -r p; do installed[${p%:$native}]=1; done < <(
+    dpkg-query -W -f='${db:Status-Abbrev} ${binary:Package}\n' 2>/dev/null | awk '$1 == "ii" { print $2 }')
   for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || echo "$p"
+    [ -n "${installed[$p]:-}" ] || echo "$p"
   done
 }
 

@@ -46,19 +46,49 @@ run_ctest() {  # <folder> [ctest args...]
   ctest --test-dir "$dir" --output-on-failure --no-tests=ignore -j "$JOBS" "$@"
 }
 
-# Windows tests: one wineserver kept alive for the whole run, stopped afterwards.
+# The Wine prefix of a build folder, as every program and test of it runs: code page 936
+# (wine-run), the Song font with bitmaps for small sizes as 宋体 and as the dialogs' and the
+# default GUI font, Wine's Marlett for the caption buttons, no audio driver where the
+# machine has no sound card (ALSA would print its failures at every sound), and windows
+# left to a window manager or not. The registry is written only when these change.
+#
+# "unmanaged" where no window manager runs (Xvfb): managed windows are left to one, and
+# with none Wine waits 2 s for it at every window that goes, draws no frames or caption
+# buttons, and a program that stops a thread after 1 s (the communication thread at exit)
+# cuts it off inside that wait, which can hang the program. Unmanaged, Wine draws them.
+wine_prefix_setup() {  # <folder> [managed|unmanaged]
+  local dir=$MJ_BUILD/$1 audio='"Audio"=-' managed='"Managed"=-'
+  local prefix=${MJ_WINEPREFIX:-$dir/wineprefix}
+  [ -f "$prefix/system.reg" ] || "$dir/wine-run" cmd /c exit >/dev/null 2>&1   # creates the prefix
+  # Wine's Marlett draws the caption buttons; this Wine finds its own fonts only there.
+  ln -sf /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/marlett.ttf"
+  grep -qs '^ *[0-9]' /proc/asound/cards || audio='"Audio"=""'
+  [ "${2:-managed}" = unmanaged ] && managed='"Managed"="N"'
+  local font='"AR PL UMing CN"' reg
+  reg=$(printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
+    '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]' \
+    "\"宋体\"=$font" "\"新宋体\"=$font" "\"SimSun\"=$font" "\"NSimSun\"=$font" "\"MS Shell Dlg\"=$font" '' \
+    '[HKEY_CURRENT_USER\Software\Wine\Drivers]' "$audio" '' \
+    '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]' "$managed" '')
+  local marker=$prefix/.mj-settings file=$prefix/mj-settings.reg
+  [ "$(cat "$marker" 2>/dev/null)" = "$reg" ] && return 0
+  { printf '\xff\xfe'; printf '%s' "$reg" | iconv -f UTF-8 -t UTF-16LE; } >"$file"
+  "$dir/wine-run" regedit /S "$(winpath "$file")" >/dev/null 2>&1 && printf '%s' "$reg" >"$marker"
+}
+
+winpath() { local p=${1//\//\\}; echo "Z:$p"; }
+
+# Windows tests: one wineserver kept alive for the whole run, stopped afterwards; no window
+# manager runs beside them.
 run_wine_ctest() {  # <folder> [ctest args...]
-  local dir=$MJ_BUILD/$1; shift
-  "$dir/wine-run" cmd /c exit >/dev/null 2>&1   # creates the prefix once, before tests run in parallel
+  local folder=$1 dir=$MJ_BUILD/$1; shift
+  wine_prefix_setup "$folder" unmanaged   # before tests run in parallel
   "$dir/wine-run" --server -p
-  # No window manager runs beside the tests, so Wine must not leave windows to one: it
-  # would wait 2 s for it each time a window goes, and a program that stops a thread
-  # after 1 s (the communication thread at exit) would cut it off inside that wait,
-  # which can hang the program. Put back afterwards for the main job on a real desktop.
-  "$dir/wine-run" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  # Wine's own services start with the first program and inherit its output: started here
+  # with none, or ctest would wait for them to close it after the last test.
+  "$dir/wine-run" cmd /c exit >/dev/null 2>&1
   ctest --test-dir "$dir" --output-on-failure --no-tests=ignore -j 4 "$@"
   local rc=$?
-  "$dir/wine-run" reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f >/dev/null 2>&1
   "$dir/wine-run" --server -k 2>/dev/null
   return $rc
 }

@@ -1,30 +1,181 @@
 #!/usr/bin/env bash
-# Sets up everything, builds the Windows programs, starts the practice server on the host,
-# then the lobby stand-in under Wine, which lays out the lobby's files and starts the
-# program with the lobby's command line (under Xvfb when no display is set). Everything
-# stays up until the program's window is closed. Usage: tools/run.sh [velka|dorna]
+# The main job: sets up everything, builds one program with the lobby stand-in and the
+# practice server, starts the server on the host, then the lobby stand-in under Wine, which
+# lays out the lobby's files and starts the program with the lobby's command line. Without
+# a display it runs its own Xvfb, says how to look at it and keeps a screenshot of it in the
+# artefact folder. It stays up until the program ends; Ctrl+C closes the program as its
+# player would (it leaves its table and sends the lobby its closing notice), then stops the
+# rest. Usage: tools/run.sh [velka|dorna]
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+
+usage() {
+  cat <<'EOF'
+usage: tools/run.sh [velka|dorna]     (velka when none is named)
+  Builds the program, starts the practice server and the lobby stand-in, which starts the
+  program at its table under Wine. Ctrl+C ends the program as its player would, then the rest.
+EOF
+}
+case $# in
+  0) program=velka ;;
+  1) program=$1 ;;
+  *) usage >&2; exit 2 ;;
+esac
+case $program in
+  velka|dorna) ;;
+  -h|--help) usage; exit 0 ;;
+  *) echo "tools/run.sh: no program \"$program\"" >&2; usage >&2; exit 2 ;;
+esac
+
 source "$here/tools/env.sh"
-program=${1:-velka}
-bootstrap || exit 1
-configure_win && build win >/dev/null || exit 1
-dir=win
-if [ "$MJ_TEST_WIN" = win64 ]; then
-  echo "(this kernel runs no 32-bit Linux programs: starting the x86_64 build under 64-bit Wine)"
-  configure_win64 && build win64 >/dev/null || exit 1
-  dir=win64
-fi
-build_dir=$MJ_BUILD/$dir
-exe=$build_dir/$program/$program.exe
-server=$build_dir/tools/practice_server_host/practice_server
-run_dir=$build_dir/run
-mkdir -p "$run_dir"
 source "$here/tools/peer_lib.sh"
-start_peer 4 "$server" --port 0 --control-port 0 --record "$run_dir/server-record.txt" || exit 1
-trap stop_peer EXIT
-port=${PEER_WORDS[1]} control=${PEER_WORDS[3]}
-winpath() { echo "Z:${1//\//\\}"; }
-echo "practice server on 127.0.0.1:$port (control port $control); starting $exe through the lobby stand-in"
-with_display "$build_dir/wine-run" "$build_dir/tools/lobby_standin.exe" "game=$(winpath "$exe")" \
-  "lobby=$(winpath "$run_dir/lobby")" "record=$(winpath "$run_dir/lobby-record.txt")" "port=$port"
+started=$SECONDS
+step() { echo "== [$((SECONDS - started)) s] $*"; }
+
+step "bootstrap: Debian packages and the cross-built image libraries (a check once they are there)"
+bootstrap || exit 1
+dir=$MJ_TEST_WIN
+[ "$dir" = win64 ] && echo "   (this kernel runs no 32-bit Linux programs: the x86_64 build runs under 64-bit Wine)"
+build_dir=$MJ_BUILD/$dir
+run_dir=$build_dir/run
+artefacts=$build_dir/artefacts
+mkdir -p "$run_dir" "$artefacts"
+
+# The build's own output goes to a log; the terminal gets ninja's count.
+build_with_progress() {  # <log> <targets...>
+  local log=$1; shift
+  "configure_$dir" || return 1
+  build "$dir" --target "$@" >"$log" 2>&1 &
+  local pid=$! count="" quarter=0 built total
+  while kill -0 "$pid" 2>/dev/null; do
+    count=$(grep -o '^\[[0-9]*/[0-9]*\]' "$log" | tail -n 1)
+    if [ -t 1 ]; then
+      [ -n "$count" ] && printf '\r   %s ' "$count"
+    elif [[ $count =~ ([0-9]+)/([0-9]+) ]]; then  # a log: a line at each quarter
+      built=${BASH_REMATCH[1]} total=${BASH_REMATCH[2]}
+      (( built * 4 / total > quarter )) && { quarter=$(( built * 4 / total )); echo "   $count"; }
+    fi
+    sleep 0.5
+  done
+  wait "$pid"
+  local rc=$?
+  count=$(grep -o '^\[[0-9]*/[0-9]*\]' "$log" | tail -n 1)
+  [ -t 1 ] && printf '\r'
+  if [ $rc -ne 0 ]; then
+    tail -n 30 "$log" >&2
+    echo "tools/run.sh: the build failed (whole log: $log)" >&2
+    return 1
+  fi
+  echo "   built ${count:-(nothing to do)}"
+}
+step "build: $program with its skin, the lobby stand-in and the practice server in $build_dir (log: $run_dir/build.log)"
+build_with_progress "$run_dir/build.log" "$program" "${program}_skin" lobby_standin practice_server_host || exit 1
+
+exe=$build_dir/$program/$program.exe
+lobby_exe=$build_dir/tools/lobby_standin.exe
+wine_run=$build_dir/wine-run
+lobby_record=$run_dir/lobby-record.txt
+rm -f "$lobby_record"
+
+xvfb_pid="" shots_pid="" lobby_pid=""
+cleanup() {
+  [ -n "$shots_pid" ] && kill "$shots_pid" 2>/dev/null && wait "$shots_pid" 2>/dev/null
+  [ -n "${PEER_PID:-}" ] && stop_peer
+  timeout 20 "$wine_run" --server -w 2>/dev/null   # the wineserver ends a few seconds after its last program
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  return 0
+}
+trap cleanup EXIT
+interrupted=""
+trap 'interrupted=1' INT TERM
+
+step "practice server"
+start_peer 4 "$build_dir/tools/practice_server_host/practice_server" --port 0 --control-port 0 \
+  --record "$run_dir/server-record.txt" || exit 1
+port=${PEER_WORDS[1]}
+echo "   on 127.0.0.1:$port (control port ${PEER_WORDS[3]}); it records every request in $run_dir/server-record.txt"
+
+# Our own Xvfb: a display number it picks itself, and a cookie that only this run's
+# XAUTHORITY file holds (the server reads every cookie of its -auth file); in a session of
+# its own, like Wine below, so that Ctrl+C does not take the display away from the program.
+start_xvfb() {
+  export XAUTHORITY=$run_dir/Xauthority
+  : >"$XAUTHORITY"
+  local cookie number=$run_dir/display-number
+  cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+  xauth -f "$XAUTHORITY" add :0 . "$cookie" || return 1
+  rm -f "$number"
+  setsid Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 1280x1024x24 -nolisten tcp 3>"$number" 2>"$run_dir/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$number" ] && break; kill -0 "$xvfb_pid" 2>/dev/null || break; sleep 0.1; done
+  [ -s "$number" ] || { echo "Xvfb did not start (see $run_dir/xvfb.log)" >&2; return 1; }
+  export DISPLAY=:$(tr -d '\n' <"$number")
+  xauth -f "$XAUTHORITY" add "$DISPLAY" . "$cookie"
+}
+
+# A current picture of the display, renewed every few seconds.
+keep_screenshots() {  # <file>
+  local shot=$1 pause
+  trap 'kill $pause 2>/dev/null; exit 0' TERM
+  while :; do
+    import -silent -display "$DISPLAY" -window root "png:$shot.part" 2>/dev/null && mv -f "$shot.part" "$shot"
+    sleep 3 & pause=$!
+    wait $pause
+  done
+}
+
+if [ -z "${DISPLAY:-}" ]; then
+  step "display: Xvfb"
+  start_xvfb || exit 1
+  shot=$artefacts/run-$program.png
+  keep_screenshots "$shot" &
+  shots_pid=$!
+  echo "   display $DISPLAY; $shot shows it, renewed every 3 s; for a picture of your own:"
+  echo "   XAUTHORITY=$XAUTHORITY import -display $DISPLAY -window root /tmp/$program.png"
+fi
+
+# Our own Xvfb has no window manager; a desktop has one.
+wine_prefix_setup "$dir" "$([ -n "$xvfb_pid" ] && echo unmanaged || echo managed)"
+# Wine in a session of its own: Ctrl+C in the terminal reaches this script only, which
+# then closes the program properly, instead of Wine dropping everything at once. The
+# wineserver that the set-up started (in this session; no program left) makes way.
+"$wine_run" --server -k 2>/dev/null
+setsid "$wine_run" --server -p5
+
+step "lobby stand-in: lays out the lobby's files and starts $program with the lobby's command line"
+setsid "$wine_run" "$lobby_exe" "game=$(winpath "$exe")" "lobby=$(winpath "$run_dir/lobby")" \
+  "record=$(winpath "$lobby_record")" "port=$port" &
+lobby_pid=$!
+
+alive() { local state; state=$(ps -o stat= -p "$1" 2>/dev/null) && [ "${state:0:1}" != Z ]; }
+
+# The table is shown once the lobby has sent the program its table data.
+until grep -qs "sent kind=1" "$lobby_record" || [ -n "$interrupted" ] || ! alive "$lobby_pid"; do
+  sleep 0.2
+done
+if grep -qs "sent kind=1" "$lobby_record"; then
+  step "$program is at its table; Ctrl+C ends it (lobby record: $lobby_record)"
+fi
+
+# Ctrl+C: the lobby stand-in closes the program's window as its player would; a program
+# still there after that gets the lobby's way out (its lobby window goes), then Wine's.
+stop_program() {
+  step "stopping: $program leaves its table and closes"
+  setsid "$wine_run" "$lobby_exe" stop >/dev/null 2>&1
+  for _ in $(seq 150); do alive "$lobby_pid" || return 0; sleep 0.1; done
+  echo "   $program did not end within 15 s: stopping every Wine program of this prefix" >&2
+  "$wine_run" --server -k 2>/dev/null
+}
+
+rc=0
+while kill -0 "$lobby_pid" 2>/dev/null; do  # until reaped: wait returns early on a signal
+  [ -n "$interrupted" ] && { interrupted=""; stop_program; }
+  wait "$lobby_pid"
+  rc=$?
+done
+if grep -qs "received kind=2" "$lobby_record"; then
+  step "$program ended (code $rc); the lobby recorded its closing notice"
+else
+  step "$program ended (code $rc) without a closing notice to the lobby"
+fi
+exit "$rc"

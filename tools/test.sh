@@ -21,16 +21,20 @@ windows_tests() {
 }
 
 status=0
+artefacts=()  # the artefact folders of the stages that ran
 for stage in "${stages[@]}"; do
   [ -n "${MJ_INNER:-}" ] || echo "== $stage tests"
   case $stage in
-    native)  { configure_native && build native && run_ctest native; } || status=1 ;;
-    fuzz)    { configure_fuzz && build fuzz && run_ctest fuzz; } || status=1 ;;
+    native)  artefacts+=("$MJ_BUILD/native/artefacts")
+             { configure_native && build native && run_ctest native; } || status=1 ;;
+    fuzz)    artefacts+=("$MJ_BUILD/fuzz/artefacts")
+             { configure_fuzz && build fuzz && run_ctest fuzz; } || status=1 ;;
     windows)  # windows need a display: without one, run this stage again under Xvfb
+      artefacts+=("$MJ_BUILD/$MJ_TEST_WIN/artefacts")
       if [ -n "${DISPLAY:-}" ]; then windows_tests || status=1
       else MJ_INNER=1 with_display bash "$0" windows || status=1; fi ;;
     *) echo "unknown stage $stage"; status=2 ;;
   esac
 done
-[ -n "${MJ_INNER:-}" ] || echo "Screenshots and other test artefacts: $MJ_BUILD/$MJ_TEST_WIN/artefacts"
+[ -n "${MJ_INNER:-}" ] || [ ${#artefacts[@]} -eq 0 ] || echo "Screenshots and other test artefacts: ${artefacts[*]}"
 exit $status

@@ -28,11 +28,11 @@ struct MngPlayer {
   std::size_t size;
   std::size_t pos = 0;
   int width = 0, height = 0;
-  std::vector<std::uint8_t> canvas;  // blue, green, red, alpha
+  std::vector<std::uint8_t> canvas = {};  // blue, green, red, alpha
   mng_uint32 clock = 0;              // virtual milliseconds
   mng_uint32 wait = 0;               // the last timer asked for
   bool drawn = false;                // the canvas changed since the last frame was taken
-  std::vector<std::uint64_t> shown;  // milliseconds each frame stays
+  std::vector<std::uint64_t> shown = {};  // milliseconds each frame stays
 };
 
 MngPlayer& PlayerOf(mng_handle handle) { return *static_cast<MngPlayer*>(mng_get_userdata(handle)); }

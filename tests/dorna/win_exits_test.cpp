@@ -214,10 +214,11 @@ TEST(WinExits, QuickAnswerNeverHidesAWin) {
     }
     // The dealt hands reach wins of their own, and the exits do answer where they may.
     EXPECT_GT(wins, 50);
-    if (v.quickAnswers)
+    if (v.quickAnswers) {
       EXPECT_GT(ruledOut, 1000);
-    else
+    } else {
       EXPECT_EQ(ruledOut, 0);
+    }
   }
 }
 

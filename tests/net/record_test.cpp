@@ -33,8 +33,9 @@ private:
             return false;
         Got got{*pHeader, {pMessage->header, pMessage->header + 24},
                 {pMessage->pPayload, pMessage->pPayload + pMessage->nLength}};
-        if (pMessage->nLength == 0)
+        if (pMessage->nLength == 0) {
             EXPECT_EQ(pMessage->pPayload, nullptr);
+        }
         into.push_back(got);
         FreeNetEvent(pHeader, pMessage);
         return true;

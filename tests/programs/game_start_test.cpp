@@ -191,6 +191,34 @@ TEST_P(GameStart, LobbyWindowGoneEndsTheProgramWithoutNotice) {
   EXPECT_EQ(LobbyRecord().find("received kind=2"), std::string::npos);
 }
 
+// What tools/run.sh does on Ctrl+C: the game leaves its table and sends its closing notice.
+// The lobby program that lqmt.ini names is the stand-in again, which starts the same table.
+TEST_P(GameStart, StopClosesTheGameAsItsPlayerWouldAndTheNamedLobbyStartsItAgain) {
+  ASSERT_NE(EnterTable(), nullptr);
+  const std::string standin = WindowsPath(Env("MJ_LOBBY_STANDIN"));
+  auto stop = [&] {
+    ChildProcess asker;
+    ASSERT_TRUE(asker.Start(standin, "\"lobby_standin\" stop"));
+    EXPECT_EQ(asker.Wait(20000), 0) << "no lobby stand-in to stop";
+  };
+  stop();
+  EXPECT_EQ(lobby_.Wait(20000), 0);
+  EXPECT_NE(LobbyRecord().find("received kind=2"), std::string::npos) << LobbyRecord();
+  EXPECT_NE(ServerRecord().find("code=201120"), std::string::npos) << "no leave request";
+
+  char system[MAX_PATH] = {}, lobby[MAX_PATH] = {};
+  GetSystemDirectoryA(system, MAX_PATH);
+  GetPrivateProfileStringA("SYSTEM", "ExePath", "", lobby, MAX_PATH, (std::string(system) + "\\lqmt.ini").c_str());
+  EXPECT_EQ(std::string(lobby), ArtefactPath((tag_ + "-lobby").c_str()) + "\\GameHall.exe");
+  DeleteFileA(lobbyRecord_.c_str());
+  ChildProcess hall;
+  ASSERT_TRUE(hall.Start(lobby, "\"GameHall.exe\""));  // as the game starts it: no arguments
+  EXPECT_TRUE(WaitUntil([&] { return LobbyRecord().find("sent kind=1") != std::string::npos; })) << LobbyRecord();
+  EXPECT_NE(Frame(), nullptr);
+  stop();
+  EXPECT_EQ(hall.Wait(20000), 0);
+}
+
 TEST_P(GameStart, UserLeftEndsTheGame) {
   ASSERT_NE(EnterTable(), nullptr);
   PostMessageA(LobbyWindow(), kLobbySendUserLeft, 2, 0);

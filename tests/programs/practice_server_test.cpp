@@ -219,4 +219,19 @@ TEST_F(PracticeServerTest, RecordsEveryDecodedRequest) {
   EXPECT_NE(text.find("session=1 code=201120 wait=0 length=4 body=01020304\n"), std::string::npos) << text;
 }
 
+TEST_F(PracticeServerTest, ClosesASessionWhoseMessagesDoNotDecode) {
+  Start(config_);
+  PracticeConfig otherKey = server_->Config();
+  FromHex("00112233445566778899aabbccddeeff", &otherKey.key);
+  Client wrong(server_->Port(), otherKey);
+  wrong.Request(201001, {}, true);
+  wrong.ExpectReply();
+  EXPECT_EQ(wrong.Next().type, 0);  // the link closes: no reply, no waiting for one
+  EXPECT_NE(RecordText().find("session=1 closed: a message does not decode with the server's key"),
+            std::string::npos)
+      << RecordText();
+  Client right(server_->Port(), server_->Config());  // the server goes on serving others
+  EXPECT_EQ(Ask(right, 201001, {}).code, 10);
+}
+
 }  // namespace

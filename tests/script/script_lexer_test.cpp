@@ -84,7 +84,9 @@ TEST(ScriptLexer, ReadKeywordCases) {
   for (const Case& c : cases) {
     unsigned consumed = 99;
     ScriptValue keyword = ReadKeyword(c.text, consumed);
-    if (c.keyword) EXPECT_EQ(keyword.Str(), c.keyword) << c.text;
+    if (c.keyword) {
+      EXPECT_EQ(keyword.Str(), c.keyword) << c.text;
+    }
     else EXPECT_EQ(keyword.GetType(), SV_NONE) << c.text;
     EXPECT_EQ(consumed, c.consumed) << c.text;
   }
@@ -107,7 +109,9 @@ TEST(ScriptLexer, ReadTokenKinds) {
     unsigned consumed = 99;
     ScriptToken token = ReadToken(c.text, consumed);
     EXPECT_EQ(token.token.Str(), c.token) << c.text;
-    if (consumed) EXPECT_EQ(token.kind, c.kind) << c.text;
+    if (consumed) {
+      EXPECT_EQ(token.kind, c.kind) << c.text;
+    }
     EXPECT_EQ(consumed, c.consumed) << c.text;
   }
 }

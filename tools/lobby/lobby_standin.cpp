@@ -1,20 +1,28 @@
 // Lobby stand-in for tests and for tools/run.sh.
 //
-// Without arguments: a game program that was not started by the lobby starts the lobby;
-// this program records that start (its command line) in the file that the environment
-// variable MJ_LOBBY_LOG names, and ends.
-//
 // With arguments (name=value, see Options): lays out the lobby's files ("lqmt.ini" in the
-// system folder, "GameHall.ini", the user's ".dat", the portrait and face folders), opens
+// system folder, "GameHall.ini", the user's ".dat", the portrait and face folders, and a
+// copy of itself as the lobby program "GameHall.exe" with these arguments beside it), opens
 // its lobby window, starts the game with the lobby's command line, answers the register
 // message with the encrypted table data (kind 1) and records, one line each, what the game
 // sends back. Thread messages from a test (posted to the lobby window) send kinds 4, 6, 7
 // or destroy the window. It ends when the game ends, with the game's exit code.
+//
+// Without arguments: a game program that was not started by the lobby starts the lobby.
+// When the environment variable MJ_LOBBY_LOG names a file, this program records that start
+// (its command line) there and ends; otherwise, as "GameHall.exe", it runs again with the
+// arguments saved beside it, so that the game's "start the lobby?" does what it says.
+//
+// "stop" as the only argument: asks the running stand-in to end its game (tools/run.sh on
+// Ctrl+C): the game's window is closed as its player would close it, so that the game
+// leaves its table and sends its closing notice; a game still there after kStopGrace
+// loses its lobby window and so quits within a second.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +45,8 @@ struct Options {
 Options g_options;
 HWND g_lobby = nullptr;
 HWND g_game = nullptr;
+constexpr UINT_PTR kStopTimer = 1;
+constexpr UINT kStopGrace = 8000;  // ms: longer than the game's 5 s "leave now?" box
 
 void Record(const char* format, ...) {
   if (g_options.record.empty()) return;
@@ -50,9 +60,10 @@ void Record(const char* format, ...) {
   std::fclose(f);
 }
 
-bool ParseOptions(int argc, char** argv, Options* o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
+constexpr char kSavedArguments[] = "standin-args.txt";  // beside "GameHall.exe", one a line
+
+bool ParseOptions(const std::vector<std::string>& args, Options* o) {
+  for (const std::string& arg : args) {
     const size_t eq = arg.find('=');
     if (eq == std::string::npos) return false;
     const std::string name = arg.substr(0, eq), value = arg.substr(eq + 1);
@@ -81,7 +92,31 @@ void WriteProfileInt(const char* section, const char* key, int value, const std:
   WritePrivateProfileStringA(section, key, std::to_string(value).c_str(), file.c_str());
 }
 
-void LayOutFiles(const Options& o) {
+std::string OwnPath() {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  return path;
+}
+
+// The lobby program that "lqmt.ini" names is this program with its arguments.
+void InstallAsLobby(const std::string& lobbyDir, const std::vector<std::string>& args) {
+  const std::string exe = lobbyDir + "GameHall.exe";
+  if (lstrcmpiA(exe.c_str(), OwnPath().c_str()) != 0) CopyFileA(OwnPath().c_str(), exe.c_str(), FALSE);
+  std::ofstream saved(lobbyDir + kSavedArguments, std::ios::binary | std::ios::trunc);
+  for (const std::string& arg : args) saved << arg << "\n";
+}
+
+std::vector<std::string> SavedArguments() {
+  std::string path = OwnPath();
+  path.erase(path.find_last_of('\\') + 1);
+  std::ifstream saved(path + kSavedArguments, std::ios::binary);
+  std::vector<std::string> args;
+  for (std::string line; std::getline(saved, line);)
+    if (!line.empty()) args.push_back(line);
+  return args;
+}
+
+void LayOutFiles(const Options& o, const std::vector<std::string>& args) {
   char system[MAX_PATH] = {};
   GetSystemDirectoryA(system, MAX_PATH);
   const std::string lqmt = std::string(system) + "\\lqmt.ini";
@@ -97,6 +132,7 @@ void LayOutFiles(const Options& o) {
   const std::string dat = o.lobbyDir + "temp\\" + std::to_string(o.user) + ".dat";
   WritePrivateProfileStringA("PLAYER", "SelfColor", "0 0 255", dat.c_str());
   WritePrivateProfileStringA("FACE", "Count", "0", (o.lobbyDir + "Share\\Image\\face\\face.ini").c_str());
+  InstallAsLobby(o.lobbyDir, args);
 }
 
 UserRecord MakeUser(int id, int chair, int lookOn) {
@@ -172,6 +208,10 @@ void OnTestCommand(UINT msg, WPARAM w) {
   } else if (msg == kLobbyDestroy) {
     Record("lobby window destroyed");
     DestroyWindow(g_lobby);
+  } else if (msg == kLobbyStop) {
+    Record("stop: closing the game");
+    if (IsWindow(g_game)) PostMessageA(g_game, WM_CLOSE, 0, 0);
+    SetTimer(g_lobby, kStopTimer, IsWindow(g_game) ? kStopGrace : 0, nullptr);
   }
 }
 
@@ -189,12 +229,16 @@ LRESULT CALLBACK LobbyProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
     }
     case WM_COPYDATA: OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(l)); return TRUE;
     case WM_LOBBY_NOTIFY: Record("notify value=%d", static_cast<int>(l)); return 0;
+    case WM_TIMER:
+      KillTimer(hwnd, w);
+      if (w == kStopTimer) PostMessageA(hwnd, kLobbyDestroy, 0, 0);
+      return 0;
     case WM_LOBBY_QUERY_PLAYER:
       Record("query player=%d", static_cast<int>(l));
       PostMessageA(hwnd, kLobbySendDetails, static_cast<WPARAM>(l), 0);
       return 0;
   }
-  if (msg >= kLobbySendWatcher && msg <= kLobbyDestroy) {
+  if (msg >= kLobbySendWatcher && msg <= kLobbyStop) {
     OnTestCommand(msg, w);
     return 0;
   }
@@ -216,9 +260,7 @@ HANDLE StartGame(const Options& o) {
   return process.hProcess;
 }
 
-int RecordStartOnly() {
-  const char* log = std::getenv("MJ_LOBBY_LOG");
-  if (!log || !*log) return 0;
+int RecordStartOnly(const char* log) {
   FILE* f = std::fopen(log, "ab");
   if (!f) return 1;
   std::fprintf(f, "started [%s]\r\n", GetCommandLineA());
@@ -241,12 +283,24 @@ int RunUntilGameEnds(HANDLE game) {
   return static_cast<int>(code);
 }
 
+// "stop": 0 when a running stand-in was asked to end its game, 1 when none runs.
+int AskToStop() {
+  HWND lobby = FindWindowA(kLobbyWindowClass, nullptr);
+  return lobby && PostMessageA(lobby, kLobbyStop, 0, 0) ? 0 : 1;
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  if (__argc <= 1) return RecordStartOnly();
-  if (!ParseOptions(__argc, __argv, &g_options)) return 2;
-  LayOutFiles(g_options);
+  std::vector<std::string> args(__argv + 1, __argv + __argc);
+  if (args.empty()) {
+    const char* log = std::getenv("MJ_LOBBY_LOG");
+    if (log && *log) return RecordStartOnly(log);
+    if ((args = SavedArguments()).empty()) return 0;
+  }
+  if (args.size() == 1 && args[0] == "stop") return AskToStop();
+  if (!ParseOptions(args, &g_options)) return 2;
+  LayOutFiles(g_options, args);
   WNDCLASSA cls{};
   cls.lpfnWndProc = LobbyProc;
   cls.hInstance = instance;

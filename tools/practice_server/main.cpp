@@ -2,40 +2,68 @@
 //                 [--enter-state] [--enter-result CODE] [--running] [--no-echo] [--key HEX]
 // Prints "port P control C" on its first line once it listens, then serves until a
 // control client sends "quit".
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "tools/practice_server/session_protocol.h"
 
 namespace {
 
+constexpr char kUsage[] =
+    "usage: practice_server [--port N] [--control-port N] [--record FILE] [--version MAJOR.MINOR]\n"
+    "                       [--enter-state] [--enter-result CODE] [--running] [--no-echo] [--key HEX32]\n"
+    "  ports 0..65535 (0: any free port); the key is 16 bytes in hexadecimal\n";
+
+// A whole decimal number in [low, high]; anything else is refused, not read as 0.
+bool ParseNumber(const char* text, long low, long high, int* out) {
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text, &end, 10);
+  if (end == text || *end || errno || value < low || value > high) return false;
+  *out = static_cast<int>(value);
+  return true;
+}
+
 bool ParseArguments(int argc, char** argv, PracticeConfig* config) {
   FromHex("9e4c7a21d85f03b6e2a94c17f0b58d3e", &config->key);
+  auto port = [](int* out) { return [out](const char* v) { return ParseNumber(v, 0, 65535, out); }; };
+  // Options with a value: each applies it and says whether it parsed.
+  const std::pair<const char*, std::function<bool(const char*)>> valued[] = {
+      {"--port", port(&config->port)},
+      {"--control-port", port(&config->controlPort)},
+      {"--record", [&](const char* v) { return config->recordPath = v, true; }},
+      {"--version",
+       [&](const char* v) {
+         char rest = 0;
+         return std::sscanf(v, "%d.%d%c", &config->versionMajor, &config->versionMinor, &rest) == 2;
+       }},
+      {"--enter-result", [&](const char* v) { return ParseNumber(v, INT32_MIN, INT32_MAX, &config->enterResult); }},
+      {"--key", [&](const char* v) { return FromHex(v, &config->key) && config->key.size() == 16; }},
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-    auto takes = [&](auto apply) {
-      if (!value) return false;
-      apply(value);
-      ++i;
-      return true;
-    };
-    bool ok = true;
-    if (arg == "--port") ok = takes([&](const char* v) { config->port = std::atoi(v); });
-    else if (arg == "--control-port") ok = takes([&](const char* v) { config->controlPort = std::atoi(v); });
-    else if (arg == "--record") ok = takes([&](const char* v) { config->recordPath = v; });
-    else if (arg == "--version")
-      ok = takes([&](const char* v) { std::sscanf(v, "%d.%d", &config->versionMajor, &config->versionMinor); });
-    else if (arg == "--enter-result") ok = takes([&](const char* v) { config->enterResult = std::atoi(v); });
-    else if (arg == "--key") ok = takes([&](const char* v) { ok = FromHex(v, &config->key); });
-    else if (arg == "--enter-state") config->enterWithState = true;
-    else if (arg == "--running") config->gameRunning = true;
-    else if (arg == "--no-echo") config->echoToActor = false;
-    else ok = false;
-    if (!ok || config->key.size() != 16) {
-      std::fprintf(stderr, "practice_server: bad argument %s\n", arg.c_str());
+    if (arg == "--enter-state") { config->enterWithState = true; continue; }
+    if (arg == "--running") { config->gameRunning = true; continue; }
+    if (arg == "--no-echo") { config->echoToActor = false; continue; }
+    const auto* option = std::find_if(std::begin(valued), std::end(valued),
+                                      [&](const auto& o) { return arg == o.first; });
+    if (option == std::end(valued)) {
+      std::fprintf(stderr, "practice_server: unknown argument %s\n%s", arg.c_str(), kUsage);
+      return false;
+    }
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "practice_server: %s needs a value\n%s", arg.c_str(), kUsage);
+      return false;
+    }
+    const char* value = argv[++i];
+    if (!option->second(value)) {
+      std::fprintf(stderr, "practice_server: bad value \"%s\" for %s\n%s", value, arg.c_str(), kUsage);
       return false;
     }
   }
@@ -50,7 +78,7 @@ int main(int argc, char** argv) {
   PracticeServer server(config);
   server.AddHandler(std::make_unique<SessionProtocol>());
   if (!server.Listen()) {
-    std::perror("practice_server: listen");
+    std::fprintf(stderr, "practice_server: %s\n", server.Error().c_str());
     return 1;
   }
   std::printf("port %d control %d\n", server.Port(), server.ControlPort());

@@ -37,6 +37,23 @@ int ListenOn(int port, int* boundPort) {
   return fd;
 }
 
+const char* LinkErrorText(KrnLinkError error) {
+  switch (error) {
+    case KrnLinkError::kNone: break;
+    case KrnLinkError::kBadLength: return "a record's length word is out of range";
+    case KrnLinkError::kBadDataLength: return "a record's data length does not match its length";
+    case KrnLinkError::kBadCrc: return "a record fails its CRC";
+    case KrnLinkError::kBadType: return "a record of unknown type";
+    case KrnLinkError::kBadId: return "a record with a message id or fragment number below 1";
+    case KrnLinkError::kTooLarge: return "a message larger than the reassembly cap";
+    case KrnLinkError::kUnexpectedReply:
+    case KrnLinkError::kReplyOutOfOrder: return "a reply record from a client";
+    case KrnLinkError::kUnpackFailed:
+      return "a message does not decode with the server's key (a client with another key, or corrupt data)";
+  }
+  return "no error";
+}
+
 }  // namespace
 
 std::string ToHex(const std::vector<uint8_t>& bytes) {
@@ -62,10 +79,7 @@ bool FromHex(const std::string& text, std::vector<uint8_t>* bytes) {
 class SessionSink : public IKrnRecordSink {
  public:
   SessionSink(PracticeServer& server, PracticeSession& session) : server_(server), session_(session) {}
-  bool OnMessageData(const uint8_t* data, size_t length) override {
-    server_.OnMessage(session_, data, length);
-    return true;
-  }
+  bool OnMessageData(const uint8_t* data, size_t length) override { return server_.OnMessage(session_, data, length); }
   bool OnReplyData(const uint8_t*, size_t) override { return false; }  // clients send no replies
 
  private:
@@ -87,11 +101,15 @@ KrnFilterParams PracticeServer::Params() const {
 }
 
 bool PracticeServer::Listen() {
+  auto fail = [this](const char* what, int port) {
+    error_ = std::string("cannot listen on 127.0.0.1:") + std::to_string(port) + " (" + what + "): " + std::strerror(errno);
+    return false;
+  };
   listener_ = ListenOn(config_.port, &port_);
-  if (listener_ < 0) return false;
+  if (listener_ < 0) return fail("game port", config_.port);
   if (config_.controlPort < 0) return true;
   controlListener_ = ListenOn(config_.controlPort, &controlPort_);
-  return controlListener_ >= 0;
+  return controlListener_ >= 0 || fail("control port", config_.controlPort);
 }
 
 bool PracticeServer::Poll(int timeoutMs) {
@@ -146,7 +164,7 @@ void PracticeServer::ReadSession(PracticeSession& session) {
     session.hello.append(reinterpret_cast<char*>(buffer), static_cast<size_t>(got));
     if (session.hello.size() < 4) return;
     const int32_t n = KrnLoad32(reinterpret_cast<const uint8_t*>(session.hello.data()));
-    if (n < 0 || static_cast<size_t>(n) > kMaxHello) return void(session.closing = true);
+    if (n < 0 || static_cast<size_t>(n) > kMaxHello) return Drop(session, "a hello of a wrong length");
     if (session.hello.size() < 4 + static_cast<size_t>(n)) return;
     const std::string rest = session.hello.substr(4 + n);
     session.hello = session.hello.substr(4, n);
@@ -156,14 +174,25 @@ void PracticeServer::ReadSession(PracticeSession& session) {
     used = static_cast<size_t>(got) - rest.size();
   }
   SessionSink sink(*this, session);
-  if (session.reader.Feed(buffer + used, static_cast<size_t>(got) - used, sink) != KrnLinkError::kNone)
-    session.closing = true;
+  const KrnLinkError error = session.reader.Feed(buffer + used, static_cast<size_t>(got) - used, sink);
+  if (error != KrnLinkError::kNone) Drop(session, LinkErrorText(error));
 }
 
-void PracticeServer::OnMessage(PracticeSession& session, const uint8_t* data, size_t length) {
+// The client sees its link go at once, rather than waiting for replies that never come.
+void PracticeServer::Drop(PracticeSession& session, const char* why) {
+  std::fprintf(stderr, "practice_server: session %d: %s; closing it\n", session.id, why);
+  if (!config_.recordPath.empty())
+    if (FILE* f = std::fopen(config_.recordPath.c_str(), "a")) {
+      std::fprintf(f, "session=%d closed: %s\n", session.id, why);
+      std::fclose(f);
+    }
+  session.closing = true;
+}
+
+bool PracticeServer::OnMessage(PracticeSession& session, const uint8_t* data, size_t length) {
   KrnTransportHeader* header = nullptr;
   KrnMessage* message = nullptr;
-  if (!UnpackMessage(data, length, &header, &message, Params(), kKrnMaxChunk)) return;
+  if (!UnpackMessage(data, length, &header, &message, Params(), kKrnMaxChunk)) return false;
   PracticeRequest request;
   request.code = KrnLoad32(message->header + 4);
   request.messageId = header->nMessageId;
@@ -175,6 +204,7 @@ void PracticeServer::OnMessage(PracticeSession& session, const uint8_t* data, si
   for (auto& handler : handlers_)
     if (handler->Handle(*this, session, request, &reply)) break;
   if (request.replyWanted) Send(session, kKrnRecordTypeReply, request.messageId, reply.result, reply.payload);
+  return true;
 }
 
 void PracticeServer::Record(const PracticeSession& session, const PracticeRequest& request) {

@@ -65,7 +65,9 @@ class PracticeServer {
   explicit PracticeServer(PracticeConfig config);
   ~PracticeServer();
 
+  // false with Error() naming the port and the reason
   bool Listen();
+  const std::string& Error() const { return error_; }
   int Port() const { return port_; }
   int ControlPort() const { return controlPort_; }
   // Handlers are asked in the order they were added.
@@ -90,7 +92,8 @@ class PracticeServer {
   void ReadSession(PracticeSession& session);
   void ReadControl(size_t index);
   void Flush(PracticeSession& session);
-  void OnMessage(PracticeSession& session, const uint8_t* data, size_t length);
+  bool OnMessage(PracticeSession& session, const uint8_t* data, size_t length);  // false: undecodable
+  void Drop(PracticeSession& session, const char* why);  // logs the session and why, then closes it
   void Record(const PracticeSession& session, const PracticeRequest& request);
   void Send(PracticeSession& session, int type, int messageId, int code, const std::vector<uint8_t>& payload);
   void CloseFinished();
@@ -99,6 +102,7 @@ class PracticeServer {
   PracticeConfig config_;
   int listener_ = -1, controlListener_ = -1;
   int port_ = 0, controlPort_ = 0;
+  std::string error_;
   bool running_ = true;
   int nextSessionId_ = 0;
   std::vector<std::unique_ptr<PracticeSession>> sessions_;

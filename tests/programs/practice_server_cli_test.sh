@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# practice_server_cli_test.sh <server>: the practice server refuses what it cannot use and
+# says what and why: a bad argument (exit 2, with the usage), a port in use (exit 1).
+. "$(dirname "$0")/../../tools/peer_lib.sh"
+server=$1 failed=0
+export LC_ALL=C  # the system's own error texts, in English
+
+expect() {  # <exit code> <text on stderr> <arguments...>
+  local code=$1 text=$2 errors rc
+  shift 2
+  errors=$(timeout 10 "$server" "$@" 2>&1 >/dev/null)
+  rc=$?
+  if [ "$rc" -ne "$code" ] || [[ $errors != *"$text"* ]]; then
+    echo "FAIL: practice_server $* exited $rc (want $code) saying: $errors (want: $text)"
+    failed=1
+  fi
+}
+
+expect 2 'bad value "abc" for --port' --port abc
+expect 2 'bad value "70000" for --control-port' --control-port 70000
+expect 2 'bad value "-1" for --port' --port -1
+expect 2 'bad value "1.x" for --version' --version 1.x
+expect 2 'bad value "0011" for --key' --key 0011
+expect 2 'bad value "12z" for --enter-result' --enter-result 12z
+expect 2 'usage: practice_server' --bogus
+expect 2 '--record needs a value' --record
+
+start_peer 4 "$server" --port 0 --control-port 0 || exit 1
+expect 1 "cannot listen on 127.0.0.1:${PEER_WORDS[1]} (game port): Address already in use" --port "${PEER_WORDS[1]}"
+expect 1 "cannot listen on 127.0.0.1:${PEER_WORDS[3]} (control port): Address already in use" \
+  --control-port "${PEER_WORDS[3]}"
+stop_peer
+[ $failed -eq 0 ] && echo "all cases passed"
+exit $failed
