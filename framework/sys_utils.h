@@ -30,6 +30,8 @@ constexpr size_t kWealthTitleSize = 16;
 char* WealthTitle(long long amount, char* out);
 
 std::string IntToText(int value);
+// printf into a string of the size the text needs.
+std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // A path that stays inside the folder it is relative to: not empty, not absolute (no leading
 // separator, no drive), no ".." component.
