@@ -11,6 +11,7 @@
 
 #include "framework/game_protocol.h"
 #include "mahjong/game_journal.h"
+#include "mahjong/mj_chat_lines.h"
 #include "mahjong/mj_notify_dispatcher.h"
 #include "mahjong/mj_options_storage.h"
 #include "tests/framework/lobby_fixture.h"
@@ -289,6 +290,17 @@ TEST_F(MJDispatcherTest, PlayerQuitTexts) {
   Run(GM_PLAYER_QUIT, Payload(28, {{4, 0}}));
   EXPECT_EQ(hosts.announced, "east 已经离开，游戏结束。");
   EXPECT_EQ(PlayerQuitText("x", 1, INT32_MIN, INT32_MAX), "x 已经强行退出，游戏结束。(扣除2147483648两,-2147483647分)");
+}
+
+TEST(MJChatLines, NamesCannotRestyleTheLine) {
+  LobbyData lobby;
+  auto entry = Entry({User(1001, 0, "<c=1>x", "n>k")}, {User(2001, 5, "w<l>", "", 1)});
+  ASSERT_EQ(lobby.StoreTableEntry(entry.data(), entry.size(), {2001, 5, 1}), 1);
+  EXPECT_EQ(PlayerStartedLine(lobby, Payload(16, {{0, 1001}}).data()), "<c=8421504> ＜c=1＞x[n＞k] 已经开始\r\n");
+  EXPECT_EQ(WatchPermissionLine(lobby, Payload(24, {{0, 1001}, {16, 2001}, {20, 1}}).data()),
+            " <c=2906200>＜c=1＞x允许w＜l＞看牌 \r\n");
+  EXPECT_EQ(WatchPermissionLine(lobby, Payload(24, {{0, 1001}, {16, 2001}, {20, 0}}).data()),
+            " <c=2906200>＜c=1＞x禁止w＜l＞看牌 \r\n");
 }
 
 TEST(GameJournal, NumbersOwnRequestsFromOneSinceTheGameStart) {
