@@ -1,9 +1,11 @@
-// dorna's application: the program's name, its default server port and version 1.0.
+// dorna's application: the program's name, its default server port and version 1.0, and
+// the member objects with dorna's options.
 #pragma once
-#include "mahjong/mj_game_app.h"
+#include "dorna/dorna_options.h"
+#include "mahjong/mj_app_members.h"
 
-class CDornaApp : public CMJGameApp {
+class CDornaApp : public CMJAppMembers<CDornaGameOptions> {
  public:
-  CDornaApp() : CMJGameApp("dorna", 21386, 1, 0) {}
-  bool InitInstance() override { return CMJGameApp::InitInstance() && CreateMainWindow(); }
+  CDornaApp();
+  bool InitInstance() override;
 };

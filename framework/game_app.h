@@ -37,6 +37,9 @@ class CGameApp : public ui::Application, public IConnectionOwner, public INotify
   uint8_t* GetTableStateBuffer() override { return nullptr; }
   virtual void PlaySoundRes(int id, int flags) override {}
   virtual int IsSilent() { return 0; }
+  // Running without a game server: never in the shipped programs; a test program may set it.
+  int IsNoServerMode() const { return noServerMode_; }
+  void SetNoServerMode(int value) { noServerMode_ = value; }
   virtual int Relaunch();
   virtual void StartLobby();
   virtual int LeaveTable();
@@ -144,6 +147,7 @@ class CGameApp : public ui::Application, public IConnectionOwner, public INotify
   int requiredMajor_ = 0, requiredMinor_ = 0;
   int dropped_ = 0;
   int resumed_ = 0;
+  int noServerMode_ = 0;
   bool socketsStarted_ = false;
   LobbyCommandLine line_;
   LobbyData lobby_;

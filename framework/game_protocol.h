@@ -9,6 +9,7 @@
 
 #include "framework/lobby_command_line.h"
 #include "framework/lobby_data.h"
+#include "framework/result_codes.h"
 
 enum GameCode : int32_t {
   GM_ENTER_GAME = 200110,
@@ -24,27 +25,11 @@ enum GameCode : int32_t {
   GM_WATCHER_LEFT = 211020,
   GM_FORWARD_TO_LOBBY = 211025,
   GM_USER_UPDATE = 211030,
+  GM_GAME_START = 211040,
+  GM_GAME_RESULT = 211080,
   GM_SILVER_SHORT = 211110,
   GM_SCORE_SHORT = 211130,
   GM_SCORE_OVER_LIMIT = 211132,
-};
-
-enum ResultCode : int32_t {
-  RC_OK = 10,
-  RC_OBJECT_NOT_FOUND = 1000,
-  RC_OBJECT_EXISTS = 1001,
-  RC_REQUEST_FAILED = 1010,
-  RC_TIMEOUT = 1030,
-  RC_DISCONNECTED = 1031,
-  RC_UNSUPPORTED = 10000,
-  RC_FAILED = 10100,
-  RC_ENTERED = 200500,
-  RC_AUTH_FAILED = 210008,
-  RC_GAME_NOT_READY = 210010,
-  RC_NO_WATCH_SEAT = 210020,
-  RC_GAME_RUNNING = 210030,
-  RC_ENTER_FAILED = 210060,
-  RC_ENTER_FAILED_2 = 210070,
 };
 
 // Texts the connection gives itself.

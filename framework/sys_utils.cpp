@@ -1,6 +1,7 @@
 // Portable system utilities.
 #include "framework/sys_utils.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +59,18 @@ char* WealthTitle(long long amount, char* out) {
 }
 
 std::string IntToText(int value) { return std::to_string(value); }
+
+std::string FormatText(const char* format, ...) {
+  va_list args, again;
+  va_start(args, format);
+  va_copy(again, args);
+  const int size = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  std::string text(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+  if (size > 0) std::vsnprintf(&text[0], text.size() + 1, format, again);
+  va_end(again);
+  return text;
+}
 
 bool IsSkinRelativePath(const std::string& path) {
   return !path.empty() && path[0] != '\\' && path[0] != '/' && path.find(':') == std::string::npos;

@@ -30,6 +30,8 @@ constexpr size_t kWealthTitleSize = 16;
 char* WealthTitle(long long amount, char* out);
 
 std::string IntToText(int value);
+// printf into a string of the size the text needs.
+std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // A file name relative to a skin's folder: not empty, no drive (no colon at all) and no
 // leading separator (which also refuses UNC names). ".." steps are allowed: skins share

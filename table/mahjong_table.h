@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "framework/result_codes.h"
 #include "table/card_table.h"
 #include "table/hand_types.h"
 #include "table/tiles.h"
@@ -53,9 +54,7 @@ constexpr int OUTCOME_SELF_DRAWN = 0x2000000;
 constexpr int OUTCOME_ROB_KONG = 0x4000000;
 constexpr int OUTCOME_SEVERAL_WINNERS = 0x10000000;
 
-// Result of GetWinResultCode.
-constexpr int RC_FAILED = 10100;
-constexpr int RC_WIN_REFUSED = 229100;
+// GetWinResultCode answers RC_FAILED or RC_WIN_REFUSED (framework/result_codes.h).
 
 enum MeldFamily { MELD_PUNGS = 0, MELD_CHOWS, MELD_EXPOSED_KONGS, MELD_CONCEALED_KONGS,
                   MELD_ADDED_KONGS, kMeldFamilies };

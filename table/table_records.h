@@ -51,13 +51,21 @@ static_assert(offsetof(WinBody, nKongKind) == 28, "kong kind at 28");
 constexpr int kDiscardSlots = 64;
 // The discard request: 104 bytes of header, then 64 card slots.
 struct DiscardBody {
-  IdentityBlock id;              // 0; chair at 12
-  int32_t anHead[16];            // 16-79
-  int32_t nOne;                  // 80: 1
+  IdentityBlock id;              // 0; chair at 12: the player whose tile is discarded
+  int32_t nTimedOut;             // 16: 1 when sent for that player after his time ran out
+  int32_t nSenderTable;          // 20
+  int32_t nSenderChair;          // 24
+  int32_t nSenderUser;           // 28
+  char szMachineId[32];          // 32: at most 31 characters and a terminating zero
+  int32_t anZero[4];             // 64-79
+  int32_t nOne;                  // 80: 1 when the player discards himself, 0 in a time-out discard
   int32_t anHead2[4];            // 84-99
-  int32_t nCount;                // 100: 1
+  int32_t nCount;                // 100: tiles that follow
   int32_t anCard[kDiscardSlots]; // 104: the discarded card first, -1 elsewhere
 };
+static_assert(offsetof(DiscardBody, nTimedOut) == 16, "time-out flag at 16");
+static_assert(offsetof(DiscardBody, nSenderUser) == 28, "sender's user id at 28");
+static_assert(offsetof(DiscardBody, szMachineId) == 32, "machine id at 32");
 static_assert(offsetof(DiscardBody, nOne) == 80, "word 80");
 static_assert(offsetof(DiscardBody, nCount) == 100, "count at 100");
 static_assert(offsetof(DiscardBody, anCard) == 104, "cards at 104");

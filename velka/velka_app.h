@@ -1,9 +1,11 @@
-// velka's application: the program's name, its default server port and version 1.0.
+// velka's application: the program's name, its default server port and version 1.0, and
+// the member objects with velka's options.
 #pragma once
-#include "mahjong/mj_game_app.h"
+#include "mahjong/mj_app_members.h"
+#include "velka/velka_options.h"
 
-class CVelkaApp : public CMJGameApp {
+class CVelkaApp : public CMJAppMembers<CVelkaGameOptions> {
  public:
-  CVelkaApp() : CMJGameApp("velka", 22386, 1, 0) {}
-  bool InitInstance() override { return CMJGameApp::InitInstance() && CreateMainWindow(); }
+  CVelkaApp();
+  bool InitInstance() override;
 };
