@@ -13,16 +13,11 @@
 #include "engine/back_buffer.h"
 #include "engine/canvas_port.h"
 #include "engine/gfx/image_record.h"
+#include "engine/image_region.h"
 #include "engine/layer_content.h"
 #include "engine/scene_layer.h"
 
 namespace engine {
-
-struct ImageRegion {
-  std::uint32_t imageId = 0;
-  std::int32_t x = 0, y = 0, width = 0, height = 0;
-  const std::uint8_t* pixels = nullptr;
-};
 
 enum BackgroundMode : int {
   BG_READ_TARGET = 1,  // keep the target's picture

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/engine_message.h"
 #include "engine/engine_util.h"
+#include "engine/entity.h"
 #include "engine/kinds/frame_animation.h"
 #include "engine/kinds/plane.h"
 #include "engine/resources/resource_manager.h"
@@ -11,6 +13,11 @@
 #include "engine/zovu_vozi.h"
 
 namespace engine {
+
+// The script host names the engine's codes and kinds on its own side.
+static_assert(EM_SCRIPT_POPUP == EM_POPUP_TEXT);
+static_assert(EM_SCRIPT_WAKE > EM_ENGINE_LAST && EM_SCRIPT_RUN > EM_ENGINE_LAST);
+static_assert(kKindFrameAnimation == BIT_SINGLE && kKindPlane == KIND_PLANE);
 
 namespace {
 

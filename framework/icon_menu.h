@@ -74,8 +74,12 @@ class CIconMenu : public ui::OwnerDrawMenu {
   void AlignAccelerators();
   void RemoveAt(int position);
   CIconMenu* SubMenuOf(HMENU handle);
-  void Draw3D(DRAWITEMSTRUCT* item, const DrawState& s);
-  void DrawFlat(DRAWITEMSTRUCT* item, const DrawState& s);
+  struct Look;
+  // One item in the flat or the 3D look: background, then image or check mark, then text.
+  void DrawItem(DRAWITEMSTRUCT* item, const DrawState& s, bool flat);
+  bool DrawBackground(HDC dc, const DrawState& s, const Look& look);  // false for a separator
+  void DrawImage(HDC dc, const DrawState& s, const Look& look);
+  void DrawCheck(HDC dc, const DrawState& s, const Look& look);
   void DrawText(HDC dc, const RECT& r, const CIconMenuItem& item, COLORREF color);
 
   HMENU menu_ = nullptr;

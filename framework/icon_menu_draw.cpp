@@ -1,5 +1,6 @@
 // Icon menu: measuring and drawing the items in the 3D and the flat look.
 #include <algorithm>
+#include <optional>
 
 #include "framework/icon_menu.h"
 #include "platform/gdi.h"
@@ -167,121 +168,130 @@ void CIconMenu::DrawMenuItem(DRAWITEMSTRUCT* draw) {
   s.newShell = IsNewShell();
   HFONT font = CreateMenuFont(s.item->id == defaultId_ && defaultId_ != 0 && !s.separator);
   HGDIOBJ previous = SelectObject(draw->hDC, font);
-  if (UsesFlatLook(draw->hDC))
-    DrawFlat(draw, s);
-  else
-    Draw3D(draw, s);
+  DrawItem(draw, s, UsesFlatLook(draw->hDC));
   SelectObject(draw->hDC, previous);
   DeleteObject(font);
 }
 
-void CIconMenu::Draw3D(DRAWITEMSTRUCT* draw, const DrawState& s) {
+// The colours and offsets in which the two looks differ. The 3D look draws straight into
+// the item's context with sunken and raised edges; the flat look draws through a memory
+// context, outlines its boxes in the highlight colour and tints them lighter.
+struct CIconMenu::Look {
+  bool flat;
+  COLORREF face;      // the image column (the whole item in the 3D look)
+  COLORREF line;      // flat: outlines of the selected item and the check boxes
+  COLORREF tint;      // flat: the selected item's fill
+  COLORREF lightTint; // flat: the check boxes' fill
+  int inset;          // the check box's left from the item's, one less than the image's
+};
+
+void CIconMenu::DrawItem(DRAWITEMSTRUCT* draw, const DrawState& state, bool flat) {
+  DrawState s = state;
+  Look look{flat, GetSysColor(s.newShell ? COLOR_BTNFACE : COLOR_MENU), 0, 0, 0, flat ? 2 : 1};
+  std::optional<CMemoryDC> memory;
   HDC dc = draw->hDC;
-  COLORREF b = GetSysColor(s.newShell ? COLOR_BTNFACE : COLOR_MENU);
-  const RECT& r = s.r;
-  if (s.separator) {
-    Fill(dc, r, b);
-    RECT lower = r;
-    lower.top += (r.bottom - r.top) / 2;
-    DrawEdge(dc, &lower, EDGE_ETCHED, BF_TOP);
-    return;
+  if (flat) {
+    if (s.disabled) s.selected = false;  // a disabled item never shows as selected
+    look.line = GetSysColor(COLOR_HIGHLIGHT);
+    look.tint = Lighten(look.line, 0.7);
+    look.lightTint = Lighten(look.line, 0.85);
+    memory.emplace(draw->hDC, s.r);
+    dc = memory->Get();
+    SelectObject(dc, GetCurrentObject(draw->hDC, OBJ_FONT));
   }
-  Fill(dc, r, b);
-  Frame(dc, r, b);
-  if (s.selected) {
-    RECT high = r;
-    if (s.hasImage || s.checked) high.left = r.left + iconWidth_ + 5;
-    Fill(dc, high, GetSysColor(COLOR_HIGHLIGHT));
-  }
-  if (s.hasImage) {
-    Frame(dc, s.box, b);
-    if (s.disabled) {
-      Frame(dc, s.frame, b);
-      DrawEmbossed(dc, s.item->images, s.item->imageIndex, r.left + 2, r.top + s.t, iconWidth_, iconHeight_, b);
-    } else {
-      if (s.selected) {
-        Fill(dc, s.box, b);
-        if (s.newShell) Frame3D(dc, s.frame, !s.checked);
-      } else if (s.checked) {
-        Fill(dc, s.box, GetSysColor(COLOR_3DLIGHT));
-        if (s.newShell) Frame3D(dc, s.frame, false);
-      } else {
-        Fill(dc, s.box, b);
-        Frame(dc, s.frame, b);
-      }
-      ImageList_Draw(s.item->images, s.item->imageIndex, dc, r.left + 2, r.top + s.t, ILD_TRANSPARENT);
-    }
-  } else if (s.checked) {
-    RECT mark{r.left + 1, r.top + s.t, r.left + iconWidth_ + 1, r.top + s.o + iconHeight_ + 2};
-    Fill(dc, mark, GetSysColor(s.selected || !s.newShell ? COLOR_MENU : COLOR_3DLIGHT));
-    if (s.newShell) DrawEdge(dc, &mark, BDR_SUNKENOUTER, BF_RECT);
-    if (s.radio)
-      RadioDot(dc, mark.left + 5, mark.top + 4, GetSysColor(COLOR_MENUTEXT));
-    else
-      CheckMark(dc, mark.left + 4, mark.top + 4, GetSysColor(COLOR_MENUTEXT));
-  }
-  if (s.disabled && !s.selected) {
-    RECT shifted = r;
+  if (!DrawBackground(dc, s, look)) return;  // a separator is all background
+  if (s.hasImage)
+    DrawImage(dc, s, look);
+  else if (s.checked)
+    DrawCheck(dc, s, look);
+  if (!flat && s.disabled && !s.selected) {
+    RECT shifted = s.r;
     OffsetRect(&shifted, 1, 1);
     DrawText(dc, shifted, *s.item, GetSysColor(COLOR_3DHILIGHT));
-    DrawText(dc, r, *s.item, disabledText_);
+    DrawText(dc, s.r, *s.item, disabledText_);
+  } else if (s.disabled) {
+    DrawText(dc, s.r, *s.item, flat ? disabledText_ : look.face);
   } else {
-    DrawText(dc, r, *s.item,
-             s.disabled ? b : GetSysColor(s.selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
+    DrawText(dc, s.r, *s.item, GetSysColor(s.selected && !flat ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
   }
 }
 
-void CIconMenu::DrawFlat(DRAWITEMSTRUCT* draw, const DrawState& state) {
-  DrawState s = state;
-  if (s.disabled) s.selected = false;  // a disabled item never shows as selected
-  CMemoryDC memory(draw->hDC, s.r);
-  HDC dc = memory.Get();
-  SelectObject(dc, GetCurrentObject(draw->hDC, OBJ_FONT));
-  COLORREF f = GetSysColor(s.newShell ? COLOR_BTNFACE : COLOR_MENU), m = GetSysColor(COLOR_MENU);
-  COLORREF l = GetSysColor(COLOR_HIGHLIGHT), lf = Lighten(l, 0.7), light = Lighten(l, 0.85);
+bool CIconMenu::DrawBackground(HDC dc, const DrawState& s, const Look& look) {
   const RECT& r = s.r;
-  RECT column{r.left, r.top, r.left + iconWidth_ + 5, r.bottom};
-  if (s.separator || !s.selected) {
-    Fill(dc, r, m);
-    Frame(dc, r, m);
-    Fill(dc, column, f);
-    Frame(dc, column, f);
+  if (!look.flat) {
+    Fill(dc, r, look.face);
     if (s.separator) {
-      RECT lower{column.right + 4, r.top + (r.bottom - r.top) / 2, r.right, r.bottom};
+      RECT lower = r;
+      lower.top += (r.bottom - r.top) / 2;
       DrawEdge(dc, &lower, EDGE_ETCHED, BF_TOP);
-      return;
+      return false;
     }
-  } else {
-    Fill(dc, r, lf);
-    Frame(dc, r, l);
+    Frame(dc, r, look.face);
+    if (s.selected) {
+      RECT high = r;
+      if (s.hasImage || s.checked) high.left = r.left + iconWidth_ + 5;
+      Fill(dc, high, GetSysColor(COLOR_HIGHLIGHT));
+    }
+    return true;
   }
-  if (s.hasImage) {
-    Frame(dc, s.box, f);
-    if (s.disabled) {
-      Frame(dc, s.frame, f);
-      DrawEmbossed(dc, s.item->images, s.item->imageIndex, r.left + 3, r.top + s.t, iconWidth_, iconHeight_, f);
-    } else {
-      if (s.selected) {
-        Fill(dc, s.box, lf);
-        if (s.newShell && s.checked) Frame(dc, RECT{r.left, r.top, r.left + iconWidth_ + 4, r.bottom}, l);
-      } else if (s.checked) {
-        RECT tick{r.left + 1, r.top, r.left + iconWidth_ + 4, r.bottom - 1};
-        Fill(dc, tick, light);
-        Frame(dc, tick, l);
-      } else {
-        Fill(dc, s.box, f);
-        Frame(dc, s.frame, f);
-      }
-      ImageList_Draw(s.item->images, s.item->imageIndex, dc, r.left + 3, r.top + s.t, ILD_TRANSPARENT);
-    }
+  if (s.selected && !s.separator) {
+    Fill(dc, r, look.tint);
+    Frame(dc, r, look.line);
+    return true;
+  }
+  const COLORREF menu = GetSysColor(COLOR_MENU);
+  RECT column{r.left, r.top, r.left + iconWidth_ + 5, r.bottom};
+  Fill(dc, r, menu);
+  Frame(dc, r, menu);
+  Fill(dc, column, look.face);
+  Frame(dc, column, look.face);
+  if (!s.separator) return true;
+  RECT lower{column.right + 4, r.top + (r.bottom - r.top) / 2, r.right, r.bottom};
+  DrawEdge(dc, &lower, EDGE_ETCHED, BF_TOP);
+  return false;
+}
+
+void CIconMenu::DrawImage(HDC dc, const DrawState& s, const Look& look) {
+  const RECT& r = s.r;
+  const int x = r.left + look.inset + 1;
+  Frame(dc, s.box, look.face);
+  if (s.disabled) {
+    Frame(dc, s.frame, look.face);
+    DrawEmbossed(dc, s.item->images, s.item->imageIndex, x, r.top + s.t, iconWidth_, iconHeight_, look.face);
+    return;
+  }
+  if (s.selected) {
+    Fill(dc, s.box, look.flat ? look.tint : look.face);
+    if (s.newShell && !look.flat) Frame3D(dc, s.frame, !s.checked);
+    if (s.newShell && look.flat && s.checked)
+      Frame(dc, RECT{r.left, r.top, r.left + iconWidth_ + 4, r.bottom}, look.line);
+  } else if (s.checked && look.flat) {
+    RECT tick{r.left + 1, r.top, r.left + iconWidth_ + 4, r.bottom - 1};
+    Fill(dc, tick, look.lightTint);
+    Frame(dc, tick, look.line);
   } else if (s.checked) {
-    RECT mark{r.left + 2, r.top + s.t, r.left + iconWidth_ + 2, r.top + s.o + iconHeight_ + 3};
-    Fill(dc, mark, light);
-    Frame(dc, mark, l);
-    if (s.radio)
-      RadioDot(dc, mark.left + 5, mark.top + 4, GetSysColor(COLOR_MENUTEXT));
-    else
-      CheckMark(dc, mark.left + 5, mark.top + 4, GetSysColor(COLOR_MENUTEXT));
+    Fill(dc, s.box, GetSysColor(COLOR_3DLIGHT));
+    if (s.newShell) Frame3D(dc, s.frame, false);
+  } else {
+    Fill(dc, s.box, look.face);
+    Frame(dc, s.frame, look.face);
   }
-  DrawText(dc, r, *s.item, s.disabled ? disabledText_ : GetSysColor(COLOR_MENUTEXT));
+  ImageList_Draw(s.item->images, s.item->imageIndex, dc, x, r.top + s.t, ILD_TRANSPARENT);
+}
+
+void CIconMenu::DrawCheck(HDC dc, const DrawState& s, const Look& look) {
+  const RECT& r = s.r;
+  RECT mark{r.left + look.inset, r.top + s.t, r.left + iconWidth_ + look.inset,
+            r.top + s.o + iconHeight_ + look.inset + 1};
+  if (look.flat) {
+    Fill(dc, mark, look.lightTint);
+    Frame(dc, mark, look.line);
+  } else {
+    Fill(dc, mark, GetSysColor(s.selected || !s.newShell ? COLOR_MENU : COLOR_3DLIGHT));
+    if (s.newShell) DrawEdge(dc, &mark, BDR_SUNKENOUTER, BF_RECT);
+  }
+  if (s.radio)
+    RadioDot(dc, mark.left + 5, mark.top + 4, GetSysColor(COLOR_MENUTEXT));
+  else
+    CheckMark(dc, mark.left + look.inset + 3, mark.top + 4, GetSysColor(COLOR_MENUTEXT));
 }

@@ -136,8 +136,14 @@ int UnpackMessage(const uint8_t* pData, size_t nLength, KrnTransportHeader** ppH
 
 uint32_t ComputeCrc32(const uint8_t* pData, size_t nLength)
 {
-    uLong crc = crc32(0L, Z_NULL, 0);
-    // zlib's crc32 is the IEEE 802.3 CRC (reflected 0x04C11DB7, init and final complement).
+    return ContinueCrc32(0, pData, nLength);
+}
+
+uint32_t ContinueCrc32(uint32_t nCrc, const uint8_t* pData, size_t nLength)
+{
+    uLong crc = nCrc;
+    // zlib's crc32 is the IEEE 802.3 CRC (reflected 0x04C11DB7, init and final complement);
+    // its empty CRC is 0.
     while (nLength > 0) {
         uInt nPiece = nLength > 0x40000000 ? 0x40000000 : static_cast<uInt>(nLength);
         crc = crc32(crc, pData, nPiece);

@@ -39,3 +39,5 @@ int UnpackMessage(const uint8_t* pData, size_t nLength, KrnTransportHeader** ppH
                   KrnMessage** ppMessage, const KrnFilterParams& params, int nLargestChunk);
 
 uint32_t ComputeCrc32(const uint8_t* pData, size_t nLength);
+// The CRC of what crc covered followed by these bytes (crc 0 starts afresh).
+uint32_t ContinueCrc32(uint32_t crc, const uint8_t* pData, size_t nLength);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "net/krn_log.h"
 #include "net/krn_message.h"
 
 void BuildRecord(const uint8_t* pData, int nLength, KrnRecordHeader header, bool bChecksum,
@@ -61,15 +62,15 @@ void CKrnRecordReader::SetIdentity(int nSocket, int nConnectionId)
 
 KrnLinkError CKrnRecordReader::Feed(const uint8_t* pData, size_t nLength, IKrnRecordSink& sink)
 {
-    if (m_bFailed)
-        return KrnLinkError::kNone;  // already reported; nothing after it can be trusted
+    if (m_error != KrnLinkError::kNone)
+        return m_error;  // nothing after it can be trusted
     m_received.Append(pData, nLength);
     KrnLinkError error = KrnLinkError::kNone;
     // Records are handled where they lie and dropped together afterwards, so that a long
     // stream is not moved once per record.
     size_t nAt = 0;
     while (error == KrnLinkError::kNone && m_received.Size() - nAt > 4) {
-        uint8_t* pRecord = m_received.Data(nAt);
+        const uint8_t* pRecord = m_received.Data(nAt);
         int32_t n = KrnLoad32(pRecord);
         if (n <= kKrnRecordOverhead || n > m_nLargestChunk + kKrnRecordOverhead) {
             error = KrnLinkError::kBadLength;
@@ -84,13 +85,13 @@ KrnLinkError CKrnRecordReader::Feed(const uint8_t* pData, size_t nLength, IKrnRe
     }
     m_received.Drop(nAt);
     if (error != KrnLinkError::kNone) {
-        m_bFailed = true;
+        m_error = error;
         m_received.Clear();
     }
     return error;
 }
 
-KrnLinkError CKrnRecordReader::CheckRecord(uint8_t* pRecord, int n) const
+KrnLinkError CKrnRecordReader::CheckRecord(const uint8_t* pRecord, int n) const
 {
     if (n <= kKrnRecordOverhead || n > m_nLargestChunk + kKrnRecordOverhead)
         return KrnLinkError::kBadLength;
@@ -98,10 +99,14 @@ KrnLinkError CKrnRecordReader::CheckRecord(uint8_t* pRecord, int n) const
         return KrnLinkError::kBadDataLength;
     if (KrnLoad32(pRecord + kKrnRecordCrcFlagAt) == 0)
         return KrnLinkError::kNone;
-    uint32_t crc = static_cast<uint32_t>(KrnLoad32(pRecord + kKrnRecordCrcAt));
-    KrnStore32(pRecord + kKrnRecordCrcFlagAt, 0);
-    KrnStore32(pRecord + kKrnRecordCrcAt, 0);
-    if (ComputeCrc32(pRecord, static_cast<size_t>(n) + 4) != crc)
+    // The sender computed the CRC with the flag and CRC words zero.
+    static const uint8_t kZeroWords[8] = {};
+    static_assert(kKrnRecordCrcAt == kKrnRecordCrcFlagAt + 4, "flag and CRC words adjoin");
+    constexpr size_t nAfter = kKrnRecordCrcAt + 4;
+    uint32_t crc = ContinueCrc32(0, pRecord, kKrnRecordCrcFlagAt);
+    crc = ContinueCrc32(crc, kZeroWords, sizeof kZeroWords);
+    crc = ContinueCrc32(crc, pRecord + nAfter, static_cast<size_t>(n) + 4 - nAfter);
+    if (crc != static_cast<uint32_t>(KrnLoad32(pRecord + kKrnRecordCrcAt)))
         return KrnLinkError::kBadCrc;
     return KrnLinkError::kNone;
 }
@@ -141,13 +146,13 @@ KrnLinkError CKrnRecordReader::HandleMessage(const KrnRecordHeader& h, const uin
                                              IKrnRecordSink& sink)
 {
     if (m_nMessageId == 0) {
-        if (h.nFragment != 1)
-            return KrnLinkError::kNone;  // the middle of a message we never saw begin
+        if (h.nFragment != 1) {
+            DropMessage(h);  // the middle of a message we never saw begin
+            return KrnLinkError::kNone;
+        }
         m_nMessageId = h.nMessageId;
     } else if (h.nMessageId != m_nMessageId || h.nFragment != m_nLastFragment + 1) {
-        m_nMessageId = 0;  // out of order: drop the message being assembled and this record
-        m_nLastFragment = 0;
-        m_message.Clear();
+        DropMessage(h);  // out of order: the message being assembled and this record
         return KrnLinkError::kNone;
     }
     if (!AppendFragment(m_message, h, pChunk))
@@ -160,6 +165,18 @@ KrnLinkError CKrnRecordReader::HandleMessage(const KrnRecordHeader& h, const uin
     m_nLastFragment = 0;
     m_message.Clear();
     return bDelivered ? KrnLinkError::kNone : KrnLinkError::kUnpackFailed;
+}
+
+void CKrnRecordReader::DropMessage(const KrnRecordHeader& h)
+{
+    const int nDropped = m_nLastFragment + 1;
+    m_nDroppedFragments += nDropped;
+    KrnLogWrite("record reader: %d fragment(s) dropped out of order at message %d fragment %d, "
+                "%d on connection %d", nDropped, h.nMessageId, h.nFragment, m_nDroppedFragments,
+                m_nConnectionId);
+    m_nMessageId = 0;
+    m_nLastFragment = 0;
+    m_message.Clear();
 }
 
 KrnLinkError CKrnRecordReader::HandleReply(const KrnRecordHeader& h, const uint8_t* pChunk,

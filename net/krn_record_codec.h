@@ -1,7 +1,7 @@
 // The record layer without I/O: building the records of one message, and a per-peer
 // reader that is fed raw stream bytes (in any pieces) and hands out reassembled
-// messages and replies. Errors are values; after one the stream cannot be trusted and
-// the reader drops everything that follows.
+// messages and replies. Errors are values; after one the stream cannot be trusted: the
+// reader drops everything that follows and answers that first error to every later feed.
 #pragma once
 #include <atomic>
 #include <cstddef>
@@ -55,29 +55,34 @@ public:
 
     // Written into the transport header of every reassembly.
     void SetIdentity(int nSocket, int nConnectionId);
-    // Worker side: buffers the bytes and handles every complete record.
+    // Worker side: buffers the bytes and handles every complete record. After an error it
+    // takes nothing more and answers that error again.
     KrnLinkError Feed(const uint8_t* pData, size_t nLength, IKrnRecordSink& sink);
-    bool Failed() const { return m_bFailed; }
+    bool Failed() const { return m_error != KrnLinkError::kNone; }
     size_t Buffered() const { return m_received.Size(); }
+    // Message fragments dropped because they came out of order (each drop is logged).
+    int DroppedFragments() const { return m_nDroppedFragments; }
 
     // Requester side, under the reply-reassembly lock.
     void ExpectReply(int nMessageId);
     void GetExpectedReply(int& nMessageId, int& nFragments);
 
-    // One record from its length word; n is that word. The CRC words are zeroed in place.
-    KrnLinkError CheckRecord(uint8_t* pRecord, int n) const;
+    // One record from its length word; n is that word.
+    KrnLinkError CheckRecord(const uint8_t* pRecord, int n) const;
     KrnLinkError HandleRecord(const uint8_t* pRecord, int n, IKrnRecordSink& sink);
 
 private:
     KrnLinkError HandleMessage(const KrnRecordHeader& h, const uint8_t* pChunk, IKrnRecordSink& sink);
     KrnLinkError HandleReply(const KrnRecordHeader& h, const uint8_t* pChunk, IKrnRecordSink& sink);
     bool AppendFragment(CKrnBuffer& buffer, const KrnRecordHeader& h, const uint8_t* pChunk);
+    void DropMessage(const KrnRecordHeader& h);
 
     int m_nLargestChunk;
     size_t m_nMaxReassembly;
     int m_nSocket = 0;
     int m_nConnectionId = 0;
-    bool m_bFailed = false;
+    KrnLinkError m_error = KrnLinkError::kNone;  // the first error
+    int m_nDroppedFragments = 0;
     CKrnBuffer m_received;
     // Message reassembly (worker only).
     CKrnBuffer m_message;

@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/engine_message.h"
 #include "script/script_context.h"
 
-// Engine message codes the host receives; their data is a ScriptContext the host keeps.
-// The host's popups go out as engine::EM_POPUP_TEXT with a malloc'ed C string in
-// rich-text markup, which the engine frees.
+// Engine message codes of the host. It receives EM_SCRIPT_WAKE and EM_SCRIPT_RUN, whose data
+// is a ScriptContext the host keeps. Its popups go out as EM_SCRIPT_POPUP (the engine's
+// popup text message) with a malloc'ed C string in rich-text markup, which the engine frees.
 enum ScriptEngineCode : std::uint32_t {
+  EM_SCRIPT_POPUP = 88,
   EM_SCRIPT_WAKE = 131,
   EM_SCRIPT_RUN = 132,
 };

@@ -188,7 +188,7 @@ void ScriptHost::ReportError(const ScriptValue& text) {
   char* copy = static_cast<char*>(std::malloc(text.Length() + 1));
   if (!copy) return;
   std::memcpy(copy, text.CStr(), text.Length() + 1);
-  engine_.SendEngineMessage(engine::EM_POPUP_TEXT, copy, 0, kDeliverNow);
+  engine_.SendEngineMessage(EM_SCRIPT_POPUP, copy, 0, kDeliverNow);
 }
 
 int ScriptHost::ReportCallError(ScriptContext& context, int kind) {

@@ -5,7 +5,7 @@
 // the engine's thread; RunContext is re-entrant.
 // The engine builds one with its ScriptEngine, gives it the id of a control of its own
 // (SetControlId), passes that control's EM_SCRIPT_WAKE and EM_SCRIPT_RUN messages to
-// OnMessage, hands it to ResourceManager::SetScriptHost and enables the three groups.
+// OnMessage, hands it to the resource manager as its ScriptLoader and enables the three groups.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/resources/resource_manager.h"
 #include "script/script_compiler.h"
 #include "script/script_engine.h"
+#include "script/script_loader.h"
 #include "script/script_runner.h"
 
 // Failure kinds of ReportCallError.
@@ -28,7 +28,7 @@ enum ScriptCallError : int {
   CE_CHAIN_BROKEN = 30,
 };
 
-class ScriptHost : public ScriptCallTarget, public engine::ScriptLoader {
+class ScriptHost : public ScriptCallTarget, public ScriptLoader {
  public:
   // Nested runs (calls, resumes, started scripts) deeper than this fail the context.
   static constexpr int kMaxRunDepth = 64;

@@ -17,7 +17,7 @@ packages=(gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i
   libz-mingw-w64-dev nasm cmake ninja-build dpkg-dev make g++ clang libclang-rt-14-dev
   wine wine32:i386 wine64 xvfb xauth x11-apps imagemagick fonts-wqy-zenhei fonts-arphic-uming fonts-wine locales
   googletest libgtest-dev libgmock-dev libbenchmark-dev libstb-dev zlib1g-dev python3
-  dante-server tinyproxy libpam-pwdfile openssl sox libpixman-1-dev ccache
+  dante-server tinyproxy libpam-pwdfile openssl sox libpixman-1-dev ccache clang-format
   libpng-dev libjpeg-dev libtiff-dev libopenjp2-7-dev libgif-dev libmng-dev liblua5.4-dev
   python3-pil espeak-ng)
 

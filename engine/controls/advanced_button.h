@@ -7,9 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/canvas.h"
 #include "engine/controls/control_base.h"
 #include "engine/controls/control_host.h"
+#include "engine/gfx/surface.h"
+#include "engine/image_region.h"
 
 namespace engine {
 

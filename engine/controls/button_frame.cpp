@@ -4,6 +4,7 @@
 
 #include "engine/controls/input_state.h"
 #include "engine/entity.h"
+#include "engine/gfx/surface.h"
 
 namespace engine {
 

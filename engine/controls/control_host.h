@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/canvas.h"
 #include "engine/game_kernel.h"
+#include "engine/image_region.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 
 #include "engine/controls/input_ports.h"
 #include "engine/controls/input_state.h"
-#include "engine/zovu_vozi.h"
+#include "engine/control_record.h"
 
 namespace engine {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/canvas.h"
 #include "engine/entity.h"
+#include "engine/image_region.h"
 #include "engine/kind_content.h"
 #include "engine/text_port.h"
 

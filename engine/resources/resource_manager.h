@@ -17,6 +17,7 @@
 #include "engine/gfx/image_record.h"
 #include "engine/gfx/palette.h"
 #include "engine/sound/bass_api.h"
+#include "script/script_loader.h"
 
 namespace engine {
 
@@ -56,13 +57,6 @@ class ResourceHost {
   virtual void EndProcess(int exitCode) = 0;
 };
 
-// The script manager's loader (ScriptHost::LoadScripts): the number of scripts, or -1.
-class ScriptLoader {
- public:
-  virtual ~ScriptLoader() = default;
-  virtual int LoadScripts(const std::string& text) = 0;
-};
-
 using ReleaseCallback = void (*)(ResourceRecord& record);
 using MemReleaseCallback = void (*)(void* block);
 
@@ -99,6 +93,7 @@ class ResourceManager {
   std::uintptr_t GetCursor(const char* name) const;
   void SetBaseDir(const std::string& directory) { baseDir_ = directory; }
   const std::string& GetBaseDir() const { return baseDir_; }
+  // The script host that loads ".script" resources (ScriptHost::LoadScripts).
   void SetScriptHost(ScriptLoader* host) { scriptHost_ = host; }
   ScriptLoader* GetScriptHost() const { return scriptHost_; }
   void SetReleaseCallback(ReleaseCallback release) { release_ = release; }

@@ -1,12 +1,11 @@
 #include "framework/widgets/hover_button.h"
-#include "framework/web_links.h"
 
 #include <mmsystem.h>
 #include <shellapi.h>
 
 #include <vector>
 
-#include "framework/chat/chat_lines.h"
+#include "framework/web_links.h"
 
 namespace {
 

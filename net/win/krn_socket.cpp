@@ -332,6 +332,8 @@ int CKrnSocket::HandleReceived(KrnPeer* pPeer, const std::vector<uint8_t>& recei
         SetEvent(pPeer->hReplyEvent);  // the greeting is not a record
         return 1;
     }
+    if (pPeer->reader.Failed())
+        return 1;  // its error was reported; nothing after it is read
     m_pReadingPeer = pPeer;
     KrnLinkError error = pPeer->reader.Feed(received.data(), received.size(), *this);
     m_pReadingPeer = nullptr;

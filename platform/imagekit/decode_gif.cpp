@@ -13,18 +13,9 @@
 namespace imagekit {
 namespace {
 
-struct MemorySource {
-  const std::uint8_t* data;
-  std::size_t size;
-  std::size_t pos;
-};
-
 int ReadFromMemory(GifFileType* gif, GifByteType* target, int length) {
-  auto* source = static_cast<MemorySource*>(gif->UserData);
-  const std::size_t n = std::min(static_cast<std::size_t>(length < 0 ? 0 : length), source->size - source->pos);
-  std::memcpy(target, source->data + source->pos, n);
-  source->pos += n;
-  return static_cast<int>(n);
+  auto* source = static_cast<MemoryStream*>(gif->UserData);
+  return static_cast<int>(source->Read(target, static_cast<std::size_t>(length < 0 ? 0 : length)));
 }
 
 int Nearest(const std::vector<std::uint8_t>& palette, const GifColorType& c) {
@@ -172,7 +163,7 @@ bool FramesAllowed(const std::uint8_t* data, std::size_t size) {
 
 bool DecodeGif(const std::uint8_t* data, std::size_t size, KitImage& out) {
   if (size < 6 || std::memcmp(data, "GIF", 3) != 0 || !FramesAllowed(data, size)) return false;
-  MemorySource source{data, size, 0};
+  MemoryStream source{data, size};
   int error = 0;
   GifFileType* gif = DGifOpen(&source, ReadFromMemory, &error);
   if (gif == nullptr) return false;

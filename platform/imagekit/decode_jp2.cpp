@@ -11,31 +11,18 @@
 namespace imagekit {
 namespace {
 
-struct MemorySource {
-  const std::uint8_t* data;
-  std::size_t size;
-  std::size_t pos;
-};
-
 OPJ_SIZE_T Read(void* target, OPJ_SIZE_T length, void* user) {
-  auto* source = static_cast<MemorySource*>(user);
-  const std::size_t n = std::min(static_cast<std::size_t>(length), source->size - source->pos);
-  if (n == 0) return static_cast<OPJ_SIZE_T>(-1);
-  std::memcpy(target, source->data + source->pos, n);
-  source->pos += n;
-  return n;
+  const std::size_t n = static_cast<MemoryStream*>(user)->Read(target, static_cast<std::size_t>(length));
+  return n == 0 ? static_cast<OPJ_SIZE_T>(-1) : n;
 }
 OPJ_OFF_T Skip(OPJ_OFF_T count, void* user) {
-  auto* source = static_cast<MemorySource*>(user);
-  if (count < 0 || static_cast<std::uint64_t>(count) > source->size - source->pos) return -1;
-  source->pos += static_cast<std::size_t>(count);
+  auto* source = static_cast<MemoryStream*>(user);
+  if (count < 0 || !source->SeekTo(source->pos + static_cast<std::uint64_t>(count))) return -1;
   return count;
 }
 OPJ_BOOL SeekTo(OPJ_OFF_T offset, void* user) {
-  auto* source = static_cast<MemorySource*>(user);
-  if (offset < 0 || static_cast<std::uint64_t>(offset) > source->size) return OPJ_FALSE;
-  source->pos = static_cast<std::size_t>(offset);
-  return OPJ_TRUE;
+  return offset >= 0 && static_cast<MemoryStream*>(user)->SeekTo(static_cast<std::uint64_t>(offset)) ? OPJ_TRUE
+                                                                                                      : OPJ_FALSE;
 }
 
 std::uint8_t Sample(const opj_image_comp_t& c, std::size_t i) {
@@ -73,7 +60,7 @@ bool DecodeJp2(const std::uint8_t* data, std::size_t size, KitImage& out) {
   if (size < 12) return false;
   const bool jp2 = std::memcmp(data, kJp2Box, 4) == 0;
   if (!jp2 && std::memcmp(data, kCodestream, 4) != 0) return false;
-  MemorySource source{data, size, 0};
+  MemoryStream source{data, size};
   opj_stream_t* stream = opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE);
   opj_stream_set_user_data(stream, &source, nullptr);
   opj_stream_set_user_data_length(stream, size);

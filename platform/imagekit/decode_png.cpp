@@ -13,17 +13,10 @@
 namespace imagekit {
 namespace {
 
-struct MemorySource {
-  const std::uint8_t* data;
-  std::size_t size;
-  std::size_t pos;
-};
-
 void ReadFromMemory(png_structp png, png_bytep target, png_size_t length) {
-  auto* source = static_cast<MemorySource*>(png_get_io_ptr(png));
-  if (length > source->size - source->pos) png_error(png, "read past the end");
-  std::memcpy(target, source->data + source->pos, length);
-  source->pos += length;
+  auto* source = static_cast<MemoryStream*>(png_get_io_ptr(png));
+  if (length > source->Left()) png_error(png, "read past the end");
+  source->Read(target, length);
 }
 
 void IgnoreWarning(png_structp, png_const_charp) {}
@@ -88,7 +81,7 @@ void CopyRgba(const std::vector<std::uint8_t>& rows, KitImage& out) {
   }
 }
 
-bool Decode(png_structp png, png_infop info, MemorySource& source, KitImage& out,
+bool Decode(png_structp png, png_infop info, MemoryStream& source, KitImage& out,
             std::vector<std::uint8_t>& rows, std::vector<png_bytep>& rowPointers) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_read_fn(png, &source, ReadFromMemory);
@@ -121,7 +114,7 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, KitImage& out) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, IgnoreWarning);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
-  MemorySource source{data, size, 0};
+  MemoryStream source{data, size};
   // Declared outside the setjmp frame so that a long jump leaves them destructible.
   std::vector<std::uint8_t> rows;
   std::vector<png_bytep> rowPointers;

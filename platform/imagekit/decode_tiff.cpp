@@ -12,30 +12,18 @@
 namespace imagekit {
 namespace {
 
-struct MemoryFile {
-  const std::uint8_t* data;
-  std::size_t size;
-  std::size_t pos;
-};
-
 tsize_t Read(thandle_t handle, tdata_t target, tsize_t length) {
-  auto* file = static_cast<MemoryFile*>(handle);
-  const std::size_t n = std::min(static_cast<std::size_t>(length), file->size - file->pos);
-  std::memcpy(target, file->data + file->pos, n);
-  file->pos += n;
-  return static_cast<tsize_t>(n);
+  return static_cast<tsize_t>(static_cast<MemoryStream*>(handle)->Read(target, static_cast<std::size_t>(length)));
 }
 tsize_t Write(thandle_t, tdata_t, tsize_t) { return 0; }
 toff_t Seek(thandle_t handle, toff_t offset, int whence) {
-  auto* file = static_cast<MemoryFile*>(handle);
+  auto* file = static_cast<MemoryStream*>(handle);
   const std::uint64_t base = whence == SEEK_CUR ? file->pos : whence == SEEK_END ? file->size : 0;
   const std::uint64_t target = base + offset;
-  if (target > file->size) return static_cast<toff_t>(-1);
-  file->pos = static_cast<std::size_t>(target);
-  return target;
+  return file->SeekTo(target) ? target : static_cast<toff_t>(-1);
 }
 int Close(thandle_t) { return 0; }
-toff_t Size(thandle_t handle) { return static_cast<MemoryFile*>(handle)->size; }
+toff_t Size(thandle_t handle) { return static_cast<MemoryStream*>(handle)->size; }
 int Map(thandle_t, tdata_t*, toff_t*) { return 0; }
 void Unmap(thandle_t, tdata_t, toff_t) {}
 
@@ -155,7 +143,7 @@ bool DecodePages(TIFF* tiff, tdir_t pages, KitImage& out) {
 
 bool DecodeTiff(const std::uint8_t* data, std::size_t size, KitImage& out) {
   if (size < 8) return false;
-  MemoryFile file{data, size, 0};
+  MemoryStream file{data, size};
   TIFFSetErrorHandler(nullptr);
   TIFFSetWarningHandler(nullptr);
   TIFF* tiff = TIFFClientOpen("memory", "rm", &file, Read, Write, Seek, Close, Size, Map, Unmap);

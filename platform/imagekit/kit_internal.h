@@ -1,8 +1,10 @@
-// Shared by the decoders: bounded little-endian reading and picture-size checks.
+// Shared by the decoders: bounded little-endian reading, a memory stream for the libraries
+// and picture-size checks.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/imagekit/image_kit.h"
 
@@ -47,6 +49,29 @@ class ByteReader {
   const std::uint8_t* data_;
   std::size_t size_;
   std::size_t pos_ = 0;
+};
+
+// A read position in a byte block, for the libraries that pull their input through
+// callbacks (libpng, giflib, libtiff, OpenJPEG).
+struct MemoryStream {
+  const std::uint8_t* data;
+  std::size_t size;
+  std::size_t pos = 0;
+
+  std::size_t Left() const { return size - pos; }
+  // Copies up to n bytes, fewer at the end; the number copied.
+  std::size_t Read(void* target, std::size_t n) {
+    n = n < Left() ? n : Left();
+    if (n) std::memcpy(target, data + pos, n);
+    pos += n;
+    return n;
+  }
+  // Moves to an offset from the start; false (and no move) past the end.
+  bool SeekTo(std::uint64_t offset) {
+    if (offset > size) return false;
+    pos = static_cast<std::size_t>(offset);
+    return true;
+  }
 };
 
 // True when a width x height picture of `frames` frames may be allocated.

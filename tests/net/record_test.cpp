@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "net/krn_log.h"
 #include "net/krn_message.h"
 #include "net/krn_record_codec.h"
 
@@ -41,6 +42,16 @@ private:
         return true;
     }
     KrnFilterParams m_params;
+};
+
+// Collects the network log's lines while it lives.
+class LogLines : public IKrnLogSink {
+public:
+    std::vector<std::string> lines;
+    LogLines() { KrnLogInit("Test", kKrnLogToFile, "", this); }
+    ~LogLines() override { KrnLogShutdown(); }
+    KrnLocalTime Now() override { return {2026, 1, 1, 0, 0, 0}; }
+    void AppendToFile(const std::string&, const std::string& bytes) override { lines.push_back(bytes); }
 };
 
 std::vector<uint8_t> Payload(size_t n, uint8_t seed = 1)
@@ -178,10 +189,25 @@ TEST(KrnRecords, CorruptRecordsAreLinkErrors) {
         Sink sink;
         EXPECT_EQ(FeedAll(reader, record, sink), c.error) << c.name;
         EXPECT_TRUE(reader.Failed()) << c.name;
-        // Nothing after an error is trusted or reported again.
+        // Nothing after an error is trusted: later feeds answer the first error.
         std::atomic<int> sequence{0};
-        EXPECT_EQ(FeedAll(reader, Frame(Payload(5), 1, 2, sequence), sink), KrnLinkError::kNone);
+        EXPECT_EQ(FeedAll(reader, Frame(Payload(5), 1, 2, sequence), sink), c.error) << c.name;
         EXPECT_TRUE(sink.messages.empty()) << c.name;
+        EXPECT_EQ(reader.Buffered(), 0u) << c.name;
+    }
+}
+
+TEST(KrnRecords, CheckingARecordLeavesItsBytesAsTheyWere) {
+    auto good = Record(kKrnRecordTypeMessage, 1, 1, 1);
+    auto bad = good;
+    bad.back() ^= 1;
+    CKrnRecordReader reader;
+    for (auto* record : {&good, &bad}) {
+        const auto before = *record;
+        const int n = KrnLoad32(record->data());
+        EXPECT_EQ(reader.CheckRecord(record->data(), n),
+                  record == &good ? KrnLinkError::kNone : KrnLinkError::kBadCrc);
+        EXPECT_EQ(*record, before);
     }
 }
 
@@ -208,19 +234,28 @@ TEST(KrnRecords, MessageFragmentOrder) {
     auto seven = Split(Frame(Payload(6000, 7), kKrnRecordTypeMessage, 7, sequence));
     ASSERT_EQ(two.size(), 2u);
     using Records = std::vector<std::vector<uint8_t>>;
-    struct Case { const char* name; Records stream; size_t delivered; } cases[] = {
-        {"in order", {two[0], two[1]}, 1},
-        {"fragment 2 with nothing assembled is ignored", {two[1], seven[0], seven[1]}, 1},
-        {"another message's fragment 1 drops both", {two[0], seven[0], seven[1]}, 0},
-        {"repeated fragment drops the message", {two[0], two[0], two[1]}, 0},
-        {"gap drops the message", {two[0], seven[1], two[1]}, 0},
+    // dropped: fragments thrown away in all; drops: how many times (one log line each).
+    struct Case { const char* name; Records stream; size_t delivered; int dropped, drops; } cases[] = {
+        {"in order", {two[0], two[1]}, 1, 0, 0},
+        {"fragment 2 with nothing assembled is ignored", {two[1], seven[0], seven[1]}, 1, 1, 1},
+        {"another message's fragment 1 drops both", {two[0], seven[0], seven[1]}, 0, 3, 2},
+        {"repeated fragment drops the message", {two[0], two[0], two[1]}, 0, 3, 2},
+        {"gap drops the message", {two[0], seven[1], two[1]}, 0, 3, 2},
     };
     for (const Case& c : cases) {
+        LogLines log;
         CKrnRecordReader reader;
+        reader.SetIdentity(1, 8);
         Sink sink;
         for (const auto& r : c.stream)
             ASSERT_EQ(FeedAll(reader, r, sink), KrnLinkError::kNone) << c.name;
         EXPECT_EQ(sink.messages.size(), c.delivered) << c.name;
+        EXPECT_EQ(reader.DroppedFragments(), c.dropped) << c.name;
+        ASSERT_EQ(log.lines.size(), static_cast<size_t>(c.drops)) << c.name;
+        if (c.drops) {
+            EXPECT_NE(log.lines.back().find(std::to_string(c.dropped) + " on connection 8"), std::string::npos)
+                << log.lines.back();
+        }
     }
 }
 

@@ -105,11 +105,11 @@ class FakeEngine : public ScriptEngine {
 
   ~FakeEngine() override {
     for (const Message& m : queue)
-      if (m.code == engine::EM_POPUP_TEXT) std::free(m.data);
+      if (m.code == EM_SCRIPT_POPUP) std::free(m.data);
   }
 
   void SendEngineMessage(std::uint32_t code, void* data, std::int32_t target, int mode) override {
-    if (code == engine::EM_POPUP_TEXT) {
+    if (code == EM_SCRIPT_POPUP) {
       popups.push_back(static_cast<char*>(data));
       std::free(data);
       return;

@@ -4,15 +4,6 @@
 
 #include <cstdio>
 
-void PumpMessages(int rounds) {
-  MSG msg;
-  for (int i = 0; i < rounds; ++i)
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-}
-
 std::string MakeTempFolder(const char* name) {
   char temp[MAX_PATH] = {};
   GetTempPathA(MAX_PATH, temp);

@@ -1,5 +1,5 @@
 // Shared pieces of the chat tests under Wine: a host that records what the pane sends and
-// opens, a parent window, a face folder of generated pictures, and reading a rich edit back.
+// opens, a face folder of generated pictures, and reading a rich edit back.
 #pragma once
 #include <windows.h>
 #include <richedit.h>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/chat/chat_host.h"
-#include "platform/window.h"
+#include "tests/support/test_window.h"
 
 class RecordingChatHost : public IChatHost {
  public:
@@ -33,19 +33,6 @@ class RecordingChatHost : public IChatHost {
   int noticeStarts = 0;
 };
 
-// A visible top-level window to hold the controls under test; topmost, so that windows of
-// other test programs on the same display do not cover it where the pointer is put.
-class TestParent : public ui::Window {
- public:
-  explicit TestParent(int width = 480, int height = 360) {
-    Create(WS_EX_TOPMOST, RegisterClass("chat.test.parent", CS_DBLCLKS, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))),
-           "chat test", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 40, 40, width, height, nullptr,
-           nullptr);
-  }
-};
-
-// Dispatches what is queued, a bounded number of rounds (no waiting on time).
-void PumpMessages(int rounds = 20);
 // A fresh folder under the temporary directory, ending in a backslash.
 std::string MakeTempFolder(const char* name);
 // A w x h 24-bit picture of one colour with a black border.

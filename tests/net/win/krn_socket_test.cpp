@@ -132,11 +132,11 @@ TEST_F(KrnSocketTest, TimedOutRequestNeverTakesALateReply) {
     KrnMessage reply{};
     EXPECT_EQ(Request(1, {9}, true, &reply, &nTimedOut, 100), 0);
     EXPECT_EQ(nTimedOut, 1);
-    WaitForSingleObject(hFirstSeen, INFINITE);
+    ASSERT_TRUE(Signalled(hFirstSeen));
     ASSERT_EQ(Request(2, {9}, true, &reply, &nTimedOut), 1);
     EXPECT_EQ(MessageCode(reply), 0x222);
     FreeMessagePayload(&reply);
-    WaitForSingleObject(hLateSent, INFINITE);
+    EXPECT_TRUE(Signalled(hLateSent));
     m_socket.Close();
     CloseHandle(hFirstSeen);
     CloseHandle(hLateSent);
@@ -153,7 +153,8 @@ TEST_F(KrnSocketTest, LateReplyBetweenRequestsIsNotTakenByTheNext) {
         std::vector<uint8_t> payload;
         int nCode;
         c.ReadMessage(header, payload, nCode);  // request 1: answered after its time-out
-        WaitForSingleObject(hSecondMayAnswer, INFINITE);
+        if (!Signalled(hSecondMayAnswer))
+            return;
         c.SendMessage(kKrnRecordTypeReply, header.nMessageId, 0x111, {1});
         SetEvent(hLateSent);
         c.ReadMessage(header, payload, nCode);  // request 2
@@ -168,10 +169,12 @@ TEST_F(KrnSocketTest, LateReplyBetweenRequestsIsNotTakenByTheNext) {
     EXPECT_EQ(nTimedOut, 1);
     long nBefore = m_socket.ReceivedBytes();
     SetEvent(hSecondMayAnswer);
-    WaitForSingleObject(hLateSent, INFINITE);
-    while (m_socket.ReceivedBytes() == nBefore)
+    ASSERT_TRUE(Signalled(hLateSent));
+    const DWORD nStart = GetTickCount();
+    while (m_socket.ReceivedBytes() == nBefore && GetTickCount() - nStart < kTestWaitMs)
         Sleep(1);  // the worker has read the late reply
-    Sleep(50);     // and put it into the slot
+    ASSERT_NE(m_socket.ReceivedBytes(), nBefore);
+    Sleep(50);     // and put it into the slot (nothing shows that it has)
     ASSERT_EQ(Request(2, {9}, true, &reply, &nTimedOut), 1);
     EXPECT_EQ(nTimedOut, 0);
     EXPECT_EQ(MessageCode(reply), 0x222);
@@ -226,7 +229,7 @@ TEST_F(KrnSocketTest, CloseFromAnotherThreadWakesAWaitingRequest) {
     ASSERT_EQ(Open(server.Port()), 1);
     int nResult = -1, nTimedOut = -1;
     std::thread requester([&] { nResult = Request(3, {3}, true, nullptr, &nTimedOut, INFINITE); });
-    WaitForSingleObject(hRequestSeen, INFINITE);
+    EXPECT_TRUE(Signalled(hRequestSeen));
     m_socket.Close();  // the request waits with no time-out: only the close can end it
     requester.join();
     EXPECT_EQ(nResult, 0);
@@ -235,12 +238,15 @@ TEST_F(KrnSocketTest, CloseFromAnotherThreadWakesAWaitingRequest) {
 }
 
 TEST_F(KrnSocketTest, ServerCloseAndProtocolErrorsAreLinkEvents) {
+    // The server keeps the connection open until the test has seen the link event.
+    HANDLE hSeen = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    auto holdOpen = [hSeen](CTestConnection&) { Signalled(hSeen); };
     struct Case { const char* name; std::function<void(CTestConnection&)> script; int nCode; } cases[] = {
         {"server closes", [](CTestConnection& c) { c.ReadHello(); }, 1},
-        {"length word 0", [](CTestConnection& c) { c.ReadHello(); c.SendBytes(std::string("\0\0\0\0\1", 5)); Sleep(200); }, 2},
+        {"length word 0", [&](CTestConnection& c) { c.ReadHello(); c.SendBytes(std::string("\0\0\0\0\1", 5)); holdOpen(c); }, 2},
         // The bad record and the close can arrive in one read: the error still comes first.
         {"length word 0, then close at once", [](CTestConnection& c) { c.ReadHello(); c.SendBytes(std::string("\0\0\0\0\1", 5)); }, 2},
-        {"bad checksum", [](CTestConnection& c) {
+        {"bad checksum", [&](CTestConnection& c) {
              c.ReadHello();
              std::string record(64, '\0');
              record[0] = 60;  // n: a 4-byte chunk
@@ -250,11 +256,12 @@ TEST_F(KrnSocketTest, ServerCloseAndProtocolErrorsAreLinkEvents) {
              record[32] = 1;
              record[56] = 4;
              c.SendBytes(record);
-             Sleep(200);
+             holdOpen(c);
          }, 2},
-        {"reply nobody asked for", [](CTestConnection& c) { c.ReadHello(); c.SendMessage(kKrnRecordTypeReply, 1, 5, {1}); Sleep(200); }, 2},
+        {"reply nobody asked for", [&](CTestConnection& c) { c.ReadHello(); c.SendMessage(kKrnRecordTypeReply, 1, 5, {1}); holdOpen(c); }, 2},
     };
     for (const Case& c : cases) {
+        ResetEvent(hSeen);
         CTestServer server(c.script);
         ASSERT_EQ(Open(server.Port()), 1) << c.name;
         KrnTransportHeader* pHeader = nullptr;
@@ -264,11 +271,13 @@ TEST_F(KrnSocketTest, ServerCloseAndProtocolErrorsAreLinkEvents) {
         EXPECT_EQ(pMessage->nLength, 0);
         EXPECT_EQ(pHeader->nConnectionId, m_socket.GetConnectionId()) << c.name;
         FreeNetEvent(pHeader, pMessage);
+        SetEvent(hSeen);
         m_socket.Close();
         // Drain what else arrived for this connection.
         while (NextNetEvent(pHeader, pMessage, 50))
             FreeNetEvent(pHeader, pMessage);
     }
+    CloseHandle(hSeen);
 }
 
 TEST_F(KrnSocketTest, ReplyDeliveredOneByteAtATime) {

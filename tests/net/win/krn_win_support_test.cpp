@@ -73,7 +73,7 @@ TEST_F(WinSupportTest, GreetingWaitMode) {
     EXPECT_EQ(MessageCode(reply), 5);
     FreeMessagePayload(&reply);
     socket.Close();
-    WaitForSingleObject(hDone, INFINITE);
+    EXPECT_TRUE(Signalled(hDone));
     CloseHandle(hDone);
 }
 
@@ -108,12 +108,16 @@ TEST_F(WinSupportTest, CrcWorkerReportsToTheProgressWindowsParent) {
     EXPECT_EQ(ComputeCrc32(data.data(), data.size(), nullptr), ComputeCrc32(data.data(), data.size()));
     HANDLE hThread = reinterpret_cast<HANDLE>(ComputeCrc32(data.data(), data.size(), hProgress));
     ASSERT_NE(hThread, nullptr);
+    const DWORD nStart = GetTickCount();
     MSG msg;
-    while (g_crcThread == 0 && GetMessageA(&msg, nullptr, 0, 0) > 0)
-        DispatchMessageA(&msg);
+    while (g_crcThread == 0 && GetTickCount() - nStart < kTestWaitMs) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+    }
     EXPECT_EQ(reinterpret_cast<HANDLE>(g_crcThread), hThread);
     EXPECT_EQ(static_cast<uint32_t>(g_crcDone), ComputeCrc32(data.data(), data.size()));
-    WaitForSingleObject(hThread, INFINITE);
+    ASSERT_TRUE(Signalled(hThread));
     DWORD nExit = 0;
     GetExitCodeThread(hThread, &nExit);
     EXPECT_EQ(nExit, ComputeCrc32(data.data(), data.size()));

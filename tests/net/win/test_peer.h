@@ -62,6 +62,11 @@ void ReadUntilClosed(CTestConnection& c);
 // Answers every message with a reply of the same id and payload, code + nCodeDelta.
 void AnswerUntilClosed(CTestConnection& c, int nCodeDelta);
 
+// Every wait of a test is bounded: one that runs out fails the test instead of hanging it.
+constexpr DWORD kTestWaitMs = 10000;
+// True when the event (or thread) is signalled within kTestWaitMs.
+inline bool Signalled(HANDLE hObject) { return WaitForSingleObject(hObject, kTestWaitMs) == WAIT_OBJECT_0; }
+
 // Waits for the next WM_NET_EVENT posted to this thread (up to nMs); false on none.
 bool NextNetEvent(KrnTransportHeader*& pHeader, KrnMessage*& pMessage, DWORD nMs = 10000);
 int MessageCode(const KrnMessage& message);

@@ -9,7 +9,7 @@
 #include "framework/widgets/hover_button.h"
 #include "framework/widgets/skin_splitter.h"
 #include "resources/panes_chat_ids.h"
-#include "tests/framework/chat/chat_win_fixture.h"
+#include "tests/support/test_window.h"
 #include "tests/support/screenshot.h"
 
 namespace {
