@@ -37,9 +37,6 @@ class CGameApp : public ui::Application, public IConnectionOwner, public INotify
   uint8_t* GetTableStateBuffer() override { return nullptr; }
   virtual void PlaySoundRes(int id, int flags) override {}
   virtual int IsSilent() { return 0; }
-  // Running without a game server: never in the shipped programs; a test program may set it.
-  int IsNoServerMode() const { return noServerMode_; }
-  void SetNoServerMode(int value) { noServerMode_ = value; }
   virtual int Relaunch();
   virtual void StartLobby();
   virtual int LeaveTable();
@@ -96,6 +93,13 @@ class CGameApp : public ui::Application, public IConnectionOwner, public INotify
   void SetDropped(int dropped) { dropped_ = dropped; }
   int GetRequiredMajor() const { return requiredMajor_; }
   LobbyData& Lobby() override { return lobby_; }
+  // Running without a game server: never in the programs; a test program may set it.
+  int IsNoServerMode() const { return noServer_; }
+  void SetNoServerMode(int on) { noServer_ = on; }
+  // Set when the chat pane could not be made and a stand-in took its place: the frame then
+  // answers no chat view.
+  int IsChatFallback() const { return chatFallback_; }
+  void SetChatFallback(int on) { chatFallback_ = on; }
   const LobbyCommandLine& CommandLine() const { return line_; }
   CGameFrameWnd* MainFrame() const;
 
@@ -147,7 +151,8 @@ class CGameApp : public ui::Application, public IConnectionOwner, public INotify
   int requiredMajor_ = 0, requiredMinor_ = 0;
   int dropped_ = 0;
   int resumed_ = 0;
-  int noServerMode_ = 0;
+  int noServer_ = 0;
+  int chatFallback_ = 0;
   bool socketsStarted_ = false;
   LobbyCommandLine line_;
   LobbyData lobby_;

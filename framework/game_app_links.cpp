@@ -13,6 +13,7 @@
 #include "framework/wait_cursor.h"
 #include "framework/web_links.h"
 #include "net/krn_log.h"
+#include "net/win/message_pointers.h"
 #include "resources/resource.h"
 
 void CGameApp::LoadSkin() {
@@ -28,7 +29,7 @@ void CGameApp::LoadSkin() {
 void CGameApp::AppendChat(const std::string& markupLine) {
   CGameFrameWnd* frame = MainFrame();
   if (HWND chat = frame ? frame->GetChatView() : nullptr)
-    SendMessageA(chat, WM_CHAT_APPEND, reinterpret_cast<WPARAM>(markupLine.c_str()), 0);
+    SendWithPointer(chat, WM_CHAT_APPEND, markupLine.c_str());
 }
 
 HWND CGameApp::WaitBarWindow() const { return commThread_ ? commThread_->WaitBarWindow() : nullptr; }

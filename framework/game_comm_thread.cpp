@@ -6,6 +6,7 @@
 #include "framework/heap_text.h"
 #include "framework/messages.h"
 #include "net/krn_message.h"
+#include "net/win/message_pointers.h"
 
 CGameCommThread::CGameCommThread(const std::string& programIni, NetEventRelease release)
     : programIni_(programIni), release_(release) {}
@@ -48,6 +49,7 @@ void CGameCommThread::OnQuit() {
 }
 
 void CGameCommThread::OnWaitBarText(char* heapText, int seconds) {
+  if (heapText && !TakeOwnMessagePointer(heapText)) return;  // not posted by this process
   if (!waitBar_ || !waitBar_->Handle()) {
     FreeHeapText(heapText);
     return;
@@ -63,7 +65,7 @@ void CGameCommThread::OnWaitBarText(char* heapText, int seconds) {
 
 bool PostWaitBarText(DWORD threadId, const char* text, int seconds) {
   char* copy = text ? NewHeapText(text) : nullptr;
-  if (threadId && PostThreadMessageA(threadId, WM_WAITBAR_TEXT, WPARAM(copy), LPARAM(seconds))) return true;
+  if (threadId && PostThreadWithPointer(threadId, WM_WAITBAR_TEXT, copy, LPARAM(seconds))) return true;
   FreeHeapText(copy);
   return false;
 }

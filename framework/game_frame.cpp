@@ -7,12 +7,15 @@
 #include "framework/game_app.h"
 #include "framework/lobby_cipher.h"
 #include "framework/messages.h"
+#include "framework/player_list_sink.h"
 #include "framework/timed_msg_dlg.h"
 #include "net/krn_log.h"
 #include "net/krn_message.h"
+#include "net/win/message_pointers.h"
 
 int IsFromLobbyProcess(HWND sender, HWND lobbyWindow) {
-  if (!sender || !lobbyWindow || !IsWindow(sender) || !IsWindow(lobbyWindow)) return 0;
+  if (!sender) return 1;  // the lobby may name no sender
+  if (!lobbyWindow || !IsWindow(sender) || !IsWindow(lobbyWindow)) return 0;
   DWORD senderProcess = 0, lobbyProcess = 0;
   GetWindowThreadProcessId(sender, &senderProcess);
   GetWindowThreadProcessId(lobbyWindow, &lobbyProcess);
@@ -20,6 +23,11 @@ int IsFromLobbyProcess(HWND sender, HWND lobbyWindow) {
 }
 
 CGameFrameWnd::~CGameFrameWnd() { Destroy(); }
+
+HWND CGameFrameWnd::GetChatView() {
+  const CGameApp* app = GetApp();
+  return app && app->IsChatFallback() ? nullptr : ChatPane();
+}
 
 bool CGameFrameWnd::OnCreate(CREATESTRUCTA*) {
   if (CSkinManager* skins = GetApp()->GetSkinManager())
@@ -68,7 +76,7 @@ LRESULT CGameFrameWnd::WindowProc(UINT msg, WPARAM w, LPARAM l) {
       return 0;
     case WM_LOGIN_READY: OnLoginReady(); return 0;
     case WM_ENTER_GAME: return OnEnterGame();
-    case WM_SKIN_MENU: OnSkinMenu(static_cast<int>(l)); return 0;
+    case WM_SKIN_MENU: OnSkinMenu(SkinMenuOffset(w, l)); return 0;
     case WM_SKIN_CHANGE: OnSkinChange(static_cast<int>(w)); return 0;
     case WM_NOTICE_READY: OnNoticeReady(reinterpret_cast<NoticeDownload*>(w)); return 0;
     case WM_BROWSER_DONE: GetApp()->OnBrowserDone(w); return 0;
@@ -102,8 +110,9 @@ void CGameFrameWnd::OnLobbyPayload(int kind, const uint8_t* payload, size_t size
       UserRecord record;
       std::memcpy(&record, payload, sizeof record);
       TerminateTexts(&record);
-      if (app->Lobby().AddWatcher(record))
-        if (IChatSink* chat = ChatSinkOf(GetChatView())) chat->OnWatcherJoined(record);
+      if (!app->Lobby().AddWatcher(record)) return;  // all watcher places taken
+      if (IPlayerListSink* list = PlayerListOf(GetPlayerView())) list->OnUserJoined(record);
+      if (IChatSink* chat = ChatSinkOf(GetChatView())) chat->OnWatcherJoined(record);
       return;
     }
     case CD_USER_LEFT: {
@@ -118,7 +127,7 @@ void CGameFrameWnd::OnLobbyPayload(int kind, const uint8_t* payload, size_t size
       UserRecord record;
       std::memcpy(&record, payload, sizeof record);
       TerminateTexts(&record);
-      Send(WM_SHOW_PLAYER_DETAILS, reinterpret_cast<WPARAM>(&record));
+      SendWithPointer(Handle(), WM_SHOW_PLAYER_DETAILS, &record);
       return;
   }
 }

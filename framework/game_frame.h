@@ -24,7 +24,8 @@ class CGameFrameWnd : public ui::DocFrame {
 
   virtual HWND GetDialogBar() { return nullptr; }
   virtual CGameTableView* GetTableView() { return nullptr; }
-  virtual HWND GetChatView() { return nullptr; }
+  // The chat pane; none while the application's fallback-chat flag is set.
+  HWND GetChatView();
   virtual HWND GetPlayerView() { return nullptr; }
   virtual void ApplySkin() {}
   virtual void OnDisconnected();
@@ -43,6 +44,8 @@ class CGameFrameWnd : public ui::DocFrame {
   int GetTableViewHeight();
 
  protected:
+  // The chat pane the subclass made, if any (GetChatView applies the fallback flag).
+  virtual HWND ChatPane() { return nullptr; }
   LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override;
   bool OnCreate(CREATESTRUCTA* create) override;
   bool OnTimer(UINT_PTR id) override;
@@ -55,6 +58,10 @@ class CGameFrameWnd : public ui::DocFrame {
   int OnEnterGame();
   // WM_SKIN_MENU: the menu opens `bottom` pixels below the frame's top edge.
   void OnSkinMenu(int bottom);
+  // WM_SKIN_MENU's `bottom`: the skin library, which runs inside this process on the frame's
+  // thread, calls with a rectangle in wparam; a message from another thread or process, or
+  // a posted one, gives the value in lparam.
+  static int SkinMenuOffset(WPARAM w, LPARAM l);
   void OnSkinChange(int id);
   void ApplySkinChange();
   void OnNoticeReady(NoticeDownload* download);
@@ -67,5 +74,6 @@ class CGameFrameWnd : public ui::DocFrame {
   std::vector<std::shared_ptr<NoticeDownload>> notices_;
 };
 
-// 1 when `sender` is a window of the lobby window's process (and both exist).
+// 1 when `sender` is 0 (the lobby need not name itself) or a window of the lobby window's
+// process (and both exist); 0 for a window of any other process.
 int IsFromLobbyProcess(HWND sender, HWND lobbyWindow);

@@ -8,6 +8,31 @@
 #include "framework/messages.h"
 #include "framework/wait_cursor.h"
 #include "net/krn_log.h"
+#include "net/win/message_pointers.h"
+
+namespace {
+
+// True when `size` bytes at `address` are committed, readable memory of this process.
+bool IsReadableMemory(const void* address, size_t size) {
+  MEMORY_BASIC_INFORMATION info{};
+  if (!address || VirtualQuery(address, &info, sizeof info) != sizeof info || info.State != MEM_COMMIT) return false;
+  const DWORD readable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
+                         PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+  if (!(info.Protect & readable) || (info.Protect & PAGE_GUARD)) return false;
+  const auto end = reinterpret_cast<uintptr_t>(info.BaseAddress) + info.RegionSize;
+  return reinterpret_cast<uintptr_t>(address) + size <= end;
+}
+
+}  // namespace
+
+int CGameFrameWnd::SkinMenuOffset(WPARAM w, LPARAM l) {
+  // InSendMessageEx tells a call on this thread from a send by another thread, but not from
+  // a post: a posted number is read only where it names readable memory, so that a forged
+  // one cannot end the program (at worst the menu opens elsewhere).
+  const auto* rect = reinterpret_cast<const RECT*>(w);
+  if (rect && InSendMessageEx(nullptr) == ISMEX_NOSEND && IsReadableMemory(rect, sizeof *rect)) return rect->bottom;
+  return static_cast<int>(l);
+}
 
 void CGameFrameWnd::OnSkinMenu(int bottom) {
   CSkinManager* skins = GetApp()->GetSkinManager();
@@ -48,7 +73,7 @@ void CGameFrameWnd::ApplySkinChange() {
       skins->SetCurrentSkin(path);
       HWND waitBar = GetApp()->WaitBarWindow();
       if (waitBar && IsWindow(waitBar))  // the wait bar re-reads its colours and frees the copy
-        SendMessageA(waitBar, WM_SKIN_CHANGE, WPARAM(NewHeapText(path.c_str(), kSkinPathCopySize)), 0);
+        SendWithPointer(waitBar, WM_SKIN_CHANGE, NewHeapText(path.c_str(), kSkinPathCopySize));
       if (skins->Library()) skins->Library()->ChangeSkin(path.c_str(), 1);
       ApplySkin();
     } catch (...) {

@@ -32,10 +32,10 @@ static int32_t Number(const std::string& text) {
 
 bool ParseLobbyCommandLine(const char* commandLine, int defaultPort, LobbyCommandLine* out) {
   std::vector<std::string> f = LobbyCommandLineFields(commandLine);
-  if (f.size() < size_t(kLobbyMinFields) || f[1].size() > kLobbyHostMax) return false;
+  if (f.size() < size_t(kLobbyMinFields)) return false;
   LobbyCommandLine line;
   line.gameId = Number(f[0]);
-  line.serverHost = f[1];
+  line.serverHost = f[1].substr(0, kLobbyHostMax);
   line.lobbyNumber = Number(f[2]);
   line.lobbyWindow = uint32_t(Number(f[3]));
   line.lobbyWord = Number(f[4]);

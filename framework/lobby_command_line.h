@@ -29,8 +29,8 @@ struct LobbyCommandLine {
 // the last character when it begins with one); at most 30.
 std::vector<std::string> LobbyCommandLineFields(const char* commandLine);
 
-// Fills `out` and returns true for nine fields or more. A host longer than 31 characters
-// refuses the line (a cut host name would name another server); a longer title is cut.
+// Fills `out` and returns true for nine fields or more. A longer host or title is cut to
+// its field (31 and 127 characters): the program starts and reports a connect that fails.
 bool ParseLobbyCommandLine(const char* commandLine, int defaultPort, LobbyCommandLine* out);
 
 // The command line a relaunch starts the program with: the same fields in double quotes,

@@ -1,5 +1,6 @@
 #include "framework/notify_dispatcher.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -7,8 +8,6 @@
 #include "net/krn_record.h"
 
 namespace {
-
-constexpr size_t kPlayerQuitRead = 28;  // the mahjong layer reads up to the silver at +24
 
 size_t UserUpdateSize(const uint8_t* payload, size_t length) {
   if (length < 4) return 4;
@@ -18,13 +17,37 @@ size_t UserUpdateSize(const uint8_t* payload, size_t length) {
   return 4 + static_cast<size_t>(count) * kUserUpdateEntrySize;
 }
 
+// A whole body, or a shorter one whose text ends inside it.
+size_t ChatSize(const uint8_t* payload, size_t length) {
+  if (length >= kChatBodySize) return kChatBodySize;
+  if (payload && length > kChatTextAt) {
+    const void* end = std::memchr(payload + kChatTextAt, 0, length - kChatTextAt);
+    if (end) return static_cast<size_t>(static_cast<const uint8_t*>(end) - payload) + 1;
+  }
+  return kChatBodySize;
+}
+
+bool IsCommonCode(int code) {
+  switch (code) {
+    case GM_CALL_PLAYER:
+    case GM_CHAT:
+    case GM_PLAYER_QUIT:
+    case GM_WATCHER_LEFT:
+    case GM_FORWARD_TO_LOBBY:
+    case GM_SILVER_SHORT:
+    case GM_SCORE_SHORT:
+    case GM_SCORE_OVER_LIMIT:
+    case GM_USER_UPDATE: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 size_t CNotifyDispatcher::MinimumPayload(int code, const uint8_t* payload, size_t length) const {
   switch (code) {
     case GM_CALL_PLAYER: return kCallPlayerSize;
-    case GM_CHAT: return kChatBodySize;
-    case GM_PLAYER_QUIT: return kPlayerQuitRead;
+    case GM_CHAT: return ChatSize(payload, length);
     case GM_WATCHER_LEFT:
     case GM_FORWARD_TO_LOBBY:
     case GM_SILVER_SHORT:
@@ -37,7 +60,7 @@ size_t CNotifyDispatcher::MinimumPayload(int code, const uint8_t* payload, size_
 
 bool CNotifyDispatcher::PayloadFits(int code, const uint8_t* payload, size_t length) {
   const size_t need = MinimumPayload(code, payload, length);
-  if (payload && length > 0 && length >= need) return true;
+  if (need == 0 || (payload && length >= need)) return true;
   char line[128];
   std::snprintf(line, sizeof line, "notification %d dropped: %zu bytes, %s", code, length,
                 need == SIZE_MAX ? "count does not fit" : "too short");
@@ -46,12 +69,18 @@ bool CNotifyDispatcher::PayloadFits(int code, const uint8_t* payload, size_t len
 }
 
 int CNotifyDispatcher::Dispatch(int code, const uint8_t* payload, size_t length) {
-  if (MinimumPayload(code, payload, length) == 0) return 1;  // not ours: ignored
+  if (!IsCommonCode(code)) return 1;  // not ours: ignored
   if (!PayloadFits(code, payload, length)) return 0;
   switch (code) {
     case GM_USER_UPDATE: return OnUserUpdate(payload, length);
     case GM_PLAYER_QUIT: OnPlayerQuit(payload); return 1;
-    case GM_CHAT: OnChat(payload); return 1;
+    case GM_CHAT: {
+      uint8_t body[kChatBodySize] = {};  // a shorter body reaches the handler zero-filled
+      std::memcpy(body, payload, std::min(length, sizeof body));
+      body[sizeof body - 1] = 0;  // the text ends inside the body whatever the server sent
+      OnChat(body);
+      return 1;
+    }
     case GM_CALL_PLAYER: return OnCallPlayer(payload);
     case GM_FORWARD_TO_LOBBY: return OnForwardToLobby(payload);
     case GM_WATCHER_LEFT: return OnWatcherLeft(payload);
@@ -79,12 +108,7 @@ int CNotifyDispatcher::OnUserUpdate(const uint8_t* payload, size_t length) {
 
 void CNotifyDispatcher::OnPlayerQuit(const uint8_t*) { Host().StopGame(); }
 
-void CNotifyDispatcher::OnChat(const uint8_t* payload) {
-  uint8_t body[kChatBodySize];
-  std::memcpy(body, payload, sizeof body);
-  body[sizeof body - 1] = 0;  // the text ends inside the body whatever the server sent
-  Host().ChatLine(body);
-}
+void CNotifyDispatcher::OnChat(const uint8_t* body) { Host().ChatLine(body); }
 
 int CNotifyDispatcher::OnCallPlayer(const uint8_t* payload) {
   Host().PlayerCalled(payload);

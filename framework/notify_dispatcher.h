@@ -1,6 +1,6 @@
 // Routes the server's common notifications to one handler each. Every payload is checked
-// against the bytes its handler reads before anything reads it; a payload that is short or
-// empty is dropped with a log line and the program keeps running.
+// against the bytes its handler reads before anything reads it; a payload that is too short
+// is dropped with a log line and the program keeps running.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -44,7 +44,8 @@ class CNotifyDispatcher {
   virtual int Dispatch(int code, const uint8_t* payload, size_t length);
   virtual int OnUserUpdate(const uint8_t* payload, size_t length);
   virtual void OnPlayerQuit(const uint8_t* payload);
-  virtual void OnChat(const uint8_t* payload);
+  // A whole 128-byte body, its text terminated (a shorter body arrives zero-filled).
+  virtual void OnChat(const uint8_t* body);
   virtual int OnCallPlayer(const uint8_t* payload);
   virtual int OnForwardToLobby(const uint8_t* payload);
   virtual int OnWatcherLeft(const uint8_t* payload);
@@ -52,7 +53,9 @@ class CNotifyDispatcher {
   virtual void OnScoreShort(const uint8_t* payload);
   virtual void OnScoreOverLimit(const uint8_t* payload);
 
-  // Bytes a code's handlers read (this layer and the layers above it); 0 for an unknown code.
+  // Bytes a code's handlers read (this layer and the layers above it); 0 when they read none
+  // (a quit: the layers above that read its fields ask for them), SIZE_MAX for an update
+  // whose count the payload cannot hold.
   virtual size_t MinimumPayload(int code, const uint8_t* payload, size_t length) const;
 
  protected:

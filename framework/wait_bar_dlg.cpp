@@ -6,6 +6,7 @@
 #include "framework/heap_text.h"
 #include "framework/messages.h"
 #include "framework/sys_utils.h"
+#include "net/win/message_pointers.h"
 #include "resources/resource.h"
 
 static const UINT_PTR kAutoHideTimer = 100;
@@ -18,13 +19,14 @@ bool CWaitBarDlg::OnInitDialog() {
   bar_.Start(kCycleMilliseconds);
   char path[260] = {0};
   GetPrivateProfileStringA("SKIN", "Path", "", path, sizeof path, programIni_.c_str());
-  Send(WM_SKIN_CHANGE, WPARAM(NewHeapText(path, kSkinPathCopySize)), 0);
+  SendWithPointer(hwnd_, WM_SKIN_CHANGE, NewHeapText(path, kSkinPathCopySize));
   return true;
 }
 
 LRESULT CWaitBarDlg::WindowProc(UINT msg, WPARAM w, LPARAM l) {
   if (msg == WM_SKIN_CHANGE) {
-    OnSkinChange(reinterpret_cast<char*>(w));
+    char* heapPath = reinterpret_cast<char*>(w);
+    if (!heapPath || TakeOwnMessagePointer(heapPath)) OnSkinChange(heapPath);  // else not ours
     return 0;
   }
   return Dialog::WindowProc(msg, w, l);

@@ -39,6 +39,8 @@ bool IsPlainHost(const std::string& host) {
 
 std::string BuildAdvertUrl(const std::string& www3, const std::string& webHost, int gameId) {
   if (IsSafeWebAddress(www3)) return www3;
+  // A host and path without a scheme ("www.example.com/a.htm") is an http page.
+  if (IsPlainHost(www3.substr(0, www3.find('/'))) && IsSafeWebAddress("http://" + www3)) return "http://" + www3;
   if (!IsPlainHost(webHost)) return std::string();
   char path[64];
   std::snprintf(path, sizeof path, "/advert/window/%d/kw.htm", gameId);

@@ -15,8 +15,8 @@ bool IsSafeWebAddress(const std::string& address);
 // (digits). Nothing that could add a path, a query or a second address.
 bool IsPlainHost(const std::string& host);
 
-// [ADVERT] WWW3 (blanks already trimmed) when it is a web address; otherwise the page on the
-// table's web host, "http://<host>/advert/window/<game id>/kw.htm"; empty when the host is
+// [ADVERT] WWW3 (blanks already trimmed) when it is a web address, with "http://" in front
+// when it begins with a plain host and no scheme; otherwise the page on the table's web host, "http://<host>/advert/window/<game id>/kw.htm"; empty when the host is
 // not a plain host name either.
 std::string BuildAdvertUrl(const std::string& www3, const std::string& webHost, int gameId);
 

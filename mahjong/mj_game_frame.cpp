@@ -2,6 +2,7 @@
 
 #include "framework/messages.h"
 #include "mahjong/mj_game_app.h"
+#include "net/win/message_pointers.h"
 
 CMJGameFrameWnd::~CMJGameFrameWnd() { Destroy(); }
 
@@ -16,8 +17,10 @@ LRESULT CMJGameFrameWnd::WindowProc(UINT msg, WPARAM w, LPARAM l) {
     OnTableEntered();
     return 0;
   }
-  if (msg == WM_SHOW_PLAYER_DETAILS) {  // the record lives only during this call
-    if (auto* app = dynamic_cast<CMJGameApp*>(GetApp())) app->ShowPlayerDetails(*reinterpret_cast<UserRecord*>(w));
+  if (msg == WM_SHOW_PLAYER_DETAILS) {  // the record lives only during the frame's own send
+    const auto* record = reinterpret_cast<const UserRecord*>(w);
+    auto* app = dynamic_cast<CMJGameApp*>(GetApp());
+    if (app && IsOwnMessagePointer(record)) app->ShowPlayerDetails(*record);
     return 0;
   }
   return CGameFrameWnd::WindowProc(msg, w, l);

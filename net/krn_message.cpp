@@ -4,10 +4,9 @@
 
 #include <cstring>
 #include <memory>
-#include <mutex>
-#include <unordered_map>
 
 #include "net/krn_filter.h"
+#include "net/tracked_pointers.h"
 
 void FreeMessagePayload(KrnMessage* pMessage)
 {
@@ -31,44 +30,21 @@ int CopyMessage(KrnMessage& target, const KrnMessage& source)
     return target.nLength;
 }
 
-namespace {
-
-struct TrackedNetEvents {
-    std::mutex lock;
-    std::unordered_map<const KrnTransportHeader*, const KrnMessage*> pairs;
-};
-
-TrackedNetEvents& Tracked()
-{
-    static TrackedNetEvents* pTracked = new TrackedNetEvents;  // outlives every thread's last event
-    return *pTracked;
-}
-
-}  // namespace
-
 void TrackNetEvent(const KrnTransportHeader* pHeader, const KrnMessage* pMessage)
 {
-    if (!pHeader)
-        return;
-    std::lock_guard<std::mutex> guard(Tracked().lock);
-    Tracked().pairs[pHeader] = pMessage;
+    if (pHeader)
+        TrackPointer(pHeader, TrackedPointer{pMessage, 0});
 }
 
 bool IsTrackedNetEvent(const KrnTransportHeader* pHeader, const KrnMessage* pMessage)
 {
-    if (!pHeader)
-        return false;
-    std::lock_guard<std::mutex> guard(Tracked().lock);
-    auto it = Tracked().pairs.find(pHeader);
-    return it != Tracked().pairs.end() && it->second == pMessage;
+    TrackedPointer entry;
+    return FindTrackedPointer(pHeader, &entry) && entry.pPartner == pMessage && entry.nSendingThread == 0;
 }
 
 void FreeNetEvent(KrnTransportHeader* pHeader, KrnMessage* pMessage)
 {
-    if (pHeader) {
-        std::lock_guard<std::mutex> guard(Tracked().lock);
-        Tracked().pairs.erase(pHeader);
-    }
+    TakeTrackedPointer(pHeader);
     FreeMessagePayload(pMessage);
     delete pMessage;
     delete pHeader;

@@ -10,6 +10,7 @@
 #include "framework/messages.h"
 #include "net/krn_log.h"
 #include "net/krn_record.h"
+#include "net/win/message_pointers.h"
 
 CGameChatView::CGameChatView(IChatHost* host, int templateId, int textControlId)
     : CGameFormView(templateId), host_(host), textId_(textControlId) {}
@@ -105,7 +106,7 @@ void CGameChatView::SendText() {
   if (text.empty() || !guard_.MaySend(now)) return;
   host_->SendChat(text);
   const std::string line = OwnChatLine(text, host_->IsOwnSpecial());
-  Send(WM_CHAT_APPEND, reinterpret_cast<WPARAM>(line.c_str()));
+  SendWithPointer(hwnd_, WM_CHAT_APPEND, line.c_str());
   SetWindowTextA(input_, "");
   SendMessageA(input_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
   guard_.MarkSent(now);
@@ -116,14 +117,14 @@ void CGameChatView::SendFace(int number) {
   if (!guard_.MaySend(now)) return;
   host_->SendChat(FaceItem(number));
   const std::string line = OwnFaceLine(number);
-  Send(WM_CHAT_APPEND, reinterpret_cast<WPARAM>(line.c_str()));
+  SendWithPointer(hwnd_, WM_CHAT_APPEND, line.c_str());
   guard_.MarkSent(now);
 }
 
 void CGameChatView::AppendSystemText(const std::string& markup) {
   SetTextLimit(kSystemSizeCap);
   EnableLinks(1);
-  Send(WM_CHAT_APPEND, reinterpret_cast<WPARAM>(markup.c_str()));
+  SendWithPointer(hwnd_, WM_CHAT_APPEND, markup.c_str());
   EnableLinks(0);
   SetTextLimit(kChatSizeCap);
 }
@@ -132,30 +133,30 @@ void CGameChatView::OnChatLine(const uint8_t* body) {
   const int speaker = KrnLoad32(body);
   const std::string text(reinterpret_cast<const char*>(body + 48));
   const std::string line = ChatLineOf(host_->DisplayName(speaker), text, host_->IsSpecialUser(speaker));
-  Send(WM_CHAT_APPEND, reinterpret_cast<WPARAM>(line.c_str()));
+  SendWithPointer(hwnd_, WM_CHAT_APPEND, line.c_str());
 }
 
 void CGameChatView::OnPlayerCalled(const uint8_t* body) {
   const std::string line = CallLine(host_->DisplayName(KrnLoad32(body)), host_->DisplayName(KrnLoad32(body + 16)));
-  Send(WM_CHAT_APPEND, reinterpret_cast<WPARAM>(line.c_str()));
+  SendWithPointer(hwnd_, WM_CHAT_APPEND, line.c_str());
 }
 
 void CGameChatView::OnWatcherJoined(const UserRecord& record) {
   if (record.status & kUserSpecial) return;
   const std::string line = WatcherLine(DisplayName(record), true);
-  Send(WM_CHAT_APPEND, reinterpret_cast<WPARAM>(line.c_str()));
+  SendWithPointer(hwnd_, WM_CHAT_APPEND, line.c_str());
 }
 
 void CGameChatView::OnWatcherLeft(int userId) {
   if (host_->IsSpecialUser(userId)) return;
   const std::string line = WatcherLine(host_->DisplayName(userId), false);
-  Send(WM_CHAT_APPEND, reinterpret_cast<WPARAM>(line.c_str()));
+  SendWithPointer(hwnd_, WM_CHAT_APPEND, line.c_str());
 }
 
 void CGameChatView::OnTableEntered() {
   ShowWindow(input_, SW_SHOW);
   const std::string line = WelcomeLine(host_->VenueName(), host_->RoomName(), host_->TableNo());
-  Send(WM_CHAT_APPEND, reinterpret_cast<WPARAM>(line.c_str()));
+  SendWithPointer(hwnd_, WM_CHAT_APPEND, line.c_str());
   host_->StartNoticeDownload();
 }
 

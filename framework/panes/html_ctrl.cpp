@@ -9,6 +9,7 @@
 #include "framework/messages.h"
 #include "framework/panes/custom_tab_ctrl.h"
 #include "framework/panes/pane_rules.h"
+#include "net/win/message_pointers.h"
 #include "resources/panes_lists_ids.h"
 
 namespace {
@@ -291,6 +292,7 @@ bool CHtmlCtrl::OnBeforeNavigate2(const std::string& address) {
 
 std::string TakeWebAddress(WPARAM heapText) {
   char* text = reinterpret_cast<char*>(heapText);
+  if (!TakeOwnMessagePointer(text)) return std::string();  // none, or not handed over by this process
   std::string address = text ? text : "";
   FreeHeapText(text);
   if (!IsSafeWebAddress(address)) {

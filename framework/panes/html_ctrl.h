@@ -80,5 +80,6 @@ class CAdvertView : public CGameFormView {
   CHtmlCtrl html_;
 };
 
-// WM_TABLE_ENTERED's heap address: copied, freed, and kept only when it is a web address.
+// WM_TABLE_ENTERED's heap address: copied, freed, and kept only when it is a web address;
+// an address that this process did not send or post is neither read nor freed.
 std::string TakeWebAddress(WPARAM heapText);

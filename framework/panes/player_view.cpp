@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "framework/messages.h"
+#include "net/win/message_pointers.h"
 #include "resources/panes_lists_ids.h"
 
 namespace {
@@ -260,7 +261,7 @@ void CGamePlayerView::RefreshUsers(const uint8_t* record, size_t size) {
 }
 
 void CGamePlayerView::SendChatInput(const std::string& text) {
-  if (HWND chat = GetApp().ChatPane()) SendMessageA(chat, WM_CHAT_SET_INPUT, reinterpret_cast<WPARAM>(text.c_str()), 0);
+  if (HWND chat = GetApp().ChatPane()) SendWithPointer(chat, WM_CHAT_SET_INPUT, text.c_str());
 }
 
 void CGamePlayerView::OnItemClick(int row) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/icon_menu.h"
+#include "framework/player_list_sink.h"
 #include "framework/panes/game_form_view.h"
 #include "framework/panes/player_rows.h"
 
@@ -57,7 +58,7 @@ class CColumnListCtrl : public ui::Window {
   CSortHeaderCtrl header_;
 };
 
-class CGamePlayerView : public CGameFormView {
+class CGamePlayerView : public CGameFormView, public IPlayerListSink {
  public:
   static constexpr COLORREF kFriendColor = 8421440, kKnownColor = 10715996, kUnwelcomeColor = 3158064;
   static constexpr int kListId = 1;
@@ -66,7 +67,7 @@ class CGamePlayerView : public CGameFormView {
   ~CGamePlayerView() override;
   void OnInitialUpdate() override;
 
-  virtual void OnUserJoined(const UserRecord& record) { AddUser(record); }
+  void OnUserJoined(const UserRecord& record) override { AddUser(record); }
   virtual void RemoveUser(UserRecord* record);
   virtual void ApplyHandResult(const uint8_t* record, size_t size);
   virtual void AddUser(const UserRecord& record);

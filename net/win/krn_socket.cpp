@@ -198,7 +198,13 @@ int CKrnSocket::Close()
         SetEvent(m_hQuit);
     if (m_hWorker) {
         PostThreadMessageA(m_nWorkerId, WM_QUIT, 0, 0);
-        WaitForSingleObject(m_hWorker, INFINITE);  // the worker waits on the quit event too
+        // The worker waits on the quit event too, and normally ends at once; one held up
+        // inside a handler gets a while longer, then the close goes on without it.
+        if (WaitForSingleObject(m_hWorker, 200) == WAIT_TIMEOUT) {
+            KrnLogWrite("socket close: the worker thread is still running after 200 ms");
+            if (WaitForSingleObject(m_hWorker, 3000) == WAIT_TIMEOUT)
+                KrnLogWrite("socket close: going on without the worker thread");
+        }
         CloseHandleAndClear(m_hWorker);
     }
     if (m_hSocket != INVALID_SOCKET)
@@ -212,8 +218,10 @@ int CKrnSocket::Close()
     MarkPeersClosing();
     // Requesters still inside leave at once: their waits include the quit event.
     for (int i = 0; m_nCallersInside.load() > 0; ++i) {
-        if (i == 300)
-            KrnLogWrite("socket close: a request is still running after 3 s");
+        if (i == 300) {
+            KrnLogWrite("socket close: a request is still running after 3 s; going on");
+            break;
+        }
         Sleep(10);
     }
     CloseHandleAndClear(m_hWritable);

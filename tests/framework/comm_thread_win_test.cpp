@@ -16,6 +16,7 @@
 #include "framework/heap_text.h"
 #include "framework/messages.h"
 #include "net/krn_message.h"
+#include "net/win/message_pointers.h"
 #include "resources/resource.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/win_process.h"
@@ -96,13 +97,31 @@ TEST_F(CommThreadTest, TheStripTakesTheSkinColoursAndFollowsASkinChange) {
   std::string other = ArtefactPath("comm-thread-skin.ini");
   WritePrivateProfileStringA("CommColors", "WaitBarfg", "0 0 0", other.c_str());
   WritePrivateProfileStringA("CommColors", "WaitBarbg", "255 255 255", other.c_str());
-  SendMessageA(waitBar->Handle(), WM_SKIN_CHANGE, WPARAM(NewHeapText(other.c_str(), kSkinPathCopySize)), 0);
+  SendWithPointer(waitBar->Handle(), WM_SKIN_CHANGE, NewHeapText(other.c_str(), kSkinPathCopySize));
   EXPECT_EQ(waitBar->SkinPath(), other);
   auto bands = waitBar->Bar().Bands().Bands();  // rotating: compare as a set
   std::sort(bands.begin(), bands.end());
   std::array<ColorRef, 6> expected{Rgb(0, 0, 0),       Rgb(85, 85, 85),    Rgb(85, 85, 85),
                                    Rgb(170, 170, 170), Rgb(170, 170, 170), Rgb(255, 255, 255)};
   EXPECT_EQ(bands, expected);
+}
+
+// The wait bar's text and skin path travel as heap pointers: numbers that another program
+// sends or posts under those messages are neither read nor freed (the blocks stay this test's).
+TEST_F(CommThreadTest, WaitBarReadsOnlyPointersThisProcessHandedOver) {
+  HWND bar = thread_->WaitBarWindow();
+  auto* waitBar = static_cast<CWaitBarDlg*>(ui::Window::FromHandle(bar));
+  ASSERT_TRUE(WaitFor([&] { return waitBar->SkinPath() == SourceSkin(); }));
+  ASSERT_TRUE(PostWaitBarText(thread_->Id(), "own", 0));
+  ASSERT_TRUE(WaitFor([&] { return DialogItemText(bar, IDC_WAIT_BAR_TEXT) == "own"; }));
+
+  thread_->Post(WM_WAITBAR_TEXT, WPARAM(NewHeapText("forged")), 0);
+  ASSERT_TRUE(PostWaitBarText(thread_->Id(), nullptr, 0));  // after the forged one: hides the bar
+  ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(bar); }));
+  EXPECT_EQ(DialogItemText(bar, IDC_WAIT_BAR_TEXT), "own") << "WM_WAITBAR_TEXT";
+
+  SendMessageA(bar, WM_SKIN_CHANGE, WPARAM(NewHeapText("forged.ini", kSkinPathCopySize)), 0);
+  EXPECT_EQ(waitBar->SkinPath(), SourceSkin()) << "WM_SKIN_CHANGE";
 }
 
 class Target : public ui::Window {

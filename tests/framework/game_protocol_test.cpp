@@ -184,4 +184,19 @@ TEST(LobbyCipher, RoundTripsPayloadsOfEveryTailLength) {
   EXPECT_EQ(DecryptLobbyPayload(key, odd.data(), odd.size()).size(), 21u);
 }
 
+// Bytes 0..31 under the default lobby key, from `openssl enc -aes-128-ecb -nopad`: the link
+// speaks the standard cipher, block by block.
+TEST(LobbyCipher, MatchesTheStandardCipherUnderTheLobbyKey) {
+  const Key128 key = KeyFromSetting("", kDefaultLobbyKey);
+  std::vector<uint8_t> plain(32);
+  for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<uint8_t>(i);
+  const std::vector<uint8_t> known = {0xaa, 0xeb, 0xa7, 0x82, 0x12, 0x9c, 0xff, 0x3f, 0xa2, 0x0a, 0x75,
+                                      0x3d, 0x52, 0x97, 0xc0, 0x07, 0x07, 0x67, 0x12, 0xb1, 0xc6, 0x7e,
+                                      0xe6, 0xa0, 0xe8, 0x30, 0x57, 0x86, 0x07, 0xc1, 0xb4, 0xb8};
+  const std::vector<uint8_t> sealed = EncryptLobbyPayload(key, plain.data(), plain.size());
+  ASSERT_GE(sealed.size(), known.size());
+  EXPECT_EQ(std::vector<uint8_t>(sealed.begin(), sealed.begin() + 32), known);
+  EXPECT_EQ(DecryptLobbyPayload(key, known.data(), known.size()), plain);
+}
+
 }  // namespace

@@ -49,16 +49,18 @@ TEST(LobbyCommandLine, StoresTheFieldsWithTheDefaultPortWhenNoneOrZero) {
   }
 }
 
-TEST(LobbyCommandLine, RefusesShortLinesAndOverlongHostsAndCutsLongTitles) {
+TEST(LobbyCommandLine, RefusesShortLinesAndCutsLongHostsAndTitles) {
   LobbyCommandLine line;
   line.userId = 5;
   EXPECT_FALSE(ParseLobbyCommandLine("\"1|h|2|3|4|5|6|7\"", 1, &line));
   EXPECT_FALSE(ParseLobbyCommandLine(nullptr, 1, &line));
-  std::string longHost(32, 'h');
-  EXPECT_FALSE(ParseLobbyCommandLine(("1|" + longHost + "|2|3|4|5|6|7|0").c_str(), 1, &line));
   EXPECT_EQ(line.userId, 5);  // untouched on refusal
+  // The host keeps its first 31 characters: the program still starts, and the connect to
+  // that name fails with its text and the closing notice to the lobby.
+  const std::string longHost = std::string(31, 'h') + ".example.com";
   std::string title(200, 't');
-  ASSERT_TRUE(ParseLobbyCommandLine(("1|" + std::string(31, 'h') + "|2|3|4|5|6|7|1|0|" + title).c_str(), 1, &line));
+  ASSERT_TRUE(ParseLobbyCommandLine(("1|" + longHost + "|2|3|4|5|6|7|1|0|" + title).c_str(), 1, &line));
+  EXPECT_EQ(line.serverHost, std::string(31, 'h'));
   EXPECT_EQ(line.title.size(), 127u);
   EXPECT_EQ(line.lookOn, 1);
   ASSERT_TRUE(ParseLobbyCommandLine("1|h|2|4294967295|4|99999999999|6|7|0", 1, &line));

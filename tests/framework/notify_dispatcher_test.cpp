@@ -130,6 +130,37 @@ TEST_F(DispatcherFixture, QuitAndForward) {
   EXPECT_EQ(host.calls, (std::vector<std::string>{"stop", "lobby -17"}));
 }
 
+// The base reads no field of a quit: however short, the table stops.
+TEST_F(DispatcherFixture, QuitOfAnyLengthStopsTheGame) {
+  for (const std::vector<uint8_t>& p : {std::vector<uint8_t>{}, Words({1, 2})}) {
+    host.calls.clear();
+    EXPECT_EQ(Send(GM_PLAYER_QUIT, p), 1) << p.size();
+    EXPECT_EQ(host.calls, std::vector<std::string>{"stop"}) << p.size();
+  }
+  EXPECT_TRUE(host.logs.empty());
+}
+
+// A chat body is taken as long as its text ends inside what arrived; the handler still
+// sees a whole body.
+TEST_F(DispatcherFixture, ChatShorterOrLongerThanTheBodyIsShownWhenItsTextEnds) {
+  struct Case {
+    const char* what;
+    size_t size;
+    std::string shown;
+  } cases[] = {
+      {"text and terminator only", kChatTextAt + 3, "hi"},
+      {"terminator is the last byte", kChatTextAt + 1, ""},
+      {"longer than the body", kChatBodySize + 40, "hi"},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> p(c.size, 0);
+    if (c.size >= kChatTextAt + 3) std::memcpy(&p[kChatTextAt], "hi", 2);
+    host.calls.clear();
+    EXPECT_EQ(Send(GM_CHAT, p), 1) << c.what;
+    EXPECT_EQ(host.calls, std::vector<std::string>{"chat " + c.shown}) << c.what;
+  }
+}
+
 TEST_F(DispatcherFixture, ShortEmptyAndOverCountedPayloadsAreDroppedWithALogLine) {
   struct Case {
     const char* what;
@@ -137,11 +168,11 @@ TEST_F(DispatcherFixture, ShortEmptyAndOverCountedPayloadsAreDroppedWithALogLine
     std::vector<uint8_t> payload;
   } cases[] = {
       {"empty chat", GM_CHAT, {}},
-      {"short chat", GM_CHAT, std::vector<uint8_t>(kChatBodySize - 1, 'a')},
+      {"chat without a terminator", GM_CHAT, std::vector<uint8_t>(kChatBodySize - 1, 'a')},
+      {"chat ending before its text", GM_CHAT, std::vector<uint8_t>(kChatTextAt, 0)},
       {"short call", GM_CALL_PLAYER, Words({1, 2, 3, 4, 1002})},
       {"empty watcher left", GM_WATCHER_LEFT, {}},
       {"three-byte silver short", GM_SILVER_SHORT, {1, 2, 3}},
-      {"short quit", GM_PLAYER_QUIT, Words({1, 2})},
       {"update count above the entries", GM_USER_UPDATE, Words({2}, 4 + kUserUpdateEntrySize)},
       {"negative update count", GM_USER_UPDATE, Words({-1})},
       {"empty update", GM_USER_UPDATE, {}},

@@ -40,6 +40,23 @@ TEST(WebLinks, AdvertAddressFromTheSettingOrTheWebHost) {
   EXPECT_EQ(BuildAdvertUrl("", "", 7), "");
 }
 
+// Stored INI files name the page without a scheme: it is an http page on that host.
+TEST(WebLinks, AdvertSettingWithoutASchemeIsAnHttpPage) {
+  struct Case {
+    const char* www3;
+    const char* url;
+  } cases[] = {
+      {"www.example.com/a.htm", "http://www.example.com/a.htm"},
+      {"ads.example.com:8080/p/q.htm?x=1", "http://ads.example.com:8080/p/q.htm?x=1"},
+      {"ads.example.com", "http://ads.example.com"},
+      // No host before the path: the table's host, as for any other setting that is no page.
+      {"javascript:alert(1)", "http://web.example.com/advert/window/66/kw.htm"},
+      {"\\\\server\\ad.htm", "http://web.example.com/advert/window/66/kw.htm"},
+      {"/ad.htm", "http://web.example.com/advert/window/66/kw.htm"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BuildAdvertUrl(c.www3, "web.example.com", 66), c.url) << c.www3;
+}
+
 TEST(WebLinks, OperatorPages) {
   EXPECT_EQ(BuildRulesUrl("velka"), std::string(kOperatorWebBase) + "rules/velka.html");
   EXPECT_EQ(BuildSkinsPageUrl("dorna"), std::string(kOperatorWebBase) + "skin/dorna/");

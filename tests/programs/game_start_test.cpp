@@ -229,6 +229,15 @@ TEST_P(GameStart, UserLeftEndsTheGame) {
   EXPECT_NE(ServerRecord().find("code=201120 wait=0 length=96 body=f5030000"), std::string::npos);
 }
 
+// What the real lobby puts in WM_COPYDATA's wparam is not known: 0 must not lose its data.
+TEST_P(GameStart, LobbyDataWithoutASenderIsTaken) {
+  HWND frame = EnterTable(" sender=0");
+  ASSERT_NE(frame, nullptr);
+  PostMessageA(LobbyWindow(), kLobbySendUserLeft, 2, 0);
+  EXPECT_TRUE(WaitBarShows("玩家1013已经退出,游戏结束。"));
+  EXPECT_EQ(lobby_.Wait(20000), 0);
+}
+
 TEST_P(GameStart, LobbyDataAndNetEventsFromAnotherProcessAreIgnored) {
   HWND frame = EnterTable();
   ASSERT_NE(frame, nullptr);
@@ -276,6 +285,14 @@ TEST_P(GameStart, VersionRefusedShowsItsTextAndSendsTheNotice) {
 
 TEST_P(GameStart, ServerDownShowsItsTextAndSendsTheNotice) {
   StartLobby("", ClosedPort());
+  EXPECT_TRUE(WaitBarShows("无法连接游戏服务器，请稍后再试。"));
+  EXPECT_EQ(lobby_.Wait(30000), 0);
+  EXPECT_NE(LobbyRecord().find("received kind=2 size=188 words= 0 1002"), std::string::npos) << LobbyRecord();
+}
+
+// A host over 31 characters is cut: the program connects to the cut name, which fails.
+TEST_P(GameStart, OverlongHostShowsTheConnectFailureAndSendsTheNotice) {
+  StartLobby(" host=" + std::string(31, 'h') + ".invalid");
   EXPECT_TRUE(WaitBarShows("无法连接游戏服务器，请稍后再试。"));
   EXPECT_EQ(lobby_.Wait(30000), 0);
   EXPECT_NE(LobbyRecord().find("received kind=2 size=188 words= 0 1002"), std::string::npos) << LobbyRecord();

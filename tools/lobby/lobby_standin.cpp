@@ -40,6 +40,7 @@ struct Options {
   std::string proxyHost = "127.0.0.1";
   std::string noticeHost;  // empty: no notice host in the table data
   int noticeInterval = 0, noticeFileNo = 5;
+  int senderZero = 0;  // 1: the lobby's data goes out with wparam 0 instead of the lobby window
 };
 
 Options g_options;
@@ -82,6 +83,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o) {
     else if (name == "proxytype") o->proxyType = number;
     else if (name == "notice") o->noticeHost = value;
     else if (name == "noticeinterval") o->noticeInterval = number;
+    else if (name == "sender") o->senderZero = value == "0";
     else return false;
   }
   if (!o->lobbyDir.empty() && o->lobbyDir.back() != '\\') o->lobbyDir += '\\';
@@ -181,7 +183,8 @@ void SendEncrypted(int kind, const void* data, size_t size) {
   copy.cbData = static_cast<DWORD>(sealed.size());
   copy.lpData = sealed.data();
   DWORD_PTR answer = 0;
-  SendMessageTimeoutA(g_game, WM_COPYDATA, reinterpret_cast<WPARAM>(g_lobby), reinterpret_cast<LPARAM>(&copy),
+  const HWND sender = g_options.senderZero ? nullptr : g_lobby;
+  SendMessageTimeoutA(g_game, WM_COPYDATA, reinterpret_cast<WPARAM>(sender), reinterpret_cast<LPARAM>(&copy),
                       SMTO_NORMAL, 5000, &answer);
   Record("sent kind=%d size=%u", kind, static_cast<unsigned>(size));
 }

@@ -11,6 +11,7 @@
 #include "framework/chat/game_chat_view.h"
 #include "framework/messages.h"
 #include "net/krn_record.h"
+#include "net/win/message_pointers.h"
 #include "resources/panes_chat_ids.h"
 #include "tests/framework/chat/chat_win_fixture.h"
 #include "tests/support/screenshot.h"
@@ -102,7 +103,7 @@ TEST_F(ChatPaneTest, LongLinesAreCutAndPlayerMarkupStaysWithinTheCap) {
 TEST_F(ChatPaneTest, FrameSystemTextReachesItsChatPane) {
   struct ChatFrame : CGameFrameWnd {
     HWND chat = nullptr;
-    HWND GetChatView() override { return chat; }
+    HWND ChatPane() override { return chat; }
   } frame;
   frame.chat = pane_;
   frame.AppendSystemText("<notify><c=255>维护通知");
@@ -180,11 +181,22 @@ TEST_F(ChatPaneTest, PhrasesInputAndClearing) {
   EXPECT_STREQ(entry, "hello");
   EXPECT_EQ(SendMessageA(pane_.Input(), CB_GETLBTEXTLEN, 1, 0), 0);
   EXPECT_EQ(SendMessageA(pane_.Input(), CB_GETLBTEXTLEN, 2, 0), 1023);
-  pane_.Send(WM_CHAT_SET_INPUT, reinterpret_cast<WPARAM>("preset"));
+  SendWithPointer(pane_, WM_CHAT_SET_INPUT, "preset");
   EXPECT_EQ(InputText(), "preset");
   pane_.Send(WM_CHAT_CLEAR);
   EXPECT_EQ(RichText(Text()), "");
   EXPECT_NE(GetWindowLongA(Text(), GWL_STYLE) & ES_READONLY, 0);
+}
+
+// Lines and input texts arrive as pointers: the pane reads only those this process sends.
+TEST_F(ChatPaneTest, TextsThatThisProcessDidNotSendAreNotRead) {
+  const char forged[] = "forged";
+  pane_.Send(WM_CHAT_APPEND, reinterpret_cast<WPARAM>(forged));
+  EXPECT_EQ(FindRichText(Text(), "forged"), -1) << "WM_CHAT_APPEND";
+  pane_.Send(WM_CHAT_SET_INPUT, reinterpret_cast<WPARAM>(forged));
+  EXPECT_EQ(InputText(), "") << "WM_CHAT_SET_INPUT";
+  SendWithPointer(pane_, WM_CHAT_APPEND, "own line\n");
+  EXPECT_NE(FindRichText(Text(), "own line"), -1);
 }
 
 TEST_F(ChatPaneTest, HiddenFaceButtonGivesTheInputTheFullWidth) {

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "framework/heap_text.h"
 #include "framework/messages.h"
 #include "framework/panes/ad_history_view.h"
 #include "framework/panes/slide_popup.h"
 #include "framework/skin_library.h"
+#include "net/win/message_pointers.h"
 #include "platform/frame.h"
 #include "resources/panes_lists_ids.h"
 #include "tests/framework/panes/pane_fixture.h"
@@ -154,15 +157,34 @@ TEST(HtmlPane, TableEntryNavigatesToWebAddressesOnly) {
   CAdvertView advert(&host);
   ASSERT_TRUE(advert.CreateChild(host.main.Handle(), 10));
   if (!advert.Html().HasBrowser()) GTEST_SKIP() << "no WebBrowser control on this system";
-  advert.Send(WM_TABLE_ENTERED, reinterpret_cast<WPARAM>(NewHeapText("file:///c:/windows/win.ini")));
+  SendWithPointer(advert.Handle(), WM_TABLE_ENTERED, NewHeapText("file:///c:/windows/win.ini"));
   Pump();
   EXPECT_EQ(advert.Html().LastRequested(), "");
-  advert.Send(WM_TABLE_ENTERED, reinterpret_cast<WPARAM>(NewHeapText("app:from-the-browser")));
+  SendWithPointer(advert.Handle(), WM_TABLE_ENTERED, NewHeapText("app:from-the-browser"));
   Pump();
   EXPECT_EQ(advert.Html().LastRequested(), "") << "only http and https addresses are opened";
   EXPECT_TRUE(advert.Html().NavigateWithPost("app:from-the-browser"));
   Pump();
   EXPECT_EQ(advert.Html().LastRequested(), "app:from-the-browser") << "the browser reports the navigation";
+}
+
+// WM_TABLE_ENTERED's address as both web panes take it: only a block that this process
+// posted or sent; a number another program posts is neither read nor freed.
+TEST(HtmlPane, TableEntryTakesOnlyAnAddressThisProcessHandedOver) {
+  struct Receiver : ui::Window {
+    std::vector<std::string> taken;
+    LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override {
+      if (msg != WM_TABLE_ENTERED) return Window::WindowProc(msg, w, l);
+      taken.push_back(TakeWebAddress(w));
+      return 0;
+    }
+  } receiver;
+  ASSERT_TRUE(receiver.Create(0, ui::Window::RegisterClass("MjTestAddressReceiver"), "", WS_POPUP, 0, 0, 1, 1,
+                              nullptr, nullptr));
+  receiver.Post(WM_TABLE_ENTERED, reinterpret_cast<WPARAM>(NewHeapText("http://127.0.0.1:9/forged.htm")));
+  ASSERT_TRUE(PostWithPointer(receiver.Handle(), WM_TABLE_ENTERED, NewHeapText("http://127.0.0.1:9/kw.htm")));
+  Pump();
+  EXPECT_EQ(receiver.taken, (std::vector<std::string>{"", "http://127.0.0.1:9/kw.htm"}));
 }
 
 // ---- Advert and ranking pane ----------------------------------------------------------
@@ -203,7 +225,7 @@ TEST_F(RankingPane, StartsOnTheRankingAndSwitchesTabs) {
 TEST_F(RankingPane, TableEntryFillsFourRowsOnceAndHandsAccumulate) {
   std::strcpy(host.lobby.FindUserRecord(14)->name, "a rather long player name");
   ClickTab(0);
-  view->Send(WM_TABLE_ENTERED, reinterpret_cast<WPARAM>(NewHeapText("http://127.0.0.1:9/kw.htm")));
+  SendWithPointer(view->Handle(), WM_TABLE_ENTERED, NewHeapText("http://127.0.0.1:9/kw.htm"));
   EXPECT_EQ(view->IsRankingShown(), 1);
   ASSERT_EQ(view->Ranking().Rows().Count(), 4);
   EXPECT_EQ(view->Ranking().GetRow(1).name, "bob");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <thread>
 
@@ -297,4 +298,47 @@ TEST_F(KrnSocketTest, ReplyDeliveredOneByteAtATime) {
     EXPECT_EQ(reply.pPayload[299], 0xAB);
     FreeMessagePayload(&reply);
     m_socket.Close();
+}
+
+// A worker caught inside a handler does not hold Close for ever: Close gives up after its
+// bounded waits, and the worker, once free, ends by itself.
+TEST_F(KrnSocketTest, CloseGoesOnWhenTheWorkerDoesNotEnd) {
+    class StuckSocket : public CKrnSocket {
+    public:
+        using CKrnSocket::CKrnSocket;
+        HANDLE hEntered = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        HANDLE hGate = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        HANDLE hWorker = nullptr;
+
+    protected:
+        int OnReadable() override  // the worker's first look at the socket never returns until let go
+        {
+            if (!hWorker) {
+                DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &hWorker, SYNCHRONIZE,
+                                FALSE, 0);
+                SetEvent(hEntered);
+                WaitForSingleObject(hGate, 30000);
+            }
+            return 1;
+        }
+    } socket{kTestKey, 128, 0x100, 0, 1, 4000};
+    CTestServer server([](CTestConnection& c) { c.ReadHello(); });
+    ASSERT_EQ(socket.Open("127.0.0.1", server.Port(), 10, nullptr, GetCurrentThreadId(), 0, kHello, sizeof kHello,
+                          10000), 1);
+    ASSERT_EQ(WaitForSingleObject(socket.hEntered, 10000), WAIT_OBJECT_0);
+    std::atomic<bool> bClosed{false};
+    std::thread closer([&] {
+        socket.Close();
+        bClosed = true;
+    });
+    for (int i = 0; i < 1000 && !bClosed; ++i)  // 10 s, well past Close's bounds
+        Sleep(10);
+    const bool bReturned = bClosed;
+    SetEvent(socket.hGate);
+    closer.join();
+    EXPECT_TRUE(bReturned) << "Close waited for the worker without limit";
+    EXPECT_EQ(WaitForSingleObject(socket.hWorker, 10000), WAIT_OBJECT_0) << "the freed worker did not end";
+    server.Join();
+    for (HANDLE h : {socket.hEntered, socket.hGate, socket.hWorker})
+        CloseHandle(h);
 }
