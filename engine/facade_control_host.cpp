@@ -140,8 +140,7 @@ FramePort* FacadeControlHost::FramesOf(std::uint32_t entityId) { return PortOf<F
 Entity* FacadeControlHost::CreateImageEntity(int layer, const ImageRegion& region, std::int32_t x, std::int32_t y,
                                              std::uint32_t colourKey) {
   Prune();
-  return facade_.CreateImageEntity(layer, x, y, region.imageId, region.x, region.y, region.width, region.height, "",
-                                   colourKey);
+  return facade_.CreateImageEntityEx(layer, x, y, region, "", colourKey);
 }
 
 ImageRegion FacadeControlHost::GetImageFrameByName(const char* name, std::int32_t frame) {

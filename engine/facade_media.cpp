@@ -90,6 +90,11 @@ ImageRegionList* CZovuVozi::NewImageRegionList(std::int32_t word) {
   return list;
 }
 
+std::vector<ImageRegion> RegionsOf(const ImageRegionList* list) {
+  if (!list || !list->items || list->count <= 0) return {};
+  return std::vector<ImageRegion>(list->items, list->items + list->count);
+}
+
 void CZovuVozi::SetResourceDir(const char* name) {
   // A folder name, never a path: the resources stay under the program's folder.
   if (!name || std::strstr(name, "..") || std::strpbrk(name, "/:")) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/control_record.h"
+#include "engine/controls/button_frame.h"
 #include "engine/geometry_functions.h"
 #include "engine/kinds/frame_animation.h"
 #include "engine/kinds/keyframe_track.h"
@@ -41,6 +42,21 @@ Entity* CZovuVozi::CreateImageEntity(int layer, int x, int y, std::uint32_t imag
   animation->Setup(imageId, sourceX, sourceY, width, height, backColour);
   entity->SetKindData(static_cast<FrameAnimationKind*>(animation), 1);
   return Place(entity, layer);
+}
+
+Entity* CZovuVozi::CreateImageEntityEx(int layer, int x, int y, ImageRegion region, const char* name,
+                                       std::uint32_t backColour) {
+  return CreateImageEntity(layer, x, y, region.imageId, region.x, region.y, region.width, region.height, name,
+                           backColour);
+}
+
+BUTTONFRAME* CZovuVozi::CreateButtonFrame(std::int32_t places, const ImageRegionList* regions) {
+  if (!controlHost_) return nullptr;
+  auto* frame = new BUTTONFRAME(*controlHost_);
+  kernel_.AttachObject(frame);
+  const std::vector<ImageRegion> pieces = RegionsOf(regions);
+  frame->Create(places, regions ? &pieces : nullptr, 0);
+  return frame;
 }
 
 Entity* CZovuVozi::CreateParticleEmitter(int layer, int x, int y, std::uint32_t imageId, int sourceX, int sourceY,

@@ -27,6 +27,7 @@ namespace engine {
 
 class ResourceManager;
 class FacadeControlHost;
+class BUTTONFRAME;
 class Plane;
 class FrameAnimation;
 class ParticleEmitter;
@@ -113,6 +114,9 @@ struct ImageRegionList {
   std::int32_t count = 0, capacity = 0;
   std::int32_t word = 0;
 };
+
+// The regions of a list in order; none for a null list.
+std::vector<ImageRegion> RegionsOf(const ImageRegionList* list);
 
 
 // The canvas's hit test for the input control.
@@ -272,6 +276,13 @@ class CZovuVozi : public CoreObject,
   // Entity creators: create, set up the kind, place in the layer. Null when refused.
   Entity* CreateImageEntity(int layer, int x, int y, std::uint32_t imageId, int sourceX, int sourceY, int width,
                             int height, const char* name, std::uint32_t backColour);
+  // The same for a region (sizes of 0 or less from the image); the name is not used.
+  Entity* CreateImageEntityEx(int layer, int x, int y, ImageRegion region, const char* name,
+                              std::uint32_t backColour);
+  // A BUTTONFRAME of `places` button places drawn over the list's pieces (left end, right
+  // end, middle piece), registered with the kernel on a control of its own that is bound
+  // to the frame's entity; the kernel owns it. Null without the control host.
+  BUTTONFRAME* CreateButtonFrame(std::int32_t places, const ImageRegionList* regions);
   Entity* CreateParticleEmitter(int layer, int x, int y, std::uint32_t imageId, int sourceX, int sourceY,
                                 int width, int height, int ignored, ParticleFactoryFn factory,
                                 ParticleUpdateFn update, const char* name);

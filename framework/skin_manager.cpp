@@ -78,7 +78,7 @@ std::string CSkinManager::GetSkinFolder() const {
 
 std::string CSkinManager::ResourcePath(const char* section, const char* key) {
   std::string name = TrimBlanks(files_->ReadString(currentPath_, section, key, "", 257));
-  return GetSkinFolder() + (IsSafeRelativePath(name) ? name : std::string());  // never outside the skin
+  return GetSkinFolder() + (IsSkinRelativePath(name) ? name : std::string());
 }
 
 std::string CSkinManager::GetJpgResourcePath(const char* key) { return ResourcePath("JPGResource", key); }

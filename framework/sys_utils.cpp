@@ -72,15 +72,8 @@ std::string FormatText(const char* format, ...) {
   return text;
 }
 
-bool IsSafeRelativePath(const std::string& path) {
-  if (path.empty() || path[0] == '\\' || path[0] == '/' || path.find(':') != std::string::npos) return false;
-  size_t start = 0;
-  for (;;) {
-    size_t end = path.find_first_of("\\/", start);
-    if (path.compare(start, end == std::string::npos ? std::string::npos : end - start, "..") == 0) return false;
-    if (end == std::string::npos) return true;
-    start = end + 1;
-  }
+bool IsSkinRelativePath(const std::string& path) {
+  return !path.empty() && path[0] != '\\' && path[0] != '/' && path.find(':') == std::string::npos;
 }
 
 int CollectMacsFromAdapters(const std::vector<AdapterInfo>& adapters, uint8_t* out) {

@@ -33,9 +33,10 @@ std::string IntToText(int value);
 // printf into a string of the size the text needs.
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// A path that stays inside the folder it is relative to: not empty, not absolute (no leading
-// separator, no drive), no ".." component.
-bool IsSafeRelativePath(const std::string& path);
+// A file name relative to a skin's folder: not empty, no drive (no colon at all) and no
+// leading separator (which also refuses UNC names). ".." steps are allowed: skins share
+// images as "..\common\x.bmp".
+bool IsSkinRelativePath(const std::string& path);
 
 // Size of the Ethernet address buffer of CollectEthernetMacs.
 constexpr size_t kMacBufferSize = 128;

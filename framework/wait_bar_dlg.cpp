@@ -42,7 +42,7 @@ void CWaitBarDlg::LoadSkinSettings() {
   char name[258] = {0};
   GetPrivateProfileStringA("BitmapResource", "CommDlgBK", "", name, sizeof name, ini);
   background_.Reset();
-  if (IsSafeRelativePath(name)) {  // a file in the skin's folder, never outside it
+  if (IsSkinRelativePath(name)) {
     std::string folder = skinPath_.substr(0, skinPath_.find_last_of("\\/") + 1);
     background_.Reset(static_cast<HBITMAP>(
         LoadImageA(nullptr, (folder + name).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)));

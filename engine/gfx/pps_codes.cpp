@@ -1,5 +1,6 @@
 #include "engine/gfx/pps_codes.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <zlib.h>
@@ -9,28 +10,28 @@ namespace engine {
 namespace {
 
 template <std::size_t Unit>
-bool RleDecodeUnits(const std::uint8_t* src, std::size_t srcLen, std::uint8_t* dst,
-                    std::size_t dstLen) {
+bool RleDecodeUnits(const PpsPart& part, std::uint8_t* dst, std::size_t dstLen) {
+  const std::uint8_t* src = part.data;
+  const std::size_t end = part.readable;
   std::size_t pos = 0, out = 0;
-  while (pos < srcLen) {
+  while (pos < part.size && out < dstLen) {
     unsigned b = src[pos++];
     unsigned op = b & 3;
     std::size_t count = b >> 2;
     if (op >= 2) {
-      if (pos >= srcLen) return false;
+      if (pos >= end) return false;
       count |= static_cast<std::size_t>(src[pos++]) << 6;
     }
-    std::size_t bytes = count * Unit;
-    if (dstLen - out < bytes) return false;
-    bool run = (op == 0 || op == 2);
-    std::size_t needed = run ? Unit : bytes;
-    if (srcLen - pos < needed) return false;
+    const bool run = (op == 0 || op == 2);
+    const std::size_t needed = run ? Unit : count * Unit;
+    if (end - pos < needed) return false;
+    const std::size_t bytes = std::min(count * Unit, dstLen - out);
     if (!run) {
       std::memcpy(dst + out, src + pos, bytes);
     } else if (Unit == 1) {
       std::memset(dst + out, src[pos], bytes);
     } else {
-      for (std::size_t i = 0; i < bytes; i += Unit) std::memcpy(dst + out + i, src + pos, Unit);
+      for (std::size_t i = 0; i < bytes; i += Unit) std::memcpy(dst + out + i, src + pos, std::min(Unit, bytes - i));
     }
     pos += needed;
     out += bytes;
@@ -40,24 +41,25 @@ bool RleDecodeUnits(const std::uint8_t* src, std::size_t srcLen, std::uint8_t* d
 
 }  // namespace
 
-bool RleDecodeBytes(const std::uint8_t* src, std::size_t srcLen, std::uint8_t* dst, std::size_t dstLen) {
-  return RleDecodeUnits<1>(src, srcLen, dst, dstLen);
+bool RleDecodeBytes(const PpsPart& part, std::uint8_t* dst, std::size_t dstLen) {
+  return RleDecodeUnits<1>(part, dst, dstLen);
 }
 
-bool RleDecodeRgb(const std::uint8_t* src, std::size_t srcLen, std::uint8_t* dst, std::size_t dstLen) {
-  return RleDecodeUnits<3>(src, srcLen, dst, dstLen);
+bool RleDecodeRgb(const PpsPart& part, std::uint8_t* dst, std::size_t dstLen) {
+  return RleDecodeUnits<3>(part, dst, dstLen);
 }
 
-bool InflatePart(const std::uint8_t* src, std::size_t srcLen, std::uint8_t* dst, std::size_t dstLen) {
+bool InflatePart(const PpsPart& part, std::uint8_t* dst, std::size_t dstLen) {
   uLongf produced = static_cast<uLongf>(dstLen);
-  return uncompress(dst, &produced, src, static_cast<uLong>(srcLen)) == Z_OK;
+  const int result = uncompress(dst, &produced, part.data, static_cast<uLong>(part.size));
+  // Z_BUF_ERROR with a full buffer: the stream goes on past the limit and is cut there.
+  return result == Z_OK || (result == Z_BUF_ERROR && produced == dstLen);
 }
 
-bool RleDecode(const std::uint8_t* src, std::uint8_t* dst, std::size_t srcLen, std::size_t dstLen,
-               std::uint16_t frameFlags) {
-  if (frameFlags & PPS_FRAME_DEFLATE) return InflatePart(src, srcLen, dst, dstLen);
-  if (frameFlags & PPS_FRAME_INDEXED) return RleDecodeBytes(src, srcLen, dst, dstLen);
-  return RleDecodeRgb(src, srcLen, dst, dstLen);
+bool RleDecode(const PpsPart& part, std::uint8_t* dst, std::size_t dstLen, std::uint16_t frameFlags) {
+  if (frameFlags & PPS_FRAME_DEFLATE) return InflatePart(part, dst, dstLen);
+  if (frameFlags & PPS_FRAME_INDEXED) return RleDecodeBytes(part, dst, dstLen);
+  return RleDecodeRgb(part, dst, dstLen);
 }
 
 void InterleaveAlpha(const std::uint8_t* colour, const std::uint8_t* alpha, std::uint8_t* out,

@@ -19,17 +19,26 @@ enum PpsFrameFlags : std::uint16_t {
   PPS_FRAME_DEFLATE = 0x20,  // colour part is a zlib stream (encoding 6)
 };
 
-// Each decoder fills at most dstLen bytes and returns false when a code runs past the end
-// of its source or would write past dstLen. A source that ends early leaves the rest of
-// the destination as it was.
-bool RleDecodeBytes(const std::uint8_t* src, std::size_t srcLen, std::uint8_t* dst, std::size_t dstLen);
-bool RleDecodeRgb(const std::uint8_t* src, std::size_t srcLen, std::uint8_t* dst, std::size_t dstLen);
-// zlib uncompress with dstLen as the limit; false unless the stream is whole and fits.
-bool InflatePart(const std::uint8_t* src, std::size_t srcLen, std::uint8_t* dst, std::size_t dstLen);
+// A coded part of a frame: `size` bytes at `data`. A run-length code that starts inside
+// the part is carried out whole, so its count and value bytes may lie past the part: it
+// reads on up to `readable` bytes from `data` (the rest of the file), never further.
+struct PpsPart {
+  const std::uint8_t* data = nullptr;
+  std::size_t size = 0;
+  std::size_t readable = 0;  // at least `size`
+};
+
+// Each decoder writes at most dstLen bytes: a code that would write past them is cut at
+// the buffer's end, where decoding stops. False when a code needs bytes past the readable
+// end. A part that ends early leaves the rest of the destination as it was.
+bool RleDecodeBytes(const PpsPart& part, std::uint8_t* dst, std::size_t dstLen);
+bool RleDecodeRgb(const PpsPart& part, std::uint8_t* dst, std::size_t dstLen);
+// zlib uncompress of the part with dstLen as the limit: a stream that inflates to more is
+// cut at the limit. False when the stream is broken or ends before the limit is reached.
+bool InflatePart(const PpsPart& part, std::uint8_t* dst, std::size_t dstLen);
 // Colour part by frame flags: PPS_FRAME_DEFLATE inflates, else PPS_FRAME_INDEXED picks
 // byte units, else 3-byte units.
-bool RleDecode(const std::uint8_t* src, std::uint8_t* dst, std::size_t srcLen, std::size_t dstLen,
-               std::uint16_t frameFlags);
+bool RleDecode(const PpsPart& part, std::uint8_t* dst, std::size_t dstLen, std::uint16_t frameFlags);
 
 // Mode 8: index and alpha pairs (2 bytes a pixel); any other mode: three colour bytes and
 // the alpha byte (4 bytes a pixel).

@@ -48,41 +48,41 @@ std::uint64_t FramePixels(const PpsHeader& h) {
   return static_cast<std::uint64_t>(h.width) * h.frameHeight;
 }
 
-bool HeaderIsSound(const PpsHeader& h) {
-  if (h.frameCount == 0 || h.width == 0 || h.frameHeight == 0) return false;
-  std::uint64_t expected = FramePixels(h) * ImageBytesPerPixel(h.flags) * h.frameCount;
-  return expected == h.decodedSize && h.decodedSize <= kMaxPpsDecodedSize;
+// Bytes of all frames, which the pixel buffer holds; 0 when there are none or more than
+// the limit or the header's decoded size. A larger decoded size is accepted, but nothing
+// past the frames is ever drawn, so the buffer holds the frames only.
+std::uint32_t FramesSize(const PpsHeader& h) {
+  std::uint64_t needed = FramePixels(h) * ImageBytesPerPixel(h.flags) * h.frameCount;
+  return needed <= h.decodedSize && needed <= kMaxPpsDecodedSize ? static_cast<std::uint32_t>(needed) : 0;
 }
 
 // Colour part of an indexed frame (byte units) or a 32-bit frame (3-byte units).
-bool DecodeColour(const std::uint8_t* src, std::size_t len, std::uint8_t* dst, std::size_t dstLen,
-                  std::uint16_t frameFlags, int encoding) {
+bool DecodeColour(const PpsPart& part, std::uint8_t* dst, std::size_t dstLen, std::uint16_t frameFlags,
+                  int encoding) {
   switch (encoding) {
     case 3:
     case 4:
-      return (frameFlags & PPS_FRAME_INDEXED) ? RleDecodeBytes(src, len, dst, dstLen)
-                                              : RleDecodeRgb(src, len, dst, dstLen);
+      return (frameFlags & PPS_FRAME_INDEXED) ? RleDecodeBytes(part, dst, dstLen) : RleDecodeRgb(part, dst, dstLen);
     case 5:
-      return InflatePart(src, len, dst, dstLen);
+      return InflatePart(part, dst, dstLen);
     default:
-      return RleDecode(src, dst, len, dstLen, frameFlags);
+      return RleDecode(part, dst, dstLen, frameFlags);
   }
 }
 
-bool DecodeAlpha(const std::uint8_t* src, std::size_t len, std::uint8_t* dst, std::size_t dstLen,
-                 int encoding) {
-  if (encoding == 3) return RleDecodeBytes(src, len, dst, dstLen);
-  return InflatePart(src, len, dst, dstLen);
+bool DecodeAlpha(const PpsPart& part, std::uint8_t* dst, std::size_t dstLen, int encoding) {
+  if (encoding == 3) return RleDecodeBytes(part, dst, dstLen);
+  return InflatePart(part, dst, dstLen);
 }
 
 // Frame with separate planes: colour bytes a pixel `colourBytes`, interleaved by `mode`.
-bool DecodePlanes(const std::uint8_t* data, std::uint8_t* output, const PpsHeader& header,
+bool DecodePlanes(const std::uint8_t* data, std::size_t readable, std::uint8_t* output, const PpsHeader& header,
                   const PpsFrameHeader& frame, int encoding, std::size_t colourBytes, int mode) {
   std::size_t pixels = static_cast<std::size_t>(FramePixels(header));
   std::vector<std::uint8_t> colour(pixels * colourBytes), alpha(pixels, 255);
-  if (!DecodeColour(data, frame.size1, colour.data(), colour.size(), frame.flags, encoding)) return false;
+  if (!DecodeColour({data, frame.size1, readable}, colour.data(), colour.size(), frame.flags, encoding)) return false;
   if ((frame.flags & PPS_FRAME_ALPHA) &&
-      !DecodeAlpha(data + frame.size1, frame.size2, alpha.data(), alpha.size(), encoding)) {
+      !DecodeAlpha({data + frame.size1, frame.size2, readable - frame.size1}, alpha.data(), alpha.size(), encoding)) {
     return false;
   }
   InterleaveAlpha(colour.data(), alpha.data(), output, pixels, mode);
@@ -91,31 +91,32 @@ bool DecodePlanes(const std::uint8_t* data, std::uint8_t* output, const PpsHeade
 
 }  // namespace
 
-bool DecodePpsFrame(const std::uint8_t* frameData, std::uint8_t* output, const PpsHeader& header,
-                    const PpsFrameHeader& frame, int encoding) {
+bool DecodePpsFrame(const std::uint8_t* frameData, std::size_t readable, std::uint8_t* output,
+                    const PpsHeader& header, const PpsFrameHeader& frame, int encoding) {
   std::size_t size = frame.decodedSize;
-  if (encoding == 1) {
-    if (frame.size1 < size) return false;
+  if (encoding == 1) {  // the decoded size straight from the frame data, on past size1
+    if (readable < size) return false;
     std::memcpy(output, frameData, size);
     return true;
   }
   if (encoding < 3 || encoding > 6) return true;  // stored some other way: left as allocated
   bool indexed = frame.flags & PPS_FRAME_INDEXED;
   bool alphaPlane = frame.flags & PPS_FRAME_ALPHA;
-  if (indexed && !alphaPlane) return DecodeColour(frameData, frame.size1, output, size, frame.flags, encoding);
-  if (indexed) return DecodePlanes(frameData, output, header, frame, encoding, 1, 8);
-  return DecodePlanes(frameData, output, header, frame, encoding, 3, 32);
+  if (indexed && !alphaPlane) return DecodeColour({frameData, frame.size1, readable}, output, size, frame.flags, encoding);
+  if (indexed) return DecodePlanes(frameData, readable, output, header, frame, encoding, 1, 8);
+  return DecodePlanes(frameData, readable, output, header, frame, encoding, 3, 32);
 }
 
 std::uint32_t DecodePps(const std::uint8_t* data, std::size_t length, ImageRecord& record) {
   if (!data || length < kPpsHeaderSize || std::memcmp(data, "pps", 3) != 0) return 0;
   PpsHeader h = ReadHeader(data);
-  if (!HeaderIsSound(h)) return 0;
+  const std::uint32_t framesSize = FramesSize(h);
+  if (framesSize == 0) return 0;
 
   ImageRecord r;
   r.width = h.width;
   r.frameHeight = h.frameHeight;
-  r.dataSize = h.decodedSize;
+  r.dataSize = framesSize;
   r.colourKey = h.colourKey;
   r.frameCount = h.frameCount;
   r.flags = h.flags;
@@ -138,8 +139,10 @@ std::uint32_t DecodePps(const std::uint8_t* data, std::size_t length, ImageRecor
     std::memcpy(palette.get(), data + pos, bytes);
     pos += bytes;
   }
+  // Every frame has its header: a file too short for them is refused before allocating.
+  if ((length - pos) / kPpsFrameHeaderSize < h.frameCount) return 0;
   if (h.flags & IMG_DURATIONS) durations.reset(new std::uint32_t[h.frameCount]());
-  std::unique_ptr<std::uint8_t[]> pixels(new std::uint8_t[h.decodedSize]());
+  std::unique_ptr<std::uint8_t[]> pixels(new std::uint8_t[framesSize]());
 
   const std::uint32_t frameSize = static_cast<std::uint32_t>(FramePixels(h)) * ImageBytesPerPixel(h.flags);
   std::uint8_t* out = pixels.get();
@@ -149,7 +152,7 @@ std::uint32_t DecodePps(const std::uint8_t* data, std::size_t length, ImageRecor
     pos += kPpsFrameHeaderSize;
     if (f.decodedSize != frameSize || FrameBytesPerPixel(f.flags) != ImageBytesPerPixel(h.flags)) return 0;
     if (length - pos < f.size1 || length - pos - f.size1 < f.size2) return 0;
-    if (!DecodePpsFrame(data + pos, out, h, f, h.encoding)) return 0;
+    if (!DecodePpsFrame(data + pos, length - pos, out, h, f, h.encoding)) return 0;
     pos += static_cast<std::size_t>(f.size1) + f.size2;
     out += frameSize;
     if (durations) durations[i] = f.duration;

@@ -22,7 +22,7 @@ namespace engine {
 constexpr std::size_t kPpsHeaderSize = 32;
 constexpr std::size_t kPpsFrameHeaderSize = 20;
 constexpr std::size_t kPpsPaletteNameSize = 32;
-// Larger pictures are refused rather than allocated.
+// Pictures whose frames are larger are refused rather than allocated.
 constexpr std::uint32_t kMaxPpsDecodedSize = 128u << 20;
 
 struct PpsHeader {
@@ -45,16 +45,19 @@ struct PpsFrameHeader {
 };
 
 // Decodes a whole file in memory into `record`, which the caller has zeroed. Returns the
-// decoded size, or 0 when the file is refused: not "pps", frame count, width or height
-// 0, a decoded size that disagrees with the frames and the image flags, a part or a
-// table past the end of the file, or codes that overrun their buffers. A refused file
-// leaves the record untouched. The buffer stays the caller's.
+// header's decoded size; the record's pixel buffer and data size are those of the frames,
+// which that size may exceed. 0 when the file is refused: not "pps", frame count, width
+// or height 0, frames larger than the limit or than the decoded size, a frame whose
+// decoded size or pixel size disagrees with the image, a part, a table or a code that
+// reads past the end of the file, or a broken zlib stream. Codes and streams that would
+// write past their buffer are cut at its end. A refused file leaves the record untouched.
+// The buffer stays the caller's.
 std::uint32_t DecodePps(const std::uint8_t* data, std::size_t length, ImageRecord& record);
 
 // Decodes one frame whose colour and alpha parts (size1 + size2 bytes at `frameData`)
-// are known to lie inside the file, into `output` (the frame's decoded size). Returns
-// false when a part does not decode into its buffer.
-bool DecodePpsFrame(const std::uint8_t* frameData, std::uint8_t* output, const PpsHeader& header,
-                    const PpsFrameHeader& frame, int encoding);
+// are known to lie inside the `readable` bytes left of the file, into `output` (the
+// frame's decoded size). Returns false when a part cannot be decoded from those bytes.
+bool DecodePpsFrame(const std::uint8_t* frameData, std::size_t readable, std::uint8_t* output,
+                    const PpsHeader& header, const PpsFrameHeader& frame, int encoding);
 
 }  // namespace engine

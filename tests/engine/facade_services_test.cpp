@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/controls/button_frame.h"
 #include "engine/image_rekey.h"
 #include "engine/kinds/frame_animation.h"
 #include "engine/kinds/keyframe_track.h"
@@ -60,6 +61,58 @@ TEST_F(FacadeServicesTest, CreatorsSetUpAndPlaceEachKind) {
   EXPECT_EQ(scene.RunParticleEmitter(image, 0, 0, nullptr, 0), 0u);  // not an emitter
   EXPECT_NE(scene.RunParticleEmitter(emitter, 0, 0, nullptr, 0), 0u);
   scene.SetTextRenderer(nullptr);
+}
+
+TEST_F(FacadeServicesTest, ImageEntityExShowsARegionWithItsBackColour) {
+  Entity* e = scene.CreateImageEntityEx(2, 30, 40, scene.GetImageFrame(stripId, 1), "unused", 0x123456);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->GetKind(), static_cast<std::uint32_t>(BIT_SINGLE));
+  EXPECT_EQ(e->GetLayer(), 2);
+  EXPECT_EQ(e->GetX(), 30);
+  EXPECT_EQ(e->GetWidth(), 16);
+  EXPECT_EQ(e->GetHeight(), 8);
+  const FrameAnimationState& shown = FrameAnimation::Of(e)->State();
+  EXPECT_EQ(shown.sourceY, 8);
+  EXPECT_EQ(shown.backColour, 0x123456u);
+  ImageRegion sized{stripId, 0, 16, 0, 0, nullptr};  // sizes of 0 come from the image
+  EXPECT_EQ(scene.CreateImageEntityEx(2, 0, 0, sized, "", kNoColour)->GetWidth(), 16);
+}
+
+// The scene's button strips: a frame made from the three regions of a list, registered
+// with the kernel on a control of its own that is bound to the frame's entity.
+TEST_F(FacadeServicesTest, ButtonFramesAreMadeFromARegionList) {
+  ImageRegionList* list = scene.NewImageRegionList(1);
+  const ImageRegion pieces[] = {{stripId, 0, 0, 10, 8, nullptr}, {stripId, 0, 8, 12, 8, nullptr},
+                                {stripId, 0, 16, 16, 8, nullptr}};
+  list->items = static_cast<ImageRegion*>(scene.NewMemBlock(sizeof pieces, nullptr, 0));
+  std::copy(std::begin(pieces), std::end(pieces), list->items);
+  list->count = list->capacity = 3;
+  const std::size_t objects = scene.GetKernel().GetObjectCount();
+  BUTTONFRAME* frame = scene.CreateButtonFrame(3, list);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(scene.GetKernel().GetObjectCount(), objects + 1);
+  EXPECT_EQ(scene.GetKernel().FindLiveObject(frame), frame);
+  ControlRecord* own = frame->OwnControl();
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->logic, frame);
+  EXPECT_EQ(own->BoundEntity(), scene.FindEntity(frame->FrameEntityId()));
+  EXPECT_EQ(frame->GetWidth(), 3 * 16 + 12 + 10);
+  EXPECT_EQ(frame->GetHeight(), 8);
+  EXPECT_EQ(scene.FindEntity(frame->PieceId(4))->GetParent(), scene.FindEntity(frame->FrameEntityId()));
+  frame->SetEvent(8, 4321, 0);  // created: its events can be set
+  ASSERT_NE(own->GetEvent(8), nullptr);
+  EXPECT_EQ(own->GetEvent(8)->code, 4321u);
+
+  // The list's regions, again, keep the strip; two places drop the third piece.
+  const std::vector<ImageRegion> same = RegionsOf(list);
+  EXPECT_EQ(frame->SetButtonCount(-1, &same, 0), -1);
+  EXPECT_EQ(frame->SetButtonCount(2, &same, 0), 0);
+  EXPECT_EQ(frame->GetWidth(), 2 * 16 + 12 + 10);
+
+  EXPECT_EQ(scene.CreateButtonFrame(2, nullptr)->GetWidth(), 0);  // places without pieces
+  scene.SetControlHost(nullptr);
+  EXPECT_EQ(scene.CreateButtonFrame(2, list), nullptr);
+  EXPECT_EQ(scene.GetKernel().GetObjectCount(), objects + 2);
 }
 
 TEST_F(FacadeServicesTest, RefreshedAreaIsRedrawnWhenItTouchesTheView) {

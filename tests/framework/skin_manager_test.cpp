@@ -157,4 +157,31 @@ TEST_F(SkinManagerTest, ReadsSettingsOfTheCurrentSkinAtEachCall) {
   EXPECT_EQ(manager.GetSkinIconPath(kBlue), "C:\\game\\skins\\blue\\skin.ico");
 }
 
+// Skins share images through relative names; names that leave the skins for another drive,
+// the root or the network give the skin folder alone (no image).
+TEST_F(SkinManagerTest, ImageNamesAreRelativeToTheSkinFolder) {
+  manager.LoadCurrentSkin();
+  const std::string folder = "C:\\game\\skins\\skin1\\";
+  struct Case {
+    const char* name;
+    std::string path;
+  } cases[] = {
+      {"..\\common\\bk.bmp", folder + "..\\common\\bk.bmp"},
+      {"../common/bk.bmp", folder + "../common/bk.bmp"},
+      {"img\\..\\bk.bmp", folder + "img\\..\\bk.bmp"},
+      {"C:\\Windows\\bk.bmp", folder},
+      {"c:bk.bmp", folder},
+      {"\\bk.bmp", folder},
+      {"/bk.bmp", folder},
+      {"\\\\server\\share\\bk.bmp", folder},
+      {"//server/share/bk.bmp", folder},
+  };
+  for (const Case& c : cases) {
+    files.Set(kSkin1, "JPGResource", "Back", c.name);
+    files.Set(kSkin1, "BitmapResource", "CommDlgBK", c.name);
+    EXPECT_EQ(manager.GetJpgResourcePath("Back"), c.path) << c.name;
+    EXPECT_EQ(manager.GetBitmapResourcePath("CommDlgBK"), c.path) << c.name;
+  }
+}
+
 }  // namespace

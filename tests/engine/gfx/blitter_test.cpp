@@ -328,15 +328,26 @@ TEST(BlitStrip, FrameRegionsAreCutToTheStrip) {
   EXPECT_EQ(beyond.At(0, 0), 0x11111111u);
 }
 
+// Guard pixels lie past the rows the record says its buffer holds, and around the target:
+// neither may be read into the picture nor written.
 TEST(BlitStrip, ReadsNoFurtherThanThePixelBufferHolds) {
+  constexpr std::uint32_t kPicture = 0xFF0000AAu, kGuard = 0xFFEEEEEEu;
   Image img(4, 10, 0, 2);  // claims 20 rows
-  img.pixels.resize(4 * 4 * 5);  // holds 5
-  img.record.pixels = img.pixels.data();
-  img.record.dataSize = static_cast<std::uint32_t>(img.pixels.size());
-  Target t(4, 20, 0);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 4; ++x) img.Set32(x, y, y < 5 ? kPicture : kGuard);
+  img.record.dataSize = 4 * 4 * 5;  // holds 5
+  constexpr int kGuardRows = 2;
+  Target t(4, 20 + 2 * kGuardRows, kGuard);
+  Surface inner{t.pixels.data() + 4 * 4 * kGuardRows, 4, 20};
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 4; ++x) t.Set(x, y + kGuardRows, 0x11111111u);
   auto g = At(0, 0, 4, 20);
-  BlitImage(t.Surface(), g, img.record, 0, 0, 4, 20, 1.0, kNoColour);  // ASan guards the reads
-  SUCCEED();
+  BlitImage(inner, g, img.record, 0, 0, 4, 20, 1.0, kNoColour);
+  // The 5 rows held are stretched over the 20 drawn.
+  for (int y = 0; y < t.height; ++y) {
+    const bool guard = y < kGuardRows || y >= 20 + kGuardRows;
+    for (int x = 0; x < 4; ++x) ASSERT_EQ(t.At(x, y), guard ? kGuard : kPicture) << x << "," << y;
+  }
 }
 
 class RecordingLog : public DrawLog {

@@ -22,6 +22,9 @@ struct Decoded {
   Bytes Pixels() const { return Bytes(record.pixels, record.pixels + record.dataSize); }
 };
 
+// A part that is the whole of what may be read.
+PpsPart Whole(const Bytes& b) { return {b.data(), b.size(), b.size()}; }
+
 TEST(RunLengthCodes, ByteUnits) {
   struct Case {
     const char* name;
@@ -35,7 +38,7 @@ TEST(RunLengthCodes, ByteUnits) {
   };
   for (const Case& c : cases) {
     Bytes out(c.expected.size(), 0xEE);
-    ASSERT_TRUE(RleDecodeBytes(c.code.data(), c.code.size(), out.data(), out.size())) << c.name;
+    ASSERT_TRUE(RleDecodeBytes(Whole(c.code), out.data(), out.size())) << c.name;
     EXPECT_EQ(out, c.expected) << c.name;
   }
 }
@@ -43,44 +46,70 @@ TEST(RunLengthCodes, ByteUnits) {
 TEST(RunLengthCodes, ThreeByteUnits) {
   const Bytes code = {0x08, 1, 2, 3, 0x05, 7, 8, 9, 0x0A, 0x00, 4, 5, 6};
   Bytes out(3 * 5);
-  ASSERT_TRUE(RleDecodeRgb(code.data(), code.size(), out.data(), out.size()));
+  ASSERT_TRUE(RleDecodeRgb(Whole(code), out.data(), out.size()));
   EXPECT_EQ(out, (Bytes{1, 2, 3, 1, 2, 3, 7, 8, 9, 4, 5, 6, 4, 5, 6}));
 }
 
-TEST(RunLengthCodes, RefuseRunsPastTheirBufferAndCutCodes) {
+TEST(RunLengthCodes, CodesPastTheBufferAreCutAtItsEnd) {
   struct Case {
     const char* name;
-    Bytes code;
-    std::size_t room;
+    Bytes code, expected;
+    bool rgb;
   } cases[] = {
-      {"run longer than the buffer", {0x0C, 1}, 2},
-      {"long run past the buffer", {0x0A, 0x01, 0x55}, 65},
-      {"literal past the buffer", {0x0D, 1, 2, 3}, 2},
-      {"literal cut by the part's end", {0x0D, 1, 2}, 8},
-      {"run without its value", {0x08}, 8},
-      {"long code without its count", {0x02}, 8},
+      {"run longer than the buffer", {0x0C, 1}, {1, 1}, false},
+      {"long run past the buffer", {0x0A, 0x01, 0x55}, Bytes(65, 0x55), false},
+      {"literal past the buffer", {0x0D, 1, 2, 3}, {1, 2}, false},
+      {"codes after a full buffer are not read", {0x08, 7, 0x03}, {7, 7}, false},
+      {"pixel run past the buffer", {0x0C, 1, 2, 3}, {1, 2, 3, 1, 2}, true},
   };
   for (const Case& c : cases) {
-    Bytes out(c.room + 4, 0xEE);
-    EXPECT_FALSE(RleDecodeBytes(c.code.data(), c.code.size(), out.data(), c.room)) << c.name;
-    EXPECT_EQ(out[c.room], 0xEE) << c.name;  // nothing written past the buffer
+    const std::size_t room = c.expected.size();
+    Bytes out(room + 4, 0xEE);
+    const bool done = c.rgb ? RleDecodeRgb(Whole(c.code), out.data(), room)
+                            : RleDecodeBytes(Whole(c.code), out.data(), room);
+    EXPECT_TRUE(done) << c.name;
+    EXPECT_EQ(Bytes(out.begin(), out.begin() + room), c.expected) << c.name;
+    EXPECT_EQ(Bytes(out.begin() + room, out.end()), Bytes(4, 0xEE)) << c.name;  // nothing past the buffer
+  }
+}
+
+TEST(RunLengthCodes, ACodeReadsOnPastItsPartButNeverPastTheReadableEnd) {
+  const Bytes bytes = {0x08, 0x7F, 0x0D, 1, 0x02};
+  Bytes out(2);
+  ASSERT_TRUE(RleDecodeBytes({bytes.data(), 1, 2}, out.data(), out.size()));
+  EXPECT_EQ(out, Bytes(2, 0x7F));
+  struct Case {
+    const char* name;
+    PpsPart part;
+  } refused[] = {
+      {"literal cut by the readable end", {bytes.data() + 2, 1, 2}},
+      {"run without its value", {bytes.data(), 1, 1}},
+      {"long code without its count", {bytes.data() + 4, 1, 1}},
+  };
+  for (const Case& c : refused) {
+    Bytes room(8, 0xEE);
+    EXPECT_FALSE(RleDecodeBytes(c.part, room.data(), room.size())) << c.name;
   }
   const Bytes rgbCut = {0x08, 1, 2};
-  Bytes out(6);
-  EXPECT_FALSE(RleDecodeRgb(rgbCut.data(), rgbCut.size(), out.data(), out.size()));
+  Bytes rgb(6);
+  EXPECT_FALSE(RleDecodeRgb(Whole(rgbCut), rgb.data(), rgb.size()));
 }
 
 TEST(RunLengthCodes, RleDecodeChoosesByFrameFlags) {
   const Bytes raw = {1, 2, 3, 4, 5, 6};
   const Bytes z = ppstest::Deflate(raw);
   Bytes out(6);
-  ASSERT_TRUE(RleDecode(z.data(), out.data(), z.size(), out.size(), PPS_FRAME_DEFLATE | PPS_FRAME_INDEXED));
+  ASSERT_TRUE(RleDecode(Whole(z), out.data(), out.size(), PPS_FRAME_DEFLATE | PPS_FRAME_INDEXED));
   EXPECT_EQ(out, raw);
   const Bytes rgbRun = {0x08, 7, 8, 9};
-  ASSERT_TRUE(RleDecode(rgbRun.data(), out.data(), rgbRun.size(), out.size(), 0));
+  ASSERT_TRUE(RleDecode(Whole(rgbRun), out.data(), out.size(), 0));
   EXPECT_EQ(out, (Bytes{7, 8, 9, 7, 8, 9}));
-  Bytes small(5);
-  EXPECT_FALSE(RleDecode(z.data(), small.data(), z.size(), small.size(), PPS_FRAME_DEFLATE));
+  Bytes small(5);  // a stream longer than its buffer is cut at the buffer's end
+  ASSERT_TRUE(RleDecode(Whole(z), small.data(), small.size(), PPS_FRAME_DEFLATE));
+  EXPECT_EQ(small, (Bytes{1, 2, 3, 4, 5}));
+  Bytes broken = z;
+  broken.resize(3);
+  EXPECT_FALSE(RleDecode(Whole(broken), out.data(), out.size(), PPS_FRAME_DEFLATE));
 }
 
 TEST(PpsDecoder, WrongMagicIsRefusedAndTheRecordUntouched) {
@@ -253,6 +282,77 @@ void Set32(Bytes& b, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
+Bytes Changed(Bytes file, const std::function<void(Bytes&)>& change) {
+  change(file);
+  return file;
+}
+
+Bytes Joined(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& part : parts) ppstest::Append(all, part);
+  return all;
+}
+
+// A one-frame indexed picture of 2 x 2 pixels without alpha whose colour part is `colour`,
+// followed by the trailer `trailer`: the bytes that a code reading past its part meets.
+Bytes IndexedFile(std::uint8_t encoding, const Bytes& colour, std::uint32_t trailer) {
+  ppstest::Header h;
+  h.encoding = encoding;
+  h.flags = IMG_INLINE_PALETTE | IMG_TRAILER;
+  h.decodedSize = 4;
+  Bytes file = ppstest::HeaderBytes(h);
+  ppstest::Append(file, ppstest::Frame(PPS_FRAME_INDEXED, 0, colour, {}, 4));
+  ppstest::Put32(file, trailer);
+  return file;
+}
+
+// Files the format decodes although a part or a header is not exact: each case gives the
+// pixels that the format's own decoding rules give, read only from the file.
+TEST(PpsDecoder, DecodesWhatTheFormatDecodes) {
+  const Bytes valid = {1, 2, 3, 9, 1, 2, 3, 9};  // one frame of ValidFile
+  struct Case {
+    const char* name;
+    Bytes file, pixels;
+  } cases[] = {
+      {"colour run past its buffer, cut at its end", Changed(ValidFile(), [](Bytes& b) { b[kFrame0 + 20] = 0x0C; }),
+       Joined({valid, valid})},
+      {"alpha run past its buffer, cut at its end", Changed(ValidFile(), [](Bytes& b) { b[kFrame0 + 24] = 0x0C; }),
+       Joined({valid, valid})},
+      {"zlib colour part longer than its buffer", IndexedFile(5, ppstest::Deflate({9, 8, 7, 6, 5, 4}), 0),
+       {9, 8, 7, 6}},
+      {"run whose value lies past its part", IndexedFile(3, {0x08}, 0x7F), {0x7F, 0x7F, 0, 0}},
+      {"literal whose bytes lie past their part", IndexedFile(3, {0x11}, 0x04030201), {1, 2, 3, 4}},
+      {"long run whose count and value lie past its part", IndexedFile(3, {0x02}, 0x7701), {0x77, 0x77, 0x77, 0x77}},
+      {"raw frame that reads on past its part", IndexedFile(1, {5, 6}, 0x0807), {5, 6, 7, 8}},
+  };
+  for (const Case& c : cases) {
+    Decoded d(c.file);
+    EXPECT_EQ(d.size, c.pixels.size()) << c.name;
+    if (!d.record.pixels) continue;
+    EXPECT_EQ(d.record.dataSize, c.pixels.size()) << c.name;
+    EXPECT_EQ(d.Pixels(), c.pixels) << c.name;
+  }
+  // A header decoded size larger than the frames need is the result; the record holds the
+  // frames, all that is ever drawn.
+  Decoded larger(Changed(ValidFile(), [](Bytes& b) { Set32(b, 20, 24); }));
+  EXPECT_EQ(larger.size, 24u);
+  EXPECT_EQ(larger.record.dataSize, 16u);
+  EXPECT_EQ(larger.Pixels(), Joined({valid, valid}));
+
+  // A zlib alpha part longer than its buffer, too.
+  ppstest::Header h;
+  h.encoding = 4;
+  h.flags = IMG_ALPHA;
+  h.width = 2;
+  h.height = 1;
+  h.decodedSize = 8;
+  Bytes file = ppstest::HeaderBytes(h);
+  ppstest::Append(file, ppstest::Frame(PPS_FRAME_ALPHA, 0, {0x09, 1, 2, 3, 4, 5, 6}, ppstest::Deflate({7, 8, 9}), 8));
+  Decoded d(file);
+  ASSERT_EQ(d.size, 8u);
+  EXPECT_EQ(d.Pixels(), (Bytes{1, 2, 3, 7, 4, 5, 6, 8}));
+}
+
 TEST(PpsDecoder, RefusesMalformedFiles) {
   {
     Decoded base(ValidFile());
@@ -266,7 +366,7 @@ TEST(PpsDecoder, RefusesMalformedFiles) {
       {"frame count 0", [](Bytes& b) { b[8] = 0; }},
       {"width 0", [](Bytes& b) { b[10] = 0; }},
       {"height 0", [](Bytes& b) { b[12] = 0; }},
-      {"decoded size disagrees with the frames", [](Bytes& b) { Set32(b, 20, 24); }},
+      {"decoded size smaller than the frames need", [](Bytes& b) { Set32(b, 20, 8); }},
       {"decoded size beyond the limit", [](Bytes& b) {  // 8192 x 4097 x 4 bytes, one frame
          b[8] = 1; b[10] = 0x00; b[11] = 0x20; b[12] = 0x01; b[13] = 0x10; Set32(b, 20, 8192u * 4097 * 4); }},
       {"frame size disagrees with the header", [](Bytes& b) { Set32(b, kFrame1 + 16, 4); }},
@@ -276,8 +376,8 @@ TEST(PpsDecoder, RefusesMalformedFiles) {
       {"sizes that wrap around", [](Bytes& b) { Set32(b, kFrame1 + 8, 0xFFFFFFF0); Set32(b, kFrame1 + 12, 0x20); }},
       {"second frame header missing", [](Bytes& b) { b.resize(kFrame1 + 10); }},
       {"trailer missing", [](Bytes& b) { b.resize(b.size() - 2); }},
-      {"colour run past its buffer", [](Bytes& b) { b[kFrame0 + 20] = 0x0C; }},
-      {"alpha run past its buffer", [](Bytes& b) { b[kFrame0 + 24] = 0x0C; }},
+      {"run whose value lies past the end of the file", [](Bytes& b) {
+         b[4] &= static_cast<std::uint8_t>(~IMG_TRAILER); b.resize(b.size() - 5); Set32(b, kFrame1 + 12, 1); }},
   };
   for (const Case& c : cases) {
     Bytes file = ValidFile();
@@ -306,7 +406,7 @@ TEST(PpsDecoder, RefusesPaletteBlocksPastTheEnd) {
   }
 }
 
-TEST(PpsDecoder, RefusesRawFramesShorterThanTheirSizeAndBadStreams) {
+TEST(PpsDecoder, RefusesRawFramesPastTheFileAndBrokenStreams) {
   ppstest::Header h;
   h.width = 2;
   h.height = 1;
@@ -318,8 +418,10 @@ TEST(PpsDecoder, RefusesRawFramesShorterThanTheirSizeAndBadStreams) {
 
   h.encoding = 5;
   Bytes z = ppstest::HeaderBytes(h);
-  ppstest::Append(z, ppstest::Frame(0, 0, ppstest::Deflate(Bytes(9, 1)), ppstest::Deflate(Bytes(2, 1)), 8));
-  EXPECT_EQ(DecodePps(z.data(), z.size(), record), 0u);  // 9 colour bytes for 6
+  Bytes cut = ppstest::Deflate(Bytes(6, 1));
+  cut.resize(3);
+  ppstest::Append(z, ppstest::Frame(0, 0, cut, ppstest::Deflate(Bytes(2, 1)), 8));
+  EXPECT_EQ(DecodePps(z.data(), z.size(), record), 0u);  // a stream that ends inside its first block
   Bytes garbage = ppstest::HeaderBytes(h);
   ppstest::Append(garbage, ppstest::Frame(0, 0, {1, 2, 3, 4, 5}, {}, 8));
   EXPECT_EQ(DecodePps(garbage.data(), garbage.size(), record), 0u);

@@ -1,10 +1,12 @@
 // Hostile markup: extreme margins, pitches, sizes and face names, unterminated tags.
-// Each text must end and never write outside the exact-size target (ASan checks).
+// Each text must end and never write outside the exact-size target (guard rows around it).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/engine/richtext/fake_glyphs.h"
 
@@ -18,6 +20,23 @@ std::string Repeat(const std::string& s, int n) {
   for (int i = 0; i < n; ++i) out += s;
   return out;
 }
+
+// A 30 x 30 target between guard rows that a write outside it would change.
+struct GuardedTarget {
+  static constexpr int kSize = 30, kGuardRows = 4;
+  static constexpr std::size_t kGuardBytes = std::size_t{kGuardRows} * kSize * 4;
+  static constexpr std::uint8_t kGuard = 0xA5;
+  std::vector<std::uint8_t> bytes = std::vector<std::uint8_t>(2 * kGuardBytes + std::size_t{kSize} * kSize * 4, kGuard);
+  GuardedTarget() { std::fill(Pixels(), Pixels() + kSize * kSize * 4, 0); }
+  std::uint8_t* Pixels() { return bytes.data() + kGuardBytes; }
+  bool GuardsIntact() const {
+    auto intact = [&](std::size_t from) {
+      return std::all_of(bytes.begin() + from, bytes.begin() + from + kGuardBytes,
+                         [](std::uint8_t b) { return b == kGuard; });
+    };
+    return intact(0) && intact(bytes.size() - kGuardBytes);
+  }
+};
 
 TEST(RichTextBounds, HostileTextsEndInsideTheTarget) {
   const std::string texts[] = {
@@ -49,8 +68,9 @@ TEST(RichTextBounds, HostileTextsEndInsideTheTarget) {
       FakeGlyphLog glyphs;
       RichTextRenderer renderer(std::make_unique<FakeGlyphSource>(glyphs));
       renderer.SetStyle(MakeStyle(12));
-      Target target(30, 30);
-      renderer.Draw(target.bytes.data(), 30, 30, origin[0], origin[1], text.c_str(), 0);
+      GuardedTarget target;
+      renderer.Draw(target.Pixels(), 30, 30, origin[0], origin[1], text.c_str(), 0);
+      EXPECT_TRUE(target.GuardsIntact());
       renderer.SetStyle(MakeStyle(12));
       int width = 0, height = 0;
       renderer.MeasureText(origin[0], origin[1], text.c_str(), &width, &height);
