@@ -1,0 +1,21 @@
+// What the table scene needs of the application: the own chair, whether it watches, the
+// screen size class, the options, the seat plates and the log. The application implements
+// it; tests fake it.
+#pragma once
+#include <string>
+
+class CMJGameOptions;
+class CSeatPlates;
+
+class MJSceneHost {
+ public:
+  virtual ~MJSceneHost() = default;
+  // The own chair (a watcher's: the chair he watches).
+  virtual int GetChair() = 0;
+  virtual int IsLookOn() = 0;
+  // At most 800 pixels wide at start-up.
+  virtual int IsSmallScreen() = 0;
+  virtual CMJGameOptions* GetOptions() = 0;
+  virtual CSeatPlates* GetSeatPlates() = 0;
+  virtual void Log(const std::string& line) = 0;
+};
