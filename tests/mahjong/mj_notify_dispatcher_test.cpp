@@ -261,7 +261,7 @@ TEST_F(MJDispatcherTest, UnknownCodesGoToTheFramework) {
   EXPECT_TRUE(hosts.calls.list.empty());
   EXPECT_TRUE(hosts.logs.empty());
   Bytes chat(kChatBodySize, 0);
-  EXPECT_EQ(dispatcher.Dispatch(GM_CHAT, chat.data(), chat.size() - 1), 0);  // the framework's check
+  EXPECT_EQ(dispatcher.Dispatch(GM_CHAT, chat.data(), kChatTextAt), 0);  // no text: the framework's check
 }
 
 TEST_F(MJDispatcherTest, WithoutASceneThePanesStillRun) {
