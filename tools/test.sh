@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
 # Sets up everything and runs every test: the native build (ASan/UBSan), the fuzzers
-# (clang, a short run each) and the Windows build under Wine (Xvfb when no display).
-# Usage: tools/test.sh [native|fuzz|windows]...   (default: all three)
+# (clang, a short run each), the Windows build under Wine (Xvfb when no display) and the
+# shipped i686 build under 32-bit Wine in an emulated machine (tools/win32vm).
+# Usage: tools/test.sh [native|fuzz|windows|win32]...   (default: all; win32 where the
+# windows stage runs on the x86_64 build)
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 source "$here/tools/env.sh"
+source "$here/tools/win32vm/stage.sh"
 bootstrap || exit 1
-stages=("$@"); [ ${#stages[@]} -eq 0 ] && stages=(native fuzz windows)
+stages=("$@")
+if [ ${#stages[@]} -eq 0 ]; then
+  stages=(native fuzz windows)
+  # Where the Windows tests run on the x86_64 build, the shipped i686 build runs in the VM.
+  [ "$MJ_TEST_WIN" = win64 ] && stages+=(win32)
+fi
 
 windows_tests() {
   configure_win || return 1
@@ -33,6 +41,7 @@ for stage in "${stages[@]}"; do
       artefacts+=("$MJ_BUILD/$MJ_TEST_WIN/artefacts")
       if [ -n "${DISPLAY:-}" ]; then windows_tests || status=1
       else MJ_INNER=1 with_display bash "$0" windows || status=1; fi ;;
+    win32)   win32_tests || status=1 ;;
     *) echo "unknown stage $stage"; status=2 ;;
   esac
 done

@@ -13,8 +13,9 @@ int ShiftColorValue(ColorRef* color, int shift) {
 }
 
 int GreyLevel(int red, int green, int blue) {
-  if (red == 0 && green == 0 && blue == 0) return 0;
-  return static_cast<int>(0.299 * red + 0.587 * green + 0.114 * blue);
+  // In integers: the exact truncated value on every target (i686 computes the
+  // floating-point form in extended precision and drops a level for most greys).
+  return (299 * red + 587 * green + 114 * blue) / 1000;
 }
 
 void SizeRowsOrColumns(std::vector<SplitterTrack>& tracks, int available, int gap) {

@@ -12,7 +12,8 @@ enum HoverResult { kHoverOk = 0, kHoverIconUnreadable = 1, kHoverBadIndex = 3, k
 // Moves red, green and blue by the same amount: the shift, limited so that no channel
 // leaves 0..255. A shift outside -255..255 leaves the colour and answers kHoverBadShift.
 int ShiftColorValue(ColorRef* color, int shift);
-// The grey of a pixel: 0.299 R + 0.587 G + 0.114 B, truncated; black stays black.
+// The grey of a pixel: 0.299 R + 0.587 G + 0.114 B, truncated (so black stays black and
+// an equal-channel grey keeps its level).
 int GreyLevel(int red, int green, int blue);
 
 // One row or column of a splitter.

@@ -107,9 +107,13 @@ TEST(HoverColors, ShiftKeepsEveryChannelInRange) {
     EXPECT_EQ(ShiftColorValue(&color, c.shift), c.result) << c.shift;
     EXPECT_EQ(color, c.out) << c.shift;
   }
-  EXPECT_EQ(GreyLevel(0, 0, 0), 0);
-  EXPECT_EQ(GreyLevel(255, 255, 255), 255);
+}
+
+TEST(HoverColors, GreyLevelTruncatesAndKeepsEveryGrey) {
   EXPECT_EQ(GreyLevel(255, 0, 0), 76);
+  EXPECT_EQ(GreyLevel(0, 255, 0), 149);  // 149.685: truncated, not rounded
+  EXPECT_EQ(GreyLevel(0, 0, 255), 29);
+  for (int v = 0; v <= 255; ++v) EXPECT_EQ(GreyLevel(v, v, v), v) << "grey " << v;
 }
 
 std::vector<int> Sizes(std::vector<SplitterTrack> tracks, int available, int gap = 5) {

@@ -1,0 +1,41 @@
+# Sourced by tools/test.sh: the "win32" stage. The shipped i686 build and its whole Windows
+# test set run under 32-bit Wine inside an emulated amd64 Debian machine (qemu, software
+# emulation, no network device), since this host's kernel runs no 32-bit programs. The
+# tests' native peers (practice server, notice server, Debian's proxies) run inside it
+# too, on its own loopback. Files go in and out through a shared folder only.
+#   MJ_VM_TIMEOUT     seconds the VM may run (default 1200); it is killed after that
+#   MJ_VM_CTEST_ARGS  extra ctest arguments inside, e.g. "-R game_" for a subset
+source "$here/tools/win32vm/vm_lib.sh"
+
+win32_tests() {
+  configure_win && build win && run_ctest win -L static || return 1
+  local image share=$MJ_BUILD/win32vm artefacts=$MJ_BUILD/win/artefacts rc
+  image=$("$here/tools/win32vm/image.sh") || { echo "win32 VM: no root image"; return 1; }
+  rm -rf "$share"; mkdir -p "$share"
+  pack_win32_tree "$share/tree.tar" || { echo "win32 VM: packing the build tree failed"; return 1; }
+  {
+    printf 'MJ_TREE=%q\nMJ_BUILD=%q\n' "$here" "$MJ_BUILD"
+    printf 'MJ_VM_CTEST_ARGS=%q\n' "--timeout 600 ${MJ_VM_CTEST_ARGS:-}"
+  } > "$share/job.env"
+  install -m 755 "$here/tools/win32vm/guest.sh" "$share/job"
+  echo "(the i686 build under 32-bit Wine in an emulated machine; console: $share/console.log)"
+  # -snapshot: the run's writes to the image go to a temporary file, the image stays as built.
+  vm_run "$image" "$share" "${MJ_VM_TIMEOUT:-1200}" -snapshot
+  rc=$?
+  rm -f "$share/tree.tar"
+  if [ -d "$share/artefacts" ]; then cp -r "$share/artefacts/." "$artefacts/"; fi
+  mkdir -p "$artefacts/win32vm"
+  cp "$share"/{job.log,console.log,LastTest.log} "$artefacts/win32vm/" 2>/dev/null
+  # (vm_run names a time-out, 124, and a VM that stopped short, 125, itself)
+  [ "$rc" -eq 0 ] || [ "$rc" -ge 124 ] || echo "win32 VM: tests failed inside the VM (exit $rc)"
+  echo "win32 VM artefacts (screenshots, ctest's log as job.log, the VM's console): $artefacts"
+  return "$rc"
+}
+
+# The checkout without its builds, and the i686 build folder without its objects.
+pack_win32_tree() {  # <tar file>
+  local tree=${here#/} build=${MJ_BUILD#/}/win
+  tar -C / -cf "$1" --exclude="$tree/build" --exclude="$tree/.git" "$tree" &&
+  tar -C / -rf "$1" --exclude=CMakeFiles --exclude='*.obj' --exclude='*.a' --exclude='*.o' \
+    --exclude="$build/wineprefix" --exclude="$build/artefacts/*" --exclude="$build/test-tmp/*/*" "$build"
+}
