@@ -164,6 +164,11 @@ int CMJNotifyDispatcher::OnPlayerPresence(const uint8_t* payload) {
   return ToScene([&](IMJSceneEvents& s) { return s.OnPlayerPresence(payload); });
 }
 
+size_t CMJNotifyDispatcher::MinimumPayload(int code, const uint8_t* payload, size_t length) const {
+  constexpr size_t kPlayerQuitRead = 28;
+  return code == GM_PLAYER_QUIT ? kPlayerQuitRead : CNotifyDispatcher::MinimumPayload(code, payload, length);
+}
+
 void CMJNotifyDispatcher::OnPlayerQuit(const uint8_t* payload) {
   CNotifyDispatcher::OnPlayerQuit(payload);
   const std::string name = Host().Lobby().GetSeatDisplayName(WordAt(payload, 4));  // a plain box, no markup

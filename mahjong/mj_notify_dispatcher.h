@@ -12,6 +12,8 @@ class CMJNotifyDispatcher : public CNotifyDispatcher {
   void SetMahjongHost(IMJNotifyHost* mahjong) { mj_ = mahjong; }
 
   int Dispatch(int code, const uint8_t* payload, size_t length) override;
+  // The quit text reads the framework's quit body up to the silver at +24.
+  size_t MinimumPayload(int code, const uint8_t* payload, size_t length) const override;
   void OnPlayerQuit(const uint8_t* payload) override;
 
   virtual int OnGameStartNotify(const uint8_t* payload, size_t length);

@@ -290,6 +290,10 @@ TEST_F(MJDispatcherTest, PlayerQuitTexts) {
   Run(GM_PLAYER_QUIT, Payload(28, {{4, 0}}));
   EXPECT_EQ(hosts.announced, "east 已经离开，游戏结束。");
   EXPECT_EQ(PlayerQuitText("x", 1, INT32_MIN, INT32_MAX), "x 已经强行退出，游戏结束。(扣除2147483648两,-2147483647分)");
+  // The text reads up to the silver at +24: a shorter quit is dropped before anything reads it.
+  hosts.logs.clear();
+  EXPECT_EQ(dispatcher.Dispatch(GM_PLAYER_QUIT, Payload(27).data(), 27), 0);
+  EXPECT_EQ(hosts.logs.size(), 1u);
 }
 
 TEST(MJChatLines, NamesCannotRestyleTheLine) {
