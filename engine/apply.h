@@ -14,14 +14,14 @@ class GameKernel;
 class EngineClock;
 
 struct ApplyParams {
-  std::uint32_t lastStepTime = 0;  // word 0
-  std::int32_t value = 0;          // word 1: general value (a delayed message's delay)
-  std::uint32_t startTime = 0;     // word 2
-  std::uint32_t interval = 0;      // word 3
+  std::uint32_t lastStepTime = 0;         // word 0
+  std::int32_t value = 0;                 // word 1: general value (a delayed message's delay)
+  std::uint32_t startTime = 0;            // word 2
+  std::uint32_t interval = 0;             // word 3
   std::int32_t words[13] = {-100, -100};  // words 4..16
-  void* data = nullptr;            // word 17: owned by the request when ownsData
-  std::int32_t ownsData = 0;       // word 18
-  EngineMessage completion;        // words 19..21
+  void* data = nullptr;                   // word 17: owned by the request when ownsData
+  std::int32_t ownsData = 0;              // word 18
+  EngineMessage completion;               // words 19..21
 
   // Words 4..16 by their position.
   std::int32_t& Word(int position) { return words[position - 4]; }
@@ -33,8 +33,8 @@ using StepFn = int (*)(Entity* entity, ApplyParams* params, GameKernel* kernel, 
 
 // Stamps both times with the clock's last time, value 0, parameters -100, -100 then the
 // eleven given (or 0), no owned data, completion {code, data, target}.
-ApplyParams InitApplyParams(const EngineClock& clock, std::uint32_t interval, std::uint32_t code,
-                            void* data, std::uint32_t target, const std::int32_t* further = nullptr);
+ApplyParams InitApplyParams(const EngineClock& clock, std::uint32_t interval, std::uint32_t code, void* data,
+                            std::uint32_t target, const std::int32_t* further = nullptr);
 
 enum ApplyFlag : std::uint32_t {
   APPLY_DELETE_ENTITY = 1,

@@ -17,9 +17,7 @@ int IsStepDue(ApplyParams* p, std::uint32_t now, std::int32_t clockMode) {
 namespace {
 
 // Pixels toward the target, e at most |distance|.
-std::int32_t Toward(std::int32_t from, std::int32_t to, std::int32_t e) {
-  return to > from ? from + e : from - e;
-}
+std::int32_t Toward(std::int32_t from, std::int32_t to, std::int32_t e) { return to > from ? from + e : from - e; }
 
 std::int64_t Magnitude(std::int64_t v) { return v < 0 ? -v : v; }
 
@@ -93,8 +91,7 @@ int ResizeStep(Entity* entity, ApplyParams* p, GameKernel*, std::uint32_t) {
   if (!entity) return 1;
   const std::int32_t tw = p->Word(7), th = p->Word(8);
   if (entity->GetWidth() == tw && entity->GetHeight() == th) return 1;
-  entity->SetSize(StepToward(entity->GetWidth(), tw, p->Word(9)),
-                  StepToward(entity->GetHeight(), th, p->Word(10)));
+  entity->SetSize(StepToward(entity->GetWidth(), tw, p->Word(9)), StepToward(entity->GetHeight(), th, p->Word(10)));
   entity->Commit();
   return 0;
 }
@@ -210,8 +207,8 @@ int BurstParticleUpdate(Particle* particle, const BurstParams* params) {
   return life != 1 ? 1 : 0;
 }
 
-void BuildStripTrack(TrackSegment* segment, std::uint32_t n, std::uint32_t imageId,
-                     std::int32_t step, std::int32_t height, std::uint32_t duration) {
+void BuildStripTrack(TrackSegment* segment, std::uint32_t n, std::uint32_t imageId, std::int32_t step,
+                     std::int32_t height, std::uint32_t duration) {
   if (!segment) return;
   segment->sourceWidth = step;
   segment->sourceHeight = height;

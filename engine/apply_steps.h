@@ -72,7 +72,7 @@ Particle* BurstParticleFactory(const BurstParams* params);
 int BurstParticleUpdate(Particle* particle, const BurstParams* params);
 
 // N keys cut side by side from an image strip: key i = {image, step * i, 0, duration}.
-void BuildStripTrack(TrackSegment* segment, std::uint32_t n, std::uint32_t imageId,
-                     std::int32_t step, std::int32_t height, std::uint32_t duration);
+void BuildStripTrack(TrackSegment* segment, std::uint32_t n, std::uint32_t imageId, std::int32_t step,
+                     std::int32_t height, std::uint32_t duration);
 
 }  // namespace engine

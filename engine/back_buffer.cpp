@@ -16,8 +16,8 @@ void PackRow(const std::uint8_t* p, int count, int bitsPerPixel, std::uint8_t* o
     for (int i = 0; i < count; ++i, p += 4, out += 2) {
       std::uint32_t v;
       std::memcpy(&v, p, 4);
-      const std::uint16_t w = static_cast<std::uint16_t>(((v >> 19) & 0x1F) << 11 | ((v >> 10) & 0x3F) << 5 |
-                                                         ((v >> 3) & 0x1F));
+      const std::uint16_t w =
+          static_cast<std::uint16_t>(((v >> 19) & 0x1F) << 11 | ((v >> 10) & 0x3F) << 5 | ((v >> 3) & 0x1F));
       out[0] = static_cast<std::uint8_t>(w);
       out[1] = static_cast<std::uint8_t>(w >> 8);
     }
@@ -107,7 +107,8 @@ void MemoryBackBuffer::ReadTarget(void* target, Surface& surface, int bitsPerPix
   if (!readBits || back_.bitsPerPixel != bitsPerPixel) return;
   const int w = std::min(back_.width, surface.width), h = std::min(back_.height, surface.height);
   for (int y = 0; y < h; ++y) {
-    UnpackRow(back_.bits.data() + y * back_.Stride(), w, bitsPerPixel, surface.pixels + std::size_t(y) * surface.width * 4);
+    UnpackRow(back_.bits.data() + y * back_.Stride(), w, bitsPerPixel,
+              surface.pixels + std::size_t(y) * surface.width * 4);
   }
 }
 

@@ -201,9 +201,7 @@ Point Canvas::WorldToScreen(int index, int x, int y) {
   return ValidIndex(index) ? layers_[index].WorldToScreen(x, y) : Point{x, y};
 }
 
-int Canvas::ClipToView(int index, ClipRect& rect) {
-  return ValidIndex(index) ? layers_[index].ClipToView(rect) : 0;
-}
+int Canvas::ClipToView(int index, ClipRect& rect) { return ValidIndex(index) ? layers_[index].ClipToView(rect) : 0; }
 
 void Canvas::MarkForRedraw(int index, std::uint32_t node) {
   if (ValidIndex(index)) layers_[index].MarkForRedraw(node);

@@ -20,11 +20,11 @@
 namespace engine {
 
 enum BackgroundMode : int {
-  BG_READ_TARGET = 1,  // keep the target's picture
-  BG_STRETCH = 2,      // region 0 stretched to the view
-  BG_COLOUR = 4,       // the background colour
+  BG_READ_TARGET = 1,     // keep the target's picture
+  BG_STRETCH = 2,         // region 0 stretched to the view
+  BG_COLOUR = 4,          // the background colour
   BG_STRETCH_CENTRE = 5,  // region 0 stretched, region 1 centred over it
-  BG_TILES = 0,        // any other mode: regions tiled over the world
+  BG_TILES = 0,           // any other mode: regions tiled over the world
 };
 constexpr std::uint32_t BG_KEEP_CACHE = 1;  // background flag: render once into the cache
 constexpr int kBackgroundRegionCount = 100;

@@ -43,9 +43,7 @@ void Canvas::RenderBackground(Surface& s) {
   }
 }
 
-void Canvas::ClearSurface(Surface& s) const {
-  std::memset(s.pixels, 0, std::size_t(s.width) * s.height * 4);
-}
+void Canvas::ClearSurface(Surface& s) const { std::memset(s.pixels, 0, std::size_t(s.width) * s.height * 4); }
 
 // The whole surface in the background colour (red in the low byte), opaque.
 void Canvas::FillColour(Surface& s) const {
@@ -113,7 +111,8 @@ void Canvas::DrawContent(void* content, EntityGeometry& g, double alpha, int dep
     case KIND_KEYFRAME_TRACK: {
       const ImageRecord* image = (v.imageId && images_) ? images_->GetImageById(v.imageId) : nullptr;
       const std::uint32_t colour = v.kind == BIT_SINGLE ? v.colour : kNoColour;
-      if (image) BlitImage(surface_, g, *image, v.sourceX, v.sourceY, v.sourceWidth, v.sourceHeight, alpha, colour, log_);
+      if (image)
+        BlitImage(surface_, g, *image, v.sourceX, v.sourceY, v.sourceWidth, v.sourceHeight, alpha, colour, log_);
       break;
     }
     case KIND_POINT_SET:

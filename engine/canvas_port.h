@@ -19,8 +19,8 @@ class CanvasPort {
 
   // Renderer node (layer id) of a new entry, 0 when refused. The layer may write the
   // screen position and the in-view flags into *geometry.
-  virtual std::uint32_t AddEntry(int layer, std::uint32_t entityId, EntityGeometry* geometry,
-                                 double alpha, int shown, void* content) = 0;
+  virtual std::uint32_t AddEntry(int layer, std::uint32_t entityId, EntityGeometry* geometry, double alpha, int shown,
+                                 void* content) = 0;
   virtual void UpdateEntry(int layer, std::uint32_t node, int shown, double alpha) = 0;
   virtual void UpdateEntryGeometry(int layer, std::uint32_t node, int shown, double alpha,
                                    EntityGeometry* geometry) = 0;

@@ -11,9 +11,7 @@ ControlRecord::~ControlRecord() {
   FreeUserData();
 }
 
-Entity* ControlRecord::BoundEntity() const {
-  return kernel && entityId ? kernel->FindEntity(entityId) : nullptr;
-}
+Entity* ControlRecord::BoundEntity() const { return kernel && entityId ? kernel->FindEntity(entityId) : nullptr; }
 
 void ControlRecord::AllocEventTable() {
   if (!events) events = std::make_unique<std::array<EngineMessage, kEventSlots>>();
@@ -25,8 +23,7 @@ void ControlRecord::ReleaseEventData() {
     if (entry.data) kernel->UnpinMessageData(entry.data);
 }
 
-std::uint32_t ControlRecord::SetEvent(std::uint32_t slot, std::uint32_t code,
-                                      std::uint32_t target, void* data) {
+std::uint32_t ControlRecord::SetEvent(std::uint32_t slot, std::uint32_t code, std::uint32_t target, void* data) {
   if (slot >= kEventSlots) return 0;
   AllocEventTable();
   EngineMessage& entry = (*events)[slot];
@@ -40,8 +37,7 @@ std::uint32_t ControlRecord::SetEvent(std::uint32_t slot, std::uint32_t code,
   return previous;
 }
 
-std::uint32_t ControlRecord::SetEventOffset(std::uint32_t slot, std::uint32_t value,
-                                            std::uint32_t target, void* data) {
+std::uint32_t ControlRecord::SetEventOffset(std::uint32_t slot, std::uint32_t value, std::uint32_t target, void* data) {
   return SetEvent(slot, slot + value, target, data);
 }
 
@@ -67,13 +63,9 @@ void ControlRecord::Enable(std::uint32_t flag) {
   SendToLogic(flag ? EM_CONTROL_ENABLED : EM_CONTROL_DISABLED, nullptr);
 }
 
-int ControlRecord::SendToLogic(std::uint32_t code, void* data) {
-  return Notify({code, data, 0});
-}
+int ControlRecord::SendToLogic(std::uint32_t code, void* data) { return Notify({code, data, 0}); }
 
-int ControlRecord::Notify(EngineMessage message) {
-  return logic ? logic->OnMessage(&message) : 0;
-}
+int ControlRecord::Notify(EngineMessage message) { return logic ? logic->OnMessage(&message) : 0; }
 
 void ControlRecord::Reset() {
   controlId = parentId = 0;

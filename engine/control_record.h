@@ -44,8 +44,7 @@ struct ControlRecord {
 
   // Previous code of the slot; 0 and nothing stored for slot > 29.
   std::uint32_t SetEvent(std::uint32_t slot, std::uint32_t code, std::uint32_t target, void* data);
-  std::uint32_t SetEventOffset(std::uint32_t slot, std::uint32_t value, std::uint32_t target,
-                               void* data);
+  std::uint32_t SetEventOffset(std::uint32_t slot, std::uint32_t value, std::uint32_t target, void* data);
   // Null when disabled, without table, or the slot is empty.
   const EngineMessage* GetEvent(std::uint32_t slot) const;
   bool HasAnyEvent() const;

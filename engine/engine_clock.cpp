@@ -8,13 +8,12 @@ namespace {
 class SteadySource : public ClockSource {
  public:
   std::uint32_t TickCount() override {
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
+    auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
     return static_cast<std::uint32_t>(ms.count());
   }
   std::int64_t PerfCounter() override {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
   }
   std::int64_t PerfFrequency() override { return 1000000000; }
@@ -60,8 +59,7 @@ std::uint32_t EngineClock::HighResolutionTime() {
   return static_cast<std::uint32_t>(lastResult_);
 }
 
-bool IsStepDue(std::uint32_t& lastStepTime, std::uint32_t interval, std::uint32_t now,
-               std::int32_t clockMode) {
+bool IsStepDue(std::uint32_t& lastStepTime, std::uint32_t interval, std::uint32_t now, std::int32_t clockMode) {
   if (now - lastStepTime < interval) return false;
   if (clockMode == 1)
     lastStepTime = now;

@@ -45,7 +45,6 @@ class EngineClock {
 // Whether a step with this last step time and interval is due at now (unsigned
 // difference, so the 32-bit wrap still counts forward). When due, mode 1 resets the last
 // step time to now, other modes advance it by exactly one interval.
-bool IsStepDue(std::uint32_t& lastStepTime, std::uint32_t interval, std::uint32_t now,
-               std::int32_t clockMode);
+bool IsStepDue(std::uint32_t& lastStepTime, std::uint32_t interval, std::uint32_t now, std::int32_t clockMode);
 
 }  // namespace engine

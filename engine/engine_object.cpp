@@ -5,9 +5,7 @@
 
 namespace engine {
 
-std::uint32_t EngineObject::GetControlId() const {
-  return ownControl_ ? ownControl_->controlId : 0;
-}
+std::uint32_t EngineObject::GetControlId() const { return ownControl_ ? ownControl_->controlId : 0; }
 
 void CoreObject::Destroy() {
   if (!kernel_) return;

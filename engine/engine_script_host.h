@@ -27,8 +27,8 @@ class EngineScriptHost : private ScriptBridgeOwner, public ScriptHost, public Co
   EngineScriptHost(CZovuVozi& facade, ResourceManager& resources);
   ~EngineScriptHost() override;
 
-  using ScriptHost::OnMessage;
   using ScriptHost::GetControlId;
+  using ScriptHost::OnMessage;
   // EM_SCRIPT_WAKE and EM_SCRIPT_RUN run their context (the data stays the host's);
   // anything else may be freed.
   int OnMessage(EngineMessage* message) override;

@@ -41,8 +41,8 @@ void Entity::Init(std::uint32_t kind, KindReleaseFn release) {
   release_ = release ? release : DefaultKindRelease;
 }
 
-void Entity::SetGeometry(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                         double angle, std::int32_t z, int visible, double alpha) {
+void Entity::SetGeometry(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, double angle,
+                         std::int32_t z, int visible, double alpha) {
   geo_ = EntityGeometry{};
   geo_.x = x;
   geo_.y = y;
@@ -152,9 +152,7 @@ void Entity::ResizeBy(std::int32_t dw, std::int32_t dh) {
   ForChildren(LINK_SIZE, [&](Entity& c) { c.ResizeBy(dw, dh); });
 }
 
-void Entity::SetSize(std::int32_t width, std::int32_t height) {
-  ResizeBy(width - geo_.width, height - geo_.height);
-}
+void Entity::SetSize(std::int32_t width, std::int32_t height) { ResizeBy(width - geo_.width, height - geo_.height); }
 
 void Entity::Scale(double sx, double sy) {
   MarkDirtyIf(sx != 1.0 || sy != 1.0);
@@ -237,8 +235,7 @@ std::uint32_t Entity::AttachChild(Entity* child, std::uint32_t flags) {
   // A cycle would make every propagation run for ever.
   if (!child || child == this || child->IsAncestorOf(this)) return 0;
   if (flags & LINK_NODE_CHECK) {
-    if (!IsPlaced() || !canvas_ || canvas_->FindEntity(layer_, child->node_) != child->id_)
-      return 0;
+    if (!IsPlaced() || !canvas_ || canvas_->FindEntity(layer_, child->node_) != child->id_) return 0;
   }
   if (child->parent_) child->parent_->DetachChild(child->id_);
   child->parent_ = this;
@@ -257,9 +254,7 @@ std::uint32_t Entity::DetachChild(std::uint32_t childId) {
   return 0;
 }
 
-Entity* Entity::GetChild(std::size_t index) const {
-  return index < links_.size() ? links_[index].child : nullptr;
-}
+Entity* Entity::GetChild(std::size_t index) const { return index < links_.size() ? links_[index].child : nullptr; }
 
 Point Entity::ScreenToWorld(int x, int y) const {
   if (IsPlaced() && canvas_) return canvas_->ScreenToWorld(layer_, x, y);

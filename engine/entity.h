@@ -65,8 +65,8 @@ class Entity {
 
   void Init(std::uint32_t kind, KindReleaseFn release);
   void SetId(std::uint32_t id) { id_ = id; }
-  void SetGeometry(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                   double angle, std::int32_t z, int visible, double alpha);
+  void SetGeometry(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, double angle,
+                   std::int32_t z, int visible, double alpha);
   // Kind data the layer draws; with owns the release callback frees it at teardown.
   void SetKindData(void* data, int owns);
 

@@ -13,8 +13,8 @@ constexpr std::int32_t kRequestPriority = 2;
 std::int32_t Scaled(double value, double factor) { return static_cast<std::int32_t>(value * factor); }
 }  // namespace
 
-std::uint32_t CZovuVozi::SubmitOrCreate(Entity* entity, const ApplyParams& params, StepFn step,
-                                        std::uint32_t awaited, std::uint32_t flags) {
+std::uint32_t CZovuVozi::SubmitOrCreate(Entity* entity, const ApplyParams& params, StepFn step, std::uint32_t awaited,
+                                        std::uint32_t flags) {
   const std::uint32_t id = entity ? entity->GetId() : 0;
   if (awaited) return kernel_.SubmitApply(id, &params, step, awaited, flags, 0, kRequestPriority);
   return kernel_.CreateApply(id, params, step, 0, flags, 0, kRequestPriority);
@@ -42,8 +42,8 @@ std::uint32_t CZovuVozi::MoveEntityAnimated(Entity* entity, std::uint32_t awaite
   return SubmitOrCreate(entity, p, MoveStep, awaited, deleteAtEnd ? std::uint32_t{APPLY_DELETE_ENTITY} : 0u);
 }
 
-std::uint32_t CZovuVozi::MoveEntityAtSpeed(Entity* entity, std::uint32_t awaited, int x, int y, int speed,
-                                           int interval, std::uint32_t code, void* data, std::uint32_t target) {
+std::uint32_t CZovuVozi::MoveEntityAtSpeed(Entity* entity, std::uint32_t awaited, int x, int y, int speed, int interval,
+                                           std::uint32_t code, void* data, std::uint32_t target) {
   if (!entity) return 0;
   ApplyParams p = Params(kernel_, interval, code, data, target);
   p.Word(4) = x;
@@ -112,8 +112,7 @@ std::uint32_t CZovuVozi::PostAfterEvent(int interval, std::uint32_t code, void* 
 std::uint32_t CZovuVozi::DeleteEntityLater(Entity* entity, std::uint32_t awaited, std::uint32_t target,
                                            std::uint32_t code, void* data) {
   if (!entity) return 0;
-  return SubmitOrCreate(entity, Params(kernel_, 0, code, data, target), StepDoneAtOnce, awaited,
-                        APPLY_DELETE_ENTITY);
+  return SubmitOrCreate(entity, Params(kernel_, 0, code, data, target), StepDoneAtOnce, awaited, APPLY_DELETE_ENTITY);
 }
 
 void CZovuVozi::StopEntityApplies(std::uint32_t entityId, std::int32_t level, int mode) {

@@ -68,8 +68,8 @@ LabelFit FacadeControlHost::PlaneAdapter::FitLabel(const char* text, std::int32_
   PlaneData& data = p->MutableData();
   std::vector<char> label(text, text + std::strlen(text) + 1);
   TextStyle style = ToTextStyle(data.style);
-  const auto at = engine::FitLabel(static_cast<unsigned>(data.width), static_cast<unsigned>(data.height),
-                                   label.data(), &style, marginX, marginY, fixedSize);
+  const auto at = engine::FitLabel(static_cast<unsigned>(data.width), static_cast<unsigned>(data.height), label.data(),
+                                   &style, marginX, marginY, fixedSize);
   data.style.size = style.size;
   data.style.pitch = style.pitch;
   data.style.rowspace = style.rowspace;
@@ -84,9 +84,7 @@ LabelFit FacadeControlHost::PlaneAdapter::FitLabel(const char* text, std::int32_
 class FacadeControlHost::FrameAdapter : public FramePort {
  public:
   FrameAdapter(CZovuVozi& facade, std::uint32_t id) : facade_(facade), id_(id) {}
-  static FrameAnimation* Find(CZovuVozi& facade, std::uint32_t id) {
-    return FrameAnimation::Of(facade.FindEntity(id));
-  }
+  static FrameAnimation* Find(CZovuVozi& facade, std::uint32_t id) { return FrameAnimation::Of(facade.FindEntity(id)); }
 
   void SetFrame(std::int32_t frame) override {
     if (FrameAnimation* a = Find(facade_, id_)) a->SetFrameAt(frame);

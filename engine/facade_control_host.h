@@ -36,8 +36,8 @@ class FacadeControlHost : public ControlHost {
   std::int32_t ViewHeight() override;
 
   // The facade's own animation and show services.
-  std::uint32_t FadeEntity(Entity* entity, double step, double target, std::uint32_t awaitedEvent,
-                           std::uint32_t code, void* data, bool deleteAfter, std::uint32_t messageTarget) override;
+  std::uint32_t FadeEntity(Entity* entity, double step, double target, std::uint32_t awaitedEvent, std::uint32_t code,
+                           void* data, bool deleteAfter, std::uint32_t messageTarget) override;
   std::uint32_t PauseApply(std::uint32_t applyId, std::uint32_t key) override;
   void StopEntityApplies(std::uint32_t entityId, std::int32_t level, int mode) override;
   std::uint32_t NewEventId() override;

@@ -147,8 +147,8 @@ int CZovuVozi::DrawTextOnPlane(std::uint32_t planeId, int x, int y, const char* 
 }
 
 int CZovuVozi::DrawImageOnPlaneBox(std::uint32_t planeId, int left, int top, int width, int height,
-                                   std::uint32_t imageId, int sourceX, int sourceY, int sourceWidth,
-                                   int sourceHeight, double angle, double alpha, std::uint32_t colourKey) {
+                                   std::uint32_t imageId, int sourceX, int sourceY, int sourceWidth, int sourceHeight,
+                                   double angle, double alpha, std::uint32_t colourKey) {
   Plane* plane = Plane::Of(kernel_.FindEntity(planeId));
   if (!plane) {
     kernel_.Log().WriteText("画平面错误,目标不存在!");
@@ -159,23 +159,23 @@ int CZovuVozi::DrawImageOnPlaneBox(std::uint32_t planeId, int left, int top, int
 }
 
 int CZovuVozi::DrawImageOnPlane(std::uint32_t planeId, int x, int y, int width, int height, std::uint32_t imageId,
-                                int sourceX, int sourceY, int sourceWidth, int sourceHeight, double angle,
-                                double alpha, std::uint32_t colourKey) {
+                                int sourceX, int sourceY, int sourceWidth, int sourceHeight, double angle, double alpha,
+                                std::uint32_t colourKey) {
   if (width == 0) width = sourceWidth;
   if (height == 0) height = sourceHeight;
   const int left = static_cast<int>(x - (std::int64_t{width} + 1) / 2);
   const int top = static_cast<int>(y - (std::int64_t{height} + 1) / 2);
-  return DrawImageOnPlaneBox(planeId, left, top, width, height, imageId, sourceX, sourceY, sourceWidth,
-                             sourceHeight, angle, alpha, colourKey);
+  return DrawImageOnPlaneBox(planeId, left, top, width, height, imageId, sourceX, sourceY, sourceWidth, sourceHeight,
+                             angle, alpha, colourKey);
 }
 
-int CZovuVozi::DrawImageOnPlaneAt(std::uint32_t planeId, int x, int y, int width, int height,
-                                  std::uint32_t imageId, int sourceX, int sourceY, int sourceWidth,
-                                  int sourceHeight, double angle, double alpha, std::uint32_t colourKey) {
+int CZovuVozi::DrawImageOnPlaneAt(std::uint32_t planeId, int x, int y, int width, int height, std::uint32_t imageId,
+                                  int sourceX, int sourceY, int sourceWidth, int sourceHeight, double angle,
+                                  double alpha, std::uint32_t colourKey) {
   if (width == 0) width = sourceWidth;
   if (height == 0) height = sourceHeight;
-  return DrawImageOnPlaneBox(planeId, x, y, width, height, imageId, sourceX, sourceY, sourceWidth, sourceHeight,
-                             angle, alpha, colourKey);
+  return DrawImageOnPlaneBox(planeId, x, y, width, height, imageId, sourceX, sourceY, sourceWidth, sourceHeight, angle,
+                             alpha, colourKey);
 }
 
 }  // namespace engine

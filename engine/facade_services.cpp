@@ -14,9 +14,7 @@
 
 namespace engine {
 
-ResourceManager& CZovuVozi::GetResourceManager() {
-  return resources_ ? *resources_ : engine::GetResourceManager();
-}
+ResourceManager& CZovuVozi::GetResourceManager() { return resources_ ? *resources_ : engine::GetResourceManager(); }
 
 void* CZovuVozi::NewMemBlock(std::size_t size, void (*release)(void*), int) {
   return GetResourceManager().NewMemRes(size, release);
@@ -60,8 +58,8 @@ BUTTONFRAME* CZovuVozi::CreateButtonFrame(std::int32_t places, const ImageRegion
 }
 
 Entity* CZovuVozi::CreateParticleEmitter(int layer, int x, int y, std::uint32_t imageId, int sourceX, int sourceY,
-                                         int width, int height, int, ParticleFactoryFn factory,
-                                         ParticleUpdateFn update, const char*) {
+                                         int width, int height, int, ParticleFactoryFn factory, ParticleUpdateFn update,
+                                         const char*) {
   Entity* entity = NewKindEntity(KIND_PARTICLE_EMITTER, x, y, width, height);
   if (!entity) return nullptr;
   auto* emitter = new ParticleEmitter(*entity, canvas_->Images(), kernel_.Clock());
@@ -71,8 +69,7 @@ Entity* CZovuVozi::CreateParticleEmitter(int layer, int x, int y, std::uint32_t 
   return Place(entity, layer);
 }
 
-Entity* CZovuVozi::CreatePlane(int layer, int x, int y, int width, int height, std::uint32_t background,
-                               const char*) {
+Entity* CZovuVozi::CreatePlane(int layer, int x, int y, int width, int height, std::uint32_t background, const char*) {
   Entity* entity = NewKindEntity(KIND_PLANE, x, y, width, height);
   if (!entity) return nullptr;
   auto* plane = new Plane(*entity, canvas_->Images());
@@ -87,8 +84,8 @@ Entity* CZovuVozi::CreatePlane(int layer, int x, int y, int width, int height, s
 }
 
 Entity* CZovuVozi::CreateTrackEntity(int layer, int x, int y, TrackSegment* track, const char*) {
-  Entity* entity = NewKindEntity(KIND_KEYFRAME_TRACK, x, y, track ? track->sourceWidth : 0,
-                                 track ? track->sourceHeight : 0);
+  Entity* entity =
+      NewKindEntity(KIND_KEYFRAME_TRACK, x, y, track ? track->sourceWidth : 0, track ? track->sourceHeight : 0);
   if (!entity) return nullptr;
   auto* kind = new KeyframeTrack();
   kind->Setup(track, 1.0, 20);

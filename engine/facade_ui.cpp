@@ -28,14 +28,24 @@ int CZovuVozi::HandleReaction(std::uint32_t slot, const void* inputState) {
   Entity* entity = record ? record->BoundEntity() : nullptr;
   if (!entity) return 1;
   switch (slot) {
-    case 2: case 5: entity->SetAlpha(1.0); break;
-    case 3: entity->SetAlpha(0.8); break;
-    case 4: entity->SetAlpha(0.3); break;
+    case 2:
+    case 5:
+      entity->SetAlpha(1.0);
+      break;
+    case 3:
+      entity->SetAlpha(0.8);
+      break;
+    case 4:
+      entity->SetAlpha(0.3);
+      break;
     case 8:
       if (const EngineMessage* click = record->GetEvent(25)) kernel_.PostMessageRecord(*click, 0);
       break;
-    case 10: entity->MoveBy(state.dx, state.dy); break;
-    default: break;
+    case 10:
+      entity->MoveBy(state.dx, state.dy);
+      break;
+    default:
+      break;
   }
   // The click may have deleted the control and its entity.
   if (Entity* still = kernel_.FindEntity(entity->GetId())) still->Commit();
@@ -65,7 +75,8 @@ int CZovuVozi::ResetButtonFrame(void* frame) {
 int CZovuVozi::HandleUiMessage(const EngineMessage& m) {
   if (m.code >= EM_REACT_BASE && m.code <= EM_REACT_LAST) return HandleReaction(m.code - EM_REACT_BASE, m.data);
   switch (m.code) {
-    case EM_RESET_BUTTONS: return ResetButtonFrame(m.data);
+    case EM_RESET_BUTTONS:
+      return ResetButtonFrame(m.data);
     case EM_DRAG_TO_POINTER: {
       PointerState state;
       ControlRecord* record = ReadState(m.data, state) ? kernel_.FindControl(state.control) : nullptr;
@@ -76,15 +87,20 @@ int CZovuVozi::HandleUiMessage(const EngineMessage& m) {
       }
       return 1;
     }
-    case EM_POINTER_RECHECK: Recheck(); return 0;
+    case EM_POINTER_RECHECK:
+      Recheck();
+      return 0;
     case EM_SET_CURSOR:
       if (m.data) SetCursorById(static_cast<const char*>(m.data));
       return 0;
-    case EM_EDGE_SCROLL: EdgeScroll(m.data); return 1;
+    case EM_EDGE_SCROLL:
+      EdgeScroll(m.data);
+      return 1;
     case EM_POPUP_TEXT:
       if (m.data) ShowTextPopup(static_cast<const char*>(m.data));
       return 1;
-    default: return 1;
+    default:
+      return 1;
   }
 }
 

@@ -36,8 +36,14 @@ void GameKernel::Clear() {
 namespace {
 bool IsKnownKind(std::uint32_t kind) {
   switch (kind) {
-    case KIND_PLAIN: case BIT_SINGLE: case KIND_KEYFRAME_TRACK: case KIND_POINT_SET:
-    case KIND_RECT_LIST: case KIND_MIRROR: case KIND_PLANE: case KIND_PARTICLE_EMITTER:
+    case KIND_PLAIN:
+    case BIT_SINGLE:
+    case KIND_KEYFRAME_TRACK:
+    case KIND_POINT_SET:
+    case KIND_RECT_LIST:
+    case KIND_MIRROR:
+    case KIND_PLANE:
+    case KIND_PARTICLE_EMITTER:
       return true;
     default:
       return false;
@@ -45,9 +51,8 @@ bool IsKnownKind(std::uint32_t kind) {
 }
 }  // namespace
 
-Entity* GameKernel::CreateEntity(std::uint32_t kind, std::int32_t x, std::int32_t y,
-                                 std::int32_t width, std::int32_t height, double angle,
-                                 std::int32_t z, int visible, double alpha) {
+Entity* GameKernel::CreateEntity(std::uint32_t kind, std::int32_t x, std::int32_t y, std::int32_t width,
+                                 std::int32_t height, double angle, std::int32_t z, int visible, double alpha) {
   if (!IsKnownKind(kind)) return nullptr;
   std::uint32_t id = NewEntityId();
   Entity& entity = entities_[id];
@@ -95,8 +100,7 @@ void GameKernel::DestroyEntity(Entity* entity) {
   entities_.erase(id);
 }
 
-std::uint32_t GameKernel::AttachChildById(std::uint32_t parentId, std::uint32_t childId,
-                                          std::uint32_t flags) {
+std::uint32_t GameKernel::AttachChildById(std::uint32_t parentId, std::uint32_t childId, std::uint32_t flags) {
   Entity* parent = FindEntity(parentId);
   if (!parent) {
     log_.WriteText("添加子实体错误，父体不存在");
@@ -188,9 +192,7 @@ int GameKernel::BindControl(ControlRecord* record, Entity* entity, std::uint32_t
   return 1;
 }
 
-int GameKernel::UnbindControl(std::uint32_t controlId) {
-  return UnbindControlRecord(FindControl(controlId));
-}
+int GameKernel::UnbindControl(std::uint32_t controlId) { return UnbindControlRecord(FindControl(controlId)); }
 
 int GameKernel::UnbindControlRecord(ControlRecord* record) {
   if (!record) {
@@ -270,8 +272,7 @@ void GameKernel::CaptureOn(std::uint32_t controlId) {
   ControlRecord* record = FindControl(controlId);
   Entity* entity = record ? record->BoundEntity() : nullptr;
   if (!entity || entity->GetLayer() != kCaptureLayer || !canvas_) return;
-  if (ControlRecord* holder = FindControl(GetCaptureControl()))
-    holder->SendToLogic(EM_CAPTURE_LOST, nullptr);
+  if (ControlRecord* holder = FindControl(GetCaptureControl())) holder->SendToLogic(EM_CAPTURE_LOST, nullptr);
   canvas_->SetCapture(entity->GetNode());
   if ((record = FindControl(controlId))) record->SendToLogic(EM_CAPTURE_GAINED, nullptr);
 }
@@ -282,8 +283,7 @@ void GameKernel::CaptureOff(std::uint32_t controlId) {
   if (!entity || entity->GetLayer() != kCaptureLayer || !canvas_) return;
   canvas_->ReleaseCapture(entity->GetNode());
   record->SendToLogic(EM_CAPTURE_LOST, nullptr);
-  if (ControlRecord* holder = FindControl(GetCaptureControl()))
-    holder->SendToLogic(EM_CAPTURE_GAINED, nullptr);
+  if (ControlRecord* holder = FindControl(GetCaptureControl())) holder->SendToLogic(EM_CAPTURE_GAINED, nullptr);
 }
 
 std::uint32_t GameKernel::GetCaptureControl() {
@@ -358,8 +358,7 @@ int GameKernel::DeliverNow(const EngineMessage& message, bool borrowed) {
   ControlRecord* record = FindControl(message.target);
   if (!record) return 0;
   EngineMessage copy = message;
-  if (record->logic && record->logic->OnMessage(&copy) && message.data && !borrowed)
-    FreeDeliveredData(message.data);
+  if (record->logic && record->logic->OnMessage(&copy) && message.data && !borrowed) FreeDeliveredData(message.data);
   return 1;
 }
 

@@ -52,8 +52,8 @@ class GameKernel {
   GameLog& Log() const { return log_; }
 
   // Entities.
-  Entity* CreateEntity(std::uint32_t kind, std::int32_t x, std::int32_t y, std::int32_t width,
-                       std::int32_t height, double angle, std::int32_t z, int visible, double alpha);
+  Entity* CreateEntity(std::uint32_t kind, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                       double angle, std::int32_t z, int visible, double alpha);
   Entity* FindEntity(std::uint32_t id);
   // The release callback that entities of a kind get at creation (the kinds install
   // their own; the default frees owned kind data with FreeMessageData).
@@ -123,12 +123,10 @@ class GameKernel {
   std::uint32_t Now() const { return now_; }
 
   // Applies and Events (game_kernel_apply.cpp).
-  std::uint32_t CreateApply(std::uint32_t entityId, const ApplyParams& params, StepFn step,
-                            std::uint32_t awaitedEvent, std::uint32_t flags, std::uint32_t wakeKey,
-                            std::int32_t priority);
-  std::uint32_t SubmitApply(std::uint32_t entityId, const ApplyParams* params, StepFn step,
-                            std::uint32_t awaitedEvent, std::uint32_t flags, std::uint32_t wakeKey,
-                            std::int32_t priority);
+  std::uint32_t CreateApply(std::uint32_t entityId, const ApplyParams& params, StepFn step, std::uint32_t awaitedEvent,
+                            std::uint32_t flags, std::uint32_t wakeKey, std::int32_t priority);
+  std::uint32_t SubmitApply(std::uint32_t entityId, const ApplyParams* params, StepFn step, std::uint32_t awaitedEvent,
+                            std::uint32_t flags, std::uint32_t wakeKey, std::int32_t priority);
   void QueueCommand(const ApplyRecord& command);
   bool HasWork() const { return !active_.empty() || !pending_.empty(); }
   bool IsEntityAnimating(std::uint32_t entityId) const;
@@ -172,9 +170,8 @@ class GameKernel {
   int DeliverNow(const EngineMessage& message, bool borrowed = false);
 
   // Apply internals.
-  std::uint32_t AddPending(std::uint32_t entityId, const ApplyParams& params, StepFn step,
-                           std::uint32_t awaitedEvent, std::uint32_t flags, std::uint32_t wakeKey,
-                           std::int32_t priority);
+  std::uint32_t AddPending(std::uint32_t entityId, const ApplyParams& params, StepFn step, std::uint32_t awaitedEvent,
+                           std::uint32_t flags, std::uint32_t wakeKey, std::int32_t priority);
   void Activate();
   void ActivateRecord(ApplyRecord record);
   void RunCommand(const ApplyRecord& command);

@@ -8,8 +8,8 @@
 
 namespace engine {
 
-ApplyParams InitApplyParams(const EngineClock& clock, std::uint32_t interval, std::uint32_t code,
-                            void* data, std::uint32_t target, const std::int32_t* further) {
+ApplyParams InitApplyParams(const EngineClock& clock, std::uint32_t interval, std::uint32_t code, void* data,
+                            std::uint32_t target, const std::int32_t* further) {
   ApplyParams p;
   p.lastStepTime = p.startTime = clock.GetLastTime();
   p.interval = interval;
@@ -29,8 +29,8 @@ std::uint32_t GameKernel::NewEventId() {
 }
 
 std::uint32_t GameKernel::AddPending(std::uint32_t entityId, const ApplyParams& params, StepFn step,
-                                     std::uint32_t awaitedEvent, std::uint32_t flags,
-                                     std::uint32_t wakeKey, std::int32_t priority) {
+                                     std::uint32_t awaitedEvent, std::uint32_t flags, std::uint32_t wakeKey,
+                                     std::int32_t priority) {
   if (entityId) {
     Entity* entity = FindEntity(entityId);
     if (!entity || !entity->IsPlaced()) return 0;
@@ -49,14 +49,14 @@ std::uint32_t GameKernel::AddPending(std::uint32_t entityId, const ApplyParams& 
 }
 
 std::uint32_t GameKernel::CreateApply(std::uint32_t entityId, const ApplyParams& params, StepFn step,
-                                      std::uint32_t awaitedEvent, std::uint32_t flags,
-                                      std::uint32_t wakeKey, std::int32_t priority) {
+                                      std::uint32_t awaitedEvent, std::uint32_t flags, std::uint32_t wakeKey,
+                                      std::int32_t priority) {
   return AddPending(entityId, params, step, awaitedEvent, flags, wakeKey, priority);
 }
 
 std::uint32_t GameKernel::SubmitApply(std::uint32_t entityId, const ApplyParams* params, StepFn step,
-                                      std::uint32_t awaitedEvent, std::uint32_t flags,
-                                      std::uint32_t wakeKey, std::int32_t priority) {
+                                      std::uint32_t awaitedEvent, std::uint32_t flags, std::uint32_t wakeKey,
+                                      std::int32_t priority) {
   if (!params || awaitedEvent > eventCounter_) return 0;
   return AddPending(entityId, *params, step, awaitedEvent, flags, wakeKey, priority);
 }
@@ -77,15 +77,13 @@ ApplyRecord* GameKernel::FindActive(std::uint32_t applyId) {
 }
 
 bool GameKernel::IsEntityAnimating(std::uint32_t entityId) const {
-  return std::any_of(active_.begin(), active_.end(), [&](const ApplyRecord& r) {
-    return !r.removed && r.entityId && r.entityId == entityId;
-  });
+  return std::any_of(active_.begin(), active_.end(),
+                     [&](const ApplyRecord& r) { return !r.removed && r.entityId && r.entityId == entityId; });
 }
 
 bool GameKernel::IsEventPending(std::uint32_t eventId) const {
-  return std::any_of(active_.begin(), active_.end(), [&](const ApplyRecord& r) {
-    return !r.removed && r.awaitedEvent == eventId;
-  });
+  return std::any_of(active_.begin(), active_.end(),
+                     [&](const ApplyRecord& r) { return !r.removed && r.awaitedEvent == eventId; });
 }
 
 std::uint32_t GameKernel::SuspendApply(std::uint32_t applyId, std::uint32_t key) {
@@ -254,7 +252,9 @@ void GameKernel::RunCommand(const ApplyRecord& c) {
       currentEvent_ = s;
       break;
     }
-    case CMD_START_EVENT: StartEvent(eventB); break;
+    case CMD_START_EVENT:
+      StartEvent(eventB);
+      break;
     case CMD_WAKE_CHAIN:
       for (ApplyRecord& r : active_) {
         if (r.removed || !r.id || r.awaitedEvent != eventA || !(r.flags & APPLY_CHAIN_HEAD)) continue;
@@ -262,17 +262,26 @@ void GameKernel::RunCommand(const ApplyRecord& c) {
         break;
       }
       break;
-    case CMD_RESUME_ENTITY: ResumeEntityApplies(target); break;
+    case CMD_RESUME_ENTITY:
+      ResumeEntityApplies(target);
+      break;
     case CMD_CANCEL:
       if (target)
         CancelApply(target, level, mode);
       else if (eventA)
         CancelEventApplies(eventA, level, mode);
       break;
-    case CMD_CANCEL_ENTITY: CancelEntityApplies(target, level, mode); break;
-    case CMD_SUSPEND_ENTITY: SuspendEntityApplies(target, key); break;
-    case CMD_SUSPEND_APPLY: SuspendApply(target, key); break;
-    default: break;
+    case CMD_CANCEL_ENTITY:
+      CancelEntityApplies(target, level, mode);
+      break;
+    case CMD_SUSPEND_ENTITY:
+      SuspendEntityApplies(target, key);
+      break;
+    case CMD_SUSPEND_APPLY:
+      SuspendApply(target, key);
+      break;
+    default:
+      break;
   }
 }
 
@@ -381,8 +390,7 @@ void GameKernel::StepRecord(std::size_t i) {
     FinishApply(i, true, true);
     return;
   }
-  if (!IsStepDue(active_[i].params.lastStepTime, active_[i].params.interval, now_, clock_.GetMode()))
-    return;
+  if (!IsStepDue(active_[i].params.lastStepTime, active_[i].params.interval, now_, clock_.GetMode())) return;
   std::uint32_t id = active_[i].id;
   // The list only grows at activation, so the record stays in place during the callback.
   int done = active_[i].step ? active_[i].step(entity, &active_[i].params, this, now_) : 1;
@@ -391,8 +399,7 @@ void GameKernel::StepRecord(std::size_t i) {
 }
 
 void GameKernel::Compact() {
-  active_.erase(std::remove_if(active_.begin(), active_.end(),
-                               [](const ApplyRecord& r) { return r.removed; }),
+  active_.erase(std::remove_if(active_.begin(), active_.end(), [](const ApplyRecord& r) { return r.removed; }),
                 active_.end());
 }
 

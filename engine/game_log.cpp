@@ -55,8 +55,8 @@ std::string GameLogFileName(const LocalTime& t) {
 
 std::string FormatGameLogLine(const LocalTime& t, const std::string& text) {
   char stamp[64];
-  std::snprintf(stamp, sizeof stamp, "%02d/%02d/%02d     %02d:%02d:%02d      ", t.year, t.month,
-                t.day, t.hour, t.minute, t.second);
+  std::snprintf(stamp, sizeof stamp, "%02d/%02d/%02d     %02d:%02d:%02d      ", t.year, t.month, t.day, t.hour,
+                t.minute, t.second);
   return stamp + text + "\r\n";
 }
 
@@ -78,8 +78,7 @@ void GameLog::WriteV(const char* format, va_list args) {
   std::vector<char> buffer(kLogTextBytes);
   int n = std::vsnprintf(buffer.data(), buffer.size(), format, args);
   if (n < 0) return;
-  std::string text(buffer.data(), std::min<std::size_t>(static_cast<std::size_t>(n),
-                                                        kLogTextBytes - 1));
+  std::string text(buffer.data(), std::min<std::size_t>(static_cast<std::size_t>(n), kLogTextBytes - 1));
   WriteText(text);
 }
 

@@ -30,7 +30,6 @@ class LogFileAppender {
 LocalTimeSource& SystemLocalTime();
 LogFileAppender& StdioAppender();
 
-
 // "Game%d%02d%02d.log"
 std::string GameLogFileName(const LocalTime& t);
 // "%02d/%02d/%02d     %02d:%02d:%02d      %s\r\n" (four-digit year first)

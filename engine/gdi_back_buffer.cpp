@@ -86,8 +86,8 @@ void GdiBackBuffer::WriteTo(HDC dc, const Surface& s, int bitsPerPixel) {
     }
     bits = packed_.data();
   }
-  SetDIBitsToDevice(dc, 0, 0, s.width, s.height, 0, 0, 0, s.height, bits,
-                    reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS);
+  SetDIBitsToDevice(dc, 0, 0, s.width, s.height, 0, 0, 0, s.height, bits, reinterpret_cast<const BITMAPINFO*>(&info),
+                    DIB_RGB_COLORS);
 }
 
 void GdiBackBuffer::WriteBack(const Surface& surface, int bitsPerPixel) { WriteTo(dc_, surface, bitsPerPixel); }

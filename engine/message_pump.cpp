@@ -55,17 +55,19 @@ int MessagePump::DebugPointer(const EngineMessage& message) {
 
 int MessagePump::HandleEngineMessage(const EngineMessage& m) {
   const std::uint32_t code = m.code;
-  if ((code >= EM_REACT_BASE && code <= EM_REACT_LAST) || code == EM_RESET_BUTTONS ||
-      code == EM_DRAG_TO_POINTER || code == EM_POINTER_RECHECK || code == EM_SET_CURSOR ||
-      code == EM_EDGE_SCROLL || code == EM_POPUP_TEXT) {
+  if ((code >= EM_REACT_BASE && code <= EM_REACT_LAST) || code == EM_RESET_BUTTONS || code == EM_DRAG_TO_POINTER ||
+      code == EM_POINTER_RECHECK || code == EM_SET_CURSOR || code == EM_EDGE_SCROLL || code == EM_POPUP_TEXT) {
     if (ui_) return ui_->HandleUiMessage(m);
     // Without the handlers the data is still released as the handlers would release it.
     return code == EM_RESET_BUTTONS || code == EM_POINTER_RECHECK || code == EM_SET_CURSOR ? 0 : 1;
   }
   switch (code) {
-    case EM_DEBUG_POINTER: return DebugPointer(m);
-    case EM_SHOW_TIP: return scene_.ShowTip(static_cast<const char*>(m.data));
-    case EM_HIDE_TIP: return scene_.HideTip();
+    case EM_DEBUG_POINTER:
+      return DebugPointer(m);
+    case EM_SHOW_TIP:
+      return scene_.ShowTip(static_cast<const char*>(m.data));
+    case EM_HIDE_TIP:
+      return scene_.HideTip();
     case EM_DESTROY_OBJECT:
       // Only an object the kernel still knows: a stale pointer is never followed.
       if (auto* object = kernel_.FindLiveObject(m.data)) {
@@ -78,7 +80,10 @@ int MessagePump::HandleEngineMessage(const EngineMessage& m) {
     case EM_DELETE_CONTROL:
       if (std::uint32_t id = kernel_.ControlIdOf(m.data)) kernel_.DeleteControl(id);
       return 0;
-    case 66: case 68: case 81: case 87:
+    case 66:
+    case 68:
+    case 81:
+    case 87:
       return 0;
     default:
       if (traceOn_) kernel_.Log().Write("警告：一个未响应的系统回调命令:%u", static_cast<unsigned>(code));

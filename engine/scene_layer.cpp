@@ -20,9 +20,7 @@ std::int32_t Sat(std::int64_t v) {
 }
 
 // z - 1 with wrap-around: the floor of a capture is compared unsigned.
-std::int32_t FloorBelow(std::int32_t z) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(z) - 1u);
-}
+std::int32_t FloorBelow(std::int32_t z) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(z) - 1u); }
 
 }  // namespace
 
@@ -155,7 +153,8 @@ void SceneLayer::SetView(const ViewportRecord& v) {
   view_.width = v.width;
   view_.height = v.height;
   const double hw = v.halfWidth, hh = v.halfHeight;
-  view_.radius = (v.halfWidth > 0 && v.halfHeight > 0) ? static_cast<std::int32_t>(std::sqrt(hw * hw + hh * hh) + 0.5) : 0;
+  view_.radius =
+      (v.halfWidth > 0 && v.halfHeight > 0) ? static_cast<std::int32_t>(std::sqrt(hw * hw + hh * hh) + 0.5) : 0;
   SetViewCenter(v);
 }
 

@@ -26,8 +26,8 @@ struct ViewportRecord {
 struct LayerEntry {
   std::uint32_t layerId = 0;
   std::uint32_t entityId = 0;
-  EntityGeometry snapshot;               // as at the last add or geometry update
-  EntityGeometry* geometry = nullptr;    // the entity's live block (not owned)
+  EntityGeometry snapshot;             // as at the last add or geometry update
+  EntityGeometry* geometry = nullptr;  // the entity's live block (not owned)
   int shown = 0;
   int inView = 0;
   int redraw = 0;  // draw in the next frame whatever the dirty areas

@@ -14,8 +14,8 @@ namespace layer_rules {
 namespace {
 
 std::int32_t Sat(std::int64_t v) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 std::int64_t Half(std::int32_t size) { return (std::int64_t{size} + 1) / 2; }
@@ -25,7 +25,9 @@ std::int32_t RadiusOf(EntityGeometry& g) {
   return g.radius;
 }
 
-bool Contains(const ClipRect& r, double x, double y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+bool Contains(const ClipRect& r, double x, double y) {
+  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
 
 ClipRect Intersection(const ClipRect& a, const ClipRect& b) {
   return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};

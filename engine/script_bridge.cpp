@@ -90,8 +90,10 @@ class ScriptBridge::EntityView : public ScriptEntity, public ScriptPlane, public
     e_->Commit();
   }
   void SetBackColor(std::uint32_t colour) override {
-    if (Plane* plane = Plane::Of(e_)) plane->SetBackColor(colour);
-    else if (FrameAnimation* animation = FrameAnimation::Of(e_)) animation->SetBackColor(colour);
+    if (Plane* plane = Plane::Of(e_))
+      plane->SetBackColor(colour);
+    else if (FrameAnimation* animation = FrameAnimation::Of(e_))
+      animation->SetBackColor(colour);
     e_->Commit();
   }
   void SetBlitColorKey(std::uint32_t colour) override {

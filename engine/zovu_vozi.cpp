@@ -15,8 +15,13 @@ namespace engine {
 
 CZovuVozi::CZovuVozi(std::unique_ptr<Canvas> canvas, std::unique_ptr<FrameBuffers> buffers, EngineClock& clock,
                      GameLog& log)
-    : canvas_(canvas.get()), kernel_(std::move(canvas), clock, log), pump_(kernel_, *this), buffers_(std::move(buffers)),
-      log_(log), hitTest_(*canvas_), ownControlHost_(std::make_unique<FacadeControlHost>(*this)),
+    : canvas_(canvas.get()),
+      kernel_(std::move(canvas), clock, log),
+      pump_(kernel_, *this),
+      buffers_(std::move(buffers)),
+      log_(log),
+      hitTest_(*canvas_),
+      ownControlHost_(std::make_unique<FacadeControlHost>(*this)),
       controlHost_(ownControlHost_.get()) {
   pump_.SetUiHandlers(this);
   InstallKindReleases(kernel_);
@@ -127,7 +132,8 @@ void CZovuVozi::InitZovuVozi() {
 void CZovuVozi::InstallDefaultServices() {
   if (!text_) text_ = &GetResourceManager().GetTextRenderer();
   if (!HasTextRendererFactory()) SetTextRendererFactory(NewRichTextRenderer);
-  if (!kernel_.GetSound()) kernel_.SetSoundPort(std::make_unique<SoundPlayer>(ProcessSoundSystem(), GetResourceManager()));
+  if (!kernel_.GetSound())
+    kernel_.SetSoundPort(std::make_unique<SoundPlayer>(ProcessSoundSystem(), GetResourceManager()));
 }
 
 void CZovuVozi::SetFrameInterval(std::uint32_t ms) {
@@ -247,9 +253,9 @@ void CZovuVozi::OnMouseWheel(std::uint32_t flags, int delta, int x, int y) {
   if (initialised_ && input_) input_->OnMouseWheel(x, y, delta, flags);
 }
 
-#define MJ_ROUTE_BUTTON(Name)                                   \
-  void CZovuVozi::Name(std::uint32_t flags, int x, int y) {     \
-    if (initialised_ && input_) input_->Name(x, y, flags);      \
+#define MJ_ROUTE_BUTTON(Name)                               \
+  void CZovuVozi::Name(std::uint32_t flags, int x, int y) { \
+    if (initialised_ && input_) input_->Name(x, y, flags);  \
   }
 MJ_ROUTE_BUTTON(OnMButtonUp)
 MJ_ROUTE_BUTTON(OnMButtonDown)

@@ -78,7 +78,6 @@ struct ImageRegionList {
 // The regions of a list in order; none for a null list.
 std::vector<ImageRegion> RegionsOf(const ImageRegionList* list);
 
-
 // The canvas's hit test for the input control.
 class CanvasPointerHitTest : public PointerHitTest {
  public:
@@ -207,7 +206,10 @@ class CZovuVozi : public CoreObject,
   std::int32_t GetAverageFrameTime() const { return averageFrameTime_; }
   void SetHost(EngineHost* host) { host_ = host; }
   void SetWindowOrigin(int x, int y) { originX_ = x, originY_ = y; }
-  void SetLogOn(bool on) { logOn_ = on; pump_.SetTraceOn(on); }
+  void SetLogOn(bool on) {
+    logOn_ = on;
+    pump_.SetTraceOn(on);
+  }
   void SetOverlays(bool fps, bool outlines) { fpsOverlay_ = fps, outlineOverlay_ = outlines; }
   FacadeSettings& Settings() { return settings_; }
   bool IsInitialised() const { return initialised_; }
@@ -237,15 +239,14 @@ class CZovuVozi : public CoreObject,
   Entity* CreateImageEntity(int layer, int x, int y, std::uint32_t imageId, int sourceX, int sourceY, int width,
                             int height, const char* name, std::uint32_t backColour);
   // The same for a region (sizes of 0 or less from the image); the name is not used.
-  Entity* CreateImageEntityEx(int layer, int x, int y, ImageRegion region, const char* name,
-                              std::uint32_t backColour);
+  Entity* CreateImageEntityEx(int layer, int x, int y, ImageRegion region, const char* name, std::uint32_t backColour);
   // A BUTTONFRAME of `places` button places drawn over the list's pieces (left end, right
   // end, middle piece), registered with the kernel on a control of its own that is bound
   // to the frame's entity; the kernel owns it. Null without the control host.
   BUTTONFRAME* CreateButtonFrame(std::int32_t places, const ImageRegionList* regions);
-  Entity* CreateParticleEmitter(int layer, int x, int y, std::uint32_t imageId, int sourceX, int sourceY,
-                                int width, int height, int ignored, ParticleFactoryFn factory,
-                                ParticleUpdateFn update, const char* name);
+  Entity* CreateParticleEmitter(int layer, int x, int y, std::uint32_t imageId, int sourceX, int sourceY, int width,
+                                int height, int ignored, ParticleFactoryFn factory, ParticleUpdateFn update,
+                                const char* name);
   Entity* CreatePlane(int layer, int x, int y, int width, int height, std::uint32_t background, const char* name);
   Entity* CreateTrackEntity(int layer, int x, int y, TrackSegment* track, const char* name);
 
@@ -298,9 +299,9 @@ class CZovuVozi : public CoreObject,
                                   std::uint32_t code, void* data, std::uint32_t target);
   std::uint32_t FadeEntity(Entity* entity, double step, double targetAlpha, std::uint32_t awaited, int interval,
                            std::uint32_t code, void* data, int deleteAtEnd, std::uint32_t target);
-  std::uint32_t ResizeEntityAnimated(Entity* entity, int startWidth, int startHeight, int targetWidth,
-                                     int targetHeight, int widthStep, int heightStep, std::uint32_t awaited,
-                                     int interval, std::uint32_t code, void* data, std::uint32_t target);
+  std::uint32_t ResizeEntityAnimated(Entity* entity, int startWidth, int startHeight, int targetWidth, int targetHeight,
+                                     int widthStep, int heightStep, std::uint32_t awaited, int interval,
+                                     std::uint32_t code, void* data, std::uint32_t target);
   std::uint32_t PlayFrameAnimation(Entity* entity, int mode, int countOrTime, int startFrame, std::uint32_t awaited,
                                    std::uint32_t code, void* data, std::uint32_t target);
   std::uint32_t RunParticleEmitter(Entity* emitter, std::uint32_t awaited, std::uint32_t code, void* data,
@@ -356,11 +357,11 @@ class CZovuVozi : public CoreObject,
 
   // Planes: 999999, or 0 when refused.
   int DrawTextOnPlane(std::uint32_t planeId, int x, int y, const char* text, TextRenderer* renderer);
-  int DrawImageOnPlane(std::uint32_t planeId, int x, int y, int width, int height, std::uint32_t imageId,
-                       int sourceX, int sourceY, int sourceWidth, int sourceHeight, double angle, double alpha,
+  int DrawImageOnPlane(std::uint32_t planeId, int x, int y, int width, int height, std::uint32_t imageId, int sourceX,
+                       int sourceY, int sourceWidth, int sourceHeight, double angle, double alpha,
                        std::uint32_t colourKey);
-  int DrawImageOnPlaneAt(std::uint32_t planeId, int x, int y, int width, int height, std::uint32_t imageId,
-                         int sourceX, int sourceY, int sourceWidth, int sourceHeight, double angle, double alpha,
+  int DrawImageOnPlaneAt(std::uint32_t planeId, int x, int y, int width, int height, std::uint32_t imageId, int sourceX,
+                         int sourceY, int sourceWidth, int sourceHeight, double angle, double alpha,
                          std::uint32_t colourKey);
 
   // Viewport.

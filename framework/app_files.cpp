@@ -8,7 +8,9 @@ void SplitVoiceFolders(const std::vector<std::string>& names, std::vector<std::s
                        std::vector<std::string>* second) {
   for (const std::string& name : names) {
     if (name.empty()) continue;
-    if (name[0] == '0') first->push_back(name);
-    else if (name[0] == '1') second->push_back(name);
+    if (name[0] == '0')
+      first->push_back(name);
+    else if (name[0] == '1')
+      second->push_back(name);
   }
 }

@@ -46,9 +46,7 @@ CGameApp::~CGameApp() {
 
 CGameFrameWnd* CGameApp::MainFrame() const { return dynamic_cast<CGameFrameWnd*>(MainWindow()); }
 
-HWND CGameApp::GetLobbyWnd() const {
-  return reinterpret_cast<HWND>(static_cast<uintptr_t>(line_.lobbyWindow));
-}
+HWND CGameApp::GetLobbyWnd() const { return reinterpret_cast<HWND>(static_cast<uintptr_t>(line_.lobbyWindow)); }
 
 void CGameApp::ReadKeys() {
   char text[80] = {};
@@ -157,8 +155,7 @@ int CGameApp::ShowWaitBarTextFor(const char* text, int seconds) {
   return commThread_ && PostWaitBarText(commThread_->Id(), text, seconds) ? 1 : 0;
 }
 
-int CGameApp::TimedMessageBox(const std::string& text, const char* ok, const char* cancel, int* seconds,
-                              int style) {
+int CGameApp::TimedMessageBox(const std::string& text, const char* ok, const char* cancel, int* seconds, int style) {
   CTimedMsgDlg box(IDD_TIMED_MSG);
   box.caption = GetTitleText().empty() ? name_ : GetTitleText();
   box.text = text;

@@ -28,8 +28,7 @@ void CGameApp::LoadSkin() {
 
 void CGameApp::AppendChat(const std::string& markupLine) {
   CGameFrameWnd* frame = MainFrame();
-  if (HWND chat = frame ? frame->GetChatView() : nullptr)
-    SendWithPointer(chat, WM_CHAT_APPEND, markupLine.c_str());
+  if (HWND chat = frame ? frame->GetChatView() : nullptr) SendWithPointer(chat, WM_CHAT_APPEND, markupLine.c_str());
 }
 
 HWND CGameApp::WaitBarWindow() const { return commThread_ ? commThread_->WaitBarWindow() : nullptr; }

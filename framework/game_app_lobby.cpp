@@ -20,8 +20,8 @@ int CGameApp::RegisterGameWindow(HWND window) {
   const HWND lobby = GetLobbyWnd();
   if (!IsWindow(lobby)) return 0;
   DWORD_PTR answer = 0;
-  return static_cast<int>(SendMessageTimeoutA(lobby, WM_LOBBY_REGISTER, reinterpret_cast<WPARAM>(window),
-                                              line_.table, SMTO_NORMAL, 5000, &answer));
+  return static_cast<int>(SendMessageTimeoutA(lobby, WM_LOBBY_REGISTER, reinterpret_cast<WPARAM>(window), line_.table,
+                                              SMTO_NORMAL, 5000, &answer));
 }
 
 void CGameApp::NotifyLobbyClosed(int32_t value) {
@@ -65,18 +65,24 @@ IChatSink* ChatPane() {
 }  // namespace
 
 void CGameApp::ChatLine(const uint8_t* body) {
-  if (IChatSink* chat = ChatPane()) chat->OnChatLine(body);
-  else KrnLogWrite("chat from %d", KrnLoad32(body));
+  if (IChatSink* chat = ChatPane())
+    chat->OnChatLine(body);
+  else
+    KrnLogWrite("chat from %d", KrnLoad32(body));
 }
 
 void CGameApp::PlayerCalled(const uint8_t* body) {
-  if (IChatSink* chat = ChatPane()) chat->OnPlayerCalled(body);
-  else KrnLogWrite("player %d called", KrnLoad32(body + 16));
+  if (IChatSink* chat = ChatPane())
+    chat->OnPlayerCalled(body);
+  else
+    KrnLogWrite("player %d called", KrnLoad32(body + 16));
 }
 
 void CGameApp::WatcherLeftChat(const UserRecord& record) {
-  if (IChatSink* chat = ChatPane()) chat->OnWatcherLeft(record.userId);
-  else KrnLogWrite("watcher %d left", record.userId);
+  if (IChatSink* chat = ChatPane())
+    chat->OnWatcherLeft(record.userId);
+  else
+    KrnLogWrite("watcher %d left", record.userId);
 }
 
 void CGameApp::PostLobbyNotify(int32_t value) {

@@ -16,8 +16,8 @@ CGameCommThread::~CGameCommThread() = default;
 bool CGameCommThread::InitInstance() {
   const char* cls = ui::Window::RegisterClass("mj.comm.hidden", 0);
   // Style 0, default position and size, no parent: the owner of the wait bar, never shown.
-  if (!cls || !hidden_.Create(0, cls, "", 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
-                              nullptr))
+  if (!cls ||
+      !hidden_.Create(0, cls, "", 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr))
     return false;
   waitBar_.reset(new CWaitBarDlg(programIni_));
   waitBar_->CreateModeless(hidden_);
@@ -26,10 +26,18 @@ bool CGameCommThread::InitInstance() {
 
 bool CGameCommThread::OnThreadMessage(UINT msg, WPARAM w, LPARAM l) {
   switch (msg) {
-    case WM_NET_EVENT: OnNetEvent(w, l); return true;
-    case WM_COMM_QUIT: OnQuit(); return true;
-    case WM_COMM_SET_TARGET: OnSetTarget(reinterpret_cast<HWND>(w)); return true;
-    case WM_WAITBAR_TEXT: OnWaitBarText(reinterpret_cast<char*>(w), int(l)); return true;
+    case WM_NET_EVENT:
+      OnNetEvent(w, l);
+      return true;
+    case WM_COMM_QUIT:
+      OnQuit();
+      return true;
+    case WM_COMM_SET_TARGET:
+      OnSetTarget(reinterpret_cast<HWND>(w));
+      return true;
+    case WM_WAITBAR_TEXT:
+      OnWaitBarText(reinterpret_cast<char*>(w), int(l));
+      return true;
   }
   return false;
 }

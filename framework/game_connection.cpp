@@ -17,8 +17,7 @@ int32_t HeaderCode(const KrnMessage& message) { return KrnLoad32(message.header 
 
 }  // namespace
 
-CGameConnection::CGameConnection(IConnectionOwner* owner, const Key128& key, int cipherFlags,
-                                 int compressionFlags)
+CGameConnection::CGameConnection(IConnectionOwner* owner, const Key128& key, int cipherFlags, int compressionFlags)
     : CKrnSocket(nullptr, 0, cipherFlags, compressionFlags, 1, kKrnMaxChunk), owner_(owner), key_(key) {}
 
 CGameConnection::~CGameConnection() { connector_.Close(); }
@@ -45,13 +44,13 @@ int CGameConnection::Connect(const char* name, const char* host, int port, int* 
   Close();
   int connected;
   if (proxy_.need) {
-    if (!connector_.ConnectAndWait(host, port, proxy_.type, proxy_.host.c_str(), proxy_.port,
-                                   proxy_.user.c_str(), proxy_.password.c_str(), 10, 1)) {
+    if (!connector_.ConnectAndWait(host, port, proxy_.type, proxy_.host.c_str(), proxy_.port, proxy_.user.c_str(),
+                                   proxy_.password.c_str(), 10, 1)) {
       if (proxyFailed) *proxyFailed = 1;
       return 0;
     }
-    connected = Attach(connector_.TakeSocket(), nullptr, ownerThread_, 0, kGameHello, kGameHelloLength,
-                       0, host, port, 10);
+    connected =
+        Attach(connector_.TakeSocket(), nullptr, ownerThread_, 0, kGameHello, kGameHelloLength, 0, host, port, 10);
   } else {
     connected = Open(host, port, 10, nullptr, ownerThread_, 0, kGameHello, kGameHelloLength, 0);
   }
@@ -134,8 +133,8 @@ int CGameConnection::CheckVersion(std::string* text, int* requiredMajor, int* re
   int result = 0, length = 0;
   uint8_t* payload = nullptr;
   const int ok = SendRequest(text, GM_CHECK_VERSION, &length, nullptr, &result, &payload, 1);
-  const VersionDecision d = DecideVersion(ok ? payload : nullptr, ok ? length : 0, owner_->GetVersionMajor(),
-                                          owner_->GetVersionMinor());
+  const VersionDecision d =
+      DecideVersion(ok ? payload : nullptr, ok ? length : 0, owner_->GetVersionMajor(), owner_->GetVersionMinor());
   delete[] payload;
   if (d.setsMajor) *requiredMajor = d.requiredMajor;
   if (d.setsMinor) *requiredMinor = d.requiredMinor;

@@ -40,8 +40,8 @@ class CGameConnection : public CKrnSocket {
   virtual int ReadProxySettings(const char* iniPath);
   // Sends `code` with the body; a synchronous request waits for its reply. On success the
   // reply's payload (heap, new[]) goes to *payload and belongs to the caller.
-  virtual int SendRequest(std::string* text, int code, int* length, const void* body, int* result,
-                          uint8_t** payload, int synchronous);
+  virtual int SendRequest(std::string* text, int code, int* length, const void* body, int* result, uint8_t** payload,
+                          int synchronous);
   virtual int GetReplyTimeout(int code) { return ReplyTimeoutSeconds(code); }
   virtual void GetResultText(std::string* text, int result);
   IConnectionOwner* GetApp() const { return owner_; }

@@ -74,12 +74,23 @@ LRESULT CGameFrameWnd::WindowProc(UINT msg, WPARAM w, LPARAM l) {
     case WM_NET_EVENT:
       OnNetEvent(reinterpret_cast<KrnTransportHeader*>(w), reinterpret_cast<KrnMessage*>(l));
       return 0;
-    case WM_LOGIN_READY: OnLoginReady(); return 0;
-    case WM_ENTER_GAME: return OnEnterGame();
-    case WM_SKIN_MENU: OnSkinMenu(SkinMenuOffset(w, l)); return 0;
-    case WM_SKIN_CHANGE: OnSkinChange(static_cast<int>(w)); return 0;
-    case WM_NOTICE_READY: OnNoticeReady(reinterpret_cast<NoticeDownload*>(w)); return 0;
-    case WM_BROWSER_DONE: GetApp()->OnBrowserDone(w); return 0;
+    case WM_LOGIN_READY:
+      OnLoginReady();
+      return 0;
+    case WM_ENTER_GAME:
+      return OnEnterGame();
+    case WM_SKIN_MENU:
+      OnSkinMenu(SkinMenuOffset(w, l));
+      return 0;
+    case WM_SKIN_CHANGE:
+      OnSkinChange(static_cast<int>(w));
+      return 0;
+    case WM_NOTICE_READY:
+      OnNoticeReady(reinterpret_cast<NoticeDownload*>(w));
+      return 0;
+    case WM_BROWSER_DONE:
+      GetApp()->OnBrowserDone(w);
+      return 0;
   }
   return ui::DocFrame::WindowProc(msg, w, l);
 }
@@ -87,8 +98,7 @@ LRESULT CGameFrameWnd::WindowProc(UINT msg, WPARAM w, LPARAM l) {
 void CGameFrameWnd::OnCopyData(HWND sender, const COPYDATASTRUCT* data) {
   CGameApp* app = GetApp();
   const int kind = static_cast<int>(data->dwData);
-  if (kind != CD_TABLE_ENTRY && kind != CD_WATCHER_JOINED && kind != CD_USER_LEFT && kind != CD_PLAYER_DETAILS)
-    return;
+  if (kind != CD_TABLE_ENTRY && kind != CD_WATCHER_JOINED && kind != CD_USER_LEFT && kind != CD_PLAYER_DETAILS) return;
   if (!IsFromLobbyProcess(sender, app->GetLobbyWnd())) {
     KrnLogWrite("lobby data of kind %d from a window outside the lobby ignored", kind);
     return;
@@ -102,8 +112,10 @@ void CGameFrameWnd::OnLobbyPayload(int kind, const uint8_t* payload, size_t size
   CGameApp* app = GetApp();
   switch (kind) {
     case CD_TABLE_ENTRY:
-      if (app->StoreTableEntry(payload, size)) Post(WM_LOGIN_READY);
-      else KrnLogWrite("table data refused");
+      if (app->StoreTableEntry(payload, size))
+        Post(WM_LOGIN_READY);
+      else
+        KrnLogWrite("table data refused");
       return;
     case CD_WATCHER_JOINED: {
       if (size < sizeof(UserRecord)) return;
@@ -134,8 +146,7 @@ void CGameFrameWnd::OnLobbyPayload(int kind, const uint8_t* payload, size_t size
 
 void CGameFrameWnd::OnUserLeftData(const UserLeftNotice& notice) {
   CGameApp* app = GetApp();
-  if (!lobbyEvents_ || notice.table != app->GetTableNo() ||
-      notice.lobbyWindow != app->CommandLine().lobbyWindow)
+  if (!lobbyEvents_ || notice.table != app->GetTableNo() || notice.lobbyWindow != app->CommandLine().lobbyWindow)
     return;
   if (!app->IsLookOn() && app->GetConnection()) app->GetConnection()->LeaveTable(notice.userId, notice.chair);
   if (CGameTableView* view = GetTableView()) view->OnGameStopped();
@@ -208,8 +219,8 @@ int CGameFrameWnd::ConfirmExit() {
                          "确定", "取消", &seconds, kTimedMsgInfo);
     return 0;
   }
-  return app->TimedMessageBox("游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？", "确定", "取消",
-                              &seconds, kTimedMsgQuestion) != IDCANCEL
+  return app->TimedMessageBox("游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？", "确定", "取消", &seconds,
+                              kTimedMsgQuestion) != IDCANCEL
              ? 1
              : 0;
 }

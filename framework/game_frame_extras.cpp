@@ -16,8 +16,8 @@ namespace {
 bool IsReadableMemory(const void* address, size_t size) {
   MEMORY_BASIC_INFORMATION info{};
   if (!address || VirtualQuery(address, &info, sizeof info) != sizeof info || info.State != MEM_COMMIT) return false;
-  const DWORD readable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
-                         PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+  const DWORD readable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE |
+                         PAGE_EXECUTE_WRITECOPY;
   if (!(info.Protect & readable) || (info.Protect & PAGE_GUARD)) return false;
   const auto end = reinterpret_cast<uintptr_t>(info.BaseAddress) + info.RegionSize;
   return reinterpret_cast<uintptr_t>(address) + size <= end;
@@ -111,8 +111,10 @@ void CGameFrameWnd::OnNoticeReady(NoticeDownload* download) {
 
 // The notice goes into the chat pane; without one it is only logged.
 void CGameFrameWnd::AppendSystemText(const std::string& text) {
-  if (IChatSink* chat = ChatSinkOf(GetChatView())) chat->AppendSystemText(text);
-  else KrnLogWrite("notice: %s", text.c_str());
+  if (IChatSink* chat = ChatSinkOf(GetChatView()))
+    chat->AppendSystemText(text);
+  else
+    KrnLogWrite("notice: %s", text.c_str());
 }
 
 int CGameFrameWnd::GetTableViewWidth() {

@@ -61,10 +61,14 @@ const char* ResultCodeText(int code) {
 
 int ReplyTimeoutSeconds(int code) {
   switch (code) {
-    case GM_ENTER_GAME: return 30;
-    case GM_CHECK_VERSION: return 15;
-    case GM_ASK_GAME_RUNNING: return 5;
-    default: return 10;
+    case GM_ENTER_GAME:
+      return 30;
+    case GM_CHECK_VERSION:
+      return 15;
+    case GM_ASK_GAME_RUNNING:
+      return 5;
+    default:
+      return 10;
   }
 }
 

@@ -96,9 +96,9 @@ VersionDecision DecideVersion(const uint8_t* payload, int length, int ownMajor, 
 
 // The 16-byte keys of the lobby link and of the game connection: settings in the program's
 // INI file, written as 32 hexadecimal digits, with these defaults.
-extern const char kIniKeySection[];       // "KEYS"
-extern const char kIniServerKeyName[];    // "ServerKey"
-extern const char kIniLobbyKeyName[];     // "LobbyKey"
+extern const char kIniKeySection[];     // "KEYS"
+extern const char kIniServerKeyName[];  // "ServerKey"
+extern const char kIniLobbyKeyName[];   // "LobbyKey"
 extern const char kDefaultServerKey[];
 extern const char kDefaultLobbyKey[];
 using Key128 = std::array<uint8_t, 16>;

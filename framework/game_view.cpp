@@ -1,7 +1,8 @@
 #include "framework/game_view.h"
 
 CGameTableView::CGameTableView()
-    : hand_(LoadCursor(nullptr, IDC_HAND)), arrow_(LoadCursor(nullptr, IDC_ARROW)),
+    : hand_(LoadCursor(nullptr, IDC_HAND)),
+      arrow_(LoadCursor(nullptr, IDC_ARROW)),
       sizeAll_(LoadCursor(nullptr, IDC_SIZEALL)) {}
 
 CGameTableView::~CGameTableView() {

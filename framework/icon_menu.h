@@ -18,11 +18,11 @@
 // The owner-draw data of one item.
 struct CIconMenuItem {
   std::wstring text;
-  int imageIndex = -1;            // in `images`; -1 for none
-  int imageSource = -1;           // toolbar bitmap id, -1 for none
-  UINT flags = 0;                 // menu flags as given
-  UINT_PTR id = 0;                // command id, or the submenu handle of a popup
-  HIMAGELIST images = nullptr;    // owned
+  int imageIndex = -1;          // in `images`; -1 for none
+  int imageSource = -1;         // toolbar bitmap id, -1 for none
+  UINT flags = 0;               // menu flags as given
+  UINT_PTR id = 0;              // command id, or the submenu handle of a popup
+  HIMAGELIST images = nullptr;  // owned
 };
 
 class CIconMenu : public ui::OwnerDrawMenu {

@@ -100,8 +100,8 @@ CMemoryDC::CMemoryDC(HDC target, const RECT& rect) : target_(target), dc_(target
 
 CMemoryDC::~CMemoryDC() {
   if (dc_ == target_) return;
-  BitBlt(target_, rect_.left, rect_.top, rect_.right - rect_.left, rect_.bottom - rect_.top, dc_, rect_.left,
-         rect_.top, SRCCOPY);
+  BitBlt(target_, rect_.left, rect_.top, rect_.right - rect_.left, rect_.bottom - rect_.top, dc_, rect_.left, rect_.top,
+         SRCCOPY);
   SelectObject(dc_, previous_);
   DeleteObject(bitmap_);
   DeleteDC(dc_);
@@ -178,11 +178,11 @@ void CIconMenu::DrawMenuItem(DRAWITEMSTRUCT* draw) {
 // context, outlines its boxes in the highlight colour and tints them lighter.
 struct CIconMenu::Look {
   bool flat;
-  COLORREF face;      // the image column (the whole item in the 3D look)
-  COLORREF line;      // flat: outlines of the selected item and the check boxes
-  COLORREF tint;      // flat: the selected item's fill
-  COLORREF lightTint; // flat: the check boxes' fill
-  int inset;          // the check box's left from the item's, one less than the image's
+  COLORREF face;       // the image column (the whole item in the 3D look)
+  COLORREF line;       // flat: outlines of the selected item and the check boxes
+  COLORREF tint;       // flat: the selected item's fill
+  COLORREF lightTint;  // flat: the check boxes' fill
+  int inset;           // the check box's left from the item's, one less than the image's
 };
 
 void CIconMenu::DrawItem(DRAWITEMSTRUCT* draw, const DrawState& state, bool flat) {

@@ -27,8 +27,8 @@ bool ShellLauncher::StartProgram(const std::string& exe, const std::string& comm
 bool ShellLauncher::OpenInBrowser(const std::string& address) {
   // The address itself goes to the shell, which hands it to the default browser.
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-  const auto result = reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr,
-                                                              SW_SHOWNORMAL));
+  const auto result =
+      reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   if (SUCCEEDED(com)) CoUninitialize();
   return result > 32;
 }

@@ -26,9 +26,7 @@ std::vector<std::string> LobbyCommandLineFields(const char* commandLine) {
 }
 
 // atoi's reading (leading blanks, sign, digits) without its overflow: the low 32 bits.
-static int32_t Number(const std::string& text) {
-  return int32_t(uint32_t(std::strtoull(text.c_str(), nullptr, 10)));
-}
+static int32_t Number(const std::string& text) { return int32_t(uint32_t(std::strtoull(text.c_str(), nullptr, 10))); }
 
 bool ParseLobbyCommandLine(const char* commandLine, int defaultPort, LobbyCommandLine* out) {
   std::vector<std::string> f = LobbyCommandLineFields(commandLine);
@@ -64,8 +62,8 @@ bool FormatRelaunchCommandLine(const LobbyCommandLine& l, std::string* out) {
   if (!IsFieldSafe(l.serverHost) || !IsFieldSafe(l.title)) return false;
   char text[512];
   std::snprintf(text, sizeof text, "\"%d|%s|%d|%d|%d|%d|%d|%d|%d|%d|%s|%d\"", l.gameId, l.serverHost.c_str(),
-                l.lobbyNumber, int32_t(l.lobbyWindow), l.lobbyWord, l.userId, l.table, l.chair, 0, 1,
-                l.title.c_str(), l.port);
+                l.lobbyNumber, int32_t(l.lobbyWindow), l.lobbyWord, l.userId, l.table, l.chair, 0, 1, l.title.c_str(),
+                l.port);
   *out = text;
   return true;
 }

@@ -6,20 +6,20 @@
 
 // The lobby's record of one user (320 bytes); fields not named are carried, not read.
 struct UserRecord {
-  int32_t userId;          // 0 = empty record
-  uint32_t status;         // bit 12: a special user
+  int32_t userId;   // 0 = empty record
+  uint32_t status;  // bit 12: a special user
   uint8_t unknown8[12];
-  char name[32];           // zero-terminated
-  char nickname[16];       // zero-terminated, may be empty
-  int32_t voiceType;       // 0 or 1: the group of voice folders
-  int32_t portrait;        // portrait file "%s%d_0.bmp"
+  char name[32];      // zero-terminated
+  char nickname[16];  // zero-terminated, may be empty
+  int32_t voiceType;  // 0 or 1: the group of voice folders
+  int32_t portrait;   // portrait file "%s%d_0.bmp"
   int32_t unknown76;
   int32_t silver;
-  int32_t enterValue;      // sent back in the enter record, updated by user updates
-  char level[16];          // zero-terminated
+  int32_t enterValue;  // sent back in the enter record, updated by user updates
+  char level[16];      // zero-terminated
   int32_t score;
   int32_t experience;
-  int32_t dropped;         // games dropped
+  int32_t dropped;  // games dropped
   int32_t netSpeed;
   int32_t won, lost, drawn;
   uint8_t unknown132[12];
@@ -30,7 +30,7 @@ struct UserRecord {
   int32_t unwelcome;
   int32_t acquaintance;
   uint8_t unknown172[20];
-  char watchedName[128];   // the player being watched, zero-terminated
+  char watchedName[128];  // the player being watched, zero-terminated
 };
 static_assert(sizeof(UserRecord) == 320, "UserRecord is 320 bytes");
 static_assert(offsetof(UserRecord, name) == 20 && offsetof(UserRecord, nickname) == 52, "names");
@@ -51,8 +51,8 @@ constexpr int kMaxWatchers = 64;
 // Offsets in the table block.
 enum TableBlockOffset : size_t {
   kTableNoticeFileNo = 12,
-  kTableFlags = 16,          // bit 14: leaving a running game is refused
-  kTableVenue = 20,          // 64-byte texts
+  kTableFlags = 16,  // bit 14: leaving a running game is refused
+  kTableVenue = 20,  // 64-byte texts
   kTableWebHost = 84,
   kTableNoticeHost = 148,
   kTableRoom = 212,

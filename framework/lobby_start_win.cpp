@@ -31,7 +31,7 @@ static void StartLobby() {
 }
 
 void OfferLobbyStart(const char* appName) {
-  int answer = MessageBoxA(nullptr, "该程序必须从游戏大厅中启动,是否启动游戏大厅？", appName,
-                           MB_YESNO | MB_ICONINFORMATION);
+  int answer =
+      MessageBoxA(nullptr, "该程序必须从游戏大厅中启动,是否启动游戏大厅？", appName, MB_YESNO | MB_ICONINFORMATION);
   if (answer == IDYES) StartLobby();
 }

@@ -20,7 +20,7 @@ std::string NoticeAddress(const NoticeRequest& request);
 
 constexpr char kNoticeMarker[] = "<notify>";
 constexpr size_t kNoticeMarkerSize = 8;
-constexpr size_t kNoticeBlockSize = 1023;  // bytes asked of the transfer at a time
+constexpr size_t kNoticeBlockSize = 1023;     // bytes asked of the transfer at a time
 constexpr size_t kNoticeMaxSize = 64 * 1024;  // a larger file is not a notice
 
 // The transfer: fills up to `capacity` bytes; 0 at the end of the data, -1 on an error.

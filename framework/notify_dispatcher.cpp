@@ -37,8 +37,10 @@ bool IsCommonCode(int code) {
     case GM_SILVER_SHORT:
     case GM_SCORE_SHORT:
     case GM_SCORE_OVER_LIMIT:
-    case GM_USER_UPDATE: return true;
-    default: return false;
+    case GM_USER_UPDATE:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -46,15 +48,20 @@ bool IsCommonCode(int code) {
 
 size_t CNotifyDispatcher::MinimumPayload(int code, const uint8_t* payload, size_t length) const {
   switch (code) {
-    case GM_CALL_PLAYER: return kCallPlayerSize;
-    case GM_CHAT: return ChatSize(payload, length);
+    case GM_CALL_PLAYER:
+      return kCallPlayerSize;
+    case GM_CHAT:
+      return ChatSize(payload, length);
     case GM_WATCHER_LEFT:
     case GM_FORWARD_TO_LOBBY:
     case GM_SILVER_SHORT:
     case GM_SCORE_SHORT:
-    case GM_SCORE_OVER_LIMIT: return 4;
-    case GM_USER_UPDATE: return UserUpdateSize(payload, length);
-    default: return 0;
+    case GM_SCORE_OVER_LIMIT:
+      return 4;
+    case GM_USER_UPDATE:
+      return UserUpdateSize(payload, length);
+    default:
+      return 0;
   }
 }
 
@@ -72,8 +79,11 @@ int CNotifyDispatcher::Dispatch(int code, const uint8_t* payload, size_t length)
   if (!IsCommonCode(code)) return 1;  // not ours: ignored
   if (!PayloadFits(code, payload, length)) return 0;
   switch (code) {
-    case GM_USER_UPDATE: return OnUserUpdate(payload, length);
-    case GM_PLAYER_QUIT: OnPlayerQuit(payload); return 1;
+    case GM_USER_UPDATE:
+      return OnUserUpdate(payload, length);
+    case GM_PLAYER_QUIT:
+      OnPlayerQuit(payload);
+      return 1;
     case GM_CHAT: {
       uint8_t body[kChatBodySize] = {};  // a shorter body reaches the handler zero-filled
       std::memcpy(body, payload, std::min(length, sizeof body));
@@ -81,12 +91,21 @@ int CNotifyDispatcher::Dispatch(int code, const uint8_t* payload, size_t length)
       OnChat(body);
       return 1;
     }
-    case GM_CALL_PLAYER: return OnCallPlayer(payload);
-    case GM_FORWARD_TO_LOBBY: return OnForwardToLobby(payload);
-    case GM_WATCHER_LEFT: return OnWatcherLeft(payload);
-    case GM_SILVER_SHORT: OnSilverShort(payload); return 1;
-    case GM_SCORE_SHORT: OnScoreShort(payload); return 1;
-    case GM_SCORE_OVER_LIMIT: OnScoreOverLimit(payload); return 1;
+    case GM_CALL_PLAYER:
+      return OnCallPlayer(payload);
+    case GM_FORWARD_TO_LOBBY:
+      return OnForwardToLobby(payload);
+    case GM_WATCHER_LEFT:
+      return OnWatcherLeft(payload);
+    case GM_SILVER_SHORT:
+      OnSilverShort(payload);
+      return 1;
+    case GM_SCORE_SHORT:
+      OnScoreShort(payload);
+      return 1;
+    case GM_SCORE_OVER_LIMIT:
+      OnScoreOverLimit(payload);
+      return 1;
   }
   return 1;
 }

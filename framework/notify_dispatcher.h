@@ -19,8 +19,8 @@ class INotifyHost {
   // Player list and chat pane; the chat calls do nothing when there is no chat pane.
   virtual int RefreshUsers(const uint8_t* payload, size_t length) = 0;
   virtual void RemoveUser(UserRecord* record) = 0;
-  virtual void ChatLine(const uint8_t* body) = 0;       // 128-byte chat body, text terminated
-  virtual void PlayerCalled(const uint8_t* body) = 0;   // 40-byte call body
+  virtual void ChatLine(const uint8_t* body) = 0;      // 128-byte chat body, text terminated
+  virtual void PlayerCalled(const uint8_t* body) = 0;  // 40-byte call body
   virtual void WatcherLeftChat(const UserRecord& record) = 0;
   virtual void PlaySoundRes(int id, int flags) = 0;
   virtual void PostLobbyNotify(int32_t value) = 0;

@@ -17,11 +17,10 @@ class SkinFiles {
  public:
   virtual ~SkinFiles() = default;
   // At most `maxChars` characters of the value; `fallback` when the key is missing.
-  virtual std::string ReadString(const std::string& file, const char* section, const char* key,
-                                 const char* fallback, size_t maxChars) = 0;
+  virtual std::string ReadString(const std::string& file, const char* section, const char* key, const char* fallback,
+                                 size_t maxChars) = 0;
   virtual int ReadInt(const std::string& file, const char* section, const char* key, int fallback) = 0;
-  virtual void WriteString(const std::string& file, const char* section, const char* key,
-                           const std::string& value) = 0;
+  virtual void WriteString(const std::string& file, const char* section, const char* key, const std::string& value) = 0;
   virtual bool FileExists(const std::string& path) = 0;
   // Names of the sub-folders of `dir` (ending in a backslash) in the order found, without
   // "." and "..".

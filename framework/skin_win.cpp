@@ -103,7 +103,7 @@ CIconMenu* BuildSkinMenu(CIconMenu& menu, const std::vector<SkinMenuEntry>& skin
                       skin.name.c_str());
   }
   popup->InsertItem(UINT(position), MF_BYPOSITION, 0, "");  // separator
-  popup->RemoveItem(UINT(position + 1), MF_BYPOSITION);      // the resource's own item
+  popup->RemoveItem(UINT(position + 1), MF_BYPOSITION);     // the resource's own item
   popup->AppendItem("更多皮肤...", 0, kSkinMenuMoreSkins);
   return popup;
 }
@@ -112,8 +112,8 @@ int IconSkinMenuPresenter::Track(const std::vector<SkinMenuEntry>& skins, int x,
   CIconMenu menu;
   CIconMenu* popup = BuildSkinMenu(menu, skins);
   if (!popup) return 0;
-  return int(TrackPopupMenu(popup->Handle(), TPM_RETURNCMD | TPM_RIGHTALIGN, x, y, 0, static_cast<HWND>(owner),
-                            nullptr));
+  return int(
+      TrackPopupMenu(popup->Handle(), TPM_RETURNCMD | TPM_RIGHTALIGN, x, y, 0, static_cast<HWND>(owner), nullptr));
 }
 
 HICON LoadSkinIcon(const CSkinManager& manager, const std::string& skinIniPath) {

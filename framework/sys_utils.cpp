@@ -41,9 +41,9 @@ ColorRef ParseRgbText(const char* text, ColorRef fallback) {
 }
 
 const char* WealthTitleText(long long amount) {
-  static const char* const kTitles[] = {
-      "待业", "临时工", "合同工", "正式工", "副主管", "主管", "副经理", "经理", "副总经理", "总经理",
-      "副总裁", "总裁", "董事", "副董事长", "董事长", "富豪", "大富豪", "超级富豪", "超级大富豪"};
+  static const char* const kTitles[] = {"待业",   "临时工",   "合同工", "正式工",   "副主管",    "主管", "副经理",
+                                        "经理",   "副总经理", "总经理", "副总裁",   "总裁",      "董事", "副董事长",
+                                        "董事长", "富豪",     "大富豪", "超级富豪", "超级大富豪"};
   if (amount < 0) return "负债";
   long long bound = 100;  // upper bounds double from 100
   for (const char* title : kTitles) {

@@ -33,8 +33,8 @@ bool ReadAdapters(std::vector<AdapterInfo>* adapters) {
   if (rc != ERROR_SUCCESS) return false;
   for (IP_ADAPTER_INFO* a = list; a; a = a->Next) {
     UINT length = std::min<UINT>(a->AddressLength, MAX_ADAPTER_ADDRESS_LENGTH);
-    adapters->push_back(AdapterInfo{a->Type == MIB_IF_TYPE_ETHERNET,
-                                    std::vector<uint8_t>(a->Address, a->Address + length)});
+    adapters->push_back(
+        AdapterInfo{a->Type == MIB_IF_TYPE_ETHERNET, std::vector<uint8_t>(a->Address, a->Address + length)});
   }
   return true;
 }
@@ -88,8 +88,7 @@ BOOL PlaySoundResourceFlags(int id, UINT flags) {
 
 BOOL PlaySoundResource(int id) { return PlaySoundResourceFlags(id, SND_ASYNC | SND_NOSTOP); }
 
-void BlitColorKeyed(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-                    COLORREF key) {
+void BlitColorKeyed(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, COLORREF key) {
   ui::MemoryDC copyDc(dest), maskDc(dest);
   ui::Bitmap copy(CreateCompatibleBitmap(dest, width, height));
   ui::Bitmap mask(CreateBitmap(width, height, 1, 1, nullptr));

@@ -34,8 +34,7 @@ BOOL PlaySoundResource(int id);
 BOOL PlaySoundResourceFlags(int id, UINT flags);
 
 // Copies a rectangle leaving out the pixels of the key colour.
-void BlitColorKeyed(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-                    COLORREF key);
+void BlitColorKeyed(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, COLORREF key);
 // Tiles the bitmap over the rectangle, aligned to the DC origin; fills with `color` without one.
 void TileBitmap(HDC dc, const RECT& rect, HBITMAP bitmap, COLORREF color);
 // Width and height of the text in that font; the DC's font is restored.

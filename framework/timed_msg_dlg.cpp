@@ -15,10 +15,15 @@ static LPCSTR StyleIcon(int style, bool* cancelEnabled) {
   *cancelEnabled = style == kTimedMsgQuestion || style == kTimedMsgInfoCancel ||
                    (style != kTimedMsgInfo && style != kTimedMsgStop && style != kTimedMsgWarning);
   switch (style) {
-    case kTimedMsgInfo: case kTimedMsgInfoCancel: return IDI_INFORMATION;
-    case kTimedMsgStop: return IDI_HAND;
-    case kTimedMsgQuestion: return IDI_QUESTION;
-    case kTimedMsgWarning: return IDI_EXCLAMATION;
+    case kTimedMsgInfo:
+    case kTimedMsgInfoCancel:
+      return IDI_INFORMATION;
+    case kTimedMsgStop:
+      return IDI_HAND;
+    case kTimedMsgQuestion:
+      return IDI_QUESTION;
+    case kTimedMsgWarning:
+      return IDI_EXCLAMATION;
   }
   return nullptr;
 }

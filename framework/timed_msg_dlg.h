@@ -9,11 +9,11 @@
 
 // Styles: the message-box flag values whose icons the box shows.
 enum TimedMsgStyle {
-  kTimedMsgInfo = 0,          // information; Cancel disabled
-  kTimedMsgStop = 16,         // stop; Cancel disabled
-  kTimedMsgQuestion = 33,     // question; Cancel enabled
-  kTimedMsgWarning = 48,      // exclamation; Cancel disabled
-  kTimedMsgInfoCancel = 65,   // information; Cancel enabled
+  kTimedMsgInfo = 0,         // information; Cancel disabled
+  kTimedMsgStop = 16,        // stop; Cancel disabled
+  kTimedMsgQuestion = 33,    // question; Cancel enabled
+  kTimedMsgWarning = 48,     // exclamation; Cancel disabled
+  kTimedMsgInfoCancel = 65,  // information; Cancel enabled
 };
 
 class CTimedMsgDlg : public ui::Dialog {

@@ -46,8 +46,8 @@ void CWaitBarDlg::LoadSkinSettings() {
   background_.Reset();
   if (IsSkinRelativePath(name)) {
     std::string folder = skinPath_.substr(0, skinPath_.find_last_of("\\/") + 1);
-    background_.Reset(static_cast<HBITMAP>(
-        LoadImageA(nullptr, (folder + name).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)));
+    background_.Reset(
+        static_cast<HBITMAP>(LoadImageA(nullptr, (folder + name).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)));
   }
   char fg[64] = {0}, bg[64] = {0};
   GetPrivateProfileStringA("CommColors", "WaitBarfg", "", fg, sizeof fg, ini);

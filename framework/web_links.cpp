@@ -14,9 +14,12 @@ bool IsHostChar(unsigned char c) { return std::isalnum(c) || c == '.' || c == '-
 
 bool IsSafeWebAddress(const std::string& address) {
   size_t hostStart;
-  if (StartsWithNoCase(address, "http://")) hostStart = 7;
-  else if (StartsWithNoCase(address, "https://")) hostStart = 8;
-  else return false;
+  if (StartsWithNoCase(address, "http://"))
+    hostStart = 7;
+  else if (StartsWithNoCase(address, "https://"))
+    hostStart = 8;
+  else
+    return false;
   if (hostStart >= address.size() || !IsHostChar(static_cast<unsigned char>(address[hostStart]))) return false;
   for (unsigned char c : address)
     if (c <= ' ' || c == 0x7F || c == '"') return false;

@@ -16,8 +16,8 @@ bool IsSafeWebAddress(const std::string& address);
 bool IsPlainHost(const std::string& host);
 
 // [ADVERT] WWW3 (blanks already trimmed) when it is a web address, with "http://" in front
-// when it begins with a plain host and no scheme; otherwise the page on the table's web host, "http://<host>/advert/window/<game id>/kw.htm"; empty when the host is
-// not a plain host name either.
+// when it begins with a plain host and no scheme; otherwise the page on the table's web host,
+// "http://<host>/advert/window/<game id>/kw.htm"; empty when the host is not a plain host name either.
 std::string BuildAdvertUrl(const std::string& www3, const std::string& webHost, int gameId);
 
 std::string BuildRulesUrl(const std::string& appName);      // "<base>rules/<app>.html"

@@ -42,8 +42,7 @@ inline int RunUnits(uint64_t x, unsigned held, const int* remaining) {
   for (unsigned starts = held & held >> 1 & held >> 2; starts != 0;) {
     const int k = __builtin_ctz(starts);
     const uint64_t at = x >> (4 * k);
-    const int a = static_cast<int>(at & 15), b = static_cast<int>(at >> 4 & 15),
-              c = static_cast<int>(at >> 8 & 15);
+    const int a = static_cast<int>(at & 15), b = static_cast<int>(at >> 4 & 15), c = static_cast<int>(at >> 8 & 15);
     const int m = a < b ? (a < c ? a : c) : (b < c ? b : c);
     x -= static_cast<uint64_t>(m) * (uint64_t{0x111} << (4 * k));
     units += 2 * m;
@@ -83,7 +82,7 @@ SuitRuns ComputeSuitRuns(uint64_t counts, unsigned held, unsigned pungs, const i
   const int units = (held & held >> 1) != 0 ? RunUnits(counts, held, remaining) : 0;
   runs.units = static_cast<int8_t>(units);
   for (unsigned present = held | pungs; present != 0; present &= present - 1) {
-    const int r = __builtin_ctz(present);  // 1 or more: rank 0 of a suit never gets here
+    const int r = __builtin_ctz(present);         // 1 or more: rank 0 of a suit never gets here
     if (((held >> (r - 1)) & 5u) == 0) continue;  // no held neighbour: in no run either way
     const int was = static_cast<int>(counts >> (4 * r) & 15);
     const int now = (pungs >> r) & 1 ? 2 : RunCount(was - 1);
@@ -97,8 +96,7 @@ SuitRuns ComputeSuitRuns(uint64_t counts, unsigned held, unsigned pungs, const i
 // The runs of a suit with at least two held neighbours (counted with its pungs), from the
 // per-thread table or counted and kept there. Run counts stay below 16 and a suit holds at
 // most 32 tiles, so units and changes fit a byte.
-const SuitRuns& SuitRunsOf(uint64_t counts, unsigned held, unsigned pungs,
-                           const int* remaining) {
+const SuitRuns& SuitRunsOf(uint64_t counts, unsigned held, unsigned pungs, const int* remaining) {
   constexpr int kBits = 12;  // 96 KB a thread: room for the suits of many hands
   thread_local SuitRuns table[1 << kBits];
   const unsigned both = held | pungs;
@@ -223,8 +221,7 @@ class FaceScorer {
     const int same = same_, shun = w_.nShun;
     for (int i = 0; i < out->nFaces; ++i) {
       const int k = out->face[i], s = kFaceTable.suit[k];
-      out->score[i] =
-          pairLess_[pairCase_[i]] + pungLess_[i] + bonusLess_[s] + same + runsLess_[k] * shun;
+      out->score[i] = pairLess_[pairCase_[i]] + pungLess_[i] + bonusLess_[s] + same + runsLess_[k] * shun;
     }
   }
 
@@ -244,17 +241,17 @@ class FaceScorer {
   const AiWeights& w_;
   int cnt_[kAutoIndexCount];
   int8_t pairCase_[kAutoHandSlots];  // by face: which of pairLess_ holds its pairs' part
-  int pairLess_[6];  // the pairs' part with the pair count moved by -1, 0, 1, live or not
-  int pungLess_[kAutoHandSlots];  // by face
+  int pairLess_[6];                  // the pairs' part with the pair count moved by -1, 0, 1, live or not
+  int pungLess_[kAutoHandSlots];     // by face
   int bonus_ = 0;
-  int bonusLess_[kAutoSuitCount] = {};  // the change of the bonus with one tile of the class less
+  int bonusLess_[kAutoSuitCount] = {};         // the change of the bonus with one tile of the class less
   int8_t runsLess_[kAutoIndexCount + 1] = {};  // by face: the change of its suit's run units
-  int same_ = 0;  // the score's parts no face changes
+  int same_ = 0;                               // the score's parts no face changes
 };
 
 // The faces of the hand and their scores; false when the hand needs the plain score.
-bool ScoreFaces(const int* index, int n, const int* remaining, const int* suitCount,
-                const AiWeights& w, FaceScores* out) {
+bool ScoreFaces(const int* index, int n, const int* remaining, const int* suitCount, const AiWeights& w,
+                FaceScores* out) {
   FaceScorer scorer(remaining, w);
   if (!scorer.Count(index, n, out)) return false;
   scorer.Sum(*out, suitCount);
@@ -289,16 +286,16 @@ struct Positioned {
 };
 
 // The plain score of every position, for the hands the per-face scorer leaves.
-void ScoreEachPosition(const int* hand, const int* remaining, const int* suitCount,
-                       const AiWeights& w, int handSize, int* scores) {
+void ScoreEachPosition(const int* hand, const int* remaining, const int* suitCount, const AiWeights& w, int handSize,
+                       int* scores) {
   for (int i = 0; i < kAutoHandSlots; ++i)
     scores[i] = hand[i] == -1 ? 0 : ScoreHand(hand, remaining, suitCount, i, w, handSize);
 }
 
 }  // namespace
 
-void ScoreEveryPosition(const int* hand, const int* remaining, const int* suitCount,
-                        const AiWeights& w, int handSize, int* scores) {
+void ScoreEveryPosition(const int* hand, const int* remaining, const int* suitCount, const AiWeights& w, int handSize,
+                        int* scores) {
   const Positioned p(hand, handSize);
   FaceScores faces;
   if (!ScoreFaces(p.index, p.n, remaining, suitCount, w, &faces)) {
@@ -328,7 +325,7 @@ struct BestPick {
   }
   BestPick(const FaceScores& faces, uint32_t empty) {
     if (faces.nFaces > 0) Offer(faces.first[0], faces.score[0]);
-    for (int f = 1; f < faces.nFaces; ++f) {  // first positions ascend: only a higher score wins
+    for (int f = 1; f < faces.nFaces; ++f) {                       // first positions ascend: only a higher score wins
       const int better = -static_cast<int>(faces.score[f] > top);  // all ones or 0: no branch
       best ^= (best ^ faces.first[f]) & better;
       top ^= (top ^ faces.score[f]) & better;
@@ -340,8 +337,7 @@ struct BestPick {
 }  // namespace
 
 // The first position of the best score; the first whole-hand position stands for the rest.
-int PickAutoDiscard(const int* hand, const int* remaining, const int* suitCount,
-                    const AiWeights& w, int handSize) {
+int PickAutoDiscard(const int* hand, const int* remaining, const int* suitCount, const AiWeights& w, int handSize) {
   const Positioned p(hand, handSize);
   FaceScores faces;
   if (!ScoreFaces(p.index, p.n, remaining, suitCount, w, &faces)) {
@@ -350,13 +346,11 @@ int PickAutoDiscard(const int* hand, const int* remaining, const int* suitCount,
     return PickBestScore(scores);
   }
   BestPick pick(faces, p.empty);
-  if (p.whole != 0)
-    pick.Offer(__builtin_ctz(p.whole), ScoreHand(hand, remaining, suitCount, -1, w, handSize));
+  if (p.whole != 0) pick.Offer(__builtin_ctz(p.whole), ScoreHand(hand, remaining, suitCount, -1, w, handSize));
   return pick.best;
 }
 
-int PickAutoDiscardOfFaces(const int* index, int n, const int* remaining, const int* suitCount,
-                           const AiWeights& w) {
+int PickAutoDiscardOfFaces(const int* index, int n, const int* remaining, const int* suitCount, const AiWeights& w) {
   n = Positions(n);
   FaceScores faces;
   const bool scored = ScoreFaces(index, n, remaining, suitCount, w, &faces);

@@ -24,8 +24,7 @@ inline int IndexOfTile(int card, const int* table) {
 
 // The plain score of a hand given as face indices (0 for a tile without one), less the
 // skip position.
-int ScoreIndexed(const int* index, int n, const int* remaining, const int* suitCount, int skip,
-                 const AiWeights& w);
+int ScoreIndexed(const int* index, int n, const int* remaining, const int* suitCount, int skip, const AiWeights& w);
 
 // The positions that count as the hand.
 inline int Positions(int handSize) {

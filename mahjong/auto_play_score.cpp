@@ -42,12 +42,11 @@ namespace {
 struct Tally {
   int cnt[kAutoIndexCount + 2];  // cleared in blocks by the constructor
   int perSuit[kAutoSuitCount] = {};
-  unsigned bonusSuits;  // BonusSuits of the laid-down melds
+  unsigned bonusSuits;        // BonusSuits of the laid-down melds
   int faces[kAutoHandSlots];  // the faces present, in the order first met
   int nFaces = 0;
 
-  Tally(const int* index, int n, int skip, const int* suitCount)
-      : bonusSuits(BonusSuits(suitCount)) {
+  Tally(const int* index, int n, int skip, const int* suitCount) : bonusSuits(BonusSuits(suitCount)) {
     ZeroBytes(cnt, sizeof cnt);
     for (int i = 0; i < n; ++i) {
       if (i == skip || index[i] == 0) continue;
@@ -120,13 +119,12 @@ int ScoreTally(const Tally& t, const int* remaining, const AiWeights& w) {
 
 }  // namespace
 
-int auto_play_detail::ScoreIndexed(const int* index, int n, const int* remaining,
-                                   const int* suitCount, int skip, const AiWeights& w) {
+int auto_play_detail::ScoreIndexed(const int* index, int n, const int* remaining, const int* suitCount, int skip,
+                                   const AiWeights& w) {
   return ScoreTally(Tally(index, n, skip, suitCount), remaining, w);
 }
 
-int ScoreHand(const int* hand, const int* remaining, const int* suitCount, int skip,
-              const AiWeights& w, int handSize) {
+int ScoreHand(const int* hand, const int* remaining, const int* suitCount, int skip, const AiWeights& w, int handSize) {
   const int n = Positions(handSize);
   const int* table = CardIndexTable();
   int index[kAutoHandSlots];

@@ -28,20 +28,20 @@ struct AiWeights {
 // hand: 32 tile ids by hand position, -1 where no usable tile; remaining: 49 counts by face
 // index of the copies still live; suitCount: 5 counts of laid-down tiles per suit class.
 // Only the first handSize positions count as tiles; the skip position never does.
-int ScoreHand(const int* hand, const int* remaining, const int* suitCount, int skip,
-              const AiWeights& weights, int handSize);
+int ScoreHand(const int* hand, const int* remaining, const int* suitCount, int skip, const AiWeights& weights,
+              int handSize);
 
 // The first position with the highest score; 0 when every score is 0.
 int PickBestScore(const int* scores);
 
 // scores: 32 entries, the score of the hand without each position's tile, 0 where a
 // position holds none. Equal to ScoreHand per position, computed once per face.
-void ScoreEveryPosition(const int* hand, const int* remaining, const int* suitCount,
-                        const AiWeights& weights, int handSize, int* scores);
+void ScoreEveryPosition(const int* hand, const int* remaining, const int* suitCount, const AiWeights& weights,
+                        int handSize, int* scores);
 
 // Scores every position holding a tile and returns the position to give away.
-int PickAutoDiscard(const int* hand, const int* remaining, const int* suitCount,
-                    const AiWeights& weights, int handSize);
+int PickAutoDiscard(const int* hand, const int* remaining, const int* suitCount, const AiWeights& weights,
+                    int handSize);
 
 // The same choice for a hand already given as face indices: faces[0..n) each 1-48, one a
 // position, the positions past n empty. The position PickAutoDiscard gives for the hand's

@@ -5,9 +5,16 @@
 
 bool CMJGameJournal::IsJournalled(int code) {
   switch (code) {
-    case GM_TILE_DISCARDED: case GM_WIN: case GM_PUNG_DONE: case GM_CHOW_DONE:
-    case GM_EXPOSED_KONG_DONE: case GM_CONCEALED_KONG_DONE: case GM_ADDED_KONG_DONE: return true;
-    default: return false;
+    case GM_TILE_DISCARDED:
+    case GM_WIN:
+    case GM_PUNG_DONE:
+    case GM_CHOW_DONE:
+    case GM_EXPOSED_KONG_DONE:
+    case GM_CONCEALED_KONG_DONE:
+    case GM_ADDED_KONG_DONE:
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -28,5 +28,6 @@ std::string WatchPermissionLine(const LobbyData& lobby, const uint8_t* answer) {
   const std::string player = NeutraliseMarkupText(lobby.GetUserName(WordAt(answer, 0)));
   const std::string asker = NeutraliseMarkupText(lobby.GetUserName(WordAt(answer, offsetof(WatchAnswerBody, nAsker))));
   const bool allowed = WordAt(answer, offsetof(WatchAnswerBody, nAllow)) != 0;
-  return FormatText(" <c=%d>%s%s%s看牌 \r\n", kPermissionColour, player.c_str(), allowed ? "允许" : "禁止", asker.c_str());
+  return FormatText(" <c=%d>%s%s%s看牌 \r\n", kPermissionColour, player.c_str(), allowed ? "允许" : "禁止",
+                    asker.c_str());
 }

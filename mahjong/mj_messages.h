@@ -12,10 +12,10 @@
 #include "table/table_records.h"
 
 enum MJGameCode : int32_t {
-  GM_ASK_WATCH_CARDS = 221050,      // request, and the notice to the watched player
+  GM_ASK_WATCH_CARDS = 221050,  // request, and the notice to the watched player
   GM_ANSWER_WATCH_CARDS = 221052,
   GM_DISCARD = 221080,
-  GM_WATCH_PERMISSION = 221160,     // notice: the answer relayed to the watcher
+  GM_WATCH_PERMISSION = 221160,  // notice: the answer relayed to the watcher
   GM_TILE_DISCARDED = 221170,
   GM_HAND_TILES = 221200,
   GM_DRAW = 229000,
@@ -66,7 +66,7 @@ constexpr int32_t PRESENCE_LEFT = 2;
 // Tile and place ranges a peer may name.
 constexpr int32_t kNoTile = -1;
 constexpr int32_t kLastTileId = 151;
-constexpr int32_t kHiddenTile = 200;   // the back of a tile the receiver may not see
+constexpr int32_t kHiddenTile = 200;  // the back of a tile the receiver may not see
 constexpr int32_t kWallPositions = 136;
 constexpr int32_t kMaxHandTiles = 32;
 constexpr int32_t kMaxDiscardCount = 64;
@@ -130,11 +130,11 @@ static_assert(DiscardBodySize(kMaxDiscardCount) == sizeof(DiscardBody), "discard
 // ---- Replies -----------------------------------------------------------------------------
 // The first 32 bytes of the reply of GM_DRAW and GM_FLOWER.
 struct TileReply {
-  int32_t nUnread;     // 0
-  int32_t nTile;       // 4: the tile drawn (the replacement for a flower); -1 on RC_NO_TILE
-  int32_t nWallPos;    // 8: the wall record that empties
-  int32_t nClaimFlags; // 12: the drawer's ClaimFlags for that tile
-  int32_t anUnread[4]; // 16-31
+  int32_t nUnread;      // 0
+  int32_t nTile;        // 4: the tile drawn (the replacement for a flower); -1 on RC_NO_TILE
+  int32_t nWallPos;     // 8: the wall record that empties
+  int32_t nClaimFlags;  // 12: the drawer's ClaimFlags for that tile
+  int32_t anUnread[4];  // 16-31
 };
 static_assert(sizeof(TileReply) == 32, "tile reply is 32 bytes");
 static_assert(offsetof(TileReply, nClaimFlags) == 12, "claim flags at 12");
@@ -145,12 +145,12 @@ constexpr size_t kClaimKongReplySize = 48;
 
 // ---- Notices, server to client -----------------------------------------------------------
 struct TileDiscardedNotice {
-  int32_t nUserId;         // 0: the discarder's user id
-  int32_t nChair;          // 4: the chair that discarded
-  int32_t anZero1[4];      // 8
-  int32_t anClaimFlags[4]; // 24: one ClaimFlags word per chair, chair order
-  int32_t anZero2[11];     // 40
-  int32_t nTile;           // 84
+  int32_t nUserId;          // 0: the discarder's user id
+  int32_t nChair;           // 4: the chair that discarded
+  int32_t anZero1[4];       // 8
+  int32_t anClaimFlags[4];  // 24: one ClaimFlags word per chair, chair order
+  int32_t anZero2[11];      // 40
+  int32_t nTile;            // 84
 };
 static_assert(sizeof(TileDiscardedNotice) == 88, "discard notice is 88 bytes");
 static_assert(offsetof(TileDiscardedNotice, nChair) == 4, "chair at 4");
@@ -180,11 +180,11 @@ struct ClaimWonNotice {
 static_assert(sizeof(ClaimWonNotice) == 16, "claim-won notice is 16 bytes");
 
 struct KongClaimedNotice {
-  int32_t nChair;          // 0: the chair that declared the kong
-  int32_t nSource;         // 4
-  int32_t nTile;           // 8
-  int32_t nKind;           // 12: 1 a kong on a discard, 2 an added kong
-  int32_t anClaimFlags[4]; // 16: bit 8 means that chair may rob the kong
+  int32_t nChair;           // 0: the chair that declared the kong
+  int32_t nSource;          // 4
+  int32_t nTile;            // 8
+  int32_t nKind;            // 12: 1 a kong on a discard, 2 an added kong
+  int32_t anClaimFlags[4];  // 16: bit 8 means that chair may rob the kong
 };
 static_assert(sizeof(KongClaimedNotice) == 32, "kong claimed notice is 32 bytes");
 static_assert(offsetof(KongClaimedNotice, anClaimFlags) == 16, "claim flags at 16");
@@ -216,7 +216,7 @@ struct QueuedGameMessage {
   int32_t nTag;       // the body's word at offset 44
   int32_t nSequence;  // from 1 since the last game start
   int32_t nCode;
-  uint8_t body[64];   // the first 64 bytes of the body, zero beyond a shorter one
+  uint8_t body[64];  // the first 64 bytes of the body, zero beyond a shorter one
 };
 static_assert(sizeof(QueuedGameMessage) == 76, "journal record is 76 bytes");
 static_assert(offsetof(QueuedGameMessage, body) == 12, "body after three words");

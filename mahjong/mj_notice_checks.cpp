@@ -14,21 +14,38 @@ constexpr int kStartFlowerSlots = 36;
 // Minimum bytes per code; 0 for the codes without a payload.
 size_t MinimumBytes(int code) {
   switch (code) {
-    case GM_START: return sizeof(IdentityBlock);
-    case GM_GAME_START: return kStartRecordUsed;
-    case GM_ASK_WATCH_CARDS: return 4;
-    case GM_WATCH_PERMISSION: return offsetof(WatchAnswerBody, nAllow) + 4;
-    case GM_TILE_DISCARDED: return sizeof(TileDiscardedNotice);
-    case GM_HAND_TILES: return offsetof(HandTilesNotice, anTile);
-    case GM_TILE_DRAWN: return sizeof(TileDrawnNotice);
-    case GM_PUNG_CLAIMED: case GM_CHOW_CLAIMED: return sizeof(ClaimWonNotice);
-    case GM_KONG_CLAIMED: return sizeof(KongClaimedNotice);
-    case GM_PUNG_DONE: case GM_CHOW_DONE: return offsetof(ActionBody, anCard) + 8;  // through 28
-    case GM_EXPOSED_KONG_DONE: case GM_CONCEALED_KONG_DONE: case GM_ADDED_KONG_DONE:
+    case GM_START:
+      return sizeof(IdentityBlock);
+    case GM_GAME_START:
+      return kStartRecordUsed;
+    case GM_ASK_WATCH_CARDS:
+      return 4;
+    case GM_WATCH_PERMISSION:
+      return offsetof(WatchAnswerBody, nAllow) + 4;
+    case GM_TILE_DISCARDED:
+      return sizeof(TileDiscardedNotice);
+    case GM_HAND_TILES:
+      return offsetof(HandTilesNotice, anTile);
+    case GM_TILE_DRAWN:
+      return sizeof(TileDrawnNotice);
+    case GM_PUNG_CLAIMED:
+    case GM_CHOW_CLAIMED:
+      return sizeof(ClaimWonNotice);
+    case GM_KONG_CLAIMED:
+      return sizeof(KongClaimedNotice);
+    case GM_PUNG_DONE:
+    case GM_CHOW_DONE:
+      return offsetof(ActionBody, anCard) + 8;  // through 28
+    case GM_EXPOSED_KONG_DONE:
+    case GM_CONCEALED_KONG_DONE:
+    case GM_ADDED_KONG_DONE:
       return kReplacementPosAt + 4;
-    case GM_FLOWER_DONE: return sizeof(FlowerDoneNotice);
-    case GM_PLAYER_PRESENCE: return offsetof(IdentityRequestBody, nKind) + 4;
-    default: return 0;  // GM_CLAIMS_CLEARED, GM_IDLE_DROP, and GM_GAME_RESULT (counted)
+    case GM_FLOWER_DONE:
+      return sizeof(FlowerDoneNotice);
+    case GM_PLAYER_PRESENCE:
+      return offsetof(IdentityRequestBody, nKind) + 4;
+    default:
+      return 0;  // GM_CLAIMS_CLEARED, GM_IDLE_DROP, and GM_GAME_RESULT (counted)
   }
 }
 
@@ -63,7 +80,10 @@ class Reader {
 
 const char* FieldFault(int code, const Reader& r, size_t length) {
   switch (code) {
-    case GM_START: case GM_WATCH_PERMISSION: case GM_PUNG_CLAIMED: case GM_CHOW_CLAIMED:
+    case GM_START:
+    case GM_WATCH_PERMISSION:
+    case GM_PUNG_CLAIMED:
+    case GM_CHOW_CLAIMED:
     case GM_PLAYER_PRESENCE:
       return r.Chair(12) ? nullptr : "bad chair";
     case GM_GAME_START:
@@ -90,10 +110,13 @@ const char* FieldFault(int code, const Reader& r, size_t length) {
       if (!r.Chair(0) || !r.Chair(4)) return "bad chair";
       if (!r.Tile(8)) return "bad tile";
       return r.Word(12) == KONG_ON_DISCARD || r.Word(12) == KONG_OF_OWN_TILES ? nullptr : "bad kind";
-    case GM_PUNG_DONE: case GM_CHOW_DONE:
+    case GM_PUNG_DONE:
+    case GM_CHOW_DONE:
       if (!r.Chair(12) || !r.Chair(16)) return "bad chair";
       return r.Tiles(20, 3) ? nullptr : "bad tile";
-    case GM_EXPOSED_KONG_DONE: case GM_CONCEALED_KONG_DONE: case GM_ADDED_KONG_DONE:
+    case GM_EXPOSED_KONG_DONE:
+    case GM_CONCEALED_KONG_DONE:
+    case GM_ADDED_KONG_DONE:
       if (!r.Chair(12) || !r.Chair(16)) return "bad chair";
       if (!r.Tiles(20, 4)) return "bad tile";
       return r.Wall(kReplacementPosAt) ? nullptr : "bad wall position";
@@ -111,11 +134,26 @@ const char* FieldFault(int code, const Reader& r, size_t length) {
 
 bool IsMahjongNotice(int code) {
   switch (code) {
-    case GM_START: case GM_GAME_START: case GM_GAME_RESULT: case GM_ASK_WATCH_CARDS:
-    case GM_WATCH_PERMISSION: case GM_TILE_DISCARDED: case GM_HAND_TILES: case GM_TILE_DRAWN:
-    case GM_CLAIMS_CLEARED: case GM_PUNG_CLAIMED: case GM_CHOW_CLAIMED: case GM_KONG_CLAIMED:
-    case GM_PUNG_DONE: case GM_CHOW_DONE: case GM_EXPOSED_KONG_DONE: case GM_CONCEALED_KONG_DONE:
-    case GM_ADDED_KONG_DONE: case GM_FLOWER_DONE: case GM_IDLE_DROP: case GM_PLAYER_PRESENCE:
+    case GM_START:
+    case GM_GAME_START:
+    case GM_GAME_RESULT:
+    case GM_ASK_WATCH_CARDS:
+    case GM_WATCH_PERMISSION:
+    case GM_TILE_DISCARDED:
+    case GM_HAND_TILES:
+    case GM_TILE_DRAWN:
+    case GM_CLAIMS_CLEARED:
+    case GM_PUNG_CLAIMED:
+    case GM_CHOW_CLAIMED:
+    case GM_KONG_CLAIMED:
+    case GM_PUNG_DONE:
+    case GM_CHOW_DONE:
+    case GM_EXPOSED_KONG_DONE:
+    case GM_CONCEALED_KONG_DONE:
+    case GM_ADDED_KONG_DONE:
+    case GM_FLOWER_DONE:
+    case GM_IDLE_DROP:
+    case GM_PLAYER_PRESENCE:
       return true;
     default:
       return false;

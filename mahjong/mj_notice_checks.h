@@ -6,8 +6,8 @@
 #include <cstdint>
 
 struct NoticeLimits {
-  int chairs = 4;            // chairs at the table: a chair must be below this (and 0-3)
-  size_t resultBytes = 0;    // what the game result must hold (CMJGameOptions::HandResultBytes)
+  int chairs = 4;          // chairs at the table: a chair must be below this (and 0-3)
+  size_t resultBytes = 0;  // what the game result must hold (CMJGameOptions::HandResultBytes)
 };
 
 // Whether the code is one that the mahjong dispatcher routes itself.

@@ -39,31 +39,51 @@ int CMJNotifyDispatcher::Dispatch(int code, const uint8_t* payload, size_t lengt
   NoticeLimits limits;
   if (options) limits.chairs = options->GetChairCount();
   if (code == GM_GAME_RESULT)
-    limits.resultBytes = options ? options->HandResultBytes(payload, length) : CMJGameOptions().HandResultBytes(payload, length);
+    limits.resultBytes =
+        options ? options->HandResultBytes(payload, length) : CMJGameOptions().HandResultBytes(payload, length);
   if (const char* fault = MahjongNoticeFault(code, payload, length, limits)) {
     Host().Log(FormatText("notification %d dropped: %zu bytes, %s", code, length, fault));
     return 0;
   }
   switch (code) {
-    case GM_START: return OnPlayerStarted(payload);
-    case GM_GAME_START: return OnGameStartNotify(payload, length);
-    case GM_GAME_RESULT: return OnGameResult(payload, length);
-    case GM_ASK_WATCH_CARDS: return OnAskWatchCards(payload);
-    case GM_WATCH_PERMISSION: return OnWatchPermission(payload);
-    case GM_TILE_DISCARDED: return OnTileDiscarded(payload);
-    case GM_HAND_TILES: return OnHandTiles(payload);
-    case GM_TILE_DRAWN: return OnTileDrawn(payload);
-    case GM_CLAIMS_CLEARED: return OnClaimsCleared(payload);
-    case GM_PUNG_CLAIMED: return OnPungClaimed(payload);
-    case GM_CHOW_CLAIMED: return OnChowClaimed(payload);
-    case GM_KONG_CLAIMED: return OnKongClaimed(payload);
-    case GM_PUNG_DONE: return OnPungDone(payload);
-    case GM_CHOW_DONE: return OnChowDone(payload);
-    case GM_EXPOSED_KONG_DONE: case GM_CONCEALED_KONG_DONE: case GM_ADDED_KONG_DONE:
+    case GM_START:
+      return OnPlayerStarted(payload);
+    case GM_GAME_START:
+      return OnGameStartNotify(payload, length);
+    case GM_GAME_RESULT:
+      return OnGameResult(payload, length);
+    case GM_ASK_WATCH_CARDS:
+      return OnAskWatchCards(payload);
+    case GM_WATCH_PERMISSION:
+      return OnWatchPermission(payload);
+    case GM_TILE_DISCARDED:
+      return OnTileDiscarded(payload);
+    case GM_HAND_TILES:
+      return OnHandTiles(payload);
+    case GM_TILE_DRAWN:
+      return OnTileDrawn(payload);
+    case GM_CLAIMS_CLEARED:
+      return OnClaimsCleared(payload);
+    case GM_PUNG_CLAIMED:
+      return OnPungClaimed(payload);
+    case GM_CHOW_CLAIMED:
+      return OnChowClaimed(payload);
+    case GM_KONG_CLAIMED:
+      return OnKongClaimed(payload);
+    case GM_PUNG_DONE:
+      return OnPungDone(payload);
+    case GM_CHOW_DONE:
+      return OnChowDone(payload);
+    case GM_EXPOSED_KONG_DONE:
+    case GM_CONCEALED_KONG_DONE:
+    case GM_ADDED_KONG_DONE:
       return OnKongDone(code, payload);
-    case GM_FLOWER_DONE: return OnFlowerDone(payload);
-    case GM_IDLE_DROP: return OnIdleDrop(payload);
-    case GM_PLAYER_PRESENCE: return OnPlayerPresence(payload);
+    case GM_FLOWER_DONE:
+      return OnFlowerDone(payload);
+    case GM_IDLE_DROP:
+      return OnIdleDrop(payload);
+    case GM_PLAYER_PRESENCE:
+      return OnPlayerPresence(payload);
   }
   return 1;
 }

@@ -6,17 +6,15 @@
 #include "framework/game_protocol.h"
 #include "framework/sys_utils.h"
 
-int MJReplyTimeoutSeconds(int code) {
-  return code == GM_DISCARD || code == GM_DRAW ? 10 : ReplyTimeoutSeconds(code);
-}
+int MJReplyTimeoutSeconds(int code) { return code == GM_DISCARD || code == GM_DRAW ? 10 : ReplyTimeoutSeconds(code); }
 
 // What a waiting sender does with the reply.
 struct CMJRequestSenders::Reply {
-  int* result = nullptr;    // the caller's result variable, or `own`
+  int* result = nullptr;  // the caller's result variable, or `own`
   int own = 0;
-  uint8_t* out = nullptr;   // the caller's reply buffer, filled on RC_OK
-  size_t copy = 0;          // bytes of the buffer
-  size_t used = 0;          // reply bytes an RC_OK must carry
+  uint8_t* out = nullptr;  // the caller's reply buffer, filled on RC_OK
+  size_t copy = 0;         // bytes of the buffer
+  size_t used = 0;         // reply bytes an RC_OK must carry
   bool shortReply = false;
 
   explicit Reply(int* callerResult = nullptr) : result(callerResult ? callerResult : &own) {}

@@ -24,8 +24,8 @@ class CMJRequestSenders {
   // waits for the reply, whose result goes to *result and whose payload (new[], the
   // caller's) and size go to *payload and *length. 1 when the request went out (and the
   // reply came back), else 0.
-  virtual int SendRequest(std::string* text, int code, int* length, const void* body, int* result,
-                          uint8_t** payload, int synchronous) = 0;
+  virtual int SendRequest(std::string* text, int code, int* length, const void* body, int* result, uint8_t** payload,
+                          int synchronous) = 0;
 
   virtual int AskWatchCards();
   virtual int AnswerWatchCards(int askerId, int allow);

@@ -8,8 +8,8 @@
 class IResumeHost {
  public:
   virtual ~IResumeHost() = default;
-  virtual int IsStandalone() = 0;          // no game server
-  virtual int RequestTableState() = 0;     // synchronous; 1 when the reply replaced the state
+  virtual int IsStandalone() = 0;       // no game server
+  virtual int RequestTableState() = 0;  // synchronous; 1 when the reply replaced the state
   virtual void Sleep(int milliseconds) = 0;
   virtual void RebuildTable() = 0;
   virtual int HasMainWindow() = 0;

@@ -7,24 +7,24 @@
 #include <cstdint>
 
 class CKrnAes {
-public:
-    static constexpr int kBlock = 16;
+ public:
+  static constexpr int kBlock = 16;
 
-    CKrnAes() = default;
-    virtual ~CKrnAes() = default;
+  CKrnAes() = default;
+  virtual ~CKrnAes() = default;
 
-    // 1 for 128, 192 or 256 bits; 0 (and no key) for any other length.
-    virtual int SetKey(const uint8_t* pKey, int nBits);
-    virtual void EncryptBlock(const uint8_t in[16], uint8_t out[16]) const;
-    virtual void DecryptBlock(const uint8_t in[16], uint8_t out[16]) const;
+  // 1 for 128, 192 or 256 bits; 0 (and no key) for any other length.
+  virtual int SetKey(const uint8_t* pKey, int nBits);
+  virtual void EncryptBlock(const uint8_t in[16], uint8_t out[16]) const;
+  virtual void DecryptBlock(const uint8_t in[16], uint8_t out[16]) const;
 
-    static size_t EcbOutputLength(size_t nLength) { return nLength - nLength % 16 + 16; }
-    // With a null output only the length is given.
-    void EncryptEcb(const uint8_t* pData, size_t nLength, uint8_t* pOut, size_t* pOutLength) const;
-    void DecryptEcb(const uint8_t* pData, size_t nLength, uint8_t* pOut, size_t* pOutLength) const;
+  static size_t EcbOutputLength(size_t nLength) { return nLength - nLength % 16 + 16; }
+  // With a null output only the length is given.
+  void EncryptEcb(const uint8_t* pData, size_t nLength, uint8_t* pOut, size_t* pOutLength) const;
+  void DecryptEcb(const uint8_t* pData, size_t nLength, uint8_t* pOut, size_t* pOutLength) const;
 
-private:
-    uint32_t m_encKeys[60] = {};
-    uint32_t m_decKeys[60] = {};
-    int m_nRounds = 0;
+ private:
+  uint32_t m_encKeys[60] = {};
+  uint32_t m_decKeys[60] = {};
+  int m_nRounds = 0;
 };

@@ -9,10 +9,10 @@
 
 // Key and flags of a connection's filter chain.
 struct KrnFilterParams {
-    const uint8_t* pKey = nullptr;  // not owned
-    int nKeyBits = 0;
-    int nCipherFlags = 0;
-    int nCompressionFlags = 0;
+  const uint8_t* pKey = nullptr;  // not owned
+  int nKeyBits = 0;
+  int nCipherFlags = 0;
+  int nCompressionFlags = 0;
 };
 
 void FreeMessagePayload(KrnMessage* pMessage);
@@ -30,13 +30,12 @@ bool IsTrackedNetEvent(const KrnTransportHeader* pHeader, const KrnMessage* pMes
 // Header, int32 length and payload; false for a negative length or a missing payload.
 bool SerialiseMessage(const KrnMessage& message, CKrnBuffer& out);
 // Serialise, filter, cut into chunks of at most nLargestChunk: the first steps of a request.
-bool EncodeMessage(const KrnMessage& message, const KrnFilterParams& params, int nLargestChunk,
-                   CKrnBuffer& chunks);
+bool EncodeMessage(const KrnMessage& message, const KrnFilterParams& params, int nLargestChunk, CKrnBuffer& chunks);
 
 // A reassembled message (transport header, then the chunk stream) into two new heap
 // records; 1, or 0 with nothing allocated.
-int UnpackMessage(const uint8_t* pData, size_t nLength, KrnTransportHeader** ppHeader,
-                  KrnMessage** ppMessage, const KrnFilterParams& params, int nLargestChunk);
+int UnpackMessage(const uint8_t* pData, size_t nLength, KrnTransportHeader** ppHeader, KrnMessage** ppMessage,
+                  const KrnFilterParams& params, int nLargestChunk);
 
 uint32_t ComputeCrc32(const uint8_t* pData, size_t nLength);
 // The CRC of what crc covered followed by these bytes (crc 0 starts afresh).

@@ -21,9 +21,9 @@ void AppendHexBytes(const uint8_t* pBytes, int n, std::string& text);
 
 // Source of random bytes (the Windows one draws them from UuidCreate).
 class IKrnRandomSource {
-public:
-    virtual ~IKrnRandomSource() = default;
-    virtual bool FillRandomBytes(uint8_t* pOut, int n) = 0;
+ public:
+  virtual ~IKrnRandomSource() = default;
+  virtual bool FillRandomBytes(uint8_t* pOut, int n) = 0;
 };
 
 // An empty text (at least 31 bytes of room) gets 30 random lower-case hex digits: 1.

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 struct TrackedPointer {
-    const void* pPartner = nullptr;
-    unsigned long nSendingThread = 0;  // 0: posted, owned by the receiver once taken
+  const void* pPartner = nullptr;
+  unsigned long nSendingThread = 0;  // 0: posted, owned by the receiver once taken
 };
 
 // Registers the pointer; the ticket names this registration for ForgetPointer. A thread

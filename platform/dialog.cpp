@@ -8,9 +8,18 @@ LRESULT GuardedDispatch(Window*, UINT, WPARAM, LPARAM, bool*);
 // Messages whose dialog-procedure answer is the result itself, not DWLP_MSGRESULT.
 static bool ReturnsDirectly(UINT msg) {
   switch (msg) {
-    case WM_CTLCOLORBTN: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC: case WM_CTLCOLORDLG: case WM_CTLCOLORMSGBOX: case WM_COMPAREITEM:
-    case WM_VKEYTOITEM: case WM_CHARTOITEM: case WM_QUERYDRAGICON: case WM_INITDIALOG:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORMSGBOX:
+    case WM_COMPAREITEM:
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+    case WM_QUERYDRAGICON:
+    case WM_INITDIALOG:
       return true;
   }
   return false;
@@ -47,8 +56,8 @@ std::string Dialog::ItemText(int id) const {
 }
 
 bool Dialog::CreateModeless(HWND parent) {
-  HWND hwnd = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(templateId_), parent,
-                                 DialogProcThunk, reinterpret_cast<LPARAM>(this));
+  HWND hwnd = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(templateId_), parent, DialogProcThunk,
+                                 reinterpret_cast<LPARAM>(this));
   return hwnd != nullptr;
 }
 
@@ -88,9 +97,7 @@ void Dialog::EndDialog(INT_PTR code) {
   }
 }
 
-bool Dialog::PreTranslateMessage(MSG* msg) {
-  return hwnd_ && IsDialogMessageA(hwnd_, msg);
-}
+bool Dialog::PreTranslateMessage(MSG* msg) { return hwnd_ && IsDialogMessageA(hwnd_, msg); }
 
 bool Dialog::OnCommand(int id, int code, HWND control) {
   if (code != BN_CLICKED && code != 0) return false;

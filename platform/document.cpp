@@ -32,7 +32,9 @@ bool DocFrame::OnCreateClient(const CreateContext& context) {
 SingleDocTemplate::SingleDocTemplate(int resourceId, std::function<std::unique_ptr<Document>()> newDocument,
                                      std::function<std::unique_ptr<DocFrame>()> newFrame,
                                      std::function<std::unique_ptr<View>()> newView)
-    : resourceId_(resourceId), newDocument_(std::move(newDocument)), newFrame_(std::move(newFrame)),
+    : resourceId_(resourceId),
+      newDocument_(std::move(newDocument)),
+      newFrame_(std::move(newFrame)),
       newView_(std::move(newView)) {}
 
 SingleDocTemplate::~SingleDocTemplate() {

@@ -58,7 +58,8 @@ class DocFrame : public FrameWindow {
 class SingleDocTemplate {
  public:
   SingleDocTemplate(int resourceId, std::function<std::unique_ptr<Document>()> newDocument,
-                    std::function<std::unique_ptr<DocFrame>()> newFrame, std::function<std::unique_ptr<View>()> newView);
+                    std::function<std::unique_ptr<DocFrame>()> newFrame,
+                    std::function<std::unique_ptr<View>()> newView);
   ~SingleDocTemplate();
 
   // Builds the document and the frame (caption `title`, the template's icon resource) and

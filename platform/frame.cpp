@@ -30,8 +30,11 @@ void FrameWindow::PostNcDestroy() {
 }
 
 StaticSplitter::StaticSplitter(int rows, int columns)
-    : rows_(rows), columns_(columns), panes_(size_t(rows * columns), nullptr),
-      columnWidths_(size_t(columns), 0), rowHeights_(size_t(rows), 0) {}
+    : rows_(rows),
+      columns_(columns),
+      panes_(size_t(rows * columns), nullptr),
+      columnWidths_(size_t(columns), 0),
+      rowHeights_(size_t(rows), 0) {}
 
 bool StaticSplitter::CreateSplitter(HWND parent, int id) {
   const char* cls = RegisterClass("mj.ui.splitter");
@@ -100,8 +103,8 @@ void StaticSplitter::Layout() {
   std::vector<RECT> rects = PaneRects();
   for (size_t i = 0; i < panes_.size(); ++i)
     if (panes_[i])
-      MoveWindow(panes_[i], rects[i].left, rects[i].top, rects[i].right - rects[i].left,
-                 rects[i].bottom - rects[i].top, TRUE);
+      MoveWindow(panes_[i], rects[i].left, rects[i].top, rects[i].right - rects[i].left, rects[i].bottom - rects[i].top,
+                 TRUE);
   InvalidateRect(hwnd_, nullptr, FALSE);
 }
 

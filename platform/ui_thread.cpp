@@ -45,13 +45,9 @@ int UiThread::Run() {
   return int(msg.wParam);
 }
 
-bool UiThread::Post(UINT msg, WPARAM w, LPARAM l) const {
-  return id_ && ::PostThreadMessageA(id_, msg, w, l) != 0;
-}
+bool UiThread::Post(UINT msg, WPARAM w, LPARAM l) const { return id_ && ::PostThreadMessageA(id_, msg, w, l) != 0; }
 
-bool UiThread::Wait(DWORD ms) const {
-  return !handle_ || WaitForSingleObject(handle_, ms) == WAIT_OBJECT_0;
-}
+bool UiThread::Wait(DWORD ms) const { return !handle_ || WaitForSingleObject(handle_, ms) == WAIT_OBJECT_0; }
 
 void UiThread::Terminate(DWORD code) {
   if (handle_) TerminateThread(handle_, code);

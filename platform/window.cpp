@@ -14,9 +14,7 @@ void TraceLine(const char* text) {
   OutputDebugStringA("\n");
 }
 
-Window* Window::FromHandle(HWND hwnd) {
-  return hwnd ? static_cast<Window*>(GetPropA(hwnd, kBindingProp)) : nullptr;
-}
+Window* Window::FromHandle(HWND hwnd) { return hwnd ? static_cast<Window*>(GetPropA(hwnd, kBindingProp)) : nullptr; }
 
 Window::~Window() { Destroy(); }
 
@@ -90,8 +88,8 @@ bool Window::Create(DWORD exStyle, const char* className, const char* title, DWO
 bool Window::Subclass(HWND hwnd) {
   if (!hwnd || hwnd_ || FromHandle(hwnd)) return false;
   Bind(hwnd);
-  originalProc_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProcThunk)));
+  originalProc_ =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProcThunk)));
   return true;
 }
 
@@ -107,10 +105,16 @@ LRESULT Window::Default(UINT msg, WPARAM w, LPARAM l) {
 // The control a parent notification came from, when the message names one.
 static HWND NotifyingControl(UINT msg, WPARAM w, LPARAM l) {
   switch (msg) {
-    case WM_COMMAND: return reinterpret_cast<HWND>(l);
-    case WM_NOTIFY: return reinterpret_cast<NMHDR*>(l)->hwndFrom;
-    case WM_CTLCOLORBTN: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC: case WM_CTLCOLORDLG:
+    case WM_COMMAND:
+      return reinterpret_cast<HWND>(l);
+    case WM_NOTIFY:
+      return reinterpret_cast<NMHDR*>(l)->hwndFrom;
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORDLG:
       return reinterpret_cast<HWND>(l);
     case WM_DRAWITEM: {
       auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(l);
@@ -153,7 +157,9 @@ LRESULT Window::WindowProc(UINT msg, WPARAM w, LPARAM l) {
     case WM_CREATE:
       if (OnCreate(reinterpret_cast<CREATESTRUCTA*>(l))) return 0;
       break;
-    case WM_DESTROY: OnDestroy(); break;
+    case WM_DESTROY:
+      OnDestroy();
+      break;
     case WM_COMMAND:
       if (OnCommand(LOWORD(w), HIWORD(w), reinterpret_cast<HWND>(l))) return 0;
       break;
@@ -171,13 +177,21 @@ LRESULT Window::WindowProc(UINT msg, WPARAM w, LPARAM l) {
     case WM_ERASEBKGND:
       if (OnEraseBackground(reinterpret_cast<HDC>(w))) return 1;
       break;
-    case WM_SIZE: OnSize(UINT(w), LOWORD(l), HIWORD(l)); break;
+    case WM_SIZE:
+      OnSize(UINT(w), LOWORD(l), HIWORD(l));
+      break;
     case WM_CLOSE:
       if (OnClose()) return 0;
       break;
-    case WM_SHOWWINDOW: OnShowWindow(w != 0); break;
-    case WM_CTLCOLORBTN: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC: case WM_CTLCOLORDLG:
+    case WM_SHOWWINDOW:
+      OnShowWindow(w != 0);
+      break;
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORDLG:
       if (HBRUSH brush = OnCtlColor(reinterpret_cast<HDC>(w), reinterpret_cast<HWND>(l), msg))
         return reinterpret_cast<LRESULT>(brush);
       break;

@@ -28,8 +28,8 @@ class Window {
   static const char* RegisterClass(const char* name, UINT style = CS_DBLCLKS, HBRUSH background = nullptr,
                                    HICON icon = nullptr);
   // Creates a window of a class registered with RegisterClass, bound from its first message.
-  bool Create(DWORD exStyle, const char* className, const char* title, DWORD style, int x, int y, int width,
-              int height, HWND parent, HMENU menuOrId);
+  bool Create(DWORD exStyle, const char* className, const char* title, DWORD style, int x, int y, int width, int height,
+              HWND parent, HMENU menuOrId);
   // Binds an existing window (normally a dialog control) by replacing its procedure.
   bool Subclass(HWND hwnd);
   // Lets go of the window without destroying it.

@@ -98,8 +98,7 @@ int ScriptContext::DoWhile() {
 int ScriptContext::DoForStart() {
   if (!PushBlock(read_pos)) return SR_ERROR;
   const std::size_t begin = text_.Str().find(sw::kForBegin, read_pos);
-  if (begin != std::string::npos)
-    read_pos = static_cast<unsigned>(begin + std::strlen(sw::kForBegin));
+  if (begin != std::string::npos) read_pos = static_cast<unsigned>(begin + std::strlen(sw::kForBegin));
   return SR_CONTINUE;
 }
 

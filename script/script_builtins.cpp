@@ -92,8 +92,7 @@ int CreateImage(const BuiltinCall& call) {
   if (frame < 0) return call.Error(CE_BAD_ARGS);
   const ScriptImageRegion region = call.engine.GetImageFrameByName(call.Text(0), frame);
   if (region.imageId == 0) return call.Error(CE_FAILED);
-  return PushNewEntity(
-      call, call.engine.CreateImageEntityEx(layer, kOffView, kOffView, region, "", kScriptColourKey));
+  return PushNewEntity(call, call.engine.CreateImageEntityEx(layer, kOffView, kOffView, region, "", kScriptColourKey));
 }
 
 int SetResourceDir(const BuiltinCall& call) {
@@ -114,9 +113,15 @@ int Preload(const BuiltinCall& call) {
 }
 
 constexpr NamedBuiltin kSystem[] = {
-    {bw::kWait, 1, Wait},           {bw::kWaitAscii, 1, Wait},       {bw::kRedYellowGreen, 3, Rgb},
-    {bw::kColour, 3, Rgb},          {bw::kRgb, 3, Rgb},              {bw::kRunScript, 1, RunScript},
-    {bw::kRunScriptAscii, 1, RunScript}, {bw::kScreenSize, 0, ScreenSize}, {bw::kTimestamp, 1, Timestamp},
+    {bw::kWait, 1, Wait},
+    {bw::kWaitAscii, 1, Wait},
+    {bw::kRedYellowGreen, 3, Rgb},
+    {bw::kColour, 3, Rgb},
+    {bw::kRgb, 3, Rgb},
+    {bw::kRunScript, 1, RunScript},
+    {bw::kRunScriptAscii, 1, RunScript},
+    {bw::kScreenSize, 0, ScreenSize},
+    {bw::kTimestamp, 1, Timestamp},
     {bw::kPlaySound, 1, PlaySound},
 };
 constexpr NamedBuiltin kCreate[] = {{bw::kCreatePlane, 2, CreatePlane}, {bw::kCreateImage, 1, CreateImage}};

@@ -54,8 +54,7 @@ ScriptValue ScriptCompiler::CompileAssignment(const std::string& part) {
   return ScriptValue::Text(statements + Line(std::string(sw::kTakeIn) + " " + target.Str()));
 }
 
-void ScriptCompiler::CompileCondition(const std::string& keyword, const char* source,
-                                      unsigned& pos, std::string& out) {
+void ScriptCompiler::CompileCondition(const std::string& keyword, const char* source, unsigned& pos, std::string& out) {
   unsigned consumed = 0;
   ScriptValue error;
   const ScriptValue condition = ReadCondition(source + pos, consumed, &error);

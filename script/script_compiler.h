@@ -43,8 +43,7 @@ class ScriptCompiler {
   ScriptValue NewTemp() const;
 
  private:
-  void CompileCondition(const std::string& keyword, const char* source, unsigned& pos,
-                        std::string& out);
+  void CompileCondition(const std::string& keyword, const char* source, unsigned& pos, std::string& out);
   void CompileFor(const ScriptValue& source, unsigned& pos, std::string& out);
   void CompileWhile(const ScriptValue& source, unsigned& pos, std::string& out);
   bool CompileStatement(const ScriptValue& source, unsigned& pos, std::string& out);

@@ -81,7 +81,7 @@ class ScriptContext {
   std::optional<ScriptCompletionMessage> completion;
   int parallel_calls = 0;
   std::uint8_t param_count = 0;
-  ScriptContext* caller = nullptr;   // not owned
+  ScriptContext* caller = nullptr;  // not owned
   double version = 0.0;
   unsigned read_pos = 0;
   int state = 0;

@@ -54,7 +54,7 @@ class ScriptFrameAnimation {
  public:
   virtual ~ScriptFrameAnimation() = default;
   virtual int GetFrame() = 0;
-  virtual int GetFrameCount() = 0;  // at least 1 for a set-up entity
+  virtual int GetFrameCount() = 0;       // at least 1 for a set-up entity
   virtual void SetFrame(int index) = 0;  // index in 0..GetFrameCount()-1
   virtual void Setup(const ScriptImageRegion& region, std::uint32_t backColour) = 0;
   virtual void SetBackColor(std::uint32_t colour) = 0;
@@ -80,7 +80,7 @@ class ScriptEntity {
   virtual int GetHeight() = 0;
   virtual int GetZ() = 0;
   virtual double GetAlpha() = 0;
-  virtual double GetAngle() = 0;  // degrees, from the entity's geometry block
+  virtual double GetAngle() = 0;                    // degrees, from the entity's geometry block
   virtual std::uint32_t GetChildId(int index) = 0;  // 0 past the end
 
   virtual void MoveTo(int x, int y) = 0;
@@ -117,7 +117,7 @@ class ScriptEngine {
   // View, clock, log, sound.
   virtual int GetViewWidth() = 0;
   virtual int GetViewHeight() = 0;
-  virtual int GetLastTime() = 0;  // EngineClock::GetLastTime, ms
+  virtual int GetLastTime() = 0;                           // EngineClock::GetLastTime, ms
   virtual void WriteGameLog(const std::string& line) = 0;  // written unchanged
   // The named file of the sound folder; false when the file is missing (sound off is
   // not a failure).

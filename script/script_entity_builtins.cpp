@@ -71,20 +71,34 @@ std::string Fraction(double value) {
 
 // The appended part of one plain field; false for a word that is no field.
 bool ReadField(ScriptEntity& e, const std::string& field, std::string& out) {
-  if (field == bw::kPosition) out += std::to_string(e.GetX()) + "," + std::to_string(e.GetY());
-  else if (field == bw::kLeft) out += std::to_string(e.GetLeft());
-  else if (field == bw::kRight) out += std::to_string(e.GetRight());
-  else if (field == bw::kTop) out += std::to_string(e.GetTop());
-  else if (field == bw::kBottom) out += std::to_string(e.GetBottom());
-  else if (field == bw::kWidth) out += std::to_string(e.GetWidth());
-  else if (field == bw::kHeight) out += std::to_string(e.GetHeight());
-  else if (field == bw::kShow) out += e.IsVisible() ? "TRUE" : "FALSE";
-  else if (field == bw::kAlpha) out += Fraction(e.GetAlpha());
-  else if (field == bw::kLayer) out += std::to_string(e.GetZ());
-  else if (field == bw::kAngle) out += Fraction(e.GetAngle());
-  else if (field == bw::kParent) out += std::to_string(e.GetParentId());
-  else if (field == bw::kKind) out += std::to_string(e.GetKind());
-  else return false;
+  if (field == bw::kPosition)
+    out += std::to_string(e.GetX()) + "," + std::to_string(e.GetY());
+  else if (field == bw::kLeft)
+    out += std::to_string(e.GetLeft());
+  else if (field == bw::kRight)
+    out += std::to_string(e.GetRight());
+  else if (field == bw::kTop)
+    out += std::to_string(e.GetTop());
+  else if (field == bw::kBottom)
+    out += std::to_string(e.GetBottom());
+  else if (field == bw::kWidth)
+    out += std::to_string(e.GetWidth());
+  else if (field == bw::kHeight)
+    out += std::to_string(e.GetHeight());
+  else if (field == bw::kShow)
+    out += e.IsVisible() ? "TRUE" : "FALSE";
+  else if (field == bw::kAlpha)
+    out += Fraction(e.GetAlpha());
+  else if (field == bw::kLayer)
+    out += std::to_string(e.GetZ());
+  else if (field == bw::kAngle)
+    out += Fraction(e.GetAngle());
+  else if (field == bw::kParent)
+    out += std::to_string(e.GetParentId());
+  else if (field == bw::kKind)
+    out += std::to_string(e.GetKind());
+  else
+    return false;
   return true;
 }
 
@@ -114,8 +128,8 @@ struct LinkOption {
 };
 constexpr std::uint32_t kStandardLink = 0x1802E;
 constexpr LinkOption kLinkOptions[] = {
-    {bw::kLinkPosition, 0x18002}, {bw::kAlpha, 0x8},  {bw::kShow, 0x4},         {bw::kScale, 0x40},
-    {bw::kRefresh, 0x20},     {bw::kDelete, 0x1}, {bw::kAll, 0x1C06F},      {bw::kStandard, kStandardLink},
+    {bw::kLinkPosition, 0x18002}, {bw::kAlpha, 0x8},  {bw::kShow, 0x4},    {bw::kScale, 0x40},
+    {bw::kRefresh, 0x20},         {bw::kDelete, 0x1}, {bw::kAll, 0x1C06F}, {bw::kStandard, kStandardLink},
     {bw::kRememberShow, 0x1000},
 };
 
@@ -157,8 +171,7 @@ int Unbind(const BuiltinCall& call) {
 }
 
 // The named image's frame; false (reported) for a negative frame or a missing image.
-bool ImageFrame(const BuiltinCall& call, const std::string& name, int frame, ScriptImageRegion& region,
-                int& failure) {
+bool ImageFrame(const BuiltinCall& call, const std::string& name, int frame, ScriptImageRegion& region, int& failure) {
   if (frame < 0) {
     failure = call.Error(CE_BAD_ARGS);
     return false;
@@ -168,9 +181,7 @@ bool ImageFrame(const BuiltinCall& call, const std::string& name, int frame, Scr
   return region.imageId != 0;
 }
 
-ScriptPlane* PlaneOf(ScriptEntity& entity) {
-  return entity.GetKind() == kKindPlane ? entity.AsPlane() : nullptr;
-}
+ScriptPlane* PlaneOf(ScriptEntity& entity) { return entity.GetKind() == kKindPlane ? entity.AsPlane() : nullptr; }
 
 int Paste(const BuiltinCall& call, ScriptEntity& entity) {
   ScriptPlane* plane = PlaneOf(entity);
@@ -206,8 +217,8 @@ int OperateImage(const BuiltinCall& call, ScriptEntity& entity) {
   const std::string verb = call.Text(1);
   const long n = call.Count();
   if (verb == bw::kNextFrame) {
-    frames->SetFrame(WrapFrame(static_cast<long long>(frames->GetFrame()) + (n >= 3 ? call.Int(2) : 1),
-                               frames->GetFrameCount()));
+    frames->SetFrame(
+        WrapFrame(static_cast<long long>(frames->GetFrame()) + (n >= 3 ? call.Int(2) : 1), frames->GetFrameCount()));
   } else if (verb == bw::kJumpFrame) {
     frames->SetFrame(WrapFrame(n >= 3 ? call.Int(2) : 1, frames->GetFrameCount()));
   } else if (verb == bw::kLoad) {
@@ -240,8 +251,10 @@ using PlaneVerb = Verb<PlaneTarget>;
 constexpr PlaneVerb kPlaneVerbs[] = {
     {bw::kSize, 2,
      [](PlaneTarget& t, const BuiltinCall& c, long i) {
-       if (IsPlaneSize(c.Int(i), c.Int(i + 1))) t.plane.ResizeBuffer(c.Int(i), c.Int(i + 1));
-       else t.failure = c.Error(CE_BAD_ARGS);
+       if (IsPlaneSize(c.Int(i), c.Int(i + 1)))
+         t.plane.ResizeBuffer(c.Int(i), c.Int(i + 1));
+       else
+         t.failure = c.Error(CE_BAD_ARGS);
      }},
     {bw::kGroundColour, 1, [](PlaneTarget& t, const BuiltinCall& c, long i) { t.plane.SetBackColor(c.Colour(i)); }},
     {bw::kBackColour, 1, [](PlaneTarget& t, const BuiltinCall& c, long i) { t.plane.SetBlitColorKey(c.Colour(i)); }},
@@ -274,13 +287,16 @@ int OperatePlane(const BuiltinCall& call, ScriptEntity& entity) {
 using EntityFunction = int (*)(const BuiltinCall& call, ScriptEntity& entity);
 struct EntityBuiltin {
   const char* name;
-  EntityFunction on_entity;     // looks the entity up first
-  BuiltinFunction on_ids;       // works on the ids themselves
+  EntityFunction on_entity;  // looks the entity up first
+  BuiltinFunction on_ids;    // works on the ids themselves
 };
 constexpr EntityBuiltin kEntityBuiltins[] = {
-    {bw::kOperateEntity, OperateEntity, nullptr}, {bw::kReadEntity, ReadEntity, nullptr},
-    {bw::kBindEntity, nullptr, BindEntity},       {bw::kUnbind, nullptr, Unbind},
-    {bw::kPaste, Paste, nullptr},                 {bw::kOperateImage, OperateImage, nullptr},
+    {bw::kOperateEntity, OperateEntity, nullptr},
+    {bw::kReadEntity, ReadEntity, nullptr},
+    {bw::kBindEntity, nullptr, BindEntity},
+    {bw::kUnbind, nullptr, Unbind},
+    {bw::kPaste, Paste, nullptr},
+    {bw::kOperateImage, OperateImage, nullptr},
     {bw::kOperatePlane, OperatePlane, nullptr},
 };
 

@@ -15,9 +15,7 @@ constexpr char kIndent[] = "       ";
 int Level(const std::string& token) {
   if (token == "*" || token == "/" || token == "%") return 10;
   if (token == "+" || token == "-") return 5;
-  if (token == ">" || token == "<" || token == "==" || token == ">=" || token == "<=" ||
-      token == "!=")
-    return 4;
+  if (token == ">" || token == "<" || token == "==" || token == ">=" || token == "<=" || token == "!=") return 4;
   if (token == "&" || token == "|") return 3;
   if (token == "&&" || token == "||") return 2;
   if (token == ",") return 1;
@@ -57,8 +55,10 @@ void ScriptCompiler::PushOperator(const ScriptValue& token, int kind) {
       const CompilerToken& top = operators_[--operator_count_];
       EmitToken(top.token, top.kind);
     }
-    if (operator_count_ == 0) errors_.ReportError(ScriptValue::Text(sw::kParenMismatch));
-    else --operator_count_;
+    if (operator_count_ == 0)
+      errors_.ReportError(ScriptValue::Text(sw::kParenMismatch));
+    else
+      --operator_count_;
     return;
   }
   if (text != "(") {

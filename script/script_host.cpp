@@ -109,8 +109,7 @@ ScriptHost::Running* ScriptHost::FindRunning(const ScriptContext* context) {
 
 int ScriptHost::RunContext(ScriptContext& context) {
   DepthGuard guard(depth_);
-  if (depth_ > kMaxRunDepth)
-    return Fail(context, FormatScriptText(sw::kRunTooDeep, {context.GetName().Str()}));
+  if (depth_ > kMaxRunDepth) return Fail(context, FormatScriptText(sw::kRunTooDeep, {context.GetName().Str()}));
   const int result = StepContext(context);
   if (result != SR_DONE) return result;
   Finish(context);
@@ -196,11 +195,20 @@ int ScriptHost::ReportCallError(ScriptContext& context, int kind) {
   const std::string called = context.GetCallName().Str();
   std::string text;
   switch (kind) {
-    case CE_TOO_FEW_ARGS: text = FormatScriptText(sw::kCallTooFewArgs, {script, called}); break;
-    case CE_FAILED: text = FormatScriptText(sw::kCallFailed, {script, called}); break;
-    case CE_BAD_ARGS: text = FormatScriptText(sw::kCallBadArgs, {script, called}); break;
-    case CE_CHAIN_BROKEN: text = FormatScriptText(sw::kChainBroken, {script}); break;
-    default: break;
+    case CE_TOO_FEW_ARGS:
+      text = FormatScriptText(sw::kCallTooFewArgs, {script, called});
+      break;
+    case CE_FAILED:
+      text = FormatScriptText(sw::kCallFailed, {script, called});
+      break;
+    case CE_BAD_ARGS:
+      text = FormatScriptText(sw::kCallBadArgs, {script, called});
+      break;
+    case CE_CHAIN_BROKEN:
+      text = FormatScriptText(sw::kChainBroken, {script});
+      break;
+    default:
+      break;
   }
   ReportError(ScriptValue::Text(text));
   return SR_ERROR;

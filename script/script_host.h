@@ -70,7 +70,10 @@ class ScriptHost : public ScriptCallTarget, public ScriptLoader {
 
   // Statements the host may still run in all, 0 for no limit (the default). When it runs
   // out the running context fails; tests and the fuzzer bound runaway scripts with it.
-  void SetStatementBudget(unsigned long statements) { budget_ = statements; budget_on_ = statements != 0; }
+  void SetStatementBudget(unsigned long statements) {
+    budget_ = statements;
+    budget_on_ = statements != 0;
+  }
   unsigned long GetStatementBudget() const { return budget_; }
 
  protected:

@@ -8,25 +8,22 @@ namespace sw = script_words;
 
 bool IsBlank(char c) { return c == ' ' || c == '\r' || c == '\n'; }
 
-bool IsDelimiter(char c) {
-  return c == '\0' || c == ' ' || c == '(' || c == ')' || c == ',' || c == ';' || c == '=';
-}
+bool IsDelimiter(char c) { return c == '\0' || c == ' ' || c == '(' || c == ')' || c == ',' || c == ';' || c == '='; }
 
 bool IsOperatorChar(char c) { return c != '\0' && std::strchr("+*-/%><&|=!", c) != nullptr; }
 
 bool IsOperatorToken(const std::string& token) {
-  static const char* const kOperators[] = {"+",  "*",  "-",  "/",  "%", ">", "<", "==",
-                                           ">=", "<=", "&&", "||", "&", "|", "!="};
+  static const char* const kOperators[] = {
+      "+", "*", "-", "/", "%", ">", "<", "==", ">=", "<=", "&&", "||", "&", "|", "!="};
   for (const char* op : kOperators)
     if (token == op) return true;
   return false;
 }
 
 bool IsBareKeyword(const std::string& token) {
-  static const char* const kWords[] = {sw::kParallel,   sw::kIntType,  sw::kDoubleType,
-                                       sw::kHandleType, sw::kTextType, sw::kDefaultType,
-                                       sw::kMatchEnd,   "{",           "}",
-                                       sw::kBreak};
+  static const char* const kWords[] = {sw::kParallel, sw::kIntType,     sw::kDoubleType, sw::kHandleType,
+                                       sw::kTextType, sw::kDefaultType, sw::kMatchEnd,   "{",
+                                       "}",           sw::kBreak};
   for (const char* word : kWords)
     if (token == word) return true;
   return false;
@@ -99,8 +96,10 @@ ScriptValue ReadCondition(const char* text, unsigned& consumed, ScriptValue* err
       consumed = i;
       return Fail(sw::kConditionTooLong, text, error);
     }
-    if (text[i] == '(') ++level;
-    else if (text[i] == ')') --level;
+    if (text[i] == '(')
+      ++level;
+    else if (text[i] == ')')
+      --level;
   }
   consumed = i;
   return ScriptValue();
@@ -218,8 +217,10 @@ int CountArgs(const std::string& text) {
       if (level <= 0) filled = true;
       continue;
     }
-    if (c == '(') ++level;
-    else if (c == ')') --level;
+    if (c == '(')
+      ++level;
+    else if (c == ')')
+      --level;
     else if (level <= 0 && c == ',') {
       ++count;
       filled = false;
@@ -236,8 +237,10 @@ int MatchParen(const char* text) {
   for (int i = 0; text[i]; ++i) {
     if (text[i] == '"') quoted = !quoted;
     if (quoted) continue;
-    if (text[i] == '(') ++level;
-    else if (text[i] == ')' && --level == 0) return i;
+    if (text[i] == '(')
+      ++level;
+    else if (text[i] == ')' && --level == 0)
+      return i;
   }
   return -1;
 }

@@ -22,9 +22,9 @@ inline constexpr int kTokenOperand = -1;
 inline constexpr int kTokenPunct = 0;
 inline constexpr int kTokenOperator = 2;
 
-bool IsBlank(char c);        // space, CR, LF (not tab)
-bool IsDelimiter(char c);    // NUL, space ( ) , ; =
-bool IsOperatorChar(char c); // + * - / % > < & | = !
+bool IsBlank(char c);         // space, CR, LF (not tab)
+bool IsDelimiter(char c);     // NUL, space ( ) , ; =
+bool IsOperatorChar(char c);  // + * - / % > < & | = !
 bool IsOperatorToken(const std::string& token);
 bool IsBareKeyword(const std::string& token);
 

@@ -48,29 +48,43 @@ int ScriptContext::DoOperate() {
   return ApplyOperator(op.Str(), a, b);
 }
 
-int ScriptContext::ApplyOperator(const std::string& op, const ScriptValue& a,
-                                 const ScriptValue& b) {
+int ScriptContext::ApplyOperator(const std::string& op, const ScriptValue& a, const ScriptValue& b) {
   // Integer "/" and "%" by zero fail the script rather than giving a made-up number.
   const bool integer_division = op == "%" || (op == "/" && IsIntegerType(a.GetType()));
-  if (integer_division && b.ToInt() == 0)
-    return Fail(FormatScriptText(sw::kDivideByZero, {a.Str() + op + b.Str()}));
+  if (integer_division && b.ToInt() == 0) return Fail(FormatScriptText(sw::kDivideByZero, {a.Str() + op + b.Str()}));
   ScriptValue result;
-  if (op == "+") result = a + b;
-  else if (op == "-") result = a - b;
-  else if (op == "*") result = a * b;
-  else if (op == "/") result = a / b;
-  else if (op == "%") result = ScriptValue::FromInt(SafeRem(a.ToInt(), b.ToInt()));
-  else if (op == ">") result = Truth(a.ToInt() > b.ToInt());
-  else if (op == ">=") result = Truth(a >= b);
-  else if (op == "<") result = Truth(a < b);
-  else if (op == "==") result = Truth(a == b);
-  else if (op == "!=") result = Truth(a != b);
-  else if (op == "<=") result = Truth(a < b || a == b);
-  else if (op == "&&") result = Truth(a.ToBool() && b.ToBool());
-  else if (op == "||") result = Truth(a.ToBool() || b.ToBool());
-  else if (op == "&") result = Bits(a, b, true);
-  else if (op == "|") result = Bits(a, b, false);
-  else return Fail(FormatScriptText(sw::kUnknownOperator, {op}));
+  if (op == "+")
+    result = a + b;
+  else if (op == "-")
+    result = a - b;
+  else if (op == "*")
+    result = a * b;
+  else if (op == "/")
+    result = a / b;
+  else if (op == "%")
+    result = ScriptValue::FromInt(SafeRem(a.ToInt(), b.ToInt()));
+  else if (op == ">")
+    result = Truth(a.ToInt() > b.ToInt());
+  else if (op == ">=")
+    result = Truth(a >= b);
+  else if (op == "<")
+    result = Truth(a < b);
+  else if (op == "==")
+    result = Truth(a == b);
+  else if (op == "!=")
+    result = Truth(a != b);
+  else if (op == "<=")
+    result = Truth(a < b || a == b);
+  else if (op == "&&")
+    result = Truth(a.ToBool() && b.ToBool());
+  else if (op == "||")
+    result = Truth(a.ToBool() || b.ToBool());
+  else if (op == "&")
+    result = Bits(a, b, true);
+  else if (op == "|")
+    result = Bits(a, b, false);
+  else
+    return Fail(FormatScriptText(sw::kUnknownOperator, {op}));
   Push(result);
   return SR_CONTINUE;
 }

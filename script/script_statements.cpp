@@ -71,8 +71,7 @@ int ScriptContext::Fail(const std::string& text) {
 }
 
 void ScriptContext::Advance(unsigned consumed) {
-  read_pos = static_cast<unsigned>(std::min<std::size_t>(read_pos + std::size_t{consumed},
-                                                         text_.Length()));
+  read_pos = static_cast<unsigned>(std::min<std::size_t>(read_pos + std::size_t{consumed}, text_.Length()));
 }
 
 void ScriptContext::MovePastSemicolon(std::size_t from) {
@@ -128,8 +127,7 @@ int ScriptContext::DoGlobal() {
   const ScriptValue name = ReadPrefixHere();
   ScriptValue value = ReadSuffixHere();
   if (!globals) return SR_CONTINUE;
-  if (globals->count(name))
-    return Fail(FormatScriptText(sw::kDuplicateGlobal, {name_.Str(), name.Str()}));
+  if (globals->count(name)) return Fail(FormatScriptText(sw::kDuplicateGlobal, {name_.Str(), name.Str()}));
   value.SetType(SV_TEXT, value.GetFlag());
   (*globals)[name] = value;
   return SR_CONTINUE;
@@ -173,8 +171,10 @@ int ScriptContext::DoPutOut() {
     Advance(length);
     while (*At() && *At() != ',' && *At() != ';') Advance(1);
     const char stop = *At();
-    if (!text.empty()) PushValueOf(ScriptValue::Text(text));
-    else if (stop == ',') Push(ScriptValue());
+    if (!text.empty())
+      PushValueOf(ScriptValue::Text(text));
+    else if (stop == ',')
+      Push(ScriptValue());
     Advance(stop ? 1 : 0);
     if (stop != ',') return SR_CONTINUE;
   }

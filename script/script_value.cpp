@@ -52,15 +52,9 @@ std::string ScriptDoubleText(double value) {
   return text;
 }
 
-int WrapAdd(int a, int b) {
-  return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b));
-}
-int WrapSub(int a, int b) {
-  return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b));
-}
-int WrapMul(int a, int b) {
-  return static_cast<int>(static_cast<unsigned>(a) * static_cast<unsigned>(b));
-}
+int WrapAdd(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b)); }
+int WrapSub(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b)); }
+int WrapMul(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) * static_cast<unsigned>(b)); }
 int SafeDiv(int a, int b) {
   if (b == 0) return 0;
   if (a == INT_MIN && b == -1) return INT_MIN;
@@ -115,8 +109,10 @@ int ScriptValue::ToBool() const {
 std::size_t ScriptValue::FindOutsideQuotes(char c, std::size_t start) const {
   bool quoted = false;
   for (std::size_t i = start; i < text_.size(); ++i) {
-    if (text_[i] == '"') quoted = !quoted;
-    else if (text_[i] == c && !quoted) return i;
+    if (text_[i] == '"')
+      quoted = !quoted;
+    else if (text_[i] == c && !quoted)
+      return i;
   }
   return text_.size();
 }
@@ -231,6 +227,4 @@ bool ScriptValue::operator>=(const ScriptValue& b) const {
   }
 }
 
-ScriptValue operator+(const char* text, const ScriptValue& value) {
-  return ScriptValue::Text(text + value.Str());
-}
+ScriptValue operator+(const char* text, const ScriptValue& value) { return ScriptValue::Text(text + value.Str()); }

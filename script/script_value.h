@@ -32,7 +32,10 @@ class ScriptValue {
 
   std::uint8_t GetType() const { return type_; }
   std::uint8_t GetFlag() const { return flag_; }
-  void SetType(std::uint8_t type, std::uint8_t flag) { type_ = type; flag_ = flag; }
+  void SetType(std::uint8_t type, std::uint8_t flag) {
+    type_ = type;
+    flag_ = flag;
+  }
   void ClearType() { type_ = SV_NONE; }
   void DetectType();
 
@@ -80,9 +83,7 @@ class ScriptValue {
 ScriptValue operator+(const char* text, const ScriptValue& value);
 
 // SV_INT, SV_BOOL and SV_UNSIGNED: the tags whose arithmetic is on integers.
-inline bool IsIntegerType(std::uint8_t type) {
-  return type == SV_INT || type == SV_BOOL || type == SV_UNSIGNED;
-}
+inline bool IsIntegerType(std::uint8_t type) { return type == SV_INT || type == SV_BOOL || type == SV_UNSIGNED; }
 
 // Text forms and readers shared by the value and the interpreter.
 int ScriptAtoi(const char* text);

@@ -82,8 +82,7 @@ inline constexpr char kCallFailed[] =
     "<color=255>脚本<rgb=0,0,255;>%s<rgb=255,255,255>调用函数<rgb=0,255,0>%s<rgb=255,255,255>失败!";
 inline constexpr char kCallBadArgs[] =
     "<color=255>脚本<rgb=0,0,255;>%s<rgb=255,255,255>调用函数<rgb=0,255,0>%s<rgb=255,255,255>失败,参数不合法!";
-inline constexpr char kChainBroken[] =
-    "<color=255>调用脚本<rgb=0,0,255;>%s<rgb=255,255,255>失败,串行调用被打断!";
+inline constexpr char kChainBroken[] = "<color=255>调用脚本<rgb=0,0,255;>%s<rgb=255,255,255>失败,串行调用被打断!";
 // Nested runs past the host's depth limit, and a spent statement budget.
 inline constexpr char kRunTooDeep[] = "<color=255>脚本<rgb=0,0,255;>%s<rgb=255,255,255>调用嵌套过深!";
 inline constexpr char kBudgetSpent[] = "<color=255>脚本<rgb=0,0,255;>%s<rgb=255,255,255>运行语句超出限额!";

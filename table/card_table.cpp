@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-CCardTable::CCardTable(int tableNumber, int silverFactor, int levelUnit, int chairs, int rule,
-                       int reserved, int requestLimit, const CardTableArgs& cards,
-                       const TableSeams& seams)
-    : CGameTable(tableNumber, silverFactor, levelUnit, chairs, rule, reserved, requestLimit,
-                 seams),
-      m_args(cards) {
+CCardTable::CCardTable(int tableNumber, int silverFactor, int levelUnit, int chairs, int rule, int reserved,
+                       int requestLimit, const CardTableArgs& cards, const TableSeams& seams)
+    : CGameTable(tableNumber, silverFactor, levelUnit, chairs, rule, reserved, requestLimit, seams), m_args(cards) {
   m_args.nDeckSize = std::clamp(m_args.nDeckSize, 0, kMaxDeckSize);
   m_args.nBottomCount = std::clamp(m_args.nBottomCount, 0, kMaxBottomCards);
   m_args.nCountLength = std::clamp(m_args.nCountLength, 0, kCountSlots);
@@ -96,9 +93,7 @@ int CCardTable::HeldPositions(int chair, int* out, int n) const {
   return PositionsOf(m_heldBits[chair], DeckPositions(), out, n);
 }
 
-int CCardTable::LaidPositions(int* out, int n) const {
-  return PositionsOf(m_laidBits, DeckPositions(), out, n);
-}
+int CCardTable::LaidPositions(int* out, int n) const { return PositionsOf(m_laidBits, DeckPositions(), out, n); }
 
 void CCardTable::ClearPositions(int first, int last) {
   for (int p = first; p < last;) {
@@ -148,9 +143,7 @@ const CardRecord* CCardTable::RecordAt(int position) const {
   return position >= 0 && position < static_cast<int>(m_deck.size()) ? &m_deck[static_cast<size_t>(position)] : nullptr;
 }
 
-int CCardTable::CountIndexOfRecord(const CardRecord& r) const {
-  return r.nSuit * m_args.nSuitStride + r.nRank;
-}
+int CCardTable::CountIndexOfRecord(const CardRecord& r) const { return r.nSuit * m_args.nSuitStride + r.nRank; }
 
 void CCardTable::AddCount(int chair, int index, int delta) {
   if (!IsValidChair(chair) || index < 0 || index >= kCountSlots) return;
@@ -160,10 +153,7 @@ void CCardTable::AddCount(int chair, int index, int delta) {
 int CCardTable::IndexedRecordOfCard(int card) const {
   if (card < 0 || card >= kMaxDeckSize) return -1;
   const int p = m_anPositionOfCard[card];
-  return p >= 0 && p < static_cast<int>(m_deck.size()) &&
-                 m_deck[static_cast<size_t>(p)].nCard == card
-             ? p
-             : -1;
+  return p >= 0 && p < static_cast<int>(m_deck.size()) && m_deck[static_cast<size_t>(p)].nCard == card ? p : -1;
 }
 
 int CCardTable::RecordIndexOfCard(int card) const {
@@ -301,13 +291,9 @@ int CCardTable::AddRecordToCounts(int chair, int index) {
   return 1;
 }
 
-int CCardTable::RemoveFromCounts(int chair, int card) {
-  return RemoveRecordFromCounts(chair, RecordIndexOfCard(card));
-}
+int CCardTable::RemoveFromCounts(int chair, int card) { return RemoveRecordFromCounts(chair, RecordIndexOfCard(card)); }
 
-int CCardTable::AddToCounts(int chair, int card) {
-  return AddRecordToCounts(chair, RecordIndexOfCard(card));
-}
+int CCardTable::AddToCounts(int chair, int card) { return AddRecordToCounts(chair, RecordIndexOfCard(card)); }
 
 int CCardTable::IsJokerFace(int card) const {
   if (card < 0 || m_nJokerID < 0) return 0;

@@ -42,9 +42,8 @@ struct BidRecord {
 
 class CCardTable : public CGameTable {
  public:
-  CCardTable(int tableNumber, int silverFactor, int levelUnit, int chairs, int rule,
-             int reserved, int requestLimit, const CardTableArgs& cards,
-             const TableSeams& seams = TableSeams());
+  CCardTable(int tableNumber, int silverFactor, int levelUnit, int chairs, int rule, int reserved, int requestLimit,
+             const CardTableArgs& cards, const TableSeams& seams = TableSeams());
 
   void Reset(int newGame) override;
   void Deal() override;
@@ -189,8 +188,7 @@ class CCardTable : public CGameTable {
  private:
   static constexpr int kPositionWords = kMaxDeckSize / 64;
   static bool IsLaidState(int state) {
-    return static_cast<unsigned>(state - CARD_PUNG_OWN) <=
-           static_cast<unsigned>(CARD_CHOW_CLAIMED - CARD_PUNG_OWN);
+    return static_cast<unsigned>(state - CARD_PUNG_OWN) <= static_cast<unsigned>(CARD_CHOW_CLAIMED - CARD_PUNG_OWN);
   }
   // Sets (on) or clears the record's bit in the set its state and owner place it in.
   void IndexRecord(const CardRecord& r, bool on);

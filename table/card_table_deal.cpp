@@ -136,9 +136,7 @@ int CCardTable::TestDeckValue(const char* key, int* inOutValue) {
   return *inOutValue;
 }
 
-int CCardTable::GetHandSize() const {
-  return (m_args.nDeckSize - m_args.nBottomCount) / m_nChairs;
-}
+int CCardTable::GetHandSize() const { return (m_args.nDeckSize - m_args.nBottomCount) / m_nChairs; }
 
 int CCardTable::GetJokerCard() { return CardOfRecord(m_nJokerIndicatorPos); }
 
@@ -169,26 +167,22 @@ int CCardTable::EndHand(GameResultRecord* record, int x) {
 void CCardTable::BuildSnapshot(int32_t* record, int size, int chair, int flag) {
   if (size < kCardSnapshotSize) return;
   CGameTable::BuildSnapshot(record, size, chair, flag);
-  const int32_t head[] = {m_args.nDeckSize,    m_args.nCopies,      m_args.nReservedCount,
-                          m_args.nBottomCount, m_args.nCountLength, m_args.nSuitStride,
-                          m_args.nRankLength};
+  const int32_t head[] = {m_args.nDeckSize,    m_args.nCopies,     m_args.nReservedCount, m_args.nBottomCount,
+                          m_args.nCountLength, m_args.nSuitStride, m_args.nRankLength};
   std::memcpy(&At(record, 444), head, sizeof head);
   std::memcpy(&At(record, 472), m_anTemplate, sizeof m_anTemplate);
-  const int32_t turn[] = {m_args.nTurnSeconds, m_args.nUpperBound, m_args.nSmallCount,
-                          m_args.nBidLimit,    m_args.nBidFloor,   m_args.nBasePoints,
-                          m_nFirstDealer,      m_nFirstPlayer};
+  const int32_t turn[] = {m_args.nTurnSeconds, m_args.nUpperBound, m_args.nSmallCount, m_args.nBidLimit,
+                          m_args.nBidFloor,    m_args.nBasePoints, m_nFirstDealer,     m_nFirstPlayer};
   std::memcpy(&At(record, 536), turn, sizeof turn);
   if (chair == m_nBanker)
     std::memcpy(&At(record, 568), m_anBottom, sizeof m_anBottom);
   else
     FillMinusOne(&At(record, 568), kMaxBottomCards);
   FillMinusOne(&At(record, 696), kMaxChairs * kCountSlots);
-  if (flag == 0 && IsValidChair(chair))
-    GetHeldCards(chair, &At(record, 696) + chair * kCountSlots, kCountSlots);
+  if (flag == 0 && IsValidChair(chair)) GetHeldCards(chair, &At(record, 696) + chair * kCountSlots, kCountSlots);
   At(record, 2744) = m_nBidCount;
   std::memcpy(&At(record, 2748), m_bids, sizeof m_bids);
-  const int32_t wall[] = {m_nCurrentBid, m_nWallStart, m_nJokerIndicatorPos, m_nJokerID,
-                          m_nPointsTotal};
+  const int32_t wall[] = {m_nCurrentBid, m_nWallStart, m_nJokerIndicatorPos, m_nJokerID, m_nPointsTotal};
   std::memcpy(&At(record, 3644), wall, sizeof wall);
   std::memcpy(&At(record, 3664), m_anExtraCount, sizeof m_anExtraCount);
   std::memcpy(&At(record, 5712), m_anChairWord, sizeof m_anChairWord);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-CGameTable::CGameTable(int tableNumber, int silverFactor, int levelUnit, int chairs, int rule,
-                       int reserved, int requestLimit, const TableSeams& seams)
+CGameTable::CGameTable(int tableNumber, int silverFactor, int levelUnit, int chairs, int rule, int reserved,
+                       int requestLimit, const TableSeams& seams)
     : m_nTableNumber(tableNumber),
       m_nSilverFactor(silverFactor),
       m_nLevelUnit(levelUnit),
@@ -180,8 +180,7 @@ int CGameTable::EndHand(GameResultRecord* record, int x) {
   return 1;
 }
 
-int CGameTable::FinishHand(GameResultRecord* record, int a, int b, int flag,
-                           const LevelNameMap& names) {
+int CGameTable::FinishHand(GameResultRecord* record, int a, int b, int flag, const LevelNameMap& names) {
   BuildResultRecord(record, a, b);
   if (flag)
     ClearResults(record);
@@ -270,8 +269,7 @@ int CGameTable::TeamRelation(int a, int b, int x) const {
 }
 
 int CGameTable::ResolveTimedOutChair(int chair, int seconds) {
-  if (chair != m_nCurrentChair &&
-      static_cast<int64_t>(Now() - m_dwTurnStart) > int64_t{seconds} * 1000)
+  if (chair != m_nCurrentChair && static_cast<int64_t>(Now() - m_dwTurnStart) > int64_t{seconds} * 1000)
     return m_nCurrentChair;
   return chair;
 }
@@ -312,9 +310,7 @@ int CGameTable::CountChairRequest(int chair) {
 }
 
 int CGameTable::IsRejoinWindow(int chair, int seconds) {
-  if (IsPlaying() || m_nHandCount != 0 || !m_anSpareWord[2] || !IsValidChair(chair) ||
-      !m_anLeaveTime[chair])
-    return 0;
+  if (IsPlaying() || m_nHandCount != 0 || !m_anSpareWord[2] || !IsValidChair(chair) || !m_anLeaveTime[chair]) return 0;
   const uint32_t since = Now() - static_cast<uint32_t>(m_anLeaveTime[chair]);
   return static_cast<int64_t>(since) < int64_t{seconds} * 1000 ? 1 : 0;
 }
@@ -326,13 +322,9 @@ int CGameTable::IsWithinSecondsOfStart(int seconds) {
 
 int CGameTable::AnyOption(int bits) const { return AnyHasBits(m_anChairOption, m_nChairs, bits); }
 
-int CGameTable::IsRankedTable() const {
-  return (m_nRule & RULE_RANKED_TABLE) || AnyOption(OPTION_RANKED) ? 1 : 0;
-}
+int CGameTable::IsRankedTable() const { return (m_nRule & RULE_RANKED_TABLE) || AnyOption(OPTION_RANKED) ? 1 : 0; }
 
-int CGameTable::NotAllSilverGame() const {
-  return AllHaveBits(m_anChairOption, m_nChairs, OPTION_SILVER_GAME) ? 0 : 1;
-}
+int CGameTable::NotAllSilverGame() const { return AllHaveBits(m_anChairOption, m_nChairs, OPTION_SILVER_GAME) ? 0 : 1; }
 
 int CGameTable::ReachedScoreLimit(const GameResultRecord* record) const {
   if (!(m_nRule & RULE_SCORE_LIMIT_ENDS) || !m_settings.nScoreLimit) return 0;

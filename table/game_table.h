@@ -74,8 +74,8 @@ constexpr int FEE_MODE_GRADUATED = 6;
 class CGameTable {
  public:
   // chairs is cut to 1..8. The seams must outlive the table.
-  CGameTable(int tableNumber, int silverFactor, int levelUnit, int chairs, int rule,
-             int reserved, int requestLimit, const TableSeams& seams = TableSeams());
+  CGameTable(int tableNumber, int silverFactor, int levelUnit, int chairs, int rule, int reserved, int requestLimit,
+             const TableSeams& seams = TableSeams());
   virtual ~CGameTable();
   CGameTable(const CGameTable&) = delete;
   CGameTable& operator=(const CGameTable&) = delete;
@@ -104,8 +104,7 @@ class CGameTable {
   virtual void RollDice();
   virtual int StartGame(int* outChair, const StartArgs& args);
   virtual int EndHand(GameResultRecord* record, int x);
-  virtual int FinishHand(GameResultRecord* record, int a, int b, int flag,
-                         const LevelNameMap& names);
+  virtual int FinishHand(GameResultRecord* record, int a, int b, int flag, const LevelNameMap& names);
 
   // ---- Records ----
   virtual int GetSnapshotSize() const { return kGameSnapshotSize; }
@@ -120,8 +119,8 @@ class CGameTable {
   virtual void ClearResults(GameResultRecord* record);
   virtual void FillNames(GameResultRecord* record, int a, const LevelNameMap& names);
   virtual void BuildPlayerEntries(const GameResultRecord* record, int a, PlayerEntry* entries);
-  virtual void BuildScoreNotice(const GameResultRecord* record, int a, int value,
-                                int32_t* header, PlayerEntry* entries);
+  virtual void BuildScoreNotice(const GameResultRecord* record, int a, int value, int32_t* header,
+                                PlayerEntry* entries);
   virtual int BuildTeamList(int32_t* record, const LevelNameMap& names);
   virtual void AddToUserTotals(const PlayerEntry* entries);
 
@@ -179,8 +178,8 @@ class CGameTable {
   virtual int GetFeePercent() const { return 5; }
   virtual int CheckNonPositive(int32_t* values, int32_t* others, int extra);
   virtual int SettleStakes(GameResultRecord*, int, int32_t*, int32_t*) { return 0; }
-  virtual int AccumulateTotals(const int32_t* points, const int32_t* silver,
-                               int32_t* pointTotals, int32_t* silverTotals);
+  virtual int AccumulateTotals(const int32_t* points, const int32_t* silver, int32_t* pointTotals,
+                               int32_t* silverTotals);
   virtual int GetPenalty(int base) const { return -base; }
   virtual int CapLoss(int chair, int units, int* outFee) const;
   virtual int ShareOfLoss(int a, int b, int c) const;

@@ -37,9 +37,7 @@ int CGameTable::GetSilverStake(int base) {
   const int factor = m_nAllBit2 ? 0 : m_nSilverFactor;
   int64_t stake = int64_t{StakeOfLowest(silver, factor)} * base;
   const int cap = m_settings.nSilverStakeCap;
-  if ((m_settings.nFeeMode == 0 || m_settings.nFeeMode == FEE_MODE_FLAT) && cap > 0 &&
-      stake > cap)
-    stake = cap;
+  if ((m_settings.nFeeMode == 0 || m_settings.nFeeMode == FEE_MODE_FLAT) && cap > 0 && stake > cap) stake = cap;
   return static_cast<int>(std::clamp<int64_t>(stake, INT32_MIN, INT32_MAX));
 }
 
@@ -65,8 +63,8 @@ int CGameTable::SumChairs(const int32_t* values) const {
   return static_cast<int>(sum);
 }
 
-int CGameTable::AccumulateTotals(const int32_t* points, const int32_t* silver,
-                                 int32_t* pointTotals, int32_t* silverTotals) {
+int CGameTable::AccumulateTotals(const int32_t* points, const int32_t* silver, int32_t* pointTotals,
+                                 int32_t* silverTotals) {
   for (int c = 0; c < m_nChairs; ++c) pointTotals[c] += points[c];
   if (m_nSilverGame && m_nSilverStake) {
     for (int c = 0; c < m_nChairs; ++c) silverTotals[c] += silver[c];
@@ -95,8 +93,7 @@ int CGameTable::ShareOfLoss(int a, int b, int c) const {
 
 // A loser at chair i pays no more than limit; the winners give up the deficit in shares
 // of their original winnings, each share rounded up.
-void CGameTable::CapOneLoss(int32_t* values, int i, int limit, const int32_t* before,
-                            int64_t winnings) {
+void CGameTable::CapOneLoss(int32_t* values, int i, int limit, const int32_t* before, int64_t winnings) {
   if (values[i] >= 0 || int64_t{values[i]} + limit >= 0) return;
   const double deficit = -(static_cast<double>(values[i]) + limit);
   values[i] = -limit;
@@ -224,8 +221,7 @@ void CGameTable::ApplyResults(const GameResultRecord* r) {
     if (!user) continue;
     user->nScore = r->anScoreBefore[c] + r->anPointResult[c];
     user->nLevel = r->anLevel[c];
-    if (m_nSilverGame && m_nSilverStake)
-      user->nSilver = std::max(0, r->anSilverBefore[c] + r->anSilverResult[c]);
+    if (m_nSilverGame && m_nSilverStake) user->nSilver = std::max(0, r->anSilverBefore[c] + r->anSilverResult[c]);
   }
 }
 
@@ -238,8 +234,7 @@ void CGameTable::ClearResults(GameResultRecord* r) {
 
 void CGameTable::FillNames(GameResultRecord* r, int, const LevelNameMap& names) {
   if (AnyMark()) return;
-  for (int c = 0; c < m_nChairs; ++c)
-    LookupNameIfPresent(names, r->anLevel[c], r->aszTitle[c], sizeof r->aszTitle[c]);
+  for (int c = 0; c < m_nChairs; ++c) LookupNameIfPresent(names, r->anLevel[c], r->aszTitle[c], sizeof r->aszTitle[c]);
 }
 
 void CGameTable::BuildPlayerEntries(const GameResultRecord* r, int, PlayerEntry* entries) {
@@ -269,8 +264,7 @@ void CGameTable::BuildPlayerEntries(const GameResultRecord* r, int, PlayerEntry*
   }
 }
 
-void CGameTable::BuildScoreNotice(const GameResultRecord* r, int a, int value,
-                                  int32_t* header, PlayerEntry* entries) {
+void CGameTable::BuildScoreNotice(const GameResultRecord* r, int a, int value, int32_t* header, PlayerEntry* entries) {
   header[0] = m_nChairs;
   header[1] = m_nTableNumber;
   header[2] = value;
@@ -319,8 +313,8 @@ void CGameTable::BuildSnapshot(int32_t* record, int size, int, int) {
   CopyWords(record, 52, m_anChairOption, kMaxChairs);
   const int32_t flags[] = {m_nAllBit2, m_nSilverGame, m_nAllBit4000};
   CopyWords(record, 84, flags, 3);
-  const int32_t settings[] = {m_settings.nSilverStakeBase, m_settings.nMinSilver,
-                              m_settings.nFeeUnit, m_settings.nLossCap, m_settings.nFeePercent};
+  const int32_t settings[] = {m_settings.nSilverStakeBase, m_settings.nMinSilver, m_settings.nFeeUnit,
+                              m_settings.nLossCap, m_settings.nFeePercent};
   CopyWords(record, 96, settings, 5);
   At(record, 120) = m_nFirstHandMark;
   At(record, 124) = m_nHandCount;

@@ -25,8 +25,7 @@ int ListLength(int n) { return n > 0 ? n : 0; }
 
 }  // namespace
 
-int FindConcealedKong(const int* table, int tile, int joker1, int joker2, int rule,
-                      int* outIndex) {
+int FindConcealedKong(const int* table, int tile, int joker1, int joker2, int rule, int* outIndex) {
   const bool skipJokers = (rule & RULE_JOKERS) && !(rule & RULE_JOKER_AS_ITSELF);
   const IndexTestHook isJoker = CurrentHandHooks().isJoker;
   for (int index = 1; index < kCountTableSize; ++index) {
@@ -72,12 +71,22 @@ int SuitedChowThrough(const HeldAt& held, int i) {
   const bool around = held(i - 1) && held(i) && held(i + 1);
   const bool above2 = held(i) && held(i + 1) && held(i + 2);
   switch (r) {
-    case 1: return above2 ? 1 : 0;
-    case 2: return around || above2 ? 1 : 0;
-    case 8: return around || below2 ? 1 : 0;
-    case 9: return below2 ? 1 : 0;
-    case 3: case 4: case 5: case 6: case 7: return below2 || around || above2 ? 1 : 0;
-    default: return 0;
+    case 1:
+      return above2 ? 1 : 0;
+    case 2:
+      return around || above2 ? 1 : 0;
+    case 8:
+      return around || below2 ? 1 : 0;
+    case 9:
+      return below2 ? 1 : 0;
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+      return below2 || around || above2 ? 1 : 0;
+    default:
+      return 0;
   }
 }
 
@@ -116,8 +125,7 @@ int IsHonourChowThrough(const int* table, int index, int, int, int rule) {
 int CanChowThrough(const int* table, int index, int joker1, int joker2, int rule) {
   if ((rule & RULE_JOKER_SUBSTITUTE) && index == JokerSubstituteIndexOf(joker1, joker2, rule))
     index = FaceIndexOf(joker1, rule);
-  if (!CurrentHandHooks().isHonour(index, joker1, joker2, rule))
-    return IsSuitedChowThrough(table, index);
+  if (!CurrentHandHooks().isHonour(index, joker1, joker2, rule)) return IsSuitedChowThrough(table, index);
   return (rule & RULE_HONOUR_CHOW) ? IsHonourChowThrough(table, index, joker1, joker2, rule) : 0;
 }
 
@@ -125,8 +133,7 @@ int CanChow(const int* table, int tile, int joker1, int joker2, int rule) {
   if (rule & RULE_NO_CHOW) return 0;
   if (IsJokerRefusedAsItself(tile, joker1, joker2, rule)) return 0;
   if (ChowRulesRefused(rule)) return 0;
-  if (!(rule & RULE_JOKERS))
-    return CanChowWithoutJokers(table, tile, joker1, joker2, rule) ? CLAIM_CHOW : 0;
+  if (!(rule & RULE_JOKERS)) return CanChowWithoutJokers(table, tile, joker1, joker2, rule) ? CLAIM_CHOW : 0;
   int copy[kCountTableSize];
   CopyBytes(copy, table, sizeof copy);
   int tileIndex = 0;
@@ -145,8 +152,7 @@ int FindPungCards(const int* cards, int n, int tile, int joker1, int joker2, int
   return result;
 }
 
-int FindExposedKongCards(const int* cards, int n, int tile, int joker1, int joker2, int rule,
-                         int* out) {
+int FindExposedKongCards(const int* cards, int n, int tile, int joker1, int joker2, int rule, int* out) {
   n = ListLength(n);
   FillMinusOne(out, n);
   int table[kCountTableSize] = {};
@@ -160,8 +166,7 @@ int FindChowPairs(const int* cards, int n, int tile, int joker1, int joker2, int
   return FindChowPairsUpTo(cards, n, tile, joker1, joker2, rule, out, ListLength(n));
 }
 
-int FindChowPairsUpTo(const int* cards, int n, int tile, int joker1, int joker2, int rule,
-                      int* out, int outSize) {
+int FindChowPairsUpTo(const int* cards, int n, int tile, int joker1, int joker2, int rule, int* out, int outSize) {
   n = ListLength(n);
   outSize = ListLength(outSize);
   FillMinusOne(out, outSize);
@@ -200,8 +205,7 @@ int FindChowPairsUpTo(const int* cards, int n, int tile, int joker1, int joker2,
   return result;
 }
 
-int PickFirstQuadCards(const int* cards, int n, int tile, int joker1, int joker2, int rule,
-                       int* out) {
+int PickFirstQuadCards(const int* cards, int n, int tile, int joker1, int joker2, int rule, int* out) {
   n = ListLength(n);
   FillMinusOne(out, n);
   int table[kCountTableSize] = {};

@@ -40,8 +40,7 @@ class JokerSearch {
     for (int i = 1; i < kCountTableSize; ++i) {
       if (c_[i] != 1) continue;
       int took1 = 0, took2 = 0;
-      if (RestWins(i, 0, 1, &took1, &took2))
-        return Record(MELD_PUNG, tileFace_, took1, took2);
+      if (RestWins(i, 0, 1, &took1, &took2)) return Record(MELD_PUNG, tileFace_, took1, took2);
     }
     return false;
   }
@@ -89,8 +88,8 @@ class JokerSearch {
     TakeJokers(&saved1, &saved2, &pool1, &pool2, jokers);
     if (took1) *took1 = saved1 - pool1;
     if (took2) *took2 = saved2 - pool2;
-    return CheckHandShape(rest, pool1, pool2, a_.joker1, a_.joker2, tileFace_, a_.rule,
-                          a_.handTypes, a_.result, a_.request) != 0;
+    return CheckHandShape(rest, pool1, pool2, a_.joker1, a_.joker2, tileFace_, a_.rule, a_.handTypes, a_.result,
+                          a_.request) != 0;
   }
 
   bool Record(int kind, int first, int took1, int took2) {
@@ -109,11 +108,21 @@ int SearchJokerWait(WaitKind kind, const WaitArgs& args) {
   JokerSearch search(args);
   bool found = false;
   switch (kind) {
-    case WaitKind::kPair: found = search.Pair(); break;
-    case WaitKind::kPung: found = search.Pung(); break;
-    case WaitKind::kClosed: found = search.Closed(); break;
-    case WaitKind::kEdge: found = search.Edge(); break;
-    case WaitKind::kTwoSided: found = search.TwoSided(); break;
+    case WaitKind::kPair:
+      found = search.Pair();
+      break;
+    case WaitKind::kPung:
+      found = search.Pung();
+      break;
+    case WaitKind::kClosed:
+      found = search.Closed();
+      break;
+    case WaitKind::kEdge:
+      found = search.Edge();
+      break;
+    case WaitKind::kTwoSided:
+      found = search.TwoSided();
+      break;
   }
   if (!found) return 0;
   args.result->nWait |= WaitBitOf(kind);

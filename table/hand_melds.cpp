@@ -60,17 +60,22 @@ void FillChowSlots(WinMeld* meld, int d, int jokers, int pos, int variant, Joker
     return;
   }
   if (jokers != 1) return;
-  if (pos == 2 && variant == 0) slot[0] = d, slot[1] = d + 1, slot[2] = replay.Next();
-  else if (pos == 2 && variant == 1) slot[0] = d, slot[1] = replay.Next(), slot[2] = d + 3;
-  else if (pos == 1 && variant == 0) slot[0] = d, slot[1] = replay.Next(), slot[2] = d + 2;
-  else if (pos == 1 && variant == 2) slot[0] = d, slot[1] = replay.Next(), slot[2] = d + 3;
-  else if (pos == 0) slot[0] = replay.Next(), slot[1] = d, slot[2] = d + 1;
+  if (pos == 2 && variant == 0)
+    slot[0] = d, slot[1] = d + 1, slot[2] = replay.Next();
+  else if (pos == 2 && variant == 1)
+    slot[0] = d, slot[1] = replay.Next(), slot[2] = d + 3;
+  else if (pos == 1 && variant == 0)
+    slot[0] = d, slot[1] = replay.Next(), slot[2] = d + 2;
+  else if (pos == 1 && variant == 2)
+    slot[0] = d, slot[1] = replay.Next(), slot[2] = d + 3;
+  else if (pos == 0)
+    slot[0] = replay.Next(), slot[1] = d, slot[2] = d + 1;
 }
 
 }  // namespace
 
-int AppendMeld(WinResult* result, int kind, int first, int jokers1, int jokers2,
-               int jokerFace1, int jokerFace2, int jokerPos, int variant) {
+int AppendMeld(WinResult* result, int kind, int first, int jokers1, int jokers2, int jokerFace1, int jokerFace2,
+               int jokerPos, int variant) {
   WinMeld* meld = NextMeld(result);
   if (meld == nullptr) return result->nMeldCount;
   meld->nKind = kind;
@@ -83,8 +88,7 @@ int AppendMeld(WinResult* result, int kind, int first, int jokers1, int jokers2,
   return result->nMeldCount;
 }
 
-int AppendJokerMeld(WinResult* result, int kind, int jokers1, int jokers2, int jokerFace1,
-                    int jokerFace2) {
+int AppendJokerMeld(WinResult* result, int kind, int jokers1, int jokers2, int jokerFace1, int jokerFace2) {
   WinMeld* meld = NextMeld(result);
   if (meld == nullptr) return result->nMeldCount;
   meld->nKind = kind;
@@ -110,10 +114,10 @@ void MergeWinResult(WinResult* target, const WinResult* source) {
   target->anWord[1] |= source->anWord[1];
   // Cells add as 32-bit words; a wrap is not undefined behaviour here.
   for (int i = 0; i < 32; ++i) {
-    target->anValue[i] = static_cast<int32_t>(static_cast<uint32_t>(target->anValue[i]) +
-                                              static_cast<uint32_t>(source->anValue[i]));
-    target->anCount[i] = static_cast<int32_t>(static_cast<uint32_t>(target->anCount[i]) +
-                                              static_cast<uint32_t>(source->anCount[i]));
+    target->anValue[i] =
+        static_cast<int32_t>(static_cast<uint32_t>(target->anValue[i]) + static_cast<uint32_t>(source->anValue[i]));
+    target->anCount[i] =
+        static_cast<int32_t>(static_cast<uint32_t>(target->anCount[i]) + static_cast<uint32_t>(source->anCount[i]));
   }
 }
 
@@ -157,9 +161,13 @@ int IsMeldValidAsThemselves(const WinMeld* meld, int joker1, int joker2, int rul
       for (int i = 0; i < 3; ++i) AddOneAt(table, s[i]);
       return CanChowThrough(table, s[0], joker1, joker2, rule) ? 1 : 0;
     }
-    case MELD_PUNG: return s[0] == s[1] && s[1] == s[2] ? 1 : 0;
-    case MELD_PAIR: return s[0] == s[1] ? 1 : 0;
-    case MELD_QUAD: return s[0] == s[1] && s[1] == s[2] && s[2] == s[3] ? 1 : 0;
-    default: return 0;
+    case MELD_PUNG:
+      return s[0] == s[1] && s[1] == s[2] ? 1 : 0;
+    case MELD_PAIR:
+      return s[0] == s[1] ? 1 : 0;
+    case MELD_QUAD:
+      return s[0] == s[1] && s[1] == s[2] && s[2] == s[3] ? 1 : 0;
+    default:
+      return 0;
   }
 }

@@ -8,11 +8,10 @@
 // pool 2 for it; a joker slot holds minus the face of the pool it came from. For chows,
 // jokerPos and variant place the joker and the gap. Returns the new meld count; a full
 // WinResult takes no further meld.
-int AppendMeld(WinResult* result, int kind, int first, int jokers1, int jokers2,
-               int jokerFace1, int jokerFace2, int jokerPos, int variant);
+int AppendMeld(WinResult* result, int kind, int first, int jokers1, int jokers2, int jokerFace1, int jokerFace2,
+               int jokerPos, int variant);
 // Appends a pair or pung made of jokers only.
-int AppendJokerMeld(WinResult* result, int kind, int jokers1, int jokers2, int jokerFace1,
-                    int jokerFace2);
+int AppendJokerMeld(WinResult* result, int kind, int jokers1, int jokers2, int jokerFace1, int jokerFace2);
 int AppendMeldSlots(WinResult* result, int kind, int slot1, int slot2, int slot3, int slot4);
 
 void MergeWinResult(WinResult* target, const WinResult* source);

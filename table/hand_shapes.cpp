@@ -10,22 +10,17 @@ namespace {
 
 using ShapeTest = int (*)(const int*, int, int, int, int, int, int, int, WinResult*);
 
-int64_t TilesAndPools(const int* table, int pool1, int pool2) {
-  return SumCounts(table) + pool1 + pool2;
-}
+int64_t TilesAndPools(const int* table, int pool1, int pool2) { return SumCounts(table) + pool1 + pool2; }
 
 // The is-honour hook, asked with the joker cards made back from the joker faces.
 struct HonourTest {
   int joker1, joker2, rule;
-  HonourTest(int face1, int face2, int r)
-      : joker1(IndexToCard(face1, r)), joker2(IndexToCard(face2, r)), rule(r) {}
-  bool operator()(int index) const {
-    return CurrentHandHooks().isHonour(index, joker1, joker2, rule) != 0;
-  }
+  HonourTest(int face1, int face2, int r) : joker1(IndexToCard(face1, r)), joker2(IndexToCard(face2, r)), rule(r) {}
+  bool operator()(int index) const { return CurrentHandHooks().isHonour(index, joker1, joker2, rule) != 0; }
 };
 
-int RetryWithSubstitute(ShapeTest test, const int* table, int pool1, int pool2, int face1,
-                        int face2, int tileIndex, int rule, int handTypes, WinResult* result) {
+int RetryWithSubstitute(ShapeTest test, const int* table, int pool1, int pool2, int face1, int face2, int tileIndex,
+                        int rule, int handTypes, WinResult* result) {
   if (test(table, pool1, pool2, face1, face2, tileIndex, rule, handTypes, result)) return WIN_FOUND;
   if (!(rule & RULE_JOKER_SUBSTITUTE) || CountAt(table, face1) != 1) return 0;
   const int substitute = CurrentHandHooks().jokerSubstitute(face1, face2, rule);
@@ -34,14 +29,13 @@ int RetryWithSubstitute(ShapeTest test, const int* table, int pool1, int pool2, 
   std::memcpy(copy, table, sizeof copy);
   copy[face1] = 0;
   AddOneAt(copy, substitute);
-  return test(copy, pool1, pool2, face1, face2, tileIndex, rule, handTypes, result) ? WIN_FOUND
-                                                                                     : 0;
+  return test(copy, pool1, pool2, face1, face2, tileIndex, rule, handTypes, result) ? WIN_FOUND : 0;
 }
 
 }  // namespace
 
-int IsSevenPairsShape(const int* table, int pool1, int pool2, int face1, int face2, int,
-                      int, int handTypes, WinResult* result) {
+int IsSevenPairsShape(const int* table, int pool1, int pool2, int face1, int face2, int, int, int handTypes,
+                      WinResult* result) {
   if (!(handTypes & HT_SEVEN_PAIRS)) return 0;
   const int64_t total = TilesAndPools(table, pool1, pool2);
   if (total != 12 && total != 14) return 0;
@@ -56,20 +50,25 @@ int IsSevenPairsShape(const int* table, int pool1, int pool2, int face1, int fac
         TakeJokers(&saved1, &saved2, &pool1, &pool2, 1);
         AppendMeld(result, MELD_PAIR, i, saved1 - pool1, saved2 - pool2, face1, face2, 0, 0);
         break;
-      case 2: AppendMeld(result, MELD_PAIR, i, 0, 0, face1, face2, 0, 0); break;
+      case 2:
+        AppendMeld(result, MELD_PAIR, i, 0, 0, face1, face2, 0, 0);
+        break;
       case 3:
         TakeJokers(&saved1, &saved2, &pool1, &pool2, 1);
         AppendMeld(result, MELD_QUAD, i, saved1 - pool1, saved2 - pool2, face1, face2, 0, 0);
         break;
-      case 4: AppendMeld(result, MELD_QUAD, i, 0, 0, face1, face2, 0, 0); break;
-      default: break;
+      case 4:
+        AppendMeld(result, MELD_QUAD, i, 0, 0, face1, face2, 0, 0);
+        break;
+      default:
+        break;
     }
   }
   return WIN_FOUND;
 }
 
-int IsThirteenUnrelatedShape(const int* table, int pool1, int pool2, int face1, int face2, int,
-                             int rule, int handTypes, WinResult* result) {
+int IsThirteenUnrelatedShape(const int* table, int pool1, int pool2, int face1, int face2, int, int rule, int handTypes,
+                             WinResult* result) {
   if (!(handTypes & HT_THIRTEEN_UNRELATED)) return 0;
   if (TilesAndPools(table, pool1, pool2) != 14) return 0;
   const HonourTest isHonour(face1, face2, rule);
@@ -82,8 +81,8 @@ int IsThirteenUnrelatedShape(const int* table, int pool1, int pool2, int face1, 
   return WIN_FOUND;
 }
 
-int IsSevenHonoursShape(const int* table, int pool1, int pool2, int, int, int, int rule,
-                        int handTypes, WinResult* result) {
+int IsSevenHonoursShape(const int* table, int pool1, int pool2, int, int, int, int rule, int handTypes,
+                        WinResult* result) {
   if (!(handTypes & HT_SEVEN_HONOURS)) return 0;
   for (int i = 31; i <= 37; ++i) {
     if (table[i] > 0) continue;
@@ -95,8 +94,8 @@ int IsSevenHonoursShape(const int* table, int pool1, int pool2, int, int, int, i
   return WIN_FOUND;
 }
 
-int IsAllHonoursShape(const int* table, int pool1, int pool2, int face1, int face2, int,
-                      int rule, int handTypes, WinResult* result) {
+int IsAllHonoursShape(const int* table, int pool1, int pool2, int face1, int face2, int, int rule, int handTypes,
+                      WinResult* result) {
   if (!(handTypes & HT_ALL_HONOURS)) return 0;
   if (TilesAndPools(table, pool1, pool2) == 0) return 0;
   const HonourTest isHonour(face1, face2, rule);
@@ -106,8 +105,8 @@ int IsAllHonoursShape(const int* table, int pool1, int pool2, int face1, int fac
   return WIN_FOUND;
 }
 
-int IsTwoFiveEightShape(const int* table, int pool1, int pool2, int face1, int face2, int,
-                        int rule, int handTypes, WinResult* result) {
+int IsTwoFiveEightShape(const int* table, int pool1, int pool2, int face1, int face2, int, int rule, int handTypes,
+                        WinResult* result) {
   if (!(handTypes & HT_TWO_FIVE_EIGHT)) return 0;
   if (TilesAndPools(table, pool1, pool2) == 0) return 0;
   const HonourTest isHonour(face1, face2, rule);
@@ -117,21 +116,19 @@ int IsTwoFiveEightShape(const int* table, int pool1, int pool2, int face1, int f
   return WIN_FOUND;
 }
 
-int IsThirteenUnrelatedWithSubstitute(const int* table, int pool1, int pool2, int face1,
-                                      int face2, int tileIndex, int rule, int handTypes,
-                                      WinResult* result) {
-  return RetryWithSubstitute(IsThirteenUnrelatedShape, table, pool1, pool2, face1, face2,
-                             tileIndex, rule, handTypes, result);
+int IsThirteenUnrelatedWithSubstitute(const int* table, int pool1, int pool2, int face1, int face2, int tileIndex,
+                                      int rule, int handTypes, WinResult* result) {
+  return RetryWithSubstitute(IsThirteenUnrelatedShape, table, pool1, pool2, face1, face2, tileIndex, rule, handTypes,
+                             result);
 }
 
-int IsSevenHonoursWithSubstitute(const int* table, int pool1, int pool2, int face1, int face2,
-                                 int tileIndex, int rule, int handTypes, WinResult* result) {
-  return RetryWithSubstitute(IsSevenHonoursShape, table, pool1, pool2, face1, face2, tileIndex,
-                             rule, handTypes, result);
+int IsSevenHonoursWithSubstitute(const int* table, int pool1, int pool2, int face1, int face2, int tileIndex, int rule,
+                                 int handTypes, WinResult* result) {
+  return RetryWithSubstitute(IsSevenHonoursShape, table, pool1, pool2, face1, face2, tileIndex, rule, handTypes,
+                             result);
 }
 
-int IsAllHonoursWithSubstitute(const int* table, int pool1, int pool2, int face1, int face2,
-                               int tileIndex, int rule, int handTypes, WinResult* result) {
-  return RetryWithSubstitute(IsAllHonoursShape, table, pool1, pool2, face1, face2, tileIndex,
-                             rule, handTypes, result);
+int IsAllHonoursWithSubstitute(const int* table, int pool1, int pool2, int face1, int face2, int tileIndex, int rule,
+                               int handTypes, WinResult* result) {
+  return RetryWithSubstitute(IsAllHonoursShape, table, pool1, pool2, face1, face2, tileIndex, rule, handTypes, result);
 }

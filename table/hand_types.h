@@ -35,8 +35,8 @@ constexpr int HT_TWO_FIVE_EIGHT = 0x1000000;
 constexpr int REQ_DISCARD = 0x1;
 constexpr int REQ_SELF_DRAWN = 0x2;
 constexpr int REQ_ROB_KONG = 0x4;
-constexpr int REQ_SHAPE_MASK = HT_SEVEN_PAIRS | HT_THIRTEEN_UNRELATED | HT_SEVEN_HONOURS |
-                               HT_ALL_HONOURS | HT_TWO_FIVE_EIGHT;
+constexpr int REQ_SHAPE_MASK =
+    HT_SEVEN_PAIRS | HT_THIRTEEN_UNRELATED | HT_SEVEN_HONOURS | HT_ALL_HONOURS | HT_TWO_FIVE_EIGHT;
 
 // Wait bits in WinResult word 1.
 constexpr int WAIT_JOKER_PAIR = 0x1;
@@ -78,14 +78,14 @@ static_assert(sizeof(WinMeld) == 7 * 4, "a meld is 7 int32");
 constexpr int kMaxWinMelds = 8;
 
 struct WinResult {
-  int32_t nFlags;       // word 0: request, shape and hand-type bits
-  int32_t nWait;        // word 1: wait bits
-  int32_t anWord[2];    // words 2-3: never written by the hand library
-  int32_t anValue[32];  // words 4-35
-  int32_t anCount[32];  // words 36-67
-  int32_t nMeldCount;   // word 68
+  int32_t nFlags;               // word 0: request, shape and hand-type bits
+  int32_t nWait;                // word 1: wait bits
+  int32_t anWord[2];            // words 2-3: never written by the hand library
+  int32_t anValue[32];          // words 4-35
+  int32_t anCount[32];          // words 36-67
+  int32_t nMeldCount;           // word 68
   WinMeld melds[kMaxWinMelds];  // words 69-124
-  int32_t anSpare[4];   // words 125-128
+  int32_t anSpare[4];           // words 125-128
 };
 static_assert(sizeof(WinResult) == 129 * 4, "WinResult is 129 int32");
 static_assert(offsetof(WinResult, anValue) == 4 * 4, "value cells at word 4");

@@ -61,9 +61,7 @@ class Recogniser {
 
   int Run() {
     const WaitArgs& a = a_;
-    if (!CanWinHand(a.table, a.tile, a.joker1, a.joker2, a.rule, a.handTypes, a.result,
-                    a.request))
-      return 0;
+    if (!CanWinHand(a.table, a.tile, a.joker1, a.joker2, a.rule, a.handTypes, a.result, a.request)) return 0;
     std::memcpy(c_, a.table, sizeof c_);
     face_ = CardToIndex(a.tile, a.rule);
     if (!(a.rule & RULE_JOKERS)) return TryAll(Mode::kPlain);
@@ -82,16 +80,11 @@ class Recogniser {
 
  private:
   bool UsesSubstituteFace() const {
-    return kind_ == WaitKind::kClosed || kind_ == WaitKind::kEdge ||
-           kind_ == WaitKind::kTwoSided;
+    return kind_ == WaitKind::kClosed || kind_ == WaitKind::kEdge || kind_ == WaitKind::kTwoSided;
   }
   bool Held(int index) const { return InCountTable(index) && c_[index] > 0; }
-  bool IsHonour(int f) const {
-    return CurrentHandHooks().isHonour(f, a_.joker1, a_.joker2, a_.rule) != 0;
-  }
-  bool IsFlower(int f) const {
-    return CurrentHandHooks().isFlower(f, a_.joker1, a_.joker2, a_.rule) != 0;
-  }
+  bool IsHonour(int f) const { return CurrentHandHooks().isHonour(f, a_.joker1, a_.joker2, a_.rule) != 0; }
+  bool IsFlower(int f) const { return CurrentHandHooks().isFlower(f, a_.joker1, a_.joker2, a_.rule) != 0; }
   bool SelfOnlyRefuses(int bit) const { return (a_.rule & bit) && !self_; }
 
   int TryAll(Mode mode) {
@@ -109,11 +102,16 @@ class Recogniser {
   void BuildOptions(Mode mode, OptionList* options) const {
     const bool wild = mode == Mode::kWild;
     switch (kind_) {
-      case WaitKind::kPair: return PairOptions(wild, options);
-      case WaitKind::kPung: return PungOptions(wild, options);
-      case WaitKind::kClosed: return ClosedOptions(wild, options);
-      case WaitKind::kEdge: return EdgeOptions(options);
-      case WaitKind::kTwoSided: return TwoSidedOptions(wild, options);
+      case WaitKind::kPair:
+        return PairOptions(wild, options);
+      case WaitKind::kPung:
+        return PungOptions(wild, options);
+      case WaitKind::kClosed:
+        return ClosedOptions(wild, options);
+      case WaitKind::kEdge:
+        return EdgeOptions(options);
+      case WaitKind::kTwoSided:
+        return TwoSidedOptions(wild, options);
     }
   }
 
@@ -144,8 +142,10 @@ class Recogniser {
     const bool below = Held(f - 1), above = Held(f + 1);
     if (below && above) return options->Chow(f - 1, f - 1, f + 1, 0, 0);
     if (!wild || SelfOnlyRefuses(RULE_JOKER_CLOSED_SELF_ONLY)) return;
-    if (below) options->Chow(f - 1, f - 1, 0, 1, 2);
-    else if (above) options->Chow(f, f + 1, 0, 1, 0);
+    if (below)
+      options->Chow(f - 1, f - 1, 0, 1, 2);
+    else if (above)
+      options->Chow(f, f + 1, 0, 1, 0);
   }
 
   void EdgeOptions(OptionList* options) const {
@@ -166,12 +166,16 @@ class Recogniser {
     if (r <= 6 && Held(f + 1) && Held(f + 2)) options->Chow(f, f + 1, f + 2, 0, 0);
     if (!wild) return;
     if (r >= 4) {
-      if (Held(f - 2)) options->Chow(f - 2, f - 2, 0, 1, 1);
-      else if (Held(f - 1)) options->Chow(f - 1, f - 1, 0, 1, 0);
+      if (Held(f - 2))
+        options->Chow(f - 2, f - 2, 0, 1, 1);
+      else if (Held(f - 1))
+        options->Chow(f - 1, f - 1, 0, 1, 0);
     }
     if (r <= 6) {
-      if (Held(f + 1)) options->Chow(f, f + 1, 0, 1, 2);
-      else if (Held(f + 2)) options->Chow(f, f + 2, 0, 1, 1);
+      if (Held(f + 1))
+        options->Chow(f, f + 1, 0, 1, 2);
+      else if (Held(f + 2))
+        options->Chow(f, f + 2, 0, 1, 1);
     }
   }
 
@@ -209,8 +213,7 @@ class Recogniser {
     else if (mode == Mode::kJokerItself || option.restOnGivenTable)
       won = CanWinHand(rest, -1, a.joker1, a.joker2, a.rule, a.handTypes, a.result, a.request);
     else
-      won = CheckHandShape(rest, pool1, pool2, a.joker1, a.joker2, face_, a.rule, a.handTypes,
-                           a.result, a.request);
+      won = CheckHandShape(rest, pool1, pool2, a.joker1, a.joker2, face_, a.rule, a.handTypes, a.result, a.request);
     if (!won) return false;
     Record(option, took1, took2);
     return true;
@@ -218,14 +221,12 @@ class Recogniser {
 
   void Record(const Option& option, int took1, int took2) {
     if (!option.explicitSlots) {
-      AppendMeld(a_.result, option.kind, option.first, took1, took2, face1_, face2_,
-                 option.jokerPos, option.variant);
+      AppendMeld(a_.result, option.kind, option.first, took1, took2, face1_, face2_, option.jokerPos, option.variant);
       return;
     }
     int slots[3];
     for (int i = 0; i < 3; ++i)
-      slots[i] = option.slots[i] == kJokerSlot ? -TakeOneJoker(&took1, &took2, face1_, face2_)
-                                               : option.slots[i];
+      slots[i] = option.slots[i] == kJokerSlot ? -TakeOneJoker(&took1, &took2, face1_, face2_) : option.slots[i];
     AppendMeldSlots(a_.result, option.kind, slots[0], slots[1], slots[2], 0);
   }
 
@@ -236,16 +237,15 @@ class Recogniser {
   int face_ = 0, face1_ = 0, face2_ = 0, pool1_ = 0, pool2_ = 0;
 };
 
-int Recognise(WaitKind kind, const int* table, int tile, int joker1, int joker2, int rule,
-              int handTypes, WinResult* result, int request) {
+int Recognise(WaitKind kind, const int* table, int tile, int joker1, int joker2, int rule, int handTypes,
+              WinResult* result, int request) {
   const WaitArgs args{table, tile, joker1, joker2, rule, handTypes, result, request};
   return Recogniser(kind, args).Run();
 }
 
-int WinWithShape(int shape, const int* table, int tile, int joker1, int joker2, int rule,
-                 int handTypes, WinResult* result, int request) {
-  if (!CanWinHand(table, tile, joker1, joker2, rule, handTypes, result, request | shape))
-    return 0;
+int WinWithShape(int shape, const int* table, int tile, int joker1, int joker2, int rule, int handTypes,
+                 WinResult* result, int request) {
+  if (!CanWinHand(table, tile, joker1, joker2, rule, handTypes, result, request | shape)) return 0;
   result->nFlags |= shape;
   return WIN_FOUND;
 }
@@ -267,47 +267,47 @@ bool EdgeByJoker(int tile, int joker1, int joker2, int rule, int rankStep) {
 
 int WaitBitOf(WaitKind kind) {
   switch (kind) {
-    case WaitKind::kPair: return WAIT_PAIR;
-    case WaitKind::kPung: return WAIT_PUNG;
-    case WaitKind::kClosed: return WAIT_CLOSED;
-    case WaitKind::kEdge: return WAIT_EDGE;
-    case WaitKind::kTwoSided: return WAIT_TWO_SIDED;
+    case WaitKind::kPair:
+      return WAIT_PAIR;
+    case WaitKind::kPung:
+      return WAIT_PUNG;
+    case WaitKind::kClosed:
+      return WAIT_CLOSED;
+    case WaitKind::kEdge:
+      return WAIT_EDGE;
+    case WaitKind::kTwoSided:
+      return WAIT_TWO_SIDED;
   }
   return 0;
 }
 
-int CanWinPairWait(const int* table, int tile, int joker1, int joker2, int rule, int handTypes,
-                   WinResult* result, int request) {
-  return Recognise(WaitKind::kPair, table, tile, joker1, joker2, rule, handTypes, result,
-                   request);
+int CanWinPairWait(const int* table, int tile, int joker1, int joker2, int rule, int handTypes, WinResult* result,
+                   int request) {
+  return Recognise(WaitKind::kPair, table, tile, joker1, joker2, rule, handTypes, result, request);
 }
 
-int CanWinPungWait(const int* table, int tile, int joker1, int joker2, int rule, int handTypes,
-                   WinResult* result, int request) {
-  return Recognise(WaitKind::kPung, table, tile, joker1, joker2, rule, handTypes, result,
-                   request);
+int CanWinPungWait(const int* table, int tile, int joker1, int joker2, int rule, int handTypes, WinResult* result,
+                   int request) {
+  return Recognise(WaitKind::kPung, table, tile, joker1, joker2, rule, handTypes, result, request);
 }
 
-int CanWinClosedWait(const int* table, int tile, int joker1, int joker2, int rule,
-                     int handTypes, WinResult* result, int request) {
-  return Recognise(WaitKind::kClosed, table, tile, joker1, joker2, rule, handTypes, result,
-                   request);
+int CanWinClosedWait(const int* table, int tile, int joker1, int joker2, int rule, int handTypes, WinResult* result,
+                     int request) {
+  return Recognise(WaitKind::kClosed, table, tile, joker1, joker2, rule, handTypes, result, request);
 }
 
-int CanWinEdgeWait(const int* table, int tile, int joker1, int joker2, int rule, int handTypes,
-                   WinResult* result, int request) {
-  return Recognise(WaitKind::kEdge, table, tile, joker1, joker2, rule, handTypes, result,
-                   request);
+int CanWinEdgeWait(const int* table, int tile, int joker1, int joker2, int rule, int handTypes, WinResult* result,
+                   int request) {
+  return Recognise(WaitKind::kEdge, table, tile, joker1, joker2, rule, handTypes, result, request);
 }
 
-int CanWinTwoSidedWait(const int* table, int tile, int joker1, int joker2, int rule,
-                       int handTypes, WinResult* result, int request) {
-  return Recognise(WaitKind::kTwoSided, table, tile, joker1, joker2, rule, handTypes, result,
-                   request);
+int CanWinTwoSidedWait(const int* table, int tile, int joker1, int joker2, int rule, int handTypes, WinResult* result,
+                       int request) {
+  return Recognise(WaitKind::kTwoSided, table, tile, joker1, joker2, rule, handTypes, result, request);
 }
 
-int CanWinJokerPairWait(const int* table, int tile, int joker1, int joker2, int rule,
-                        int handTypes, WinResult* result, int request) {
+int CanWinJokerPairWait(const int* table, int tile, int joker1, int joker2, int rule, int handTypes, WinResult* result,
+                        int request) {
   if (!CanWinPairWait(table, tile, joker1, joker2, rule, handTypes, result, request)) return 0;
   if (!(rule & RULE_JOKERS) || (request & (REQ_DISCARD | REQ_ROB_KONG))) return 0;
   int copy[kCountTableSize];
@@ -317,9 +317,7 @@ int CanWinJokerPairWait(const int* table, int tile, int joker1, int joker2, int 
   int saved1 = 0, saved2 = 0;
   if (TakeJokers(&saved1, &saved2, &pool1, &pool2, 1) < 1) return 0;
   const int face = CardToIndex(tile, rule);
-  if (!CheckHandShape(copy, pool1, pool2, joker1, joker2, face, rule, handTypes, result,
-                      request))
-    return 0;
+  if (!CheckHandShape(copy, pool1, pool2, joker1, joker2, face, rule, handTypes, result, request)) return 0;
   int face1 = 0, face2 = 0;
   GetJokerIndices(joker1, joker2, rule, &face1, &face2);
   AppendMeld(result, MELD_PAIR, face, saved1 - pool1, saved2 - pool2, face1, face2, 0, 0);
@@ -327,51 +325,43 @@ int CanWinJokerPairWait(const int* table, int tile, int joker1, int joker2, int 
   return WIN_FOUND;
 }
 
-int CanWinSevenPairs(const int* table, int tile, int joker1, int joker2, int rule,
-                     int handTypes, WinResult* result, int request) {
-  return WinWithShape(HT_SEVEN_PAIRS, table, tile, joker1, joker2, rule, handTypes, result,
-                      request);
+int CanWinSevenPairs(const int* table, int tile, int joker1, int joker2, int rule, int handTypes, WinResult* result,
+                     int request) {
+  return WinWithShape(HT_SEVEN_PAIRS, table, tile, joker1, joker2, rule, handTypes, result, request);
 }
 
-int CanWinThirteenUnrelated(const int* table, int tile, int joker1, int joker2, int rule,
-                            int handTypes, WinResult* result, int request) {
-  return WinWithShape(HT_THIRTEEN_UNRELATED, table, tile, joker1, joker2, rule, handTypes,
-                      result, request);
+int CanWinThirteenUnrelated(const int* table, int tile, int joker1, int joker2, int rule, int handTypes,
+                            WinResult* result, int request) {
+  return WinWithShape(HT_THIRTEEN_UNRELATED, table, tile, joker1, joker2, rule, handTypes, result, request);
 }
 
-int CanWinSevenHonours(const int* table, int tile, int joker1, int joker2, int rule,
-                       int handTypes, WinResult* result, int request) {
-  return WinWithShape(HT_SEVEN_HONOURS, table, tile, joker1, joker2, rule, handTypes, result,
-                      request);
+int CanWinSevenHonours(const int* table, int tile, int joker1, int joker2, int rule, int handTypes, WinResult* result,
+                       int request) {
+  return WinWithShape(HT_SEVEN_HONOURS, table, tile, joker1, joker2, rule, handTypes, result, request);
 }
 
-int CanWinAllHonours(const int* table, int tile, int joker1, int joker2, int rule,
-                     int handTypes, WinResult* result, int request, int shapeMask) {
+int CanWinAllHonours(const int* table, int tile, int joker1, int joker2, int rule, int handTypes, WinResult* result,
+                     int request, int shapeMask) {
   if (shapeMask != 0 && !(shapeMask & 1)) return 0;
-  return WinWithShape(HT_ALL_HONOURS, table, tile, joker1, joker2, rule, handTypes, result,
-                      request);
+  return WinWithShape(HT_ALL_HONOURS, table, tile, joker1, joker2, rule, handTypes, result, request);
 }
 
-int CanWinTwoFiveEight(const int* table, int tile, int joker1, int joker2, int rule,
-                       int handTypes, WinResult* result, int request, int shapeMask) {
+int CanWinTwoFiveEight(const int* table, int tile, int joker1, int joker2, int rule, int handTypes, WinResult* result,
+                       int request, int shapeMask) {
   if (shapeMask != 0 && !(shapeMask & 2)) return 0;
-  return WinWithShape(HT_TWO_FIVE_EIGHT, table, tile, joker1, joker2, rule, handTypes, result,
-                      request);
+  return WinWithShape(HT_TWO_FIVE_EIGHT, table, tile, joker1, joker2, rule, handTypes, result, request);
 }
 
-int CanWinHandAnyWait(const int* table, int tile, int joker1, int joker2, int rule,
-                      int handTypes, WinResult* result, int request, int shapeMask) {
+int CanWinHandAnyWait(const int* table, int tile, int joker1, int joker2, int rule, int handTypes, WinResult* result,
+                      int request, int shapeMask) {
   using Test = int (*)(const int*, int, int, int, int, int, WinResult*, int);
-  static constexpr Test kTests[] = {CanWinJokerPairWait, CanWinPairWait,   CanWinPungWait,
-                                    CanWinClosedWait,    CanWinEdgeWait,   CanWinTwoSidedWait,
-                                    CanWinSevenPairs,    CanWinThirteenUnrelated,
-                                    CanWinSevenHonours};
+  static constexpr Test kTests[] = {CanWinJokerPairWait, CanWinPairWait,          CanWinPungWait,
+                                    CanWinClosedWait,    CanWinEdgeWait,          CanWinTwoSidedWait,
+                                    CanWinSevenPairs,    CanWinThirteenUnrelated, CanWinSevenHonours};
   for (Test test : kTests)
     if (test(table, tile, joker1, joker2, rule, handTypes, result, request)) return WIN_FOUND;
-  if (CanWinAllHonours(table, tile, joker1, joker2, rule, handTypes, result, request, shapeMask))
-    return WIN_FOUND;
-  return CanWinTwoFiveEight(table, tile, joker1, joker2, rule, handTypes, result, request,
-                            shapeMask);
+  if (CanWinAllHonours(table, tile, joker1, joker2, rule, handTypes, result, request, shapeMask)) return WIN_FOUND;
+  return CanWinTwoFiveEight(table, tile, joker1, joker2, rule, handTypes, result, request, shapeMask);
 }
 
 int IsLowEdgeByJoker(int tile, int joker1, int joker2, int rule) {
@@ -382,8 +372,7 @@ int IsHighEdgeByJoker(int tile, int joker1, int joker2, int rule) {
   return EdgeByJoker(tile, joker1, joker2, rule, -3) ? 1 : 0;
 }
 
-int HonourGroupOthers(const int* table, int index, int extra, int rule, int* marks,
-                      int* outFirst, int* outLast) {
+int HonourGroupOthers(const int* table, int index, int extra, int rule, int* marks, int* outFirst, int* outLast) {
   if (!(rule & RULE_HONOUR_CHOW)) return 0;
   const bool winds = index >= 31 && index <= 34;
   const int first = winds ? 31 : 35;

@@ -21,10 +21,8 @@ struct MeldSpec {
 // The recursive split of a count table and two joker pools into melds.
 class Decomposer {
  public:
-  Decomposer(const int* table, int pool1, int pool2, int face1, int face2, int rule,
-             WinResult* result)
-      : pool1_(pool1), pool2_(pool2), face1_(face1), face2_(face2), rule_(rule),
-        result_(result) {
+  Decomposer(const int* table, int pool1, int pool2, int face1, int face2, int rule, WinResult* result)
+      : pool1_(pool1), pool2_(pool2), face1_(face1), face2_(face2), rule_(rule), result_(result) {
     std::memcpy(c_, table, sizeof c_);
     remaining_ = SumCounts(c_);
   }
@@ -37,8 +35,7 @@ class Decomposer {
     while (w < kCountTableSize && c_[w] == 0) ++w;
     if (w == kCountTableSize) return false;  // tiles left only at index 0: no face
     if (KnownToFail(pairTaken)) return false;
-    const bool ok = TrySets(w, pairTaken) || (w >= 30 ? TryHonourChows(w, pairTaken)
-                                                      : TrySuitedChows(w, pairTaken));
+    const bool ok = TrySets(w, pairTaken) || (w >= 30 ? TryHonourChows(w, pairTaken) : TrySuitedChows(w, pairTaken));
     if (!ok) RememberFailure(pairTaken);
     return ok;
   }
@@ -81,9 +78,7 @@ class Decomposer {
     remaining_ += nFaces;
     SavePools(saved1, saved2, &pool1_, &pool2_);
     for (int i = 0; i < nFaces; ++i) ++c_[faces[i]];
-    if (ok)
-      AppendMeld(result_, meld.kind, meld.first, took1, took2, face1_, face2_, meld.jokerPos,
-                 meld.variant);
+    if (ok) AppendMeld(result_, meld.kind, meld.first, took1, took2, face1_, face2_, meld.jokerPos, meld.variant);
     return ok;
   }
 
@@ -116,16 +111,11 @@ class Decomposer {
     if (!(rule_ & RULE_HONOUR_CHOW)) return false;
     return TryThree(31, 32, 33, 0, pairTaken) || TryThree(31, 32, 34, 2, pairTaken) ||
            TryThree(32, 33, 34, 0, pairTaken) || TryThree(31, 33, 34, 1, pairTaken) ||
-           TryThree(35, 36, 37, 0, pairTaken) ||
-           TryTwoAndJoker(31, 32, 31, 2, 0, pairTaken) ||
-           TryTwoAndJoker(31, 33, 31, 1, 0, pairTaken) ||
-           TryTwoAndJoker(31, 34, 31, 1, 2, pairTaken) ||
-           TryTwoAndJoker(32, 33, 32, 2, 0, pairTaken) ||
-           TryTwoAndJoker(32, 34, 32, 1, 0, pairTaken) ||
-           TryTwoAndJoker(33, 34, 33, 0, 0, pairTaken) ||
-           TryTwoAndJoker(35, 36, 35, 2, 0, pairTaken) ||
-           TryTwoAndJoker(35, 37, 35, 1, 0, pairTaken) ||
-           TryTwoAndJoker(36, 37, 36, 0, 0, pairTaken);
+           TryThree(35, 36, 37, 0, pairTaken) || TryTwoAndJoker(31, 32, 31, 2, 0, pairTaken) ||
+           TryTwoAndJoker(31, 33, 31, 1, 0, pairTaken) || TryTwoAndJoker(31, 34, 31, 1, 2, pairTaken) ||
+           TryTwoAndJoker(32, 33, 32, 2, 0, pairTaken) || TryTwoAndJoker(32, 34, 32, 1, 0, pairTaken) ||
+           TryTwoAndJoker(33, 34, 33, 0, 0, pairTaken) || TryTwoAndJoker(35, 36, 35, 2, 0, pairTaken) ||
+           TryTwoAndJoker(35, 37, 35, 1, 0, pairTaken) || TryTwoAndJoker(36, 37, 36, 0, 0, pairTaken);
   }
 
   bool TrySuitedChows(int w, bool pairTaken) {
@@ -145,8 +135,7 @@ class Decomposer {
     const int took1 = saved1 - pool1_, took2 = saved2 - pool2_;
     const bool ok = Run(take == 3 ? pairTaken : true);
     SavePools(saved1, saved2, &pool1_, &pool2_);
-    if (ok)
-      AppendJokerMeld(result_, take == 3 ? MELD_PUNG : MELD_PAIR, took1, took2, face1_, face2_);
+    if (ok) AppendJokerMeld(result_, take == 3 ? MELD_PUNG : MELD_PAIR, took1, took2, face1_, face2_);
     return ok;
   }
 
@@ -191,16 +180,15 @@ constexpr ShapeEntry kShapes[] = {
 
 uint64_t DecomposeNodeCount() { return t_nodes; }
 
-int DecomposeStandard(const int* table, int pool1, int pool2, int jokerFace1, int jokerFace2,
-                      int tileIndex, int rule, int handTypes, WinResult* result,
-                      int pairTaken) {
+int DecomposeStandard(const int* table, int pool1, int pool2, int jokerFace1, int jokerFace2, int tileIndex, int rule,
+                      int handTypes, WinResult* result, int pairTaken) {
   if (!AnalysableHand(table, pool1, pool2)) return 0;
   Decomposer decomposer(table, pool1, pool2, jokerFace1, jokerFace2, rule, result);
   return decomposer.Run(pairTaken != 0) ? WIN_FOUND : 0;
 }
 
-int CheckHandShape(const int* table, int pool1, int pool2, int joker1, int joker2,
-                   int tileIndex, int rule, int handTypes, WinResult* result, int request) {
+int CheckHandShape(const int* table, int pool1, int pool2, int joker1, int joker2, int tileIndex, int rule,
+                   int handTypes, WinResult* result, int request) {
   if (CountFlowers(table, joker1, joker2, rule) > 0) return 0;
   int face1 = 0, face2 = 0;
   GetJokerIndices(joker1, joker2, rule, &face1, &face2);
@@ -209,52 +197,43 @@ int CheckHandShape(const int* table, int pool1, int pool2, int joker1, int joker
   for (const ShapeEntry& shape : kShapes) {
     if (request & REQ_SHAPE_MASK) {
       if (!(request & shape.bit)) continue;
-      return shape.test(table, pool1, pool2, face1, face2, tileIndex, rule, handTypes, result)
-                 ? WIN_FOUND
-                 : 0;
+      return shape.test(table, pool1, pool2, face1, face2, tileIndex, rule, handTypes, result) ? WIN_FOUND : 0;
     }
-    if (shape.test(table, pool1, pool2, face1, face2, tileIndex, rule, handTypes, result))
-      return WIN_FOUND;
+    if (shape.test(table, pool1, pool2, face1, face2, tileIndex, rule, handTypes, result)) return WIN_FOUND;
   }
-  return DecomposeStandard(table, pool1, pool2, face1, face2, tileIndex, rule, handTypes,
-                           result, 0);
+  return DecomposeStandard(table, pool1, pool2, face1, face2, tileIndex, rule, handTypes, result, 0);
 }
 
 namespace {
 
-int WinWithExtractedJokers(const int* table, int tile, int joker1, int joker2, int rule,
-                           int handTypes, WinResult* result, int request, int* outPool1,
-                           int* outPool2, bool keep) {
+int WinWithExtractedJokers(const int* table, int tile, int joker1, int joker2, int rule, int handTypes,
+                           WinResult* result, int request, int* outPool1, int* outPool2, bool keep) {
   int copy[kCountTableSize];
   std::memcpy(copy, table, sizeof copy);
   int tileIndex = 0, pool2 = 0;
   const int pool1 = ExtractJokers(copy, tile, joker1, joker2, &tileIndex, rule, keep, &pool2);
   if (outPool1) *outPool1 = keep ? 0 : pool1;
   if (outPool2) *outPool2 = keep ? 0 : pool2;
-  if (keep)
-    return CheckHandShape(copy, 0, 0, -1, -1, tileIndex, rule, handTypes, result, request);
-  return CheckHandShape(copy, pool1, pool2, joker1, joker2, tileIndex, rule, handTypes, result,
-                        request);
+  if (keep) return CheckHandShape(copy, 0, 0, -1, -1, tileIndex, rule, handTypes, result, request);
+  return CheckHandShape(copy, pool1, pool2, joker1, joker2, tileIndex, rule, handTypes, result, request);
 }
 
 }  // namespace
 
-int WinWithJokersAsThemselves(const int* table, int tile, int joker1, int joker2, int rule,
-                              int handTypes, WinResult* result, int request, int* outPool1,
-                              int* outPool2) {
-  return WinWithExtractedJokers(table, tile, joker1, joker2, rule, handTypes, result, request,
-                                outPool1, outPool2, true);
+int WinWithJokersAsThemselves(const int* table, int tile, int joker1, int joker2, int rule, int handTypes,
+                              WinResult* result, int request, int* outPool1, int* outPool2) {
+  return WinWithExtractedJokers(table, tile, joker1, joker2, rule, handTypes, result, request, outPool1, outPool2,
+                                true);
 }
 
-int WinWithWildJokers(const int* table, int tile, int joker1, int joker2, int rule,
-                      int handTypes, WinResult* result, int request, int* outPool1,
-                      int* outPool2) {
-  return WinWithExtractedJokers(table, tile, joker1, joker2, rule, handTypes, result, request,
-                                outPool1, outPool2, false);
+int WinWithWildJokers(const int* table, int tile, int joker1, int joker2, int rule, int handTypes, WinResult* result,
+                      int request, int* outPool1, int* outPool2) {
+  return WinWithExtractedJokers(table, tile, joker1, joker2, rule, handTypes, result, request, outPool1, outPool2,
+                                false);
 }
 
-int CanWinHand(const int* table, int tile, int joker1, int joker2, int rule, int handTypes,
-               WinResult* result, int request) {
+int CanWinHand(const int* table, int tile, int joker1, int joker2, int rule, int handTypes, WinResult* result,
+               int request) {
   if ((rule & RULE_NO_DISCARD_WIN) && (request & REQ_DISCARD)) return 0;
   if ((rule & RULE_NO_ROB_KONG) && (request & REQ_ROB_KONG)) return 0;
   const bool fromOther = request & (REQ_DISCARD | REQ_ROB_KONG);
@@ -272,17 +251,15 @@ int CanWinHand(const int* table, int tile, int joker1, int joker2, int rule, int
   int pool1 = 0, pool2 = 0;
   if (tileIsJoker) {
     if (asItself) {
-      const int won = WinWithJokersAsThemselves(table, tile, joker1, joker2, rule, handTypes,
-                                                result, request, &pool1, &pool2);
+      const int won =
+          WinWithJokersAsThemselves(table, tile, joker1, joker2, rule, handTypes, result, request, &pool1, &pool2);
       if (won || fromOther) return won;
     } else if (fromOther) {
       return 0;
     }
   } else if (asItself && jokers > 0) {
-    if (WinWithJokersAsThemselves(table, tile, joker1, joker2, rule, handTypes, result, request,
-                                  &pool1, &pool2))
+    if (WinWithJokersAsThemselves(table, tile, joker1, joker2, rule, handTypes, result, request, &pool1, &pool2))
       return WIN_FOUND;
   }
-  return WinWithWildJokers(table, tile, joker1, joker2, rule, handTypes, result, request,
-                           &pool1, &pool2);
+  return WinWithWildJokers(table, tile, joker1, joker2, rule, handTypes, result, request, &pool1, &pool2);
 }

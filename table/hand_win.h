@@ -12,20 +12,17 @@
 constexpr int kMaxAnalysedTiles = 20;
 
 // table: the concealed tiles without the tile; tile: -1 for none. 8 when the hand wins.
-int CanWinHand(const int* table, int tile, int joker1, int joker2, int rule, int handTypes,
-               WinResult* result, int request);
-int WinWithJokersAsThemselves(const int* table, int tile, int joker1, int joker2, int rule,
-                              int handTypes, WinResult* result, int request, int* outPool1,
-                              int* outPool2);
-int WinWithWildJokers(const int* table, int tile, int joker1, int joker2, int rule,
-                      int handTypes, WinResult* result, int request, int* outPool1,
-                      int* outPool2);
+int CanWinHand(const int* table, int tile, int joker1, int joker2, int rule, int handTypes, WinResult* result,
+               int request);
+int WinWithJokersAsThemselves(const int* table, int tile, int joker1, int joker2, int rule, int handTypes,
+                              WinResult* result, int request, int* outPool1, int* outPool2);
+int WinWithWildJokers(const int* table, int tile, int joker1, int joker2, int rule, int handTypes, WinResult* result,
+                      int request, int* outPool1, int* outPool2);
 // table: the tile already added and the jokers already taken into the pools.
-int CheckHandShape(const int* table, int pool1, int pool2, int joker1, int joker2,
-                   int tileIndex, int rule, int handTypes, WinResult* result, int request);
-int DecomposeStandard(const int* table, int pool1, int pool2, int jokerFace1, int jokerFace2,
-                      int tileIndex, int rule, int handTypes, WinResult* result,
-                      int pairTaken);
+int CheckHandShape(const int* table, int pool1, int pool2, int joker1, int joker2, int tileIndex, int rule,
+                   int handTypes, WinResult* result, int request);
+int DecomposeStandard(const int* table, int pool1, int pool2, int jokerFace1, int jokerFace2, int tileIndex, int rule,
+                      int handTypes, WinResult* result, int pairTaken);
 
 // Recursion steps of DecomposeStandard run on this thread so far (for measurements).
 uint64_t DecomposeNodeCount();

@@ -24,8 +24,7 @@ int CMahjongTable::PassTurn() { return SetCurrentChair(NextChair(m_nCurrentChair
 int CMahjongTable::RestartTurn() {
   const int chair = m_nCurrentChair;
   const uint32_t now = Now();
-  if (IsValidChair(chair) && m_dwTurnClock != 0)
-    m_anThinkTime[chair] += static_cast<int32_t>(now - m_dwTurnClock);
+  if (IsValidChair(chair) && m_dwTurnClock != 0) m_anThinkTime[chair] += static_cast<int32_t>(now - m_dwTurnClock);
   m_dwTurnStart = m_dwTurnClock = now;
   return chair;
 }
@@ -156,9 +155,7 @@ int CMahjongTable::RobKongWinPendingSince(const ActionBody& body, uint32_t start
   return 0;
 }
 
-int CMahjongTable::IsRobKongWinPending(const ActionBody& body) {
-  return RobKongWinPendingSince(body, m_dwClaimStart);
-}
+int CMahjongTable::IsRobKongWinPending(const ActionBody& body) { return RobKongWinPendingSince(body, m_dwClaimStart); }
 
 int CMahjongTable::IsRobKongWinPendingAfterKong(const ActionBody& body) {
   return RobKongWinPendingSince(body, m_dwKongRequestTime);
@@ -205,8 +202,8 @@ int CMahjongTable::ValidateChowRequest(const ActionBody& b) {
   const int chair = b.id.nChair;
   int out[2];
   return chair == m_nCurrentChair && (m_dwStatus & STATUS_CLAIMS_OPEN) && chair != b.nSource &&
-         chair == NextChair(b.nSource) && HoldsCards(chair, b.anCard, 2) &&
-         IsDiscardedBy(b.nSource, b.nTile) && !JokerRunActive() && CanChowTile(chair, b.nTile) &&
+         chair == NextChair(b.nSource) && HoldsCards(chair, b.anCard, 2) && IsDiscardedBy(b.nSource, b.nTile) &&
+         !JokerRunActive() && CanChowTile(chair, b.nTile) &&
          FindChowPairs(b.anCard, 2, b.nTile, m_nJokerID, m_nJokerID2, m_nRule, out);
 }
 
@@ -235,15 +232,14 @@ int CMahjongTable::ValidateAddedKongRequest(const ActionBody& b) {
   if ((m_dwStatus & STATUS_HOLD) || !IsActionBodySound(b, 3)) return 0;
   const int chair = b.id.nChair;
   return chair == m_nCurrentChair && (m_dwStatus & STATUS_MUST_DISCARD) && chair == b.nSource &&
-         HasPungOfCards(chair, b.anCard, 3) && CCardTable::IsHeldBy(chair, b.nTile) &&
-         CanKongTile(chair, b.nTile, 2);
+         HasPungOfCards(chair, b.anCard, 3) && CCardTable::IsHeldBy(chair, b.nTile) && CanKongTile(chair, b.nTile, 2);
 }
 
 int CMahjongTable::ValidateFlowerRequest(const ActionBody& b) {
   const int chair = b.id.nChair, flower = b.nSource;
   if ((m_dwStatus & STATUS_HOLD) || !InChairs(chair) || !InDeck(flower)) return 0;
-  return chair == m_nCurrentChair && (m_dwStatus & STATUS_MUST_DISCARD) &&
-         CCardTable::IsHeldBy(chair, flower) && CanFlowerTile(chair, flower);
+  return chair == m_nCurrentChair && (m_dwStatus & STATUS_MUST_DISCARD) && CCardTable::IsHeldBy(chair, flower) &&
+         CanFlowerTile(chair, flower);
 }
 
 int CMahjongTable::ValidateKongRequest(const ActionBody& b) {
@@ -275,18 +271,16 @@ int CMahjongTable::CheckWinRequest(WinBody& b) {
 int CMahjongTable::CanRobKongOnDiscard(int winner, int source, int tile) {
   WinResult scratch;
   ClearWinResult(&scratch);
-  return (m_nRule & RULE_ROB_EXPOSED_KONG) && (m_dwStatus & STATUS_CLAIMS_OPEN) &&
-         IsDiscardedBy(source, tile) && (m_dwStatus & STATUS_KONG_ON_DISCARD) &&
-         m_anPendingKong[0] == tile && m_anPendingKong[2] == source &&
+  return (m_nRule & RULE_ROB_EXPOSED_KONG) && (m_dwStatus & STATUS_CLAIMS_OPEN) && IsDiscardedBy(source, tile) &&
+         (m_dwStatus & STATUS_KONG_ON_DISCARD) && m_anPendingKong[0] == tile && m_anPendingKong[2] == source &&
          m_anPendingKong[1] != winner && CanWinBasic(winner, tile, &scratch, REQ_ROB_KONG);
 }
 
 int CMahjongTable::CanRobKongOfOwnTiles(int winner, int source, int tile) {
   WinResult scratch;
   ClearWinResult(&scratch);
-  return (m_nRule & RULE_ROB_OWN_KONG) && (m_dwStatus & STATUS_MUST_DISCARD) &&
-         CCardTable::IsHeldBy(source, tile) && (m_dwStatus & STATUS_KONG_OF_OWN_TILES) &&
-         m_anPendingKong[0] == tile && m_anPendingKong[2] == source &&
+  return (m_nRule & RULE_ROB_OWN_KONG) && (m_dwStatus & STATUS_MUST_DISCARD) && CCardTable::IsHeldBy(source, tile) &&
+         (m_dwStatus & STATUS_KONG_OF_OWN_TILES) && m_anPendingKong[0] == tile && m_anPendingKong[2] == source &&
          m_anPendingKong[1] != winner && CanWinBasic(winner, tile, &scratch, REQ_ROB_KONG);
 }
 
@@ -300,8 +294,8 @@ int CMahjongTable::CanWinOnDiscard(int winner, int source, int tile) {
 int CMahjongTable::CanWinSelfDrawn(int winner, int, int tile) {
   WinResult scratch;
   ClearWinResult(&scratch);
-  return winner == m_nCurrentChair && (m_dwStatus & STATUS_MUST_DISCARD) &&
-         CCardTable::IsHeldBy(winner, tile) && CanWinBasic(winner, tile, &scratch, REQ_SELF_DRAWN);
+  return winner == m_nCurrentChair && (m_dwStatus & STATUS_MUST_DISCARD) && CCardTable::IsHeldBy(winner, tile) &&
+         CanWinBasic(winner, tile, &scratch, REQ_SELF_DRAWN);
 }
 
 // ---- Kongs ---------------------------------------------------------------------------

@@ -15,8 +15,8 @@ constexpr int kHonourClass = 3;
 bool IsShapeMarker(const WinResult* w) {
   if (w->nMeldCount <= 0) return false;
   const int kind = w->melds[0].nKind;
-  return kind == MELD_THIRTEEN_UNRELATED || kind == MELD_SEVEN_HONOURS ||
-         kind == MELD_ALL_HONOURS || kind == MELD_TWO_FIVE_EIGHT;
+  return kind == MELD_THIRTEEN_UNRELATED || kind == MELD_SEVEN_HONOURS || kind == MELD_ALL_HONOURS ||
+         kind == MELD_TWO_FIVE_EIGHT;
 }
 
 int Mark(WinResult* w, int bit) {
@@ -37,10 +37,9 @@ int CMahjongTable::FindBestWin(int chair, int tile, WinResult* w, int request) {
   int counts[kCountSlots];
   LoweredCounts(chair, tile, request, counts);
   w->nFlags |= request & (REQ_DISCARD | REQ_SELF_DRAWN | REQ_ROB_KONG);
-  static const Recogniser kPlain[] = {CanWinJokerPairWait, CanWinPairWait,  CanWinPungWait,
-                                      CanWinClosedWait,    CanWinEdgeWait,  CanWinTwoSidedWait,
-                                      CanWinSevenPairs,    CanWinThirteenUnrelated,
-                                      CanWinSevenHonours};
+  static const Recogniser kPlain[] = {CanWinJokerPairWait, CanWinPairWait,          CanWinPungWait,
+                                      CanWinClosedWait,    CanWinEdgeWait,          CanWinTwoSidedWait,
+                                      CanWinSevenPairs,    CanWinThirteenUnrelated, CanWinSevenHonours};
   static const MaskedRecogniser kMasked[] = {CanWinAllHonours, CanWinTwoFiveEight};
   int best = 0;
   WinResult kept;
@@ -55,8 +54,7 @@ int CMahjongTable::FindBestWin(int chair, int tile, WinResult* w, int request) {
   for (Recogniser run : kPlain) {
     WinResult candidate;
     ClearWinResult(&candidate);
-    if (run(counts, tile, m_nJokerID, m_nJokerID2, m_nRule, m_nHandTypes, &candidate, request))
-      consider(candidate);
+    if (run(counts, tile, m_nJokerID, m_nJokerID2, m_nRule, m_nHandTypes, &candidate, request)) consider(candidate);
   }
   for (MaskedRecogniser run : kMasked) {
     WinResult candidate;
@@ -70,7 +68,10 @@ int CMahjongTable::FindBestWin(int chair, int tile, WinResult* w, int request) {
 
 int CMahjongTable::CalcHandTypes(int c, int t, WinResult* w, int r) {
   using Test = int (CMahjongTable::*)(int, int, WinResult*, int);
-  static const struct { int bit; Test test; } kTests[] = {
+  static const struct {
+    int bit;
+    Test test;
+  } kTests[] = {
       {HT_HEAVENLY, &CMahjongTable::CheckHeavenlyHand},
       {HT_EARTHLY, &CMahjongTable::CheckEarthlyHand},
       {HT_BANKER_WIN, &CMahjongTable::CheckBankerWin},
@@ -178,17 +179,14 @@ int CMahjongTable::CheckHeavenlyHand(int c, int, WinResult* w, int) {
 }
 
 int CMahjongTable::CheckEarthlyHand(int c, int, WinResult* w, int) {
-  if (!InChairs(c) || c == m_nBanker || TotalMelds(c, false) || !m_discards[c].empty() ||
-      !m_flowers[c].empty())
+  if (!InChairs(c) || c == m_nBanker || TotalMelds(c, false) || !m_discards[c].empty() || !m_flowers[c].empty())
     return 0;
   const bool onDiscard = m_anDraws[c] == 0 && (w->nFlags & REQ_DISCARD);
   const bool selfDrawn = m_anDraws[c] == 1 && (w->nFlags & REQ_SELF_DRAWN);
   return onDiscard || selfDrawn ? Mark(w, HT_EARTHLY) : 0;
 }
 
-int CMahjongTable::CheckBankerWin(int c, int, WinResult* w, int) {
-  return c == m_nBanker ? Mark(w, HT_BANKER_WIN) : 0;
-}
+int CMahjongTable::CheckBankerWin(int c, int, WinResult* w, int) { return c == m_nBanker ? Mark(w, HT_BANKER_WIN) : 0; }
 
 int CMahjongTable::CheckAllPungs(int c, int, WinResult* w, int) {
   if (!InChairs(c) || !m_melds[MELD_CHOWS][c].empty()) return 0;
@@ -247,9 +245,10 @@ int CMahjongTable::CheckJokersAsThemselves(int c, int t, WinResult* w, int r) {
     WinResult scratch;
     ClearWinResult(&scratch);
     int pool1 = 0, pool2 = 0;
-    return WinWithJokersAsThemselves(counts, t, m_nJokerID, m_nJokerID2, m_nRule, m_nHandTypes,
-                                     &scratch, shape, &pool1, &pool2)
-               ? Mark(w, HT_JOKERS_AS_THEMSELVES) : 0;
+    return WinWithJokersAsThemselves(counts, t, m_nJokerID, m_nJokerID2, m_nRule, m_nHandTypes, &scratch, shape, &pool1,
+                                     &pool2)
+               ? Mark(w, HT_JOKERS_AS_THEMSELVES)
+               : 0;
   }
   if (CountJokerSlots(w) == 0 || CountJokerMeldsAsThemselves(w, m_nJokerID, m_nJokerID2, m_nRule))
     return Mark(w, HT_JOKERS_AS_THEMSELVES);
@@ -267,8 +266,7 @@ int CMahjongTable::CheckFourJokers(int c, int, WinResult* w, int) {
 int CMahjongTable::CheckKongBloom(int c, int, WinResult* w, int) {
   if (!InChairs(c) || m_nReplacementRun == 0) return 0;
   const bool laid = !m_flowers[c].empty() || !m_melds[MELD_ADDED_KONGS][c].empty() ||
-                    !m_melds[MELD_CONCEALED_KONGS][c].empty() ||
-                    !m_melds[MELD_EXPOSED_KONGS][c].empty();
+                    !m_melds[MELD_CONCEALED_KONGS][c].empty() || !m_melds[MELD_EXPOSED_KONGS][c].empty();
   return laid ? Mark(w, HT_KONG_BLOOM) : 0;
 }
 
@@ -295,8 +293,7 @@ int CMahjongTable::CheckConcealedHand(int c, int, WinResult* w, int) {
 }
 
 int CMahjongTable::CheckAllMelded(int c, int, WinResult* w, int) {
-  if (!InChairs(c) || !(w->nFlags & REQ_DISCARD) || CountHeld(c) != 1 ||
-      !m_melds[MELD_CONCEALED_KONGS][c].empty())
+  if (!InChairs(c) || !(w->nFlags & REQ_DISCARD) || CountHeld(c) != 1 || !m_melds[MELD_CONCEALED_KONGS][c].empty())
     return 0;
   return Mark(w, HT_ALL_MELDED);
 }

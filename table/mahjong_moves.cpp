@@ -7,8 +7,8 @@
 
 // Lays a meld of the body's own cards (and the tile) down. A body that does not name chairs
 // and cards of this table changes nothing: 0.
-int CMahjongTable::LayMeld(int family, const ActionBody& b, int ownCards, int ownState,
-                           int tileState, bool takeTile, bool fromDiscard) {
+int CMahjongTable::LayMeld(int family, const ActionBody& b, int ownCards, int ownState, int tileState, bool takeTile,
+                           bool fromDiscard) {
   if (!IsActionBodySound(b, ownCards)) return 0;
   const int chair = b.id.nChair;
   MeldRecord meld{{-1, -1, -1, -1}, fromDiscard ? b.nSource : chair, {0, 0}};
@@ -115,8 +115,7 @@ int CMahjongTable::DrawReplacement(int chair) {
   if (!InChairs(chair) || IsWallEmptyForReplacement(chair) || m_deck.empty()) return -1;
   const int deck = static_cast<int>(m_deck.size());
   int skipped = 0;
-  int p = NextReplacementPos(m_nWallStart, m_nJokerIndicatorPos, deck, &m_nReplacementCount,
-                             &skipped);
+  int p = NextReplacementPos(m_nWallStart, m_nJokerIndicatorPos, deck, &m_nReplacementCount, &skipped);
   p = ((p % deck) + deck) % deck;
   if (m_deck[static_cast<size_t>(p)].nState != CARD_IN_WALL) {
     p = (p + 1) % deck;
@@ -165,8 +164,8 @@ int CMahjongTable::HasPungOfCards(int chair, const int* cards, int n) const {
 int CMahjongTable::RemovePungOfCards(int chair, const int* cards, int n) {
   if (!InChairs(chair)) return 0;
   MeldList& pungs = m_melds[MELD_PUNGS][chair];
-  const auto it = std::find_if(pungs.begin(), pungs.end(),
-                               [&](const MeldRecord& m) { return SamePungCards(m, cards, n); });
+  const auto it =
+      std::find_if(pungs.begin(), pungs.end(), [&](const MeldRecord& m) { return SamePungCards(m, cards, n); });
   if (it == pungs.end()) return 0;
   pungs.erase(it);
   return 1;

@@ -13,10 +13,9 @@
 
 namespace {
 
-CardTableArgs CardArgs(int deckSize, int copies, int reservedCount, int bottomCount,
-                       int countLength, int suitStride, int rankLength, const int* deckTemplate,
-                       int turnSeconds, int upperBound, int smallCount, int bidLimit,
-                       int bidFloor, int basePoints) {
+CardTableArgs CardArgs(int deckSize, int copies, int reservedCount, int bottomCount, int countLength, int suitStride,
+                       int rankLength, const int* deckTemplate, int turnSeconds, int upperBound, int smallCount,
+                       int bidLimit, int bidFloor, int basePoints) {
   CardTableArgs a;
   a.nDeckSize = deckSize;
   a.nCopies = copies;
@@ -38,21 +37,16 @@ CardTableArgs CardArgs(int deckSize, int copies, int reservedCount, int bottomCo
 }  // namespace
 
 // The mahjong arrays hold four chairs: a larger chair count is cut to four.
-CMahjongTable::CMahjongTable(int tableNumber, int silverFactor, int levelUnit, int chairs,
-                             int rule, int reserved, int requestLimit, int deckSize, int copies,
-                             int reservedCount, int bottomCount, int countLength, int suitStride,
-                             int rankLength, const int* deckTemplate, int turnSeconds,
-                             int upperBound, int smallCount, int bidLimit, int bidFloor,
-                             int basePoints, int claimSeconds, int reservedValue, int handTypes,
-                             int secondRuleMask, SuitHook suitHook, RankHook rankHook,
-                             IndexTestHook isFlowerHook, IndexTestHook isHonourHook,
-                             IndexTestHook isJokerHook, SubstituteHook substituteHook,
-                             const TableSeams& seams)
-    : CCardTable(tableNumber, silverFactor, levelUnit, std::min(chairs, kMahjongChairs), rule,
-                 reserved, requestLimit,
-                 CardArgs(deckSize, copies, reservedCount, bottomCount, countLength, suitStride,
-                          rankLength, deckTemplate, turnSeconds, upperBound, smallCount,
-                          bidLimit, bidFloor, basePoints),
+CMahjongTable::CMahjongTable(int tableNumber, int silverFactor, int levelUnit, int chairs, int rule, int reserved,
+                             int requestLimit, int deckSize, int copies, int reservedCount, int bottomCount,
+                             int countLength, int suitStride, int rankLength, const int* deckTemplate, int turnSeconds,
+                             int upperBound, int smallCount, int bidLimit, int bidFloor, int basePoints,
+                             int claimSeconds, int reservedValue, int handTypes, int secondRuleMask, SuitHook suitHook,
+                             RankHook rankHook, IndexTestHook isFlowerHook, IndexTestHook isHonourHook,
+                             IndexTestHook isJokerHook, SubstituteHook substituteHook, const TableSeams& seams)
+    : CCardTable(tableNumber, silverFactor, levelUnit, std::min(chairs, kMahjongChairs), rule, reserved, requestLimit,
+                 CardArgs(deckSize, copies, reservedCount, bottomCount, countLength, suitStride, rankLength,
+                          deckTemplate, turnSeconds, upperBound, smallCount, bidLimit, bidFloor, basePoints),
                  seams),
       m_nClaimSeconds(claimSeconds),
       m_nReservedValue(reservedValue),
@@ -60,8 +54,7 @@ CMahjongTable::CMahjongTable(int tableNumber, int silverFactor, int levelUnit, i
       m_nSecondRuleMask(secondRuleMask) {
   if (m_args.nSuitStride <= 0) m_args.nSuitStride = 10;
   CMahjongTable::Reset(1);
-  SetHandHooks(HandHooks{suitHook, rankHook, isFlowerHook, isHonourHook, isJokerHook,
-                         substituteHook});
+  SetHandHooks(HandHooks{suitHook, rankHook, isFlowerHook, isHonourHook, isJokerHook, substituteHook});
 }
 
 // The hooks stay installed: the hand library keeps following the rules of the last table.
@@ -172,12 +165,24 @@ uint32_t CMahjongTable::BeginPlay() { return SetStatusBits(STATUS_PLAYING | STAT
 
 int CMahjongTable::NextFaceCard(int card) const {
   switch (card) {
-    case 35: return 0;
-    case 71: return 36;
-    case 107: return 72;
-    case 111: case 118: case 125: case 132: return 108;
-    case 114: case 121: case 128: case 135: return 112;
-    default: return card + 1;
+    case 35:
+      return 0;
+    case 71:
+      return 36;
+    case 107:
+      return 72;
+    case 111:
+    case 118:
+    case 125:
+    case 132:
+      return 108;
+    case 114:
+    case 121:
+    case 128:
+    case 135:
+      return 112;
+    default:
+      return card + 1;
   }
 }
 
@@ -263,12 +268,10 @@ int CMahjongTable::CanPungTile(int chair, int tile) const {
 
 int CMahjongTable::CanKongTile(int chair, int tile, int kind) const {
   if (!InChairs(chair)) return 0;
-  if (kind & 1)
-    return CanExposedKong(m_anCount[chair], tile, m_nJokerID, m_nJokerID2, m_nRule) ? CLAIM_KONG : 0;
+  if (kind & 1) return CanExposedKong(m_anCount[chair], tile, m_nJokerID, m_nJokerID2, m_nRule) ? CLAIM_KONG : 0;
   if (kind & 4) {
     int index = 0;
-    return FindConcealedKong(m_anCount[chair], tile, m_nJokerID, m_nJokerID2, m_nRule, &index)
-               ? CLAIM_KONG : 0;
+    return FindConcealedKong(m_anCount[chair], tile, m_nJokerID, m_nJokerID2, m_nRule, &index) ? CLAIM_KONG : 0;
   }
   if (kind & 2) return CanAddToPung(chair, tile);
   return 0;
@@ -310,8 +313,8 @@ int CMahjongTable::CanWin(int chair, int tile, WinResult* result, int request) {
   if (!InChairs(chair)) return 0;
   int counts[kCountSlots];
   LoweredCounts(chair, tile, request, counts);
-  return CanWinHandAnyWait(counts, tile, m_nJokerID, m_nJokerID2, m_nRule, m_nHandTypes, result,
-                           request, GetMeldShapeMask(chair));
+  return CanWinHandAnyWait(counts, tile, m_nJokerID, m_nJokerID2, m_nRule, m_nHandTypes, result, request,
+                           GetMeldShapeMask(chair));
 }
 
 int CMahjongTable::FindBestWinFor(int chair, int tile, WinResult* result, int request) {

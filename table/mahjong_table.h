@@ -56,8 +56,14 @@ constexpr int OUTCOME_SEVERAL_WINNERS = 0x10000000;
 
 // GetWinResultCode answers RC_FAILED or RC_WIN_REFUSED (framework/result_codes.h).
 
-enum MeldFamily { MELD_PUNGS = 0, MELD_CHOWS, MELD_EXPOSED_KONGS, MELD_CONCEALED_KONGS,
-                  MELD_ADDED_KONGS, kMeldFamilies };
+enum MeldFamily {
+  MELD_PUNGS = 0,
+  MELD_CHOWS,
+  MELD_EXPOSED_KONGS,
+  MELD_CONCEALED_KONGS,
+  MELD_ADDED_KONGS,
+  kMeldFamilies
+};
 
 using MeldList = std::vector<MeldRecord>;
 
@@ -71,15 +77,12 @@ struct WinSummary {
 
 class CMahjongTable : public CCardTable {
  public:
-  CMahjongTable(int tableNumber, int silverFactor, int levelUnit, int chairs, int rule,
-                int reserved, int requestLimit, int deckSize, int copies, int reservedCount,
-                int bottomCount, int countLength, int suitStride, int rankLength,
-                const int* deckTemplate, int turnSeconds, int upperBound, int smallCount,
-                int bidLimit, int bidFloor, int basePoints, int claimSeconds,
-                int reservedValue, int handTypes, int secondRuleMask, SuitHook suitHook,
-                RankHook rankHook, IndexTestHook isFlowerHook, IndexTestHook isHonourHook,
-                IndexTestHook isJokerHook, SubstituteHook substituteHook,
-                const TableSeams& seams = TableSeams());
+  CMahjongTable(int tableNumber, int silverFactor, int levelUnit, int chairs, int rule, int reserved, int requestLimit,
+                int deckSize, int copies, int reservedCount, int bottomCount, int countLength, int suitStride,
+                int rankLength, const int* deckTemplate, int turnSeconds, int upperBound, int smallCount, int bidLimit,
+                int bidFloor, int basePoints, int claimSeconds, int reservedValue, int handTypes, int secondRuleMask,
+                SuitHook suitHook, RankHook rankHook, IndexTestHook isFlowerHook, IndexTestHook isHonourHook,
+                IndexTestHook isJokerHook, SubstituteHook substituteHook, const TableSeams& seams = TableSeams());
   ~CMahjongTable() override;
 
   // ---- Overrides of the lower levels ----
@@ -281,9 +284,7 @@ class CMahjongTable : public CCardTable {
   // Words 0-3 of CollectWinners' list: the kong request's chair, source, tile and kind.
   static void WriteKongRequestHead(const ActionBody& body, int32_t* out);
   // Only a card the chair holds can be discarded; a refused discard changes nothing.
-  bool MayDiscard(int chair, int card) const {
-    return InChairs(chair) && CCardTable::IsHeldBy(chair, card);
-  }
+  bool MayDiscard(int chair, int card) const { return InChairs(chair) && CCardTable::IsHeldBy(chair, card); }
   bool JokerRunActive() const;
   bool ClaimTimeLeft(uint32_t stamp, int64_t thresholdMs);
   int RobKongWinPendingSince(const ActionBody& body, uint32_t start);
@@ -291,8 +292,8 @@ class CMahjongTable : public CCardTable {
   // True where GetClaimOptions writes its WinResult only when it reports a win: the
   // discard then clears one scratch for all chairs instead of one per chair.
   virtual bool ClaimResultWrittenOnlyOnWin() const { return false; }
-  int LayMeld(int family, const ActionBody& body, int ownCards, int ownState,
-              int tileState, bool takeTile, bool fromDiscard);
+  int LayMeld(int family, const ActionBody& body, int ownCards, int ownState, int tileState, bool takeTile,
+              bool fromDiscard);
   int ScoreCandidates(int source, int skip, int tile, int request);
   void ApplyWinnerRule(int source);
   void NoteWinners(int losingChair, int tile);

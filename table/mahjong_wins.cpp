@@ -35,8 +35,7 @@ int CMahjongTable::ScoreCandidates(int source, int skip, int tile, int request) 
     m_anWinValue[c] = FindBestWinFor(c, tile, &m_winResults[c], request);
   }
   ApplyWinnerRule(source);
-  return static_cast<int>(std::count_if(m_anWinValue, m_anWinValue + m_nChairs,
-                                        [](int v) { return v > 0; }));
+  return static_cast<int>(std::count_if(m_anWinValue, m_anWinValue + m_nChairs, [](int v) { return v > 0; }));
 }
 
 // Without the multiple-winner rule only the first winner after the source in turn order
@@ -117,9 +116,7 @@ void CMahjongTable::WriteKongRequestHead(const ActionBody& b, int32_t* out) {
   out[3] = b.nKongKind;
 }
 
-int CMahjongTable::GetWinResultCode(int chair) const {
-  return WinValue(chair) == -1000 ? RC_WIN_REFUSED : RC_FAILED;
-}
+int CMahjongTable::GetWinResultCode(int chair) const { return WinValue(chair) == -1000 ? RC_WIN_REFUSED : RC_FAILED; }
 
 // ---- Settlement ----------------------------------------------------------------------
 
@@ -154,8 +151,7 @@ int CMahjongTable::ApplyMeldResponsibility(MahjongResultRecord* record, int32_t*
   const int w = m_win.nFirstWinner;
   if (!InChairs(w)) return -1;
   const auto melds = [this](int source, int taker) {
-    return m_anProvider[0][source][taker] + m_anProvider[1][source][taker] +
-           m_anProvider[2][source][taker];
+    return m_anProvider[0][source][taker] + m_anProvider[1][source][taker] + m_anProvider[2][source][taker];
   };
   for (int r = NextChair(w); r != w; r = NextChair(r)) {
     if (melds(r, w) <= 2 && melds(w, r) <= 2) continue;
@@ -180,8 +176,8 @@ int CMahjongTable::SettleStakes(GameResultRecord* record, int, int32_t* points, 
 }
 
 int CMahjongTable::IsBankerKept(const GameResultRecord*, int, int) {
-  return !(m_nOutcome & OUTCOME_DRAWN) && m_win.nWinners > 0 && InChairs(m_nBanker) &&
-                 m_anWinValue[m_nBanker] > 0 ? 1 : 0;
+  return !(m_nOutcome & OUTCOME_DRAWN) && m_win.nWinners > 0 && InChairs(m_nBanker) && m_anWinValue[m_nBanker] > 0 ? 1
+                                                                                                                   : 0;
 }
 
 int CMahjongTable::SelectNextBanker(const MahjongResultRecord* record) {

@@ -51,17 +51,17 @@ static_assert(offsetof(WinBody, nKongKind) == 28, "kong kind at 28");
 constexpr int kDiscardSlots = 64;
 // The discard request: 104 bytes of header, then 64 card slots.
 struct DiscardBody {
-  IdentityBlock id;              // 0; chair at 12: the player whose tile is discarded
-  int32_t nTimedOut;             // 16: 1 when sent for that player after his time ran out
-  int32_t nSenderTable;          // 20
-  int32_t nSenderChair;          // 24
-  int32_t nSenderUser;           // 28
-  char szMachineId[32];          // 32: at most 31 characters and a terminating zero
-  int32_t anZero[4];             // 64-79
-  int32_t nOne;                  // 80: 1 when the player discards himself, 0 in a time-out discard
-  int32_t anHead2[4];            // 84-99
-  int32_t nCount;                // 100: tiles that follow
-  int32_t anCard[kDiscardSlots]; // 104: the discarded card first, -1 elsewhere
+  IdentityBlock id;               // 0; chair at 12: the player whose tile is discarded
+  int32_t nTimedOut;              // 16: 1 when sent for that player after his time ran out
+  int32_t nSenderTable;           // 20
+  int32_t nSenderChair;           // 24
+  int32_t nSenderUser;            // 28
+  char szMachineId[32];           // 32: at most 31 characters and a terminating zero
+  int32_t anZero[4];              // 64-79
+  int32_t nOne;                   // 80: 1 when the player discards himself, 0 in a time-out discard
+  int32_t anHead2[4];             // 84-99
+  int32_t nCount;                 // 100: tiles that follow
+  int32_t anCard[kDiscardSlots];  // 104: the discarded card first, -1 elsewhere
 };
 static_assert(offsetof(DiscardBody, nTimedOut) == 16, "time-out flag at 16");
 static_assert(offsetof(DiscardBody, nSenderUser) == 28, "sender's user id at 28");
@@ -77,10 +77,10 @@ struct CardRecord {
   int32_t nCard;
   int32_t nSuit;
   int32_t nRank;
-  int32_t nState;  // CARD_* below
-  int32_t nOwner;  // -1 none
-  int32_t nSpare1; // -1
-  int32_t nSpare2; // 0
+  int32_t nState;   // CARD_* below
+  int32_t nOwner;   // -1 none
+  int32_t nSpare1;  // -1
+  int32_t nSpare2;  // 0
 };
 static_assert(sizeof(CardRecord) == 28, "card record is 7 int32");
 
@@ -110,26 +110,26 @@ constexpr int kMaxChairs = 8;
 constexpr int kMahjongChairs = 4;
 
 struct GameResultRecord {
-  int32_t nOutcome;                        // 0
-  int32_t nFlags;                          // 4
-  int32_t nChairs, nHandCount, nBanker;    // 8, 12, 16
-  int32_t anTeam[kMaxChairs];              // 20
-  int32_t nBankerKept;                     // 52
-  int32_t anUnitSettled[kMaxChairs];       // 56: written by the settlement
-  int32_t anTotal[kMaxChairs];             // 88
-  int32_t anUnit[kMaxChairs];              // 120
-  int32_t nPointStake, nSilverStake;       // 152, 156
-  int32_t anScoreBefore[kMaxChairs];       // 160
-  int32_t anSilverBefore[kMaxChairs];      // 192
-  int32_t anPointProduct[kMaxChairs];      // 224
-  int32_t anSilverProduct[kMaxChairs];     // 256
-  int32_t anPointResult[kMaxChairs];       // 288
-  int32_t anSilverResult[kMaxChairs];      // 320
-  int32_t anFee[kMaxChairs];               // 352
-  int32_t anLevel[kMaxChairs];             // 384
-  char aszTitle[kMaxChairs][16];           // 416
-  int32_t nStoredSilverStake;              // 544
-  int32_t anZero[3];                       // 548
+  int32_t nOutcome;                      // 0
+  int32_t nFlags;                        // 4
+  int32_t nChairs, nHandCount, nBanker;  // 8, 12, 16
+  int32_t anTeam[kMaxChairs];            // 20
+  int32_t nBankerKept;                   // 52
+  int32_t anUnitSettled[kMaxChairs];     // 56: written by the settlement
+  int32_t anTotal[kMaxChairs];           // 88
+  int32_t anUnit[kMaxChairs];            // 120
+  int32_t nPointStake, nSilverStake;     // 152, 156
+  int32_t anScoreBefore[kMaxChairs];     // 160
+  int32_t anSilverBefore[kMaxChairs];    // 192
+  int32_t anPointProduct[kMaxChairs];    // 224
+  int32_t anSilverProduct[kMaxChairs];   // 256
+  int32_t anPointResult[kMaxChairs];     // 288
+  int32_t anSilverResult[kMaxChairs];    // 320
+  int32_t anFee[kMaxChairs];             // 352
+  int32_t anLevel[kMaxChairs];           // 384
+  char aszTitle[kMaxChairs][16];         // 416
+  int32_t nStoredSilverStake;            // 544
+  int32_t anZero[3];                     // 548
 };
 static_assert(sizeof(GameResultRecord) == 560, "level-1 result record");
 static_assert(offsetof(GameResultRecord, nBankerKept) == 52, "banker kept");
@@ -141,28 +141,28 @@ static_assert(offsetof(GameResultRecord, aszTitle) == 416, "titles");
 static_assert(offsetof(GameResultRecord, nStoredSilverStake) == 544, "stored stake");
 
 struct CardResultRecord {
-  GameResultRecord game;   // 0
-  int32_t nLevelChange;    // 560
-  int32_t anZero[4];       // 564
+  GameResultRecord game;  // 0
+  int32_t nLevelChange;   // 560
+  int32_t anZero[4];      // 564
 };
 static_assert(sizeof(CardResultRecord) == 580, "level-2 result record");
 
 struct MahjongResultRecord {
-  CardResultRecord card;                   // 0
-  int32_t anExposedKongs[kMahjongChairs];  // 580
-  int32_t anConcealedKongs[kMahjongChairs];// 596
-  int32_t anAddedKongs[kMahjongChairs];    // 612
-  int32_t anFlowers[kMahjongChairs];       // 628
-  int32_t anWinValue[kMahjongChairs];      // 644
-  int32_t anWinner[kMahjongChairs];        // 660
-  int32_t nLosingChair;                    // 676
-  int32_t nFirstWinner;                    // 680
-  int32_t nWinningTile;                    // 684
-  int32_t nBankerRun;                      // 688
-  int32_t nNextBanker;                     // 692
-  int32_t nResponsibleUser;                // 696
-  int32_t nWinners;                        // 700
-  int32_t anVariant[32];                   // 704-831
+  CardResultRecord card;                     // 0
+  int32_t anExposedKongs[kMahjongChairs];    // 580
+  int32_t anConcealedKongs[kMahjongChairs];  // 596
+  int32_t anAddedKongs[kMahjongChairs];      // 612
+  int32_t anFlowers[kMahjongChairs];         // 628
+  int32_t anWinValue[kMahjongChairs];        // 644
+  int32_t anWinner[kMahjongChairs];          // 660
+  int32_t nLosingChair;                      // 676
+  int32_t nFirstWinner;                      // 680
+  int32_t nWinningTile;                      // 684
+  int32_t nBankerRun;                        // 688
+  int32_t nNextBanker;                       // 692
+  int32_t nResponsibleUser;                  // 696
+  int32_t nWinners;                          // 700
+  int32_t anVariant[32];                     // 704-831
 };
 static_assert(sizeof(MahjongResultRecord) == 832, "level-3 result record");
 static_assert(offsetof(MahjongResultRecord, anExposedKongs) == 580, "kong counts");
@@ -173,13 +173,13 @@ static_assert(offsetof(MahjongResultRecord, nWinners) == 700, "winners");
 
 // Player entry of a settled hand: 29 int32 per chair.
 struct PlayerEntry {
-  int32_t nUserId, nTableNumber, nStakeFactor, nChair, nNotice;  // 0-4
-  int32_t nPointStake, nSilverStake, nScoreBefore, nSilverBefore;  // 5-8
-  int32_t nMinutes, nSeconds, nOne, nZero;                          // 9-12
-  int32_t nWon, nLost, nDrawn, nPointResult, nSilverResult, nLevel; // 13-18
-  char szTitle[16];                                                 // 19-22
-  int32_t nFee;                                                     // 23
-  int32_t anUnwritten[5];                                           // 24-28
+  int32_t nUserId, nTableNumber, nStakeFactor, nChair, nNotice;      // 0-4
+  int32_t nPointStake, nSilverStake, nScoreBefore, nSilverBefore;    // 5-8
+  int32_t nMinutes, nSeconds, nOne, nZero;                           // 9-12
+  int32_t nWon, nLost, nDrawn, nPointResult, nSilverResult, nLevel;  // 13-18
+  char szTitle[16];                                                  // 19-22
+  int32_t nFee;                                                      // 23
+  int32_t anUnwritten[5];                                            // 24-28
 };
 static_assert(sizeof(PlayerEntry) == 116, "player entry is 29 int32");
 static_assert(offsetof(PlayerEntry, szTitle) == 19 * 4, "title at word 19");

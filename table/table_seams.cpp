@@ -12,8 +12,7 @@ class SteadyClock : public ITableClock {
  public:
   uint32_t NowMs() override {
     const auto since = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
   }
 };
 
@@ -39,8 +38,7 @@ bool SameName(const std::string& a, const char* b) {
   const std::string other(b);
   if (a.size() != other.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(other[i])))
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(other[i])))
       return false;
   }
   return true;
@@ -65,8 +63,7 @@ bool IsSectionLine(const std::string& line, std::string* name) {
 
 // Index of the key's line inside the section, -1 when absent; *sectionEnd is the line after
 // the section's last line (or -1 when the section is missing).
-int FindKey(const std::vector<std::string>& lines, const char* section, const char* key,
-            int* sectionEnd) {
+int FindKey(const std::vector<std::string>& lines, const char* section, const char* key, int* sectionEnd) {
   bool inside = false;
   *sectionEnd = -1;
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -80,8 +77,7 @@ int FindKey(const std::vector<std::string>& lines, const char* section, const ch
     if (!inside) continue;
     *sectionEnd = static_cast<int>(i) + 1;
     const size_t equals = lines[i].find('=');
-    if (equals != std::string::npos && SameName(Trim(lines[i].substr(0, equals)), key))
-      return static_cast<int>(i);
+    if (equals != std::string::npos && SameName(Trim(lines[i].substr(0, equals)), key)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -98,8 +94,7 @@ IKrnRandomSource& DefaultTableIdSource() {
   return source;
 }
 
-std::string CIniFileProfile::GetString(const char* section, const char* key,
-                                       const char* fallback, int maxLength) {
+std::string CIniFileProfile::GetString(const char* section, const char* key, const char* fallback, int maxLength) {
   const std::vector<std::string> lines = ReadLines(path_);
   int end = 0;
   const int at = FindKey(lines, section, key, &end);

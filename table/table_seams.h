@@ -20,8 +20,7 @@ class ITableProfile {
   virtual ~ITableProfile() = default;
   virtual int GetInt(const char* section, const char* key, int fallback) = 0;
   // At most maxLength characters of the value.
-  virtual std::string GetString(const char* section, const char* key, const char* fallback,
-                                int maxLength) = 0;
+  virtual std::string GetString(const char* section, const char* key, const char* fallback, int maxLength) = 0;
   virtual void WriteString(const char* section, const char* key, const char* value) = 0;
 };
 
@@ -35,8 +34,7 @@ class CIniFileProfile : public ITableProfile {
  public:
   explicit CIniFileProfile(std::string path) : path_(std::move(path)) {}
   int GetInt(const char* section, const char* key, int fallback) override;
-  std::string GetString(const char* section, const char* key, const char* fallback,
-                        int maxLength) override;
+  std::string GetString(const char* section, const char* key, const char* fallback, int maxLength) override;
   void WriteString(const char* section, const char* key, const char* value) override;
   const std::string& Path() const { return path_; }
 

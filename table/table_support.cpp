@@ -5,11 +5,9 @@
 
 #include "table/random.h"
 
-const int kLevelThresholds[kLevelCount] = {0,    10,   30,   60,    100,   200,   400,
-                                           640,  920,  1240, 2140,  4640,  7390,  10390,
-                                           13640, 20640, 35640, 51640, 68640, 86640};
-const int kLevelValues[kLevelCount] = {1,  2,  3,  4,  5,  10, 12,  14,  16,  18,
-                                       50, 55, 60, 65, 70, 150, 160, 170, 180, 190};
+const int kLevelThresholds[kLevelCount] = {0,    10,   30,   60,    100,   200,   400,   640,   920,   1240,
+                                           2140, 4640, 7390, 10390, 13640, 20640, 35640, 51640, 68640, 86640};
+const int kLevelValues[kLevelCount] = {1, 2, 3, 4, 5, 10, 12, 14, 16, 18, 50, 55, 60, 65, 70, 150, 160, 170, 180, 190};
 
 int RandomBelow(int n) { return n <= 0 ? 0 : RandomBetween(0, n - 1); }
 
@@ -36,9 +34,7 @@ int LevelFromScore(int score, int unit) {
   return 0;
 }
 
-static int Smallest(const int* values, int n) {
-  return n <= 0 ? 0 : *std::min_element(values, values + n);
-}
+static int Smallest(const int* values, int n) { return n <= 0 ? 0 : *std::min_element(values, values + n); }
 
 int LevelValueFromScores(const int* values, int n, int unit) {
   return kLevelValues[LevelFromScore(Smallest(values, n), unit)];
@@ -51,8 +47,7 @@ int StakeFromScores(const int* values, int factor, int n) {
   return power * (factor / 10 + 1);
 }
 
-int ElapsedSecondsAndMinutes(uint32_t now, uint32_t start, int* outSeconds, int* outMinutes,
-                             int cap) {
+int ElapsedSecondsAndMinutes(uint32_t now, uint32_t start, int* outSeconds, int* outMinutes, int cap) {
   if (start == 0) {
     *outSeconds = *outMinutes = 0;
     return 0;

@@ -26,8 +26,7 @@ int LevelValueFromScores(const int* values, int n, int unit);
 int StakeFromScores(const int* values, int factor, int n);
 // Seconds and minutes since a start tick (0 = never started: both 0, result 0). Seconds
 // above the cap become 0.
-int ElapsedSecondsAndMinutes(uint32_t now, uint32_t start, int* outSeconds, int* outMinutes,
-                             int cap);
+int ElapsedSecondsAndMinutes(uint32_t now, uint32_t start, int* outSeconds, int* outMinutes, int cap);
 
 // Level titles: key = level, value = an int32 and 32 bytes of text.
 struct LevelName {

@@ -12,7 +12,7 @@ using tiles_detail::kLastFlower;
 // IndexToCard searches this many ids, which covers every default face.
 constexpr int kIndexSearchIds = 168;
 
-constexpr HandHooks kDefaultHooks = {SuitOfCard, RankOfCard, IsFlowerIndex,
+constexpr HandHooks kDefaultHooks = {SuitOfCard,    RankOfCard,   IsFlowerIndex,
                                      IsHonourIndex, IsJokerIndex, GetJokerSubstituteIndex};
 
 // Constant-initialised: the defaults are in place before any code runs.
@@ -48,13 +48,9 @@ int IndexFromHooks(int card, int rule) {
   return ClampIndex(int64_t{g_hooks.suit(card, rule)} * 10 + g_hooks.rank(card, rule));
 }
 
-int FaceFromHooks(int card, int rule) {
-  return MakeIndex(g_hooks.suit(card, rule), g_hooks.rank(card, rule));
-}
+int FaceFromHooks(int card, int rule) { return MakeIndex(g_hooks.suit(card, rule), g_hooks.rank(card, rule)); }
 
-bool NamedByHooks(int card, int rule) {
-  return g_hooks.suit(card, rule) != -1 && g_hooks.rank(card, rule) != 0;
-}
+bool NamedByHooks(int card, int rule) { return g_hooks.suit(card, rule) != -1 && g_hooks.rank(card, rule) != 0; }
 
 }  // namespace tiles_detail
 
@@ -95,8 +91,7 @@ HandHooks SetHandHooks(const HandHooks& hooks) {
   g_hooks.isFlower = hooks.isFlower ? hooks.isFlower : kDefaultHooks.isFlower;
   g_hooks.isHonour = hooks.isHonour ? hooks.isHonour : kDefaultHooks.isHonour;
   g_hooks.isJoker = hooks.isJoker ? hooks.isJoker : kDefaultHooks.isJoker;
-  g_hooks.jokerSubstitute =
-      hooks.jokerSubstitute ? hooks.jokerSubstitute : kDefaultHooks.jokerSubstitute;
+  g_hooks.jokerSubstitute = hooks.jokerSubstitute ? hooks.jokerSubstitute : kDefaultHooks.jokerSubstitute;
   RebuildFaceCache();
   return old;
 }
@@ -114,17 +109,14 @@ int IsWindIndex(int index, int, int, int) { return index >= 31 && index <= 34 ? 
 
 int IsDragonIndex(int index, int, int, int) { return index >= 35 && index <= 37 ? index : 0; }
 
-int IsHonourIndex(int index, int, int, int) {
-  return IsWindIndex(index) || IsDragonIndex(index) ? 1 : 0;
-}
+int IsHonourIndex(int index, int, int, int) { return IsWindIndex(index) || IsDragonIndex(index) ? 1 : 0; }
 
 int IsJokerIndex(int index, int joker1, int joker2, int rule) {
   if (index <= 0 || !HasJokers(rule) || joker1 == -1) return 0;
   const int jokers[2] = {joker1, joker2};
   for (int joker : jokers) {
     if (joker < 0) continue;
-    if (index / 10 == g_hooks.suit(joker, rule) && index % 10 == g_hooks.rank(joker, rule))
-      return 1;
+    if (index / 10 == g_hooks.suit(joker, rule) && index % 10 == g_hooks.rank(joker, rule)) return 1;
   }
   return 0;
 }
@@ -137,9 +129,7 @@ int IndexToCard(int index, int rule) {
   return -1;
 }
 
-int SameFace(int cardA, int cardB, int rule) {
-  return CardToIndex(cardA, rule) == CardToIndex(cardB, rule) ? 1 : 0;
-}
+int SameFace(int cardA, int cardB, int rule) { return CardToIndex(cardA, rule) == CardToIndex(cardB, rule) ? 1 : 0; }
 
 int MakeIndex(int suit, int rank) {
   if (suit < 0 || rank <= 0) return 0;
@@ -226,8 +216,7 @@ int CountFlowers(const int* table, int joker1, int joker2, int rule) {
   // The default hook accepts exactly the indices from 40 up: no call per index needed.
   const bool defaultHook = g_hooks.isFlower == kDefaultHooks.isFlower;
   for (int i = defaultHook ? 40 : 0; i < kCountTableSize; ++i)
-    if (table[i] > 0 && (defaultHook || g_hooks.isFlower(i, joker1, joker2, rule)))
-      flowers += table[i];
+    if (table[i] > 0 && (defaultHook || g_hooks.isFlower(i, joker1, joker2, rule))) flowers += table[i];
   return flowers > INT_MAX ? INT_MAX : static_cast<int>(flowers);
 }
 
@@ -261,8 +250,7 @@ int MoveToPool(int* table, int face) {
 
 }  // namespace
 
-int ExtractJokers(int* table, int tile, int joker1, int joker2, int* outTileIndex, int rule,
-                  int keep, int* outPool2) {
+int ExtractJokers(int* table, int tile, int joker1, int joker2, int* outTileIndex, int rule, int keep, int* outPool2) {
   int tileIndex = 0;
   if (g_hooks.suit(tile, rule) != -1 && g_hooks.rank(tile, rule) != 0) {
     const int index = CardToIndex(tile, rule);

@@ -83,21 +83,18 @@ inline bool Cached(int card) { return g_faces.valid && card >= 0 && card < kFace
 }  // namespace tiles_detail
 
 inline int CardToIndex(int card, int rule) {
-  return tiles_detail::Cached(card) ? tiles_detail::g_faces.index[card]
-                                    : tiles_detail::IndexFromHooks(card, rule);
+  return tiles_detail::Cached(card) ? tiles_detail::g_faces.index[card] : tiles_detail::IndexFromHooks(card, rule);
 }
 // The suit hook answers other than -1 and the rank hook other than 0.
 inline bool HasSuitAndRank(int card, int rule) {
-  return tiles_detail::Cached(card) ? tiles_detail::g_faces.named[card]
-                                    : tiles_detail::NamedByHooks(card, rule);
+  return tiles_detail::Cached(card) ? tiles_detail::g_faces.named[card] : tiles_detail::NamedByHooks(card, rule);
 }
 int IndexToCard(int index, int rule);
 int SameFace(int cardA, int cardB, int rule);
 int MakeIndex(int suit, int rank);
 // MakeIndex of the card's suit and rank hooks: 0 for a card without a face.
 inline int FaceIndexOf(int card, int rule) {
-  return tiles_detail::Cached(card) ? tiles_detail::g_faces.face[card]
-                                    : tiles_detail::FaceFromHooks(card, rule);
+  return tiles_detail::Cached(card) ? tiles_detail::g_faces.face[card] : tiles_detail::FaceFromHooks(card, rule);
 }
 int CountTableFromCards(const int* cards, int count, int* table, int rule);
 int PickCardsOfFace(const int* cards, int count, int card, int* out, int maximum, int rule);
@@ -107,9 +104,7 @@ void ClearTileSlots(int* slots);
 // True for an index that names a slot of a CountTable.
 inline bool InCountTable(int index) { return index >= 0 && index < kCountTableSize; }
 // A count read at an index outside the table is none.
-inline int CountAt(const int* table, int index) {
-  return InCountTable(index) ? table[index] : 0;
-}
+inline int CountAt(const int* table, int index) { return InCountTable(index) ? table[index] : 0; }
 // Adds one tile at an index; outside the table nothing is added. Saturates.
 bool AddOneAt(int* table, int index);
 // Sum of all 64 counts, in 64 bits so that no count table can overflow it.
@@ -127,8 +122,7 @@ int IsJokerSubstituteCard(int card, int joker1, int joker2, int rule);
 int IsTwoFiveEight(int index);
 
 // ---- Joker pools ---------------------------------------------------------------------
-int ExtractJokers(int* table, int tile, int joker1, int joker2, int* outTileIndex, int rule,
-                  int keep, int* outPool2);
+int ExtractJokers(int* table, int tile, int joker1, int joker2, int* outTileIndex, int rule, int keep, int* outPool2);
 int SumPools(int pool1, int pool2);
 int TakeJokers(int* outSaved1, int* outSaved2, int* pool1, int* pool2, int n);
 int SavePools(int pool1, int pool2, int* out1, int* out2);

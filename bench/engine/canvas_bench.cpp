@@ -25,8 +25,8 @@ struct Table {
     canvas->InitScreen(&target, kW, kH);
     for (int i = 0; i < entries; ++i) {
       // Rows of tiles over the whole table, overlapping a little like a wall.
-      geos.push_back(engine_test::Geo(20 + (i * 24) % (kW - 40), 20 + ((i * 24) / (kW - 40)) * 30 % (kH - 40), 26, 36,
-                                      i % 7));
+      geos.push_back(
+          engine_test::Geo(20 + (i * 24) % (kW - 40), 20 + ((i * 24) / (kW - 40)) * 30 % (kH - 40), 26, 36, i % 7));
       canvas->AddEntry(1 + i % 3, std::uint32_t(i + 1), &geos.back(), 1.0, 1, &content);
     }
     canvas->Render(0, &target);

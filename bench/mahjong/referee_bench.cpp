@@ -14,8 +14,7 @@ namespace {
 void BM_RefereeHands(benchmark::State& state) {
   CReferee referee(static_cast<int>(state.range(0)), 7);
   for (auto _ : state) referee.PlayHand();
-  state.counters["hands/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                 benchmark::Counter::kIsRate);
+  state.counters["hands/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["largest_search"] = CVelkaRules::LargestSearch();
   state.counters["failures"] = static_cast<double>(referee.Stats().failures.size());
 }
@@ -39,8 +38,7 @@ void BM_FindBestWin(benchmark::State& state, int rule, int handTypes, int mask) 
     total += rules->FindBestWin(1, rules_test::Suit(1, 5, 1), &w, REQ_ROB_KONG);
   }
   benchmark::DoNotOptimize(total);
-  state.counters["calls/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                 benchmark::Counter::kIsRate);
+  state.counters["calls/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["largest_search"] = CVelkaRules::LargestSearch();
 }
 void BM_FindBestWinVelka(benchmark::State& state) {
@@ -72,11 +70,8 @@ void BM_PickAutoDiscard(benchmark::State& state) {
     next = (next + 1) % hands.size();
   }
   benchmark::DoNotOptimize(total);
-  state.counters["calls/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                 benchmark::Counter::kIsRate);
+  state.counters["calls/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PickAutoDiscard);
 
 }  // namespace
-
-

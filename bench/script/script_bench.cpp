@@ -40,9 +40,7 @@ class NullEngine : public ScriptEngine {
   void DeleteEntity(std::uint32_t) override {}
   void AttachChildEntity(std::uint32_t, std::uint32_t, std::uint32_t) override {}
   void DetachChildEntity(std::uint32_t, std::uint32_t) override {}
-  int PlayFrameAnimation(std::uint32_t, int, int, int, int, std::uint32_t, void*, std::int32_t) override {
-    return 0;
-  }
+  int PlayFrameAnimation(std::uint32_t, int, int, int, int, std::uint32_t, void*, std::int32_t) override { return 0; }
 };
 
 const char kCounting[] =
@@ -94,8 +92,7 @@ void BM_Script_CompileOnly(benchmark::State& state) {
 }
 
 #if defined(MJ_HAVE_LUA)
-const char kLuaCounting[] =
-    "function count(n) local s = 0 for i = 0, n - 1 do s = s + i * 2 end return s end";
+const char kLuaCounting[] = "function count(n) local s = 0 for i = 0, n - 1 do s = s + i * 2 end return s end";
 const char kLuaCalling[] =
     "local function add1(v) return v + 1 end\n"
     "function calls(n) local s, i = 0, 0 while i < n do s = add1(s) i = i + 1 end return s end";

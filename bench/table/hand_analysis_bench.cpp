@@ -58,9 +58,8 @@ std::vector<Hand> RandomHands(int held, int jokers, int rule, uint32_t seed, boo
 
 std::vector<Hand> NearMisses() {
   std::vector<Hand> hands;
-  const int shapes[][9] = {{4, 4, 3, 2, 0, 0, 0, 0, 1}, {1, 0, 0, 0, 2, 3, 4, 4, 0},
-                           {4, 4, 4, 1, 0, 0, 0, 0, 0}, {3, 4, 4, 2, 0, 0, 0, 0, 0},
-                           {2, 4, 4, 3, 0, 0, 0, 0, 1}, {1, 1, 1, 2, 2, 2, 3, 1, 0}};
+  const int shapes[][9] = {{4, 4, 3, 2, 0, 0, 0, 0, 1}, {1, 0, 0, 0, 2, 3, 4, 4, 0}, {4, 4, 4, 1, 0, 0, 0, 0, 0},
+                           {3, 4, 4, 2, 0, 0, 0, 0, 0}, {2, 4, 4, 3, 0, 0, 0, 0, 1}, {1, 1, 1, 2, 2, 2, 3, 1, 0}};
   for (const auto& shape : shapes)
     for (int suit = 0; suit < 3; ++suit)
       for (int tileRank = 1; tileRank <= 9; ++tileRank) {
@@ -98,20 +97,17 @@ Stats Measure(const std::vector<Hand>& hands, Call call) {
 
 int WinCall(const Hand& h) {
   WinResult r;
-  return CanWinHand(h.table, h.tile, h.joker1, h.joker2, h.rule, kVelkaHandTypes, &r,
-                    REQ_SELF_DRAWN);
+  return CanWinHand(h.table, h.tile, h.joker1, h.joker2, h.rule, kVelkaHandTypes, &r, REQ_SELF_DRAWN);
 }
 
 int AnyWaitCall(const Hand& h) {
   WinResult r;
-  return CanWinHandAnyWait(h.table, h.tile, h.joker1, h.joker2, h.rule, kVelkaHandTypes, &r,
-                           REQ_SELF_DRAWN, 0);
+  return CanWinHandAnyWait(h.table, h.tile, h.joker1, h.joker2, h.rule, kVelkaHandTypes, &r, REQ_SELF_DRAWN, 0);
 }
 
 int SweepCall(const Hand& h) {
-  static const int kFaces[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  11, 12, 13,
-                               14, 15, 16, 17, 18, 19, 21, 22, 23, 24, 25, 26,
-                               27, 28, 29, 31, 32, 33, 34, 35, 36, 37};
+  static const int kFaces[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  11, 12, 13, 14, 15, 16, 17, 18,
+                               19, 21, 22, 23, 24, 25, 26, 27, 28, 29, 31, 32, 33, 34, 35, 36, 37};
   static const std::vector<int> kCards = [] {
     std::vector<int> cards;
     for (int face : kFaces) cards.push_back(FirstCardOf(face));
@@ -120,9 +116,7 @@ int SweepCall(const Hand& h) {
   int completing = 0;
   WinResult r;
   for (int card : kCards)
-    if (CanWinHand(h.table, card, h.joker1, h.joker2, h.rule, kVelkaHandTypes, &r,
-                   REQ_SELF_DRAWN))
-      ++completing;
+    if (CanWinHand(h.table, card, h.joker1, h.joker2, h.rule, kVelkaHandTypes, &r, REQ_SELF_DRAWN)) ++completing;
   return completing;
 }
 
@@ -130,12 +124,9 @@ enum Family { kRandom, kNearMiss, kJokers1, kJokers2, kJokers4, kHonourChows, kS
 
 const std::vector<Hand>& HandsOf(Family family) {
   static const std::vector<Hand> sets[] = {
-      RandomHands(13, 0, kVelkaRule, 1, false),
-      NearMisses(),
-      RandomHands(13, 1, kJokerRule, 2, false),
-      RandomHands(13, 2, kJokerRule, 3, false),
-      RandomHands(13, 4, kJokerRule, 4, false),
-      RandomHands(13, 0, RULE_HONOUR_CHOW, 5, true),
+      RandomHands(13, 0, kVelkaRule, 1, false), NearMisses(),
+      RandomHands(13, 1, kJokerRule, 2, false), RandomHands(13, 2, kJokerRule, 3, false),
+      RandomHands(13, 4, kJokerRule, 4, false), RandomHands(13, 0, RULE_HONOUR_CHOW, 5, true),
       RandomHands(16, 0, kVelkaRule, 6, false),
   };
   return sets[family];

@@ -8,10 +8,10 @@
 
 namespace {
 
-const HandNameTable kDornaNames = {
-    "鸡胡", "平胡", "碰碰胡", "混一色", "清一色", "混碰", "清碰", "混幺九", "小三元",
-    "小四喜", "字一色", "清幺九", "大三元", "大四喜", "九莲宝灯", "十三幺", "天和",
-    "地和", "人和", "抢杠胡", "杠上开花", "海底捞月", "自摸", "风位", "风圈", "三元牌"};
+const HandNameTable kDornaNames = {"鸡胡",     "平胡",   "碰碰胡", "混一色", "清一色", "混碰",   "清碰",
+                                   "混幺九",   "小三元", "小四喜", "字一色", "清幺九", "大三元", "大四喜",
+                                   "九莲宝灯", "十三幺", "天和",   "地和",   "人和",   "抢杠胡", "杠上开花",
+                                   "海底捞月", "自摸",   "风位",   "风圈",   "三元牌"};
 const HandValueTable kDornaValues = {1,  2,  4,  4,  16, 16, 32, 32, 32, 32, 64, 64, 64,
                                      64, 64, 64, 64, 64, 64, 2,  2,  2,  2,  2,  2,  2};
 
@@ -131,8 +131,7 @@ int CDornaRules::MainType(int c, int t, WinResult* w, int r) {
   if (LittleThreeDragonsIn(counts)) return DC_LITTLE_DRAGONS;
   if (EveryFaceFitsIn(counts, IsTerminalOrHonorIndex)) return DC_TERMINALS_HONOURS;
   if (CheckPureSuit(c, t, w, r)) return CheckAllPungs(c, t, w, r) ? DC_PURE_PUNGS : DC_PURE_SUIT;
-  if (CheckMixedSuit(c, t, w, r))
-    return CheckAllPungs(c, t, w, r) ? DC_MIXED_PUNGS : DC_MIXED_SUIT;
+  if (CheckMixedSuit(c, t, w, r)) return CheckAllPungs(c, t, w, r) ? DC_MIXED_PUNGS : DC_MIXED_SUIT;
   if (CheckAllPungs(c, t, w, r)) return DC_ALL_PUNGS;
   if (IsPlainHand(c, t, w, r)) return DC_PLAIN;
   return DC_CHICKEN;
@@ -196,8 +195,7 @@ int CDornaRules::CanWin(int chair, int tile, WinResult* result, int request) {
   if (RulesOutWin(counts, tile, SHAPE_NINE_GATES)) return 0;
   WinResult scratch;
   ClearWinResult(&scratch);
-  if (IsNineGates(counts, tile, chair, &scratch) ||
-      IsThirteenOrphansShape(counts, tile, chair, result))
+  if (IsNineGates(counts, tile, chair, &scratch) || IsThirteenOrphansShape(counts, tile, chair, result))
     return WIN_FOUND;
   return HasStandardReading(counts, tile, request, chair);
 }
@@ -211,8 +209,7 @@ int CDornaRules::FindBestWin(int chair, int tile, WinResult* dst, int request) {
   WinResult cand, kept;
   ClearWinResult(&cand);
   ClearWinResult(&kept);
-  if (IsNineGates(counts, tile, chair, &cand))
-    best = ScoreCandidate(chair, tile, request, dst, &cand, best, &kept);
+  if (IsNineGates(counts, tile, chair, &cand)) best = ScoreCandidate(chair, tile, request, dst, &cand, best, &kept);
   if (IsThirteenOrphansShape(counts, tile, chair, &cand))
     best = ScoreCandidate(chair, tile, request, dst, &cand, best, &kept);
   ClearWinResult(&cand);

@@ -6,10 +6,9 @@
 #include <cstring>
 
 std::unique_ptr<CDornaRules> MakeDornaRules(const TableSeams& seams) {
-  return std::make_unique<CDornaRules>(-1, -1, 1, 4, kDornaRule, 0, 3, 136, 4, 32, 0, 49, 10, 49,
-                                       nullptr, 20, 0x7FFFFFFF, 2, 400, 0, 100, 20, 100,
-                                       kDornaHandTypes, kDornaSecondMask, VelkaSuitHook,
-                                       VelkaRankHook, IsFlowerIndex, IsHonourIndex, IsJokerIndex,
+  return std::make_unique<CDornaRules>(-1, -1, 1, 4, kDornaRule, 0, 3, 136, 4, 32, 0, 49, 10, 49, nullptr, 20,
+                                       0x7FFFFFFF, 2, 400, 0, 100, 20, 100, kDornaHandTypes, kDornaSecondMask,
+                                       VelkaSuitHook, VelkaRankHook, IsFlowerIndex, IsHonourIndex, IsJokerIndex,
                                        GetJokerSubstituteIndex, seams);
 }
 
@@ -24,9 +23,7 @@ int CDornaRules::AfterDeal() {
   return 1;
 }
 
-int CDornaRules::VariantWord() const {
-  return m_nChairs > 0 ? (m_nDealerChanges / m_nChairs) % 4 : 0;
-}
+int CDornaRules::VariantWord() const { return m_nChairs > 0 ? (m_nDealerChanges / m_nChairs) % 4 : 0; }
 
 int CDornaRules::CalcNextBanker(const GameResultRecord* record, int x) {
   const auto* r = reinterpret_cast<const MahjongResultRecord*>(record);
@@ -79,8 +76,7 @@ int CDornaRules::FindResponsiblePayer(GameResultRecord* record, int, int, int32_
   if (!HasWinner()) return -1;
   const int w = Winner();
   int r = -1, twelve = 0;
-  if ((m_winResults[w].nFlags & HT_KONG_BLOOM) && InChairs(m_nResponsibleChair))
-    r = m_nResponsibleChair;
+  if ((m_winResults[w].nFlags & HT_KONG_BLOOM) && InChairs(m_nResponsibleChair)) r = m_nResponsibleChair;
   if (m_nOutcome & OUTCOME_SELF_DRAWN) {
     int dragons = 0;
     for (const MeldRecord& pung : m_melds[MELD_PUNGS][w]) {

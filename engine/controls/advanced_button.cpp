@@ -39,7 +39,10 @@ int AdvancedButton::Create(std::uint32_t target, std::uint32_t code, void* data,
   if (!plane) return 0;
   plane_ = plane->GetId();
   if (PlanePort* port = host_.PlaneOf(plane_)) port->SetBlitColorKey(f_.transparentColour);
-  if (shown) plane->Show(); else plane->Hide();
+  if (shown)
+    plane->Show();
+  else
+    plane->Hide();
   plane->Commit();
   SetNormalAlpha();
   const int bound = BindEntity(plane_);
@@ -54,7 +57,10 @@ int AdvancedButton::CreatePlane(std::uint32_t code, std::int32_t x, std::int32_t
   plane->SetZ(1);  // above the layer's hit floor: an entity of z 0 is never hit
   plane_ = plane->GetId();
   if (PlanePort* port = host_.PlaneOf(plane_)) port->SetBlitColorKey(kNoColour);
-  if (shown) plane->Show(); else plane->Hide();
+  if (shown)
+    plane->Show();
+  else
+    plane->Hide();
   plane->Commit();
   SetNormalAlpha();
   const int bound = BindEntity(plane_);
@@ -192,9 +198,14 @@ int AdvancedButton::OnMessage(EngineMessage* m) {
     case 10:
       if (m->data) MoveTo(static_cast<InputState*>(m->data)->x, static_cast<InputState*>(m->data)->y);
       return 1;
-    case BUTTON_REDRAW: Redraw(); return 1;
-    case 22: return OnHotKey(*m);
-    case 8: Click(); return 1;
+    case BUTTON_REDRAW:
+      Redraw();
+      return 1;
+    case 22:
+      return OnHotKey(*m);
+    case 8:
+      Click();
+      return 1;
     case EM_CONTROL_DISABLED:
       f_.state |= BUTTON_DOWN;
       ApplyAlpha(kAlphaDown);
@@ -203,7 +214,9 @@ int AdvancedButton::OnMessage(EngineMessage* m) {
       f_.state &= ~BUTTON_DOWN;
       ApplyAlpha(kAlphaNormal);
       return 1;
-    case BUTTON_SET_TEXT: FitText(static_cast<const char*>(m->data), 0, 0, 1, 0); return 1;
+    case BUTTON_SET_TEXT:
+      FitText(static_cast<const char*>(m->data), 0, 0, 1, 0);
+      return 1;
     case BUTTON_SAVE:
       if (m->data) std::memcpy(m->data, &f_, sizeof f_);
       return 0;
@@ -222,7 +235,8 @@ int AdvancedButton::OnMessage(EngineMessage* m) {
     case BUTTON_SET_USER_DATA:
       if (m->data && !userData_.empty()) std::memcpy(userData_.data(), m->data, userData_.size());
       return 0;
-    default: return 1;
+    default:
+      return 1;
   }
 }
 

@@ -62,8 +62,8 @@ class AdvancedButton : public ControlBase {
   explicit AdvancedButton(ControlHost& host) : host_(host) {}
   ~AdvancedButton() override;
 
-  int Create(std::uint32_t target, std::uint32_t code, void* data, std::int32_t x, std::int32_t y,
-             std::int32_t width, std::int32_t height, int shown);
+  int Create(std::uint32_t target, std::uint32_t code, void* data, std::int32_t x, std::int32_t y, std::int32_t width,
+             std::int32_t height, int shown);
   int CreatePlane(std::uint32_t code, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                   int shown);
   void SetText(std::int32_t x, std::int32_t y, const char* text, int redraw);

@@ -220,7 +220,8 @@ void BUTTONFRAME::EnableButtons(int flag) {
     // The frame may change state while its buttons answer: the walk stops then.
     if (flag ? !highlighted_ : highlighted_) return;
     button->Enable(flag ? 1 : 0);
-    if ((button = kernel_->FindControl(slots_[static_cast<std::size_t>(i)].controlId))) button->SendToLogic(14, nullptr);
+    if ((button = kernel_->FindControl(slots_[static_cast<std::size_t>(i)].controlId)))
+      button->SendToLogic(14, nullptr);
   }
 }
 

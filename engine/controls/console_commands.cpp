@@ -32,8 +32,8 @@ const Command kCommands[] = {
 void AppendRow(std::string& out, const char* label, std::int64_t value) {
   out += " ";
   out += label;
-  out += "：<color=" + std::to_string(kRed) + ">" + std::to_string(value) + "<color=" + std::to_string(kWhite) +
-         ";break>";
+  out +=
+      "：<color=" + std::to_string(kRed) + ">" + std::to_string(value) + "<color=" + std::to_string(kWhite) + ";break>";
 }
 
 std::string Triple(std::int32_t value) {
@@ -70,9 +70,9 @@ std::string FormatSystemInfo(const SystemStats& s) {
 
 std::string FormatScreenInfo(std::int32_t logicalWidth, std::int32_t logicalHeight, std::int32_t deviceWidth,
                              std::int32_t deviceHeight, std::int32_t edgeScrollStep) {
-  return "屏幕逻辑宽度:" + Triple(logicalWidth) + "/n 屏幕逻辑高度:" + Triple(logicalHeight) + "/n\t屏幕设备宽度:" +
-         Triple(deviceWidth) + "/n 屏幕设备高度:" + Triple(deviceHeight) + "/n 鼠标移动速度:" +
-         Triple(edgeScrollStep) + "/n";
+  return "屏幕逻辑宽度:" + Triple(logicalWidth) + "/n 屏幕逻辑高度:" + Triple(logicalHeight) +
+         "/n\t屏幕设备宽度:" + Triple(deviceWidth) + "/n 屏幕设备高度:" + Triple(deviceHeight) +
+         "/n 鼠标移动速度:" + Triple(edgeScrollStep) + "/n";
 }
 
 }  // namespace engine

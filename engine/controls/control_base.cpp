@@ -17,9 +17,7 @@ const InputState* FindInputState(const EngineObject& object) {
 
 namespace {
 // Adds 0.5 away from zero and truncates.
-std::int32_t RoundHalfAway(double v) {
-  return static_cast<std::int32_t>(v > 0 ? v + 0.5 : (v < 0 ? v - 0.5 : 0));
-}
+std::int32_t RoundHalfAway(double v) { return static_cast<std::int32_t>(v > 0 ? v + 0.5 : (v < 0 ? v - 0.5 : 0)); }
 }  // namespace
 
 bool PointInsideEntity(const EntityGeometry& g, int px, int py) {

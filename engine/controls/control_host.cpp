@@ -12,8 +12,7 @@ InputControl* FindInputControl(GameKernel& kernel) {
 }
 
 std::uint32_t ControlHost::FadeEntity(Entity* entity, double step, double target, std::uint32_t awaitedEvent,
-                                      std::uint32_t code, void* data, bool deleteAfter,
-                                      std::uint32_t messageTarget) {
+                                      std::uint32_t code, void* data, bool deleteAfter, std::uint32_t messageTarget) {
   if (!entity) return 0;
   GameKernel& kernel = Kernel();
   ApplyParams params = InitApplyParams(kernel.Clock(), kernel.GetFrameInterval(), code, data, messageTarget);

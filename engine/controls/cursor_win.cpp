@@ -4,9 +4,7 @@
 
 namespace engine {
 
-void* SystemCursors::LoadSystemCursor(const char* nameOrId) {
-  return LoadCursorA(nullptr, nameOrId);
-}
+void* SystemCursors::LoadSystemCursor(const char* nameOrId) { return LoadCursorA(nullptr, nameOrId); }
 
 void SystemCursors::ApplyCursor(void* cursor) { SetCursor(static_cast<HCURSOR>(cursor)); }
 

@@ -58,10 +58,21 @@ void ImageButton::Click() {
 
 int ImageButton::OnMessage(EngineMessage* m) {
   switch (m->code) {
-    case 2: PlaySoundValue(hover_); SetVisualState(1); break;
-    case 3: PlaySoundValue(leave_); SetVisualState(0); break;
-    case 4: PlaySoundValue(press_); SetVisualState(2); break;
-    case 5: SetVisualState(1); break;
+    case 2:
+      PlaySoundValue(hover_);
+      SetVisualState(1);
+      break;
+    case 3:
+      PlaySoundValue(leave_);
+      SetVisualState(0);
+      break;
+    case 4:
+      PlaySoundValue(press_);
+      SetVisualState(2);
+      break;
+    case 5:
+      SetVisualState(1);
+      break;
     case 10:
       if (m->data) MoveTo(static_cast<InputState*>(m->data)->x, static_cast<InputState*>(m->data)->y);
       break;
@@ -75,10 +86,17 @@ int ImageButton::OnMessage(EngineMessage* m) {
       }
       break;
     }
-    case 8: Click(); break;
-    case EM_CONTROL_DISABLED: SetVisualState(3); break;
-    case EM_CONTROL_ENABLED: SetVisualState(0); break;
-    default: break;
+    case 8:
+      Click();
+      break;
+    case EM_CONTROL_DISABLED:
+      SetVisualState(3);
+      break;
+    case EM_CONTROL_ENABLED:
+      SetVisualState(0);
+      break;
+    default:
+      break;
   }
   return 1;
 }

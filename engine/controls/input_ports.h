@@ -23,15 +23,21 @@ struct PointerState {
 class InputControlBase : public CoreObject {
  public:
   virtual void OnMouseMove(int x, int y, std::uint32_t flags) { (void)x, (void)y, (void)flags; }
-  virtual void OnMouseWheel(int x, int y, int delta, std::uint32_t flags) { (void)x, (void)y, (void)delta, (void)flags; }
+  virtual void OnMouseWheel(int x, int y, int delta, std::uint32_t flags) {
+    (void)x, (void)y, (void)delta, (void)flags;
+  }
   virtual void OnMButtonUp(int x, int y, std::uint32_t flags) { (void)x, (void)y, (void)flags; }
   virtual void OnMButtonDown(int x, int y, std::uint32_t flags) { (void)x, (void)y, (void)flags; }
   virtual void OnLButtonUp(int x, int y, std::uint32_t flags) { (void)x, (void)y, (void)flags; }
   virtual void OnLButtonDown(int x, int y, std::uint32_t flags) { (void)x, (void)y, (void)flags; }
   virtual void OnRButtonUp(int x, int y, std::uint32_t flags) { (void)x, (void)y, (void)flags; }
   virtual void OnRButtonDown(int x, int y, std::uint32_t flags) { (void)x, (void)y, (void)flags; }
-  virtual void OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) { (void)key, (void)repeat, (void)flags; }
-  virtual void OnKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) { (void)key, (void)repeat, (void)flags; }
+  virtual void OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) {
+    (void)key, (void)repeat, (void)flags;
+  }
+  virtual void OnKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) {
+    (void)key, (void)repeat, (void)flags;
+  }
   virtual void OnTick(std::uint32_t timerId) { (void)timerId; }
   // Held buttons are released and the pointer parked off screen.
   virtual void ReleasePointer() {}

@@ -35,8 +35,8 @@ PopupButton* CreatePopupButton(ControlHost& host, std::uint32_t code, std::uint3
 }
 
 namespace {
-std::uint32_t AddButton(ControlHost& host, Entity& plane, const char* label, std::uint32_t code,
-                        std::uint32_t target, std::int32_t x, std::int32_t y) {
+std::uint32_t AddButton(ControlHost& host, Entity& plane, const char* label, std::uint32_t code, std::uint32_t target,
+                        std::int32_t x, std::int32_t y) {
   const std::int32_t font = host.FontSize();
   PopupButton* button = CreatePopupButton(host, code, target, x, y, 3 * font, 2 * font, 1);
   button->SetBackColor(kWhite, 0);
@@ -84,9 +84,8 @@ int BuildDefaultPopup(ControlHost& host, PopupRequest& request) {
 }
 
 std::uint32_t ShowPopup(ControlHost& host, PopupBuilder& builder, const char* text, std::int32_t mode,
-                        std::int32_t duration, std::int32_t x, std::int32_t y, std::int32_t width,
-                        std::int32_t height, std::uint32_t firstCode, std::uint32_t secondCode,
-                        std::uint32_t target) {
+                        std::int32_t duration, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                        std::uint32_t firstCode, std::uint32_t secondCode, std::uint32_t target) {
   auto request = std::make_unique<PopupRequest>();
   request->mode = mode;
   const std::string cut = CutGbk(text ? text : "", kPopupTextBytes);

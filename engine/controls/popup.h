@@ -41,8 +41,8 @@ class PopupBuilder {
 
 // Shows a popup; the plane's entity id, 0 when the plane could not be made.
 std::uint32_t ShowPopup(ControlHost& host, PopupBuilder& builder, const char* text, std::int32_t mode,
-                        std::int32_t duration, std::int32_t x, std::int32_t y, std::int32_t width,
-                        std::int32_t height, std::uint32_t firstCode, std::uint32_t secondCode, std::uint32_t target);
+                        std::int32_t duration, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                        std::uint32_t firstCode, std::uint32_t secondCode, std::uint32_t target);
 
 // The default contents: green text plane with a border, a drag control, and the buttons.
 // The result is that of the last button's attachment, 0 without buttons.

@@ -13,8 +13,8 @@ namespace engine {
 namespace {
 
 std::int32_t Saturate(std::int64_t v) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 BlitRect Saturate(const blit::Rect64& r) {
@@ -22,8 +22,8 @@ BlitRect Saturate(const blit::Rect64& r) {
 }
 
 // Nearest-neighbour scaling of a region into a new buffer of `bpp` bytes a pixel.
-std::vector<std::uint8_t> Resample(const std::uint8_t* pixels, int stride, int x, int y, int width,
-                                   int height, int newWidth, int newHeight, int bpp) {
+std::vector<std::uint8_t> Resample(const std::uint8_t* pixels, int stride, int x, int y, int width, int height,
+                                   int newWidth, int newHeight, int bpp) {
   if (!pixels || newWidth <= 0 || newHeight <= 0 || width <= 0 || height <= 0) return {};
   const std::uint64_t bytes = std::uint64_t{static_cast<std::uint32_t>(newWidth)} * newHeight * bpp;
   if (bytes > kMaxResampleBytes) return {};
@@ -64,17 +64,15 @@ BlitRect DestRectOf(BlitGeometry& g) {
   return Saturate(blit::Rect64{left, top, left + g.width, top + g.height});
 }
 
-BlitRect ClipRectOf(const Surface& target, const BlitGeometry& g) {
-  return Saturate(blit::ClipRect64(target, g));
-}
+BlitRect ClipRectOf(const Surface& target, const BlitGeometry& g) { return Saturate(blit::ClipRect64(target, g)); }
 
-std::vector<std::uint8_t> Resample8(const std::uint8_t* pixels, int stride, int x, int y, int width,
-                                    int height, int newWidth, int newHeight, std::uint32_t imageFlags) {
+std::vector<std::uint8_t> Resample8(const std::uint8_t* pixels, int stride, int x, int y, int width, int height,
+                                    int newWidth, int newHeight, std::uint32_t imageFlags) {
   return Resample(pixels, stride, x, y, width, height, newWidth, newHeight, (imageFlags & IMG_ALPHA) ? 2 : 1);
 }
 
-std::vector<std::uint8_t> Resample32(const std::uint8_t* pixels, int stride, int x, int y, int width,
-                                     int height, int newWidth, int newHeight) {
+std::vector<std::uint8_t> Resample32(const std::uint8_t* pixels, int stride, int x, int y, int width, int height,
+                                     int newWidth, int newHeight) {
   return Resample(pixels, stride, x, y, width, height, newWidth, newHeight, 4);
 }
 

@@ -19,8 +19,7 @@ struct Rect64 {
 };
 
 inline Rect64 Intersect(const Rect64& a, const Rect64& b) {
-  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-          std::min(a.bottom, b.bottom)};
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
 // The source region as drawn: `width` x `height` region pixels, seen scaled to
@@ -33,11 +32,17 @@ struct SourceView {
   int drawnWidth = 0, drawnHeight = 0;
   std::int64_t stepX = 1024, stepY = 1024;
 
-  SourceView(const std::uint8_t* regionOrigin, std::int64_t strideBytes, int bytesPerPixel, int w, int h,
-             int drawnW, int drawnH)
-      : origin(regionOrigin), rowBytes(strideBytes), bpp(bytesPerPixel), width(w), height(h),
-        drawnWidth(drawnW), drawnHeight(drawnH),
-        stepX(std::int64_t{w} * 1024 / drawnW), stepY(std::int64_t{h} * 1024 / drawnH) {}
+  SourceView(const std::uint8_t* regionOrigin, std::int64_t strideBytes, int bytesPerPixel, int w, int h, int drawnW,
+             int drawnH)
+      : origin(regionOrigin),
+        rowBytes(strideBytes),
+        bpp(bytesPerPixel),
+        width(w),
+        height(h),
+        drawnWidth(drawnW),
+        drawnHeight(drawnH),
+        stepX(std::int64_t{w} * 1024 / drawnW),
+        stepY(std::int64_t{h} * 1024 / drawnH) {}
 
   bool Scaled() const { return drawnWidth != width || drawnHeight != height; }
   // Region column and row of a drawn pixel.
@@ -59,8 +64,8 @@ inline std::uint8_t* TargetAt(const Surface& t, std::int64_t x, std::int64_t y) 
 // Unrotated: drawn size with its top-left corner at (left, top), inside `clip` (which
 // lies inside the target).
 template <class Rule>
-void DrawUnrotated(const Surface& t, const Rect64& clip, std::int64_t left, std::int64_t top,
-                   const SourceView& src, const Rule& rule) {
+void DrawUnrotated(const Surface& t, const Rect64& clip, std::int64_t left, std::int64_t top, const SourceView& src,
+                   const Rule& rule) {
   Rect64 area = Intersect(clip, {left, top, left + src.drawnWidth, top + src.drawnHeight});
   if (area.Empty()) return;
   const std::int64_t columns = area.right - area.left;
@@ -96,8 +101,8 @@ struct NearestTurn {
 };
 
 template <class Rule>
-void DrawNearestRotated(const Surface& t, const Rect64& clip, const NearestTurn& turn,
-                        const SourceView& src, const Rule& rule) {
+void DrawNearestRotated(const Surface& t, const Rect64& clip, const NearestTurn& turn, const SourceView& src,
+                        const Rule& rule) {
   Rect64 area = Intersect(clip, {turn.left, turn.top, turn.left + 2 * turn.bigR, turn.top + 2 * turn.bigR});
   if (area.Empty()) return;
   const std::int64_t w2 = (std::int64_t{src.drawnWidth} + 1) / 2, h2 = (std::int64_t{src.drawnHeight} + 1) / 2;
@@ -126,8 +131,8 @@ Rect64 ClipRect64(const Surface& t, const BlitGeometry& g);
 // The geometry's bounding radius, computed from its size and stored when 0 or less.
 std::int64_t GeometryRadius(BlitGeometry& g);
 
-void DrawSmoothRotated(const Surface& t, const Rect64& clip, const SmoothTurn& turn,
-                       const SourceView& src, const RuleParams& params);
+void DrawSmoothRotated(const Surface& t, const Rect64& clip, const SmoothTurn& turn, const SourceView& src,
+                       const RuleParams& params);
 
 }  // namespace blit
 }  // namespace engine

@@ -21,8 +21,7 @@ void Texel(const SourceView& src, const RuleParams& p, std::int64_t x, std::int6
 
 // Edge pixels of the region are taken alone; inner ones weigh their four neighbours.
 template <int Bpp>
-void Sample(const SourceView& src, const RuleParams& p, std::int64_t fixedX, std::int64_t fixedY,
-            std::uint8_t* out) {
+void Sample(const SourceView& src, const RuleParams& p, std::int64_t fixedX, std::int64_t fixedY, std::uint8_t* out) {
   const std::int64_t x = fixedX >> 16, y = fixedY >> 16;
   int t00[4];
   Texel<Bpp>(src, p, x, y, t00);
@@ -65,14 +64,20 @@ void SmoothLoop(const Surface& t, const Rect64& area, const SmoothTurn& turn, co
 
 }  // namespace
 
-void DrawSmoothRotated(const Surface& t, const Rect64& clip, const SmoothTurn& turn,
-                       const SourceView& src, const RuleParams& params) {
+void DrawSmoothRotated(const Surface& t, const Rect64& clip, const SmoothTurn& turn, const SourceView& src,
+                       const RuleParams& params) {
   Rect64 area = Intersect(clip, {turn.left, turn.top, turn.left + 2 * turn.bigR, turn.top + 2 * turn.bigR});
   if (area.Empty()) return;
   switch (src.bpp) {
-    case 1: SmoothLoop<1>(t, area, turn, src, params); break;
-    case 2: SmoothLoop<2>(t, area, turn, src, params); break;
-    default: SmoothLoop<4>(t, area, turn, src, params); break;
+    case 1:
+      SmoothLoop<1>(t, area, turn, src, params);
+      break;
+    case 2:
+      SmoothLoop<2>(t, area, turn, src, params);
+      break;
+    default:
+      SmoothLoop<4>(t, area, turn, src, params);
+      break;
   }
 }
 

@@ -97,8 +97,8 @@ void DrawAlphaImage(const Job& job, const BlitGeometry& g, double alpha, bool fa
 
 // Images without alpha: rotation, or keyed pixels, or (32-bit) the row copy.
 template <int Bpp>
-void DrawKeyedImage(const Job& job, const BlitGeometry& g, const ImageRecord& image, double alpha,
-                    bool fade, const SmoothTurn& smooth) {
+void DrawKeyedImage(const Job& job, const BlitGeometry& g, const ImageRecord& image, double alpha, bool fade,
+                    const SmoothTurn& smooth) {
   if (g.angle != 0) {
     if (g.flags & GEO_SMOOTH) {
       DrawSmoothRotated(job.target, job.clip, smooth, job.src, job.params);
@@ -119,8 +119,8 @@ int GlobalAlphaByte(double alpha) {
 
 // Rows of the strip that the pixel buffer really holds.
 int StripRows(const ImageRecord& image, int bpp) {
-  int strip = image.frameCount > 1 ? static_cast<std::uint16_t>(image.frameHeight * image.frameCount)
-                                   : image.frameHeight;
+  int strip =
+      image.frameCount > 1 ? static_cast<std::uint16_t>(image.frameHeight * image.frameCount) : image.frameHeight;
   const std::uint64_t rowBytes = std::uint64_t{image.width} * bpp;
   return static_cast<int>(std::min<std::uint64_t>(strip, image.dataSize / rowBytes));
 }
@@ -163,14 +163,18 @@ bool SetTurns(Job& job, SmoothTurn& smooth, BlitGeometry& g, bool needRadius) {
 }
 
 RuleParams ParamsOf(const ImageRecord& image, double alpha, std::uint32_t colour) {
-  return RuleParams{image.palette, image.colourKey, GlobalAlphaByte(alpha), static_cast<std::uint8_t>(colour >> 16),
-                    static_cast<std::uint8_t>(colour >> 8), static_cast<std::uint8_t>(colour)};
+  return RuleParams{image.palette,
+                    image.colourKey,
+                    GlobalAlphaByte(alpha),
+                    static_cast<std::uint8_t>(colour >> 16),
+                    static_cast<std::uint8_t>(colour >> 8),
+                    static_cast<std::uint8_t>(colour)};
 }
 
 }  // namespace
 
-void BlitImage(const Surface& target, BlitGeometry& g, const ImageRecord& image, int sx, int sy, int sw,
-               int sh, double alpha, std::uint32_t colour, DrawLog* log) {
+void BlitImage(const Surface& target, BlitGeometry& g, const ImageRecord& image, int sx, int sy, int sw, int sh,
+               double alpha, std::uint32_t colour, DrawLog* log) {
   if (!target.pixels || target.width <= 0 || target.height <= 0) return;
   const int bpp = ImageBytesPerPixel(image.flags);
   if (!CutRegion(image, bpp, sx, sy, sw, sh)) return;
@@ -182,9 +186,13 @@ void BlitImage(const Surface& target, BlitGeometry& g, const ImageRecord& image,
   if (!DrawnSize(g, image, sw, sh, dw, dh)) return;
 
   const std::uint8_t* origin = image.pixels + (std::int64_t{sy} * image.width + sx) * bpp;
-  Job job{target, (g.flags & GEO_CLIP) ? ClipRect64(target, g) : Rect64{0, 0, target.width, target.height},
-          SourceView(origin, std::int64_t{image.width} * bpp, bpp, sw, sh, dw, dh), ParamsOf(image, alpha, colour),
-          g.screenX - (std::int64_t{g.width} + 1) / 2, g.screenY - (std::int64_t{g.height} + 1) / 2, NearestTurn{}};
+  Job job{target,
+          (g.flags & GEO_CLIP) ? ClipRect64(target, g) : Rect64{0, 0, target.width, target.height},
+          SourceView(origin, std::int64_t{image.width} * bpp, bpp, sw, sh, dw, dh),
+          ParamsOf(image, alpha, colour),
+          g.screenX - (std::int64_t{g.width} + 1) / 2,
+          g.screenY - (std::int64_t{g.height} + 1) / 2,
+          NearestTurn{}};
   if (job.clip.Empty()) return;
   const bool highlight = (g.flags & GEO_HIGHLIGHT) && (image.flags & IMG_KEYED);
   SmoothTurn smooth;

@@ -22,9 +22,8 @@ namespace engine {
 // Unrotated pictures are scaled to the geometry's size; rotated 8-bit pictures too,
 // rotated 32-bit pictures never. An 8-bit image without a palette is reported to `log`
 // and not drawn.
-void BlitImage(const Surface& target, BlitGeometry& geometry, const ImageRecord& image,
-               int sourceX, int sourceY, int sourceWidth, int sourceHeight, double alpha,
-               std::uint32_t colour, DrawLog* log = nullptr);
+void BlitImage(const Surface& target, BlitGeometry& geometry, const ImageRecord& image, int sourceX, int sourceY,
+               int sourceWidth, int sourceHeight, double alpha, std::uint32_t colour, DrawLog* log = nullptr);
 
 // Unrotated: the drawn rectangle; rotated: the square of the bounding radius around the
 // centre, storing the radius into the geometry when it is 0 or less. Coordinates that do
@@ -38,10 +37,10 @@ BlitRect ClipRectOf(const Surface& target, const BlitGeometry& geometry);
 // copied unchanged when the sizes are equal. Empty for a new size of 0 or less, or one
 // above kMaxResampleBytes.
 constexpr std::size_t kMaxResampleBytes = 256u << 20;
-std::vector<std::uint8_t> Resample8(const std::uint8_t* pixels, int stride, int x, int y, int width,
-                                    int height, int newWidth, int newHeight, std::uint32_t imageFlags);
-std::vector<std::uint8_t> Resample32(const std::uint8_t* pixels, int stride, int x, int y, int width,
-                                     int height, int newWidth, int newHeight);
+std::vector<std::uint8_t> Resample8(const std::uint8_t* pixels, int stride, int x, int y, int width, int height,
+                                    int newWidth, int newHeight, std::uint32_t imageFlags);
+std::vector<std::uint8_t> Resample32(const std::uint8_t* pixels, int stride, int x, int y, int width, int height,
+                                     int newWidth, int newHeight);
 
 // The mix of smooth rotation: w = (sample alpha * a8) >> 8; over Da != 0,
 // D = mix(sample, D, w) and Da = max(w, Da); over Da = 0, D = sample and Da = w.

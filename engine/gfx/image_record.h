@@ -36,15 +36,13 @@ struct ImageRecord {
   const std::uint8_t* palette = nullptr;
   std::uint8_t* ownedPalette = nullptr;  // owned
   std::uint16_t paletteCount = 0;
-  char paletteName[32] = {};       // IMG_GLOBAL_PALETTE: the name to resolve
+  char paletteName[32] = {};           // IMG_GLOBAL_PALETTE: the name to resolve
   std::uint32_t* durations = nullptr;  // owned, one per frame, milliseconds
   std::uint16_t trailerHigh = 0;
   std::uint16_t trailerLow = 0;
 };
 
-constexpr bool IsPalettedImage(std::uint32_t flags) {
-  return (flags & (IMG_GLOBAL_PALETTE | IMG_INLINE_PALETTE)) != 0;
-}
+constexpr bool IsPalettedImage(std::uint32_t flags) { return (flags & (IMG_GLOBAL_PALETTE | IMG_INLINE_PALETTE)) != 0; }
 
 // Bytes a pixel of the decoded buffer: 1 or 2 for 8-bit images, 4 for 32-bit ones.
 constexpr int ImageBytesPerPixel(std::uint32_t flags) {

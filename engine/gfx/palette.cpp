@@ -8,8 +8,8 @@ namespace engine {
 namespace {
 
 // Slots of 6 bytes, each one zero-terminated extension.
-constexpr char kImageExtensions[kImageExtensionCount][6] = {
-    ".pps", ".bmp", ".png", ".gif", ".jpg", ".ico", ".tga", ".tif", ".mng", ".pcx", ".wbmp", ".wmf"};
+constexpr char kImageExtensions[kImageExtensionCount][6] = {".pps", ".bmp", ".png", ".gif", ".jpg",  ".ico",
+                                                            ".tga", ".tif", ".mng", ".pcx", ".wbmp", ".wmf"};
 
 std::int32_t AbsCube(int d) {
   std::int32_t c = d * d * d;

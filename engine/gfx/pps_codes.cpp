@@ -62,8 +62,8 @@ bool RleDecode(const PpsPart& part, std::uint8_t* dst, std::size_t dstLen, std::
   return RleDecodeRgb(part, dst, dstLen);
 }
 
-void InterleaveAlpha(const std::uint8_t* colour, const std::uint8_t* alpha, std::uint8_t* out,
-                     std::size_t pixels, int mode) {
+void InterleaveAlpha(const std::uint8_t* colour, const std::uint8_t* alpha, std::uint8_t* out, std::size_t pixels,
+                     int mode) {
   if (mode == 8) {
     for (std::size_t i = 0; i < pixels; ++i) {
       out[2 * i] = colour[i];

@@ -14,8 +14,8 @@ namespace engine {
 
 // Frame flags of a "pps" frame header.
 enum PpsFrameFlags : std::uint16_t {
-  PPS_FRAME_INDEXED = 1,   // one byte a pixel
-  PPS_FRAME_ALPHA = 4,     // alpha plane present
+  PPS_FRAME_INDEXED = 1,     // one byte a pixel
+  PPS_FRAME_ALPHA = 4,       // alpha plane present
   PPS_FRAME_DEFLATE = 0x20,  // colour part is a zlib stream (encoding 6)
 };
 
@@ -42,7 +42,7 @@ bool RleDecode(const PpsPart& part, std::uint8_t* dst, std::size_t dstLen, std::
 
 // Mode 8: index and alpha pairs (2 bytes a pixel); any other mode: three colour bytes and
 // the alpha byte (4 bytes a pixel).
-void InterleaveAlpha(const std::uint8_t* colour, const std::uint8_t* alpha, std::uint8_t* out,
-                     std::size_t pixels, int mode);
+void InterleaveAlpha(const std::uint8_t* colour, const std::uint8_t* alpha, std::uint8_t* out, std::size_t pixels,
+                     int mode);
 
 }  // namespace engine

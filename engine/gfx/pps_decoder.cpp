@@ -44,9 +44,7 @@ int FrameBytesPerPixel(std::uint16_t frameFlags) {
   return (frameFlags & PPS_FRAME_ALPHA) ? 2 : 1;
 }
 
-std::uint64_t FramePixels(const PpsHeader& h) {
-  return static_cast<std::uint64_t>(h.width) * h.frameHeight;
-}
+std::uint64_t FramePixels(const PpsHeader& h) { return static_cast<std::uint64_t>(h.width) * h.frameHeight; }
 
 // Bytes of all frames, which the pixel buffer holds; 0 when there are none or more than
 // the limit or the header's decoded size. A larger decoded size is accepted, but nothing
@@ -57,8 +55,7 @@ std::uint32_t FramesSize(const PpsHeader& h) {
 }
 
 // Colour part of an indexed frame (byte units) or a 32-bit frame (3-byte units).
-bool DecodeColour(const PpsPart& part, std::uint8_t* dst, std::size_t dstLen, std::uint16_t frameFlags,
-                  int encoding) {
+bool DecodeColour(const PpsPart& part, std::uint8_t* dst, std::size_t dstLen, std::uint16_t frameFlags, int encoding) {
   switch (encoding) {
     case 3:
     case 4:
@@ -91,8 +88,8 @@ bool DecodePlanes(const std::uint8_t* data, std::size_t readable, std::uint8_t* 
 
 }  // namespace
 
-bool DecodePpsFrame(const std::uint8_t* frameData, std::size_t readable, std::uint8_t* output,
-                    const PpsHeader& header, const PpsFrameHeader& frame, int encoding) {
+bool DecodePpsFrame(const std::uint8_t* frameData, std::size_t readable, std::uint8_t* output, const PpsHeader& header,
+                    const PpsFrameHeader& frame, int encoding) {
   std::size_t size = frame.decodedSize;
   if (encoding == 1) {  // the decoded size straight from the frame data, on past size1
     if (readable < size) return false;
@@ -102,7 +99,8 @@ bool DecodePpsFrame(const std::uint8_t* frameData, std::size_t readable, std::ui
   if (encoding < 3 || encoding > 6) return true;  // stored some other way: left as allocated
   bool indexed = frame.flags & PPS_FRAME_INDEXED;
   bool alphaPlane = frame.flags & PPS_FRAME_ALPHA;
-  if (indexed && !alphaPlane) return DecodeColour({frameData, frame.size1, readable}, output, size, frame.flags, encoding);
+  if (indexed && !alphaPlane)
+    return DecodeColour({frameData, frame.size1, readable}, output, size, frame.flags, encoding);
   if (indexed) return DecodePlanes(frameData, readable, output, header, frame, encoding, 1, 8);
   return DecodePlanes(frameData, readable, output, header, frame, encoding, 3, 32);
 }

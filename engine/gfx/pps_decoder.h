@@ -57,7 +57,7 @@ std::uint32_t DecodePps(const std::uint8_t* data, std::size_t length, ImageRecor
 // Decodes one frame whose colour and alpha parts (size1 + size2 bytes at `frameData`)
 // are known to lie inside the `readable` bytes left of the file, into `output` (the
 // frame's decoded size). Returns false when a part cannot be decoded from those bytes.
-bool DecodePpsFrame(const std::uint8_t* frameData, std::size_t readable, std::uint8_t* output,
-                    const PpsHeader& header, const PpsFrameHeader& frame, int encoding);
+bool DecodePpsFrame(const std::uint8_t* frameData, std::size_t readable, std::uint8_t* output, const PpsHeader& header,
+                    const PpsFrameHeader& frame, int encoding);
 
 }  // namespace engine

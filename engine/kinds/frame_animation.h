@@ -57,7 +57,9 @@ class FrameAnimation : public FrameAnimationKind {
 
  private:
   // The picture, looked up by id at every use: a released resource is never read.
-  const ImageRecord* Image() const { return state_.imageId && images_ ? images_->GetImageById(state_.imageId) : nullptr; }
+  const ImageRecord* Image() const {
+    return state_.imageId && images_ ? images_->GetImageById(state_.imageId) : nullptr;
+  }
   // The duration table entry of frame i (already reduced), 0 without a table.
   std::uint32_t TableDuration(int i) const;
   void ShowFrame(int frame);

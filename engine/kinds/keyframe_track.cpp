@@ -27,8 +27,7 @@ int EndTrack(TrackPlayState& s) {
 // the result the advance ends with (through *result).
 bool PassSegments(TrackPlayState& s, std::int64_t& t, int* result) {
   bool first = true;
-  while (s.segment->totalDuration != 0 &&
-         (first ? t >= s.segment->totalDuration : t > s.segment->totalDuration)) {
+  while (s.segment->totalDuration != 0 && (first ? t >= s.segment->totalDuration : t > s.segment->totalDuration)) {
     first = false;
     TrackSegment* passed = s.segment;
     s.startTime += static_cast<std::uint32_t>(static_cast<std::int64_t>(passed->totalDuration / s.speed));

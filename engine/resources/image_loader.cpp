@@ -51,8 +51,10 @@ std::size_t CopyFrame(const KitImage& kit, const imagekit::KitFrame& frame, bool
     const std::uint8_t a = frame.alpha.empty() ? 255 : frame.alpha[i];
     if (kit.Indexed()) {
       *out++ = frame.pixels[i];
-      if (alpha) *out++ = a;
-      else if (frame.pixels[i] == clearIndex) ++keyed;
+      if (alpha)
+        *out++ = a;
+      else if (frame.pixels[i] == clearIndex)
+        ++keyed;
       continue;
     }
     const std::uint8_t* p = &frame.pixels[i * 3];
@@ -132,8 +134,7 @@ bool DecodeImageMemory(const std::uint8_t* bytes, std::size_t length, const std:
 bool DecodeImageFile(std::string path, const std::string& extension, ImageRecord& image, GameLog& log) {
   FileBytes file;
   if (!ReadWholeFile(path, file, log)) return false;
-  return DecodeImageMemory(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.length, extension,
-                           image);
+  return DecodeImageMemory(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.length, extension, image);
 }
 
 }  // namespace engine

@@ -19,8 +19,7 @@ int ImageFormatForExtension(const std::string& extension);
 // Decodes `length` bytes into `image`, which holds the resource id, the colour key
 // (0xFF00FF unless set) and IMG_KEYED. Returns false, leaving the pixels empty, when the
 // extension is not the kit's or the bytes do not decode.
-bool DecodeImageMemory(const std::uint8_t* bytes, std::size_t length, const std::string& extension,
-                       ImageRecord& image);
+bool DecodeImageMemory(const std::uint8_t* bytes, std::size_t length, const std::string& extension, ImageRecord& image);
 // Reads the whole file, then DecodeImageMemory.
 bool DecodeImageFile(std::string path, const std::string& extension, ImageRecord& image, GameLog& log);
 

@@ -19,7 +19,8 @@ void* ResourceManager::LoadBass() {
     return nullptr;
   }
   void* window = bassPlatform_->MainWindow();
-  const BassBool initialised = oldInterface ? bass_.Init4(-1, 44100, 0, window) : bass_.Init5(-1, 44100, 0, window, nullptr);
+  const BassBool initialised =
+      oldInterface ? bass_.Init4(-1, 44100, 0, window) : bass_.Init5(-1, 44100, 0, window, nullptr);
   // A library that cannot start leaves effects with the Windows sound functions.
   if (!initialised || !bass_.Start()) {
     if (initialised) bass_.Free();
@@ -51,8 +52,7 @@ std::uint32_t ResourceManager::GetSample(const char* name) const {
 }
 
 std::uint32_t ResourceManager::LoadSample(bool memory, const void* file, std::uint32_t length) {
-  if (bassFlags_ & 2)
-    return bass_.SampleLoad32(memory, file, 0, length, kBassSampleMax, kBassSampleOverLongest);
+  if (bassFlags_ & 2) return bass_.SampleLoad32(memory, file, 0, length, kBassSampleMax, kBassSampleOverLongest);
   return bass_.SampleLoad64(memory, file, 0, length, kBassSampleMax, kBassSampleOverLongest);
 }
 
@@ -70,7 +70,8 @@ std::uint32_t ResourceManager::LoadResourceSample(int id, const char* name, cons
 std::uint32_t ResourceManager::LoadSoundResource(const char* path) {
   ResourceRecord* record = GetByName((GetFileBaseName(path) + ".sound").c_str());
   if (record == nullptr) return 0;
-  const std::uint32_t sample = record->data ? LoadSample(true, record->data, static_cast<std::uint32_t>(record->length)) : 0;
+  const std::uint32_t sample =
+      record->data ? LoadSample(true, record->data, static_cast<std::uint32_t>(record->length)) : 0;
   ReleaseById(record->keys[0]);
   return sample;
 }

@@ -22,8 +22,10 @@ void* ResourceManager::NewMemRes(std::size_t size, MemReleaseCallback release) {
 }
 
 void ResourceManager::FreeBlock(const MemBlock& block) {
-  if (block.release != nullptr) block.release(block.block);
-  else delete[] static_cast<std::uint8_t*>(block.block);
+  if (block.release != nullptr)
+    block.release(block.block);
+  else
+    delete[] static_cast<std::uint8_t*>(block.block);
 }
 
 std::size_t ResourceManager::FreeMemRes(void* block) {
@@ -112,8 +114,6 @@ ResourceManager& GetResourceManager() {
   return manager;
 }
 
-void* NewMemRes(std::size_t size, MemReleaseCallback release) {
-  return GetResourceManager().NewMemRes(size, release);
-}
+void* NewMemRes(std::size_t size, MemReleaseCallback release) { return GetResourceManager().NewMemRes(size, release); }
 
 }  // namespace engine

@@ -33,8 +33,7 @@ char* ResourceManager::ReadRaw(ResourceRecord& record) {
   if (record.length == 0) record.length = static_cast<std::int32_t>(size);
   // The bytes must lie inside the file.
   if (size < 0 || record.offset < 0 || record.length < 0 ||
-      static_cast<long long>(record.offset) + record.length > size ||
-      std::fseek(file, record.offset, SEEK_SET) != 0) {
+      static_cast<long long>(record.offset) + record.length > size || std::fseek(file, record.offset, SEEK_SET) != 0) {
     std::fclose(file);
     log_.Write("文件%s 打开失败!", record.path.c_str());
     return nullptr;

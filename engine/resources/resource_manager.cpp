@@ -12,26 +12,43 @@
 
 namespace engine {
 
-std::uint32_t KindKeyImage() { static const std::uint32_t key = ResourceKeyHash(".imge"); return key; }
-std::uint32_t KindKeyScript() { static const std::uint32_t key = ResourceKeyHash(".script"); return key; }
-std::uint32_t KindKeySound() { static const std::uint32_t key = ResourceKeyHash(".sound"); return key; }
-std::uint32_t KindKeyPalette() { static const std::uint32_t key = ResourceKeyHash(".quad"); return key; }
-std::uint32_t KindKeyUnknown() { static const std::uint32_t key = ResourceKeyHash(".unkown"); return key; }
-std::uint32_t ExtensionKeyPps() { static const std::uint32_t key = ResourceKeyHash(".pps"); return key; }
+std::uint32_t KindKeyImage() {
+  static const std::uint32_t key = ResourceKeyHash(".imge");
+  return key;
+}
+std::uint32_t KindKeyScript() {
+  static const std::uint32_t key = ResourceKeyHash(".script");
+  return key;
+}
+std::uint32_t KindKeySound() {
+  static const std::uint32_t key = ResourceKeyHash(".sound");
+  return key;
+}
+std::uint32_t KindKeyPalette() {
+  static const std::uint32_t key = ResourceKeyHash(".quad");
+  return key;
+}
+std::uint32_t KindKeyUnknown() {
+  static const std::uint32_t key = ResourceKeyHash(".unkown");
+  return key;
+}
+std::uint32_t ExtensionKeyPps() {
+  static const std::uint32_t key = ResourceKeyHash(".pps");
+  return key;
+}
 
 namespace {
 
 // Extension → kind, in this order; an extension already present keeps its first kind.
 const char* const kExtensionRows[][2] = {
-    {".pps", ".imge"},  {".png", ".imge"},   {".jpg", ".imge"},  {".gif", ".imge"},  {".bmp", ".imge"},
-    {".mng", ".imge"},  {".ico", ".imge"},   {".tga", ".imge"},  {".tif", ".imge"},  {".pcx", ".imge"},
-    {".wbmp", ".imge"}, {".wmf", ".imge"},   {".mp3", ".sound"}, {".wav", ".sound"}, {".ogg", ".sound"},
-    {".mid", ".sound"}, {".txt", ".text"},   {".doc", ".text"},  {".ini", ".ini"},   {".kwi", ".ini"},
-    {".avi", ".vedio"}, {".rm", ".vedio"},   {".rmvb", ".vedio"}, {".mpeg", ".vedio"}, {".kws", ".script"},
-    {".lua", ".script"}, {".swf", ".flash"}, {".flv", ".flash"}, {".htm", ".http"},  {".asp", ".http"},
-    {".html", ".http"}, {".aspx", ".http"},  {".jsp", ".http"},  {".php", ".http"},  {".cgi", ".http"},
+    {".pps", ".imge"},   {".png", ".imge"},  {".jpg", ".imge"},   {".gif", ".imge"},   {".bmp", ".imge"},
+    {".mng", ".imge"},   {".ico", ".imge"},  {".tga", ".imge"},   {".tif", ".imge"},   {".pcx", ".imge"},
+    {".wbmp", ".imge"},  {".wmf", ".imge"},  {".mp3", ".sound"},  {".wav", ".sound"},  {".ogg", ".sound"},
+    {".mid", ".sound"},  {".txt", ".text"},  {".doc", ".text"},   {".ini", ".ini"},    {".kwi", ".ini"},
+    {".avi", ".vedio"},  {".rm", ".vedio"},  {".rmvb", ".vedio"}, {".mpeg", ".vedio"}, {".kws", ".script"},
+    {".lua", ".script"}, {".swf", ".flash"}, {".flv", ".flash"},  {".htm", ".http"},   {".asp", ".http"},
+    {".html", ".http"},  {".aspx", ".http"}, {".jsp", ".http"},   {".php", ".http"},   {".cgi", ".http"},
 };
-
 
 }  // namespace
 
@@ -60,8 +77,7 @@ std::uint32_t ResourceManager::RegisterFile(const char* path, const char* name, 
     filePath = baseDir_ + path;
     LowerCaseAscii(&filePath[0]);
   }
-  return AddResource(baseName + kind, filePath, flags, ResourceKeyHash(kind), ResourceKeyHash(extension.c_str()), 0,
-                     0);
+  return AddResource(baseName + kind, filePath, flags, ResourceKeyHash(kind), ResourceKeyHash(extension.c_str()), 0, 0);
 }
 
 std::uint32_t ResourceManager::AddResource(const std::string& resourceName, const std::string& path,

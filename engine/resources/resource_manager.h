@@ -25,12 +25,12 @@ class GameLog;
 class RichTextRenderer;
 
 // Kind keys: ResourceKeyHash of the kind texts, computed once.
-std::uint32_t KindKeyImage();    // ".imge"
-std::uint32_t KindKeyScript();   // ".script"
-std::uint32_t KindKeySound();    // ".sound"
-std::uint32_t KindKeyPalette();  // ".quad"
-std::uint32_t KindKeyUnknown();  // ".unkown" (spelled so)
-std::uint32_t ExtensionKeyPps(); // ".pps"
+std::uint32_t KindKeyImage();     // ".imge"
+std::uint32_t KindKeyScript();    // ".script"
+std::uint32_t KindKeySound();     // ".sound"
+std::uint32_t KindKeyPalette();   // ".quad"
+std::uint32_t KindKeyUnknown();   // ".unkown" (spelled so)
+std::uint32_t ExtensionKeyPps();  // ".pps"
 
 enum ResourceFlags : std::uint32_t {
   RES_IN_PACKAGE = 4,  // the bytes lie in an open package file
@@ -165,7 +165,7 @@ class ResourceManager {
   std::map<std::uint32_t, std::uint32_t> extensionKinds_;
   std::map<std::string, Palette> palettes_;
   std::map<std::string, std::uintptr_t> cursors_;  // nothing fills it in the programs
-  std::list<MemBlock> blocks_;                      // newest first
+  std::list<MemBlock> blocks_;                     // newest first
   std::vector<std::int32_t> timerIds_;
   std::uint32_t timerCapacity_ = 10;
   std::string baseDir_;

@@ -61,8 +61,8 @@ Fit OneRow(i64 w, i64 h, i64 len, i64 size, i64 mx, const Counts& c) {
 
 }  // namespace
 
-std::pair<int, int> FitLabel(unsigned width, unsigned height, char* label, TextStyle* style, int marginX,
-                             int marginY, int fixedSize) {
+std::pair<int, int> FitLabel(unsigned width, unsigned height, char* label, TextStyle* style, int marginX, int marginY,
+                             int fixedSize) {
   const i64 w = width, h = height;
   bool shortened = false;
   for (;;) {

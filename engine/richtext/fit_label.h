@@ -11,7 +11,7 @@ namespace engine {
 
 // Margins and a fixed size of 0 let the procedure choose. Writes style's size, pitch,
 // rowspace and leftMargin; returns the (x, y) at which the caller draws the label.
-std::pair<int, int> FitLabel(unsigned width, unsigned height, char* label, TextStyle* style, int marginX,
-                             int marginY, int fixedSize);
+std::pair<int, int> FitLabel(unsigned width, unsigned height, char* label, TextStyle* style, int marginX, int marginY,
+                             int fixedSize);
 
 }  // namespace engine

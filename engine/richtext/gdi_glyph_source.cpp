@@ -51,8 +51,10 @@ void GdiGlyphSource::SelectFont(int size, int weight, const char* face, int ital
                            CLIP_DEFAULT_PRECIS, PROOF_QUALITY, VARIABLE_PITCH, face);
   if (font == nullptr) return;  // the previous font stays selected
   HGDIOBJ previous = SelectObject(dc_, font);
-  if (font_ == nullptr) initialFont_ = previous;
-  else DeleteObject(font_);
+  if (font_ == nullptr)
+    initialFont_ = previous;
+  else
+    DeleteObject(font_);
   font_ = font;
 }
 

@@ -134,7 +134,9 @@ void RichTextRenderer::MeasureText(int x, int y, const char* text, int* width, i
   measuring_ = true;
   Draw(nullptr, 9999999, 999999, x, y, text, 0);
   measuring_ = false;
-  auto clamp = [](std::int64_t v) { return static_cast<int>(std::max<std::int64_t>(INT32_MIN, std::min<std::int64_t>(INT32_MAX, v))); };
+  auto clamp = [](std::int64_t v) {
+    return static_cast<int>(std::max<std::int64_t>(INT32_MIN, std::min<std::int64_t>(INT32_MAX, v)));
+  };
   if (width) *width = clamp(widest_);
   if (height) *height = clamp(finalBottom_);
 }
@@ -178,8 +180,10 @@ RichTextRenderer::Step RichTextRenderer::DrawTagOrCharacter() {
   const bool closed = close < scanEnd && close > pos_ + 1;
   if (!closed || !ApplyTag(text_ + pos_ + 1, static_cast<int>(close - pos_ - 1))) return DrawCharacter(1);
   pos_ = close + 1;
-  if (penX_ >= width_ - style_.rightMargin) NewLine();
-  else if (!measuring_ && pos_ >= length_ && pass_ == 0) NewLine();
+  if (penX_ >= width_ - style_.rightMargin)
+    NewLine();
+  else if (!measuring_ && pos_ >= length_ && pass_ == 0)
+    NewLine();
   return Step::kNext;
 }
 

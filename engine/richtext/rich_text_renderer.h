@@ -25,8 +25,7 @@ class RichTextRenderer : public TextRenderer {
   static constexpr int kMaxSize = 300;
   static constexpr std::uint32_t kInitColor = 0xFF7D327D;
 
-  explicit RichTextRenderer(std::unique_ptr<GlyphSource> glyphs = NewGlyphSource(),
-                            GameLog& log = GameLog::Process());
+  explicit RichTextRenderer(std::unique_ptr<GlyphSource> glyphs = NewGlyphSource(), GameLog& log = GameLog::Process());
   ~RichTextRenderer() override;
   RichTextRenderer(const RichTextRenderer&) = delete;
   RichTextRenderer& operator=(const RichTextRenderer&) = delete;

@@ -107,17 +107,28 @@ bool RichTextRenderer::ApplyItem(const std::string& name, const std::string& val
 }
 
 bool RichTextRenderer::ApplyRestoreItem(const std::string& name) {
-  if (name == "/color") SetColor(saved_.color);
-  else if (name == "/size") SetSize(saved_.size);
-  else if (name == "/fontname") SetFont(style_.size, style_.weight, saved_.face, 0, 0);
-  else if (name == "/bold") SetFont(style_.size, saved_.weight, style_.face, 0, 0);
-  else if (name == "/underline") SetFont(style_.size, style_.weight, style_.face, style_.italic, 0);
-  else if (name == "/italic") SetFont(style_.size, style_.weight, style_.face, 0, style_.underline);
-  else if (name == "/rowspace") style_.rowspace = saved_.rowspace;
-  else if (name == "/pitch") style_.pitch = saved_.pitch;
-  else if (name == "/rightmargin") style_.rightMargin = saved_.rightMargin;
-  else if (name == "/leftmargin") style_.leftMargin = saved_.leftMargin;
-  else return false;
+  if (name == "/color")
+    SetColor(saved_.color);
+  else if (name == "/size")
+    SetSize(saved_.size);
+  else if (name == "/fontname")
+    SetFont(style_.size, style_.weight, saved_.face, 0, 0);
+  else if (name == "/bold")
+    SetFont(style_.size, saved_.weight, style_.face, 0, 0);
+  else if (name == "/underline")
+    SetFont(style_.size, style_.weight, style_.face, style_.italic, 0);
+  else if (name == "/italic")
+    SetFont(style_.size, style_.weight, style_.face, 0, style_.underline);
+  else if (name == "/rowspace")
+    style_.rowspace = saved_.rowspace;
+  else if (name == "/pitch")
+    style_.pitch = saved_.pitch;
+  else if (name == "/rightmargin")
+    style_.rightMargin = saved_.rightMargin;
+  else if (name == "/leftmargin")
+    style_.leftMargin = saved_.leftMargin;
+  else
+    return false;
   return true;
 }
 

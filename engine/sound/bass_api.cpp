@@ -4,10 +4,10 @@ namespace engine {
 namespace {
 
 const char* const kUnusedNewExports[] = {
-    "BASS_GetVersion",         "BASS_StreamCreateFile",   "BASS_StreamFree",          "BASS_ChannelGetInfo",
-    "BASS_ChannelFlags",       "BASS_ChannelSetAttribute", "BASS_ChannelGetAttribute", "BASS_ChannelIsSliding",
-    "BASS_ChannelGetData",     "BASS_ChannelPause",       "BASS_ChannelStop",         "BASS_ChannelIsActive",
-    "BASS_ChannelGetLength",   "BASS_ChannelGetPosition", "BASS_ChannelSetPosition",  "BASS_ChannelSeconds2Bytes",
+    "BASS_GetVersion",          "BASS_StreamCreateFile",    "BASS_StreamFree",          "BASS_ChannelGetInfo",
+    "BASS_ChannelFlags",        "BASS_ChannelSetAttribute", "BASS_ChannelGetAttribute", "BASS_ChannelIsSliding",
+    "BASS_ChannelGetData",      "BASS_ChannelPause",        "BASS_ChannelStop",         "BASS_ChannelIsActive",
+    "BASS_ChannelGetLength",    "BASS_ChannelGetPosition",  "BASS_ChannelSetPosition",  "BASS_ChannelSeconds2Bytes",
     "BASS_ChannelBytes2Seconds"};
 static_assert(sizeof kUnusedNewExports / sizeof kUnusedNewExports[0] == sizeof BassApi().unused / sizeof(void*),
               "one slot per unused export");

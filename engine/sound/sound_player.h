@@ -22,8 +22,7 @@ class SoundPlayer : public SoundPort {
   static constexpr int kOldInterfaceVolume = 50;
   static constexpr std::uint32_t kMciTooLong = 0xFFFFFFFFu;  // result of a command not sent
 
-  explicit SoundPlayer(SoundSystem& system = ProcessSoundSystem(),
-                       ResourceManager& resources = GetResourceManager());
+  explicit SoundPlayer(SoundSystem& system = ProcessSoundSystem(), ResourceManager& resources = GetResourceManager());
 
   void SetSoundFolder(const char* folder);
   const std::string& GetSoundFolder() const { return soundFolder_; }

@@ -39,8 +39,7 @@ std::string ChatLineOf(const std::string& speaker, const std::string& text, bool
 }
 
 std::string CallLine(const std::string& caller, const std::string& callee) {
-  return " " + NeutraliseMarkupText(caller) + "呼叫 " + ColorTag(kChatCallColor) + NeutraliseMarkupText(callee) +
-         "\n";
+  return " " + NeutraliseMarkupText(caller) + "呼叫 " + ColorTag(kChatCallColor) + NeutraliseMarkupText(callee) + "\n";
 }
 
 std::string WatcherLine(const std::string& name, bool joined) {

@@ -14,8 +14,8 @@ constexpr ColorRef kChatTextColor = 8421440;
 constexpr ColorRef kChatCallColor = 0x8000;
 constexpr ColorRef kChatWatcherColor = 2906200;
 constexpr ColorRef kChatWelcomeColor = 10715996;
-constexpr int kChatSizeCap = 300;    // twips, for lines of players
-constexpr int kSystemSizeCap = 3000;  // twips, for the program's own lines
+constexpr int kChatSizeCap = 300;        // twips, for lines of players
+constexpr int kSystemSizeCap = 3000;     // twips, for the program's own lines
 extern const char kSpecialUserMarkup[];  // "<c=255,e=b,s=300>"
 
 // A line or face may go out when none went out before or 2000 ms have passed (unsigned

@@ -4,6 +4,6 @@
 
 enum ChatMessage : unsigned {
   WM_CHAT_CLEAR = 0x816A,
-  WM_FACE_CHOSEN = 0x81CA,     // wparam: the face number
-  WM_CHAT_LINK = 0x81CB,       // wparam: the clicked link text (the sender's)
+  WM_FACE_CHOSEN = 0x81CA,  // wparam: the face number
+  WM_CHAT_LINK = 0x81CB,    // wparam: the clicked link text (the sender's)
 };

@@ -59,9 +59,9 @@ void CGameChatView::CreateFaceButton() {
 }
 
 void CGameChatView::CreateInputBox() {
-  input_ = CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VSCROLL | CBS_AUTOHSCROLL | CBS_DROPDOWN, 0, 0, 0, 200,
-                           hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kInputId)), GetModuleHandleA(nullptr),
-                           nullptr);
+  input_ =
+      CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VSCROLL | CBS_AUTOHSCROLL | CBS_DROPDOWN, 0, 0, 0, 200, hwnd_,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kInputId)), GetModuleHandleA(nullptr), nullptr);
 }
 
 void CGameChatView::SetFaceDir(const std::string& folder) {
@@ -161,8 +161,10 @@ void CGameChatView::OnTableEntered() {
 }
 
 void CGameChatView::OnLinkClicked(const char* text) {
-  if (text && IsSafeWebAddress(text)) host_->OpenUrl(text);
-  else KrnLogWrite("chat link not opened: not a web address");
+  if (text && IsSafeWebAddress(text))
+    host_->OpenUrl(text);
+  else
+    KrnLogWrite("chat link not opened: not a web address");
 }
 
 void CGameChatView::Clear() {

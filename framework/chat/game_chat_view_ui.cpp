@@ -9,16 +9,25 @@
 
 LRESULT CGameChatView::WindowProc(UINT msg, WPARAM w, LPARAM l) {
   switch (msg) {
-    case WM_TABLE_ENTERED: OnTableEntered(); return 0;
-    case WM_CHAT_CLEAR: Clear(); return 0;
+    case WM_TABLE_ENTERED:
+      OnTableEntered();
+      return 0;
+    case WM_CHAT_CLEAR:
+      Clear();
+      return 0;
     case WM_CHAT_APPEND:
       if (IsOwnMessagePointer(reinterpret_cast<const void*>(w))) text_.AppendMarkup(reinterpret_cast<const char*>(w));
       return 0;
     case WM_CHAT_SET_INPUT:
-      if (IsOwnMessagePointer(reinterpret_cast<const void*>(w))) SetWindowTextA(input_, reinterpret_cast<const char*>(w));
+      if (IsOwnMessagePointer(reinterpret_cast<const void*>(w)))
+        SetWindowTextA(input_, reinterpret_cast<const char*>(w));
       return 0;
-    case WM_FACE_CHOSEN: SendFace(static_cast<int>(w)); return static_cast<LRESULT>(w);
-    case WM_CHAT_LINK: OnLinkClicked(reinterpret_cast<const char*>(w)); return 0;
+    case WM_FACE_CHOSEN:
+      SendFace(static_cast<int>(w));
+      return static_cast<LRESULT>(w);
+    case WM_CHAT_LINK:
+      OnLinkClicked(reinterpret_cast<const char*>(w));
+      return 0;
   }
   return CGameFormView::WindowProc(msg, w, l);
 }

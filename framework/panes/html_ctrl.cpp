@@ -40,9 +40,7 @@ std::string Narrow(const wchar_t* text) {
 }
 
 // A VARIANT argument that may come by reference.
-const VARIANT* Deref(const VARIANT* v) {
-  return V_VT(v) == (VT_BYREF | VT_VARIANT) ? V_VARIANTREF(v) : v;
-}
+const VARIANT* Deref(const VARIANT* v) { return V_VT(v) == (VT_BYREF | VT_VARIANT) ? V_VARIANTREF(v) : v; }
 
 }  // namespace
 
@@ -54,10 +52,14 @@ class BrowserSite : public IOleClientSite, public IOleInPlaceSite, public IOleIn
 
   // IUnknown
   STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
-    if (iid == IID_IUnknown || iid == IID_IOleClientSite) *out = static_cast<IOleClientSite*>(this);
-    else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceSite) *out = static_cast<IOleInPlaceSite*>(this);
-    else if (iid == IID_IOleInPlaceUIWindow || iid == IID_IOleInPlaceFrame) *out = static_cast<IOleInPlaceFrame*>(this);
-    else if (iid == IID_IDispatch || iid == kIidBrowserEvents2) *out = static_cast<IDispatch*>(this);
+    if (iid == IID_IUnknown || iid == IID_IOleClientSite)
+      *out = static_cast<IOleClientSite*>(this);
+    else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceSite)
+      *out = static_cast<IOleInPlaceSite*>(this);
+    else if (iid == IID_IOleInPlaceUIWindow || iid == IID_IOleInPlaceFrame)
+      *out = static_cast<IOleInPlaceFrame*>(this);
+    else if (iid == IID_IDispatch || iid == kIidBrowserEvents2)
+      *out = static_cast<IDispatch*>(this);
     else {
       *out = nullptr;
       return E_NOINTERFACE;
@@ -136,7 +138,8 @@ class BrowserSite : public IOleClientSite, public IOleInPlaceSite, public IOleIn
     std::string address = V_VT(url) == VT_BSTR ? Narrow(V_BSTR(url)) : std::string();
     view_->lastRequested_ = address;
     bool stop = view_->OnBeforeNavigate2(address);
-    if (V_VT(&cancel) == (VT_BYREF | VT_BOOL) && V_BOOLREF(&cancel)) *V_BOOLREF(&cancel) = stop ? VARIANT_TRUE : VARIANT_FALSE;
+    if (V_VT(&cancel) == (VT_BYREF | VT_BOOL) && V_BOOLREF(&cancel))
+      *V_BOOLREF(&cancel) = stop ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
   }
 

@@ -27,8 +27,8 @@ class PaneHost {
   virtual HWND ChatPane() = 0;
   // The seated users' portraits in seat order (16 x 16 on small screens); may be null.
   virtual HIMAGELIST PortraitList() = 0;
-  virtual std::string UserDatPath() = 0;   // "<lobby dir>temp\<user id>.dat"
-  virtual std::string PortraitDir() = 0;   // with a trailing backslash
+  virtual std::string UserDatPath() = 0;  // "<lobby dir>temp\<user id>.dat"
+  virtual std::string PortraitDir() = 0;  // with a trailing backslash
   // GM_CALL_PLAYER for the user; 1 on success.
   virtual int CallPlayer(int userId) = 0;
   // The chat pane prints a call (the 40-byte call record).
@@ -49,6 +49,6 @@ PaneHost& CurrentPaneHost();
 // Messages only the room panes send.
 namespace panes {
 enum PaneMessage : unsigned {
-  WM_WATCH_PERMIT = 0x8D1E,    // to the player list: wparam the watcher's id, lparam 1 agree / 0 refuse
+  WM_WATCH_PERMIT = 0x8D1E,  // to the player list: wparam the watcher's id, lparam 1 agree / 0 refuse
 };
 }  // namespace panes

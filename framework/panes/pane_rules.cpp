@@ -15,4 +15,3 @@ bool IsAppUrl(const std::string& address, std::string* rest) {
   if (rest) *rest = address.substr(4);
   return true;
 }
-

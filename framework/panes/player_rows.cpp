@@ -87,9 +87,10 @@ std::vector<HandResultEntry> ParseHandResult(const uint8_t* record, size_t size)
     if (kResultLevel + kResultLevelSize * (i + 1) > size) break;
     HandResultEntry e;
     e.enterValue = WordAt(record, kResultEnterValue + 4 * i);
-    e.level = Bounded(reinterpret_cast<const char*>(record + kResultLevel + kResultLevelSize * i),
-                      kResultLevelSize - 1);
-    e.score = int32_t(uint32_t(WordAt(record, kResultScoreA + 4 * i)) + uint32_t(WordAt(record, kResultScoreB + 4 * i)));
+    e.level =
+        Bounded(reinterpret_cast<const char*>(record + kResultLevel + kResultLevelSize * i), kResultLevelSize - 1);
+    e.score =
+        int32_t(uint32_t(WordAt(record, kResultScoreA + 4 * i)) + uint32_t(WordAt(record, kResultScoreB + 4 * i)));
     e.silver =
         int32_t(uint32_t(WordAt(record, kResultSilverA + 4 * i)) + uint32_t(WordAt(record, kResultSilverB + 4 * i)));
     entries.push_back(e);

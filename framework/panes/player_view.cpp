@@ -37,8 +37,10 @@ void CSortHeaderCtrl::DrawItem(DRAWITEMSTRUCT* item) {
   info.cchTextMax = 255;
   SendMessageA(hwnd_, HDM_GETITEMA, item->itemID, reinterpret_cast<LPARAM>(&info));
   UINT format = DT_END_ELLIPSIS | DT_NOPREFIX | DT_NOCLIP | DT_SINGLELINE | DT_VCENTER;
-  if (info.fmt & HDF_CENTER) format |= DT_CENTER;
-  else if (info.fmt & HDF_RIGHT) format |= DT_RIGHT;
+  if (info.fmt & HDF_CENTER)
+    format |= DT_CENTER;
+  else if (info.fmt & HDF_RIGHT)
+    format |= DT_RIGHT;
   RECT textRect = r;
   if (item->itemState & ODS_SELECTED) OffsetRect(&textRect, 1, 2);
   const bool sorted = int(item->itemID) == sortColumn;
@@ -233,8 +235,10 @@ void CGamePlayerView::RemoveUser(UserRecord* record) {
 }
 
 void CGamePlayerView::PermitWatcher(int userId, bool permit) {
-  if (permit) permitted_[userId] = userId;
-  else permitted_.erase(userId);
+  if (permit)
+    permitted_[userId] = userId;
+  else
+    permitted_.erase(userId);
 }
 
 void CGamePlayerView::ApplyHandResult(const uint8_t* record, size_t size) {
@@ -280,8 +284,8 @@ void CGamePlayerView::CallPlayer() {
   if (callee == 0) return;
   PaneHost& app = GetApp();
   app.CallPlayer(callee);
-  int32_t words[10] = {app.OwnUserId(), app.LobbyNumber(), app.TableNo(), app.OwnChair(), callee,
-                       app.Lobby().GetUserChair(callee)};
+  int32_t words[10] = {
+      app.OwnUserId(), app.LobbyNumber(), app.TableNo(), app.OwnChair(), callee, app.Lobby().GetUserChair(callee)};
   uint8_t record[40];
   std::memcpy(record, words, sizeof record);
   app.PlayerCalled(record);
@@ -289,10 +293,14 @@ void CGamePlayerView::CallPlayer() {
 
 LRESULT CGamePlayerView::OnCustomDraw(NMLVCUSTOMDRAW* draw) {
   switch (draw->nmcd.dwDrawStage) {
-    case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
-    case CDDS_ITEMPREPAINT: return CDRF_NOTIFYSUBITEMDRAW;
-    case CDDS_ITEMPREPAINT | CDDS_SUBITEM: break;
-    default: return CDRF_DODEFAULT;
+    case CDDS_PREPAINT:
+      return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT:
+      return CDRF_NOTIFYSUBITEMDRAW;
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
+      break;
+    default:
+      return CDRF_DODEFAULT;
   }
   const int userId = int(draw->nmcd.lItemlParam);
   if (userId == GetApp().OwnUserId()) {
@@ -302,9 +310,12 @@ LRESULT CGamePlayerView::OnCustomDraw(NMLVCUSTOMDRAW* draw) {
   SelectObject(draw->nmcd.hdc, normal_);
   if (relationColouring_) {
     LobbyData& lobby = GetApp().Lobby();
-    if (lobby.IsFriend(userId)) draw->clrText = friendColor_;
-    else if (lobby.IsAcquaintance(userId)) draw->clrText = knownColor_;
-    else if (lobby.IsUnwelcome(userId)) draw->clrText = unwelcomeColor_;
+    if (lobby.IsFriend(userId))
+      draw->clrText = friendColor_;
+    else if (lobby.IsAcquaintance(userId))
+      draw->clrText = knownColor_;
+    else if (lobby.IsUnwelcome(userId))
+      draw->clrText = unwelcomeColor_;
   }
   return CDRF_NEWFONT;
 }
@@ -325,7 +336,9 @@ bool CGamePlayerView::OnNotify(NMHDR* header, LRESULT* result) {
       }
       return true;
     }
-    case NM_CUSTOMDRAW: *result = OnCustomDraw(reinterpret_cast<NMLVCUSTOMDRAW*>(header)); return true;
+    case NM_CUSTOMDRAW:
+      *result = OnCustomDraw(reinterpret_cast<NMLVCUSTOMDRAW*>(header));
+      return true;
   }
   return false;
 }
@@ -415,15 +428,21 @@ bool CGamePlayerView::OnCommand(int id, int code, HWND control) {
     case ID_PLAYER_DETAILS:
       if (list_.FindItemByData(menuUser_) >= 0) QueryPlayer(menuUser_);
       return true;
-    case ID_PLAYER_CALL: CallPlayer(); return true;
+    case ID_PLAYER_CALL:
+      CallPlayer();
+      return true;
   }
   return CGameFormView::OnCommand(id, code, control);
 }
 
 LRESULT CGamePlayerView::WindowProc(UINT msg, WPARAM w, LPARAM l) {
   switch (msg) {
-    case WM_TABLE_ENTERED: OnTableEntered(); return 0;
-    case WM_CONTEXTMENU: OnContextMenu({short(LOWORD(l)), short(HIWORD(l))}); return 0;
+    case WM_TABLE_ENTERED:
+      OnTableEntered();
+      return 0;
+    case WM_CONTEXTMENU:
+      OnContextMenu({short(LOWORD(l)), short(HIWORD(l))});
+      return 0;
   }
   return CGameFormView::WindowProc(msg, w, l);
 }

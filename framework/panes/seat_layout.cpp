@@ -18,10 +18,20 @@ void CSeatLayout::GetOtherDirections(int direction, int* a, int* b) const {
 
 void CSeatLayout::GetOpponentPair(int direction, int* p, int* q) const {
   switch (direction) {
-    case 0: *p = 2; *q = 1; break;
-    case 1: *p = 0; *q = 2; break;
-    case 2: *p = 0; *q = 1; break;
-    default: break;
+    case 0:
+      *p = 2;
+      *q = 1;
+      break;
+    case 1:
+      *p = 0;
+      *q = 2;
+      break;
+    case 2:
+      *p = 0;
+      *q = 1;
+      break;
+    default:
+      break;
   }
   if (chairCount_ == 3 && *p == 1) {
     *p = *q;
@@ -31,11 +41,16 @@ void CSeatLayout::GetOpponentPair(int direction, int* p, int* q) const {
 
 int CSeatLayout::ChairOfDirection(int direction) const {
   switch (direction) {
-    case 0: return NextChair(ownChair_);
-    case 1: return OppositeChair(ownChair_);
-    case 2: return PrevChair(ownChair_);
-    case 3: return ownChair_;
-    default: return -1;
+    case 0:
+      return NextChair(ownChair_);
+    case 1:
+      return OppositeChair(ownChair_);
+    case 2:
+      return PrevChair(ownChair_);
+    case 3:
+      return ownChair_;
+    default:
+      return -1;
   }
 }
 
@@ -66,9 +81,7 @@ int CSeatLayout::PrevChair(int chair) const { return chairCount_ > 0 ? (chairCou
 int CSeatLayout::NextChair(int chair) const { return chairCount_ > 0 ? (chair + 1) % chairCount_ : -1; }
 int CSeatLayout::OppositeChair(int chair) const { return (chair + 2) % 4; }
 
-SeatPlate* CSeatPlates::Plate(int direction) {
-  return direction >= 0 && direction < 4 ? &plates_[direction] : nullptr;
-}
+SeatPlate* CSeatPlates::Plate(int direction) { return direction >= 0 && direction < 4 ? &plates_[direction] : nullptr; }
 
 std::vector<int> CSeatPlates::ShownDirections() const {
   std::vector<int> out;
@@ -95,8 +108,7 @@ void CSeatPlates::FillSeats() {
   AssignVoiceFolders();
 }
 
-std::string DrawVoiceFolder(std::vector<std::string>* group, const std::string& fallback,
-                            SeatPlatesHost& host) {
+std::string DrawVoiceFolder(std::vector<std::string>* group, const std::string& fallback, SeatPlatesHost& host) {
   if (group->empty()) return fallback;
   int index = host.Random(int(group->size()));
   if (index < 0 || index >= int(group->size())) index = 0;
@@ -127,11 +139,20 @@ PlateRect CSeatPlates::GetPlateRect(int direction) {
   const int midY = (area.top + area.bottom) / 2, midX = (area.left + area.right) / 2;
   PlateRect r;
   switch (direction) {
-    case 0: r = {area.right, midY - w / 2, area.right + h, midY - w / 2 + w}; break;
-    case 2: r = {area.left - h, midY - w / 2, area.left, midY - w / 2 + w}; break;
-    case 1: r = {midX - w / 2, area.bottom, midX - w / 2 + w, area.bottom + h}; break;
-    case 3: r = {midX - w / 2, area.top - h, midX - w / 2 + w, area.top}; break;
-    default: break;
+    case 0:
+      r = {area.right, midY - w / 2, area.right + h, midY - w / 2 + w};
+      break;
+    case 2:
+      r = {area.left - h, midY - w / 2, area.left, midY - w / 2 + w};
+      break;
+    case 1:
+      r = {midX - w / 2, area.bottom, midX - w / 2 + w, area.bottom + h};
+      break;
+    case 3:
+      r = {midX - w / 2, area.top - h, midX - w / 2 + w, area.top};
+      break;
+    default:
+      break;
   }
   return r;
 }

@@ -116,5 +116,4 @@ class CSeatPlates : public CSeatLayout {
 };
 
 // Takes a random element out of the group, or gives the fallback when the group is empty.
-std::string DrawVoiceFolder(std::vector<std::string>* group, const std::string& fallback,
-                            SeatPlatesHost& host);
+std::string DrawVoiceFolder(std::vector<std::string>* group, const std::string& fallback, SeatPlatesHost& host);

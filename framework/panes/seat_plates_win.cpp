@@ -74,9 +74,12 @@ void SeatPlatesWinHost::DrawPlate(CSeatPlates& plates, void* dcHandle, int direc
     POINT mark = direction == 2 ? POINT{r.left, r.bottom - h} : POINT{r.left, r.top};
     plate->markX = mark.x;
     plate->markY = mark.y;
-    if (direction == 2) text.bottom -= h;
-    else if (vertical) text.top += h;
-    else text.left += h;
+    if (direction == 2)
+      text.bottom -= h;
+    else if (vertical)
+      text.top += h;
+    else
+      text.left += h;
     if (bankerMark_) {
       ui::MemoryDC source(dc);
       ui::SelectObjectScope bitmap(source, bankerMark_);

@@ -15,15 +15,18 @@ BandRectangle GradientBands::BandRect(int left, int top, int right, int bottom, 
   const bool vertical = direction_ == kTopToBottom || direction_ == kBottomToTop;
   if (to == -1) to = vertical ? bottom - top : right - left;
   switch (direction_) {
-    case kRightToLeft: return {right - to, top, right - from, bottom};
-    case kTopToBottom: return {left, top + from, right, top + to};
-    case kBottomToTop: return {left, bottom - to, right, bottom - from};
-    default: return {left + from, top, left + to, bottom};
+    case kRightToLeft:
+      return {right - to, top, right - from, bottom};
+    case kTopToBottom:
+      return {left, top + from, right, top + to};
+    case kBottomToTop:
+      return {left, bottom - to, right, bottom - from};
+    default:
+      return {left + from, top, left + to, bottom};
   }
 }
 
-void GradientBands::BuildBands(BandList* out, int offset, int fullLength, int start, int end,
-                               int stepsLimit) const {
+void GradientBands::BuildBands(BandList* out, int offset, int fullLength, int start, int end, int stepsLimit) const {
   if (fullLength != 0) {
     offset %= fullLength;
     if (offset < 0) offset += std::abs(fullLength);
@@ -77,8 +80,7 @@ void GradientBands::BuildSegments(BandList* out, int fullLength, int start, int 
     const int segmentEnd = i + 1 == pairs ? fullLength : static_cast<int>(sum * fullLength * 0.01);
     if (segmentEnd >= start)
       BuildPairBands(out, colors_[i], colors_[i + 1], segmentEnd - segmentStart,
-                     std::max(segmentStart, start) - segmentStart, std::min(end, segmentEnd) - segmentStart,
-                     perPair);
+                     std::max(segmentStart, start) - segmentStart, std::min(end, segmentEnd) - segmentStart, perPair);
     if (segmentEnd >= end) break;
     segmentStart = segmentEnd;
   }

@@ -168,9 +168,12 @@ void CHoverButton::SetLink(const char* text) {
 }
 
 int CHoverButton::SetPressShift(int style, int repaint) {
-  if (style == 0) pressShift_ = {1, 1};
-  else if (style == 1) pressShift_ = {0, 2};
-  else return kHoverBadStyle;
+  if (style == 0)
+    pressShift_ = {1, 1};
+  else if (style == 1)
+    pressShift_ = {0, 2};
+  else
+    return kHoverBadStyle;
   Repaint(repaint);
   return kHoverOk;
 }
@@ -256,7 +259,9 @@ LRESULT CHoverButton::WindowProc(UINT msg, WPARAM w, LPARAM l) {
       OnMouseMove();
       return r;
     }
-    case WM_MOUSELEAVE: EndHover(); return 0;
+    case WM_MOUSELEAVE:
+      EndHover();
+      return 0;
     case WM_KILLFOCUS:
     case WM_CANCELMODE: {
       const LRESULT r = Default(msg, w, l);
@@ -296,13 +301,18 @@ LRESULT CHoverButton::WindowProc(UINT msg, WPARAM w, LPARAM l) {
       SetDefaultColors(1);
       return r;
     }
-    case WM_GETDLGCODE: return Default(msg, w, l) | (defaultButton_ ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
-    case WM_LBUTTONDBLCLK: return Default(WM_LBUTTONDOWN, w, l);  // a double click is two clicks
+    case WM_GETDLGCODE:
+      return Default(msg, w, l) | (defaultButton_ ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+    case WM_LBUTTONDBLCLK:
+      return Default(WM_LBUTTONDOWN, w, l);  // a double click is two clicks
     case BM_SETSTYLE:
       if ((w & 0xF) == BS_PUSHBUTTON || (w & 0xF) == BS_DEFPUSHBUTTON) defaultButton_ = (w & 0xF) == BS_DEFPUSHBUTTON;
       return Default(msg, (w & ~WPARAM(0x14)) | BS_OWNERDRAW, l);
-    case BM_SETCHECK: SetCheckState(w == BST_CHECKED || w == BST_INDETERMINATE, 1); return 0;
-    case BM_GETCHECK: return checked_;
+    case BM_SETCHECK:
+      SetCheckState(w == BST_CHECKED || w == BST_INDETERMINATE, 1);
+      return 0;
+    case BM_GETCHECK:
+      return checked_;
   }
   return ui::Window::WindowProc(msg, w, l);
 }

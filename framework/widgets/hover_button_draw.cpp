@@ -17,11 +17,15 @@ void CHoverButton::DrawItem(const DRAWITEMSTRUCT* item) {
     FrameRect(dc, &frame, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     InflateRect(&frame, -1, -1);
   }
-  if (paintParent_) PaintParentBackground(dc, frame);
-  else PaintBackground(dc, frame);
+  if (paintParent_)
+    PaintParentBackground(dc, frame);
+  else
+    PaintBackground(dc, frame);
   if (pressed_) {
-    if (flat_ && flatBorder_) PaintBorder(dc, frame);
-    else if (!flat_) FrameRect(dc, &frame, GetSysColorBrush(COLOR_BTNSHADOW));
+    if (flat_ && flatBorder_)
+      PaintBorder(dc, frame);
+    else if (!flat_)
+      FrameRect(dc, &frame, GetSysColorBrush(COLOR_BTNSHADOW));
   } else if (flat_) {
     if (hover_ && flatBorder_) PaintBorder(dc, frame);
   } else {
@@ -46,13 +50,14 @@ void CHoverButton::DrawItem(const DRAWITEMSTRUCT* item) {
 }
 
 void CHoverButton::PaintBackground(HDC dc, const RECT& rect) {
-  const COLORREF color = hover_ || pressed_ ? colors_[kBackActive] : focused_ ? colors_[kBackFocus] : colors_[kBackNormal];
+  const COLORREF color = hover_ || pressed_ ? colors_[kBackActive]
+                         : focused_         ? colors_[kBackFocus]
+                                            : colors_[kBackNormal];
   ui::Brush brush(CreateSolidBrush(color));
   FillRect(dc, &rect, brush);
 }
 
-RECT CHoverButton::ImageRect(bool hasLabel, const RECT& item, RECT* label, int width, int height,
-                             bool pressed) const {
+RECT CHoverButton::ImageRect(bool hasLabel, const RECT& item, RECT* label, int width, int height, bool pressed) const {
   RECT image;
   if (hasLabel) {
     image.left = item.left + margin_.x;

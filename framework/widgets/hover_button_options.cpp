@@ -79,8 +79,8 @@ void CHoverButton::OpenMenu() {
   if (menuNotify_) SendMessageA(menuNotify_, menuMessage_, reinterpret_cast<WPARAM>(popup), menuParameter_);
   RECT rect;
   GetWindowRect(hwnd_, &rect);
-  const int command = TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_LEFTBUTTON | TPM_RETURNCMD, rect.left, rect.bottom, 0,
-                                     hwnd_, nullptr);
+  const int command =
+      TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_LEFTBUTTON | TPM_RETURNCMD, rect.left, rect.bottom, 0, hwnd_, nullptr);
   menuOpen_ = false;
   Repaint(1);
   if (command && menuOwner_) PostMessageA(menuOwner_, WM_COMMAND, static_cast<WPARAM>(command), 0);

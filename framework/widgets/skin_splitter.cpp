@@ -19,8 +19,10 @@ void Draw3dRect(HDC dc, const RECT& r, COLORREF topLeft, COLORREF bottomRight) {
 }  // namespace
 
 CSkinSplitter::CSkinSplitter(int rows, int columns)
-    : ui::StaticSplitter(rows, columns), solid_(GetSysColor(COLOR_BTNSHADOW)),
-      rows_(static_cast<size_t>(rows)), columns_(static_cast<size_t>(columns)) {
+    : ui::StaticSplitter(rows, columns),
+      solid_(GetSysColor(COLOR_BTNSHADOW)),
+      rows_(static_cast<size_t>(rows)),
+      columns_(static_cast<size_t>(columns)) {
   SetBarSizes(kGap, kGap);
 }
 
@@ -117,8 +119,10 @@ void CSkinSplitter::StandardDraw(HDC dc, int part, const RECT& rect) {
 void CSkinSplitter::OnDrawSplitter(HDC dc, int part, const RECT& rect) {
   if (style_ < kEdge || style_ > kTiledGrip) return;
   if (dc && part == kBorder) {
-    if (style_ == kEdge) Draw3dRect(dc, rect, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
-    else if (style_ == kSolid) Draw3dRect(dc, rect, GetSysColor(COLOR_GRAYTEXT), GetSysColor(COLOR_BTNHIGHLIGHT));
+    if (style_ == kEdge)
+      Draw3dRect(dc, rect, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+    else if (style_ == kSolid)
+      Draw3dRect(dc, rect, GetSysColor(COLOR_GRAYTEXT), GetSysColor(COLOR_BTNHIGHLIGHT));
     return;  // the tiled styles draw no border
   }
   StandardDraw(dc, part, rect);

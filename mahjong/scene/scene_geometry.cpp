@@ -55,9 +55,7 @@ int CMJSceneGeometry::GetRowThickness(int view) const {
   return IsView(view) ? 23 + 26 : 0;
 }
 
-int CMJSceneGeometry::GetMeldX(int view) const {
-  return view == 2 ? GetRowThickness(2) - m_.m_aLying[0].nAcross : 0;
-}
+int CMJSceneGeometry::GetMeldX(int view) const { return view == 2 ? GetRowThickness(2) - m_.m_aLying[0].nAcross : 0; }
 
 int CMJSceneGeometry::GetMeldY(int view) const {
   if (view == 1) return m_.m_aLying[1].nThick;
@@ -73,10 +71,17 @@ bool CMJSceneGeometry::GetSeatPanelRect(int view, SceneRect* out) const {
   const int edge = in_.smallScreen ? 10 : in_.stripHeight + 4;
   const int sideTop = wh / 2 - length / 2 - margin - GetCentrePanelLift();
   switch (view) {
-    case 0: *out = Make(edge, sideTop, edge + thick, sideTop + length); break;
-    case 1: *out = Make(ww / 2 - length / 2, edge, ww / 2 - length / 2 + length, edge + thick); break;
-    case 2: *out = Make(ww - edge - thick, sideTop, ww - edge, sideTop + length); break;
-    default: *out = Make(ww / 2 - length / 2, wh - edge - thick, ww / 2 - length / 2 + length, wh - edge);
+    case 0:
+      *out = Make(edge, sideTop, edge + thick, sideTop + length);
+      break;
+    case 1:
+      *out = Make(ww / 2 - length / 2, edge, ww / 2 - length / 2 + length, edge + thick);
+      break;
+    case 2:
+      *out = Make(ww - edge - thick, sideTop, ww - edge, sideTop + length);
+      break;
+    default:
+      *out = Make(ww / 2 - length / 2, wh - edge - thick, ww / 2 - length / 2 + length, wh - edge);
   }
   return true;
 }
@@ -119,7 +124,9 @@ bool CMJSceneGeometry::GetWallRect(int view, SceneRect* out) const {
       *out = four ? Make(c.left - 22, c.top - 20, c.left, c.top + kStackV * s)
                   : Make(c.left - 22, c.bottom - 20 - kStackV * s, c.left, c.bottom);
       break;
-    case 1: *out = Make(c.right - kStackH * s, c.top - 36, c.right, c.top); break;
+    case 1:
+      *out = Make(c.right - kStackH * s, c.top - 36, c.right, c.top);
+      break;
     case 2:
       *out = four ? Make(c.right, c.bottom - kStackV * s, c.right + 22, c.bottom + 20)
                   : Make(c.right, c.bottom - 20 - kStackV * s, c.right + 22, c.bottom);
@@ -202,10 +209,21 @@ bool CMJSceneGeometry::GetLastDiscardRect(int view, SceneRect* out) const {
   const int length = GetRowLength(view);
   int left, top;
   switch (view) {
-    case 0: left = r.right + p; top = r.top + (length - h) / 2; break;
-    case 1: left = r.left + (length - w) / 2; top = r.bottom + p; break;
-    case 2: left = r.left - p - w; top = r.top + (length - h) / 2; break;
-    default: left = r.left + (length - w) / 2; top = r.top - p - h;
+    case 0:
+      left = r.right + p;
+      top = r.top + (length - h) / 2;
+      break;
+    case 1:
+      left = r.left + (length - w) / 2;
+      top = r.bottom + p;
+      break;
+    case 2:
+      left = r.left - p - w;
+      top = r.top + (length - h) / 2;
+      break;
+    default:
+      left = r.left + (length - w) / 2;
+      top = r.top - p - h;
   }
   *out = Make(left, top, left + w, top + h);
   return true;

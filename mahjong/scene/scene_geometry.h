@@ -36,8 +36,7 @@ struct SceneLayoutInput {
 
 class CMJSceneGeometry {
  public:
-  explicit CMJSceneGeometry(const SceneLayoutInput& input)
-      : in_(input), m_(SceneMetrics::For(input.smallScreen)) {}
+  explicit CMJSceneGeometry(const SceneLayoutInput& input) : in_(input), m_(SceneMetrics::For(input.smallScreen)) {}
   const SceneMetrics& Metrics() const { return m_; }
   const SceneLayoutInput& Input() const { return in_; }
 

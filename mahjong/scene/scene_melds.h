@@ -32,8 +32,7 @@ class CMJMeldLayout {
   // view of a player who does not watch).
   bool LayConcealedKong(TileRecord* row, int view, const ActionBody& body, int stackedFaceUp) const;
   // The fourth tile onto the laid pung whose first record's sort key is that of body +20.
-  bool LayAddedKong(TileRecord* row, int view, const ActionBody& body,
-                    const std::function<int(int)>& sortKey) const;
+  bool LayAddedKong(TileRecord* row, int view, const ActionBody& body, const std::function<int(int)>& sortKey) const;
 
   // The first free meld slot's top record, -1 when four melds lie already.
   int FindFreeSlot(const TileRecord* row) const;

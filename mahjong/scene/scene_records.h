@@ -18,14 +18,14 @@ struct TileRecord {
   int32_t bStanding;
   int32_t bRaised;
   int32_t bDragging;
-  int32_t bPresent;    // every other field is meaningless while 0
+  int32_t bPresent;  // every other field is meaningless while 0
   int32_t bLocked;
-  int32_t nMeld;       // 0 none, 1 pung, 2 kong, 3 chow
+  int32_t nMeld;  // 0 none, 1 pung, 2 kong, 3 chow
   int32_t nView;
   int32_t bIndicatorLarge;
   int32_t bJoker;
   int32_t bWinMark;
-  int32_t nObject;     // bound EntitySlot 1-336, 0 none
+  int32_t nObject;  // bound EntitySlot 1-336, 0 none
   int32_t nZ;
 };
 static_assert(sizeof(TileRecord) == 17 * 4, "TileRecord is 17 int32");

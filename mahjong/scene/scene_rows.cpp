@@ -21,19 +21,35 @@ void InitHandRows(const CMJSceneGeometry& g, int handSlotCount, SceneTables* tab
       r.bStanding = 1;
       r.nFaceMode = v == 3 ? 1 : 2;
       switch (v) {
-        case 0: r.nY = g.GetRowLength(0) - 12 - 26 * (i + 1) - 23; break;
-        case 1: r.nX = 26 * i + 10; break;
-        case 2: r.nX = g.GetRowThickness(2) - 19; r.nY = 26 * i + 12; break;
-        default: r.nX = g.GetRowLength(3) - 12 - (i + 1) * tileW; r.nY = 10;
+        case 0:
+          r.nY = g.GetRowLength(0) - 12 - 26 * (i + 1) - 23;
+          break;
+        case 1:
+          r.nX = 26 * i + 10;
+          break;
+        case 2:
+          r.nX = g.GetRowThickness(2) - 19;
+          r.nY = 26 * i + 12;
+          break;
+        default:
+          r.nX = g.GetRowLength(3) - 12 - (i + 1) * tileW;
+          r.nY = 10;
       }
     }
     // The drawn-tile place stands off the row by a gap.
     if (size > 0) {
       switch (v) {
-        case 0: row[0].nY = g.GetRowLength(0) - 26 - 23; break;
-        case 1: row[0].nX = 0; break;
-        case 2: row[0].nY = 0; break;
-        default: row[0].nX = g.GetRowLength(3) - tileW;
+        case 0:
+          row[0].nY = g.GetRowLength(0) - 26 - 23;
+          break;
+        case 1:
+          row[0].nX = 0;
+          break;
+        case 2:
+          row[0].nY = 0;
+          break;
+        default:
+          row[0].nX = g.GetRowLength(3) - tileW;
       }
     }
   }
@@ -55,12 +71,14 @@ Place DiscardPlace(int view, int index) {
       return p[layer];
     }
     case 1: {
-      const Place p[4] = {{26 * (9 - k), 25, 100 - k}, {26 * (9 - k), 0, 90 - k}, {26 * (9 - k) - 13, 8, 200},
-                          {26 * (8 - k), 0, 300}};
+      const Place p[4] = {
+          {26 * (9 - k), 25, 100 - k}, {26 * (9 - k), 0, 90 - k}, {26 * (9 - k) - 13, 8, 200}, {26 * (8 - k), 0, 300}};
       return p[layer];
     }
     case 2: {
-      const Place p[4] = {{0, 21 * (9 - k), 100 - k}, {33, 21 * (9 - k), 90 - k}, {16, 21 * (8 - k) + 4, 200},
+      const Place p[4] = {{0, 21 * (9 - k), 100 - k},
+                          {33, 21 * (9 - k), 90 - k},
+                          {16, 21 * (8 - k) + 4, 200},
                           {16, 21 * (7 - k) + 4, 300}};
       return p[layer];
     }
@@ -95,7 +113,9 @@ void InitFlowerRows(int flowerSlots, SceneTables* tables) {
       TileRecord& r = tables->m_aFlower[v][i];
       r.nView = v;
       if (i >= n) continue;
-      const Place p[4] = {{0, 21 * i, 1000 + i}, {(n - 1 - i) * 26, 0, 1000 - i}, {0, (n - 1 - i) * 21, 1000 - i},
+      const Place p[4] = {{0, 21 * i, 1000 + i},
+                          {(n - 1 - i) * 26, 0, 1000 - i},
+                          {0, (n - 1 - i) * 21, 1000 - i},
                           {26 * i, 0, 1000 + i}};
       r.nX = p[v].x;
       r.nY = p[v].y;

@@ -30,9 +30,7 @@ class CMJSeatMap {
   // The two views other than the given one and 3; both unchanged for view 3.
   static void GetOtherViews(int view, int* first, int* second);
   // The two views across from a view ((-1, -1) for a player count other than 3 and 4).
-  void GetCrossViews(int view, int* first, int* second) const {
-    layout_.GetOtherDirections(view, first, second);
-  }
+  void GetCrossViews(int view, int* first, int* second) const { layout_.GetOtherDirections(view, first, second); }
 
   int OwnChair() const { return layout_.GetOwnChair(); }
   int Players() const { return layout_.GetChairCount(); }

@@ -18,8 +18,8 @@ int FillRandomBytes(uint8_t* pOut, int n);
 
 // Random bytes from UuidCreate.
 class CUuidRandomSource : public IKrnRandomSource {
-public:
-    bool FillRandomBytes(uint8_t* pOut, int n) override { return ::FillRandomBytes(pOut, n) != 0; }
+ public:
+  bool FillRandomBytes(uint8_t* pOut, int n) override { return ::FillRandomBytes(pOut, n) != 0; }
 };
 
 int PathExists(const char* pPath, int bDirectory);

@@ -93,12 +93,16 @@ bool ReadHeader(ByteReader& in, DibInfo& info, KitImage& out) {
 
 bool FormatAllowed(const DibInfo& info) {
   switch (info.compression) {
-    case kBiRgb: return info.bpp == 1 || info.bpp == 4 || info.bpp == 8 || info.bpp == 16 ||
-                        info.bpp == 24 || info.bpp == 32;
-    case kBiRle8: return info.bpp == 8 && !info.topDown;
-    case kBiRle4: return info.bpp == 4 && !info.topDown;
-    case kBiBitfields: return info.bpp == 16 || info.bpp == 32;
-    default: return false;
+    case kBiRgb:
+      return info.bpp == 1 || info.bpp == 4 || info.bpp == 8 || info.bpp == 16 || info.bpp == 24 || info.bpp == 32;
+    case kBiRle8:
+      return info.bpp == 8 && !info.topDown;
+    case kBiRle4:
+      return info.bpp == 4 && !info.topDown;
+    case kBiBitfields:
+      return info.bpp == 16 || info.bpp == 32;
+    default:
+      return false;
   }
 }
 
@@ -123,8 +127,7 @@ void CopyRow(const DibInfo& info, const std::uint8_t* row, int y, KitImage& out,
     masks[2] = wide ? 0xFF : 0x1F;
     masks[3] = wide ? 0xFF000000 : 0;
   }
-  const Channel r = ChannelOf(masks[0]), g = ChannelOf(masks[1]), b = ChannelOf(masks[2]),
-                a = ChannelOf(masks[3]);
+  const Channel r = ChannelOf(masks[0]), g = ChannelOf(masks[1]), b = ChannelOf(masks[2]), a = ChannelOf(masks[3]);
   const int bytes = info.bpp / 8;
   for (int x = 0; x < w; ++x) {
     std::uint32_t v = 0;
@@ -178,8 +181,8 @@ bool DecodeRle(ByteReader& in, const DibInfo& info, KitImage& out) {
   return true;
 }
 
-bool DecodeDibAt(const std::uint8_t* data, std::size_t size, std::size_t dibStart,
-                 std::size_t pixelStart, bool icon, KitImage& out) {
+bool DecodeDibAt(const std::uint8_t* data, std::size_t size, std::size_t dibStart, std::size_t pixelStart, bool icon,
+                 KitImage& out) {
   ByteReader in(data, size);
   DibInfo info;
   if (!in.Seek(dibStart) || !ReadHeader(in, info, out) || !FormatAllowed(info)) return false;

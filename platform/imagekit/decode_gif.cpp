@@ -100,7 +100,8 @@ bool Compose(GifFileType* gif, KitImage& out) {
     if (out.transparentIndex < 0 && clear >= 0 && clear < 256) out.transparentIndex = maps[f][clear];
   }
   const int background = out.transparentIndex >= 0 ? out.transparentIndex : gif->SBackGroundColor;
-  std::vector<std::uint8_t> canvas(static_cast<std::size_t>(out.width) * out.height, static_cast<std::uint8_t>(background));
+  std::vector<std::uint8_t> canvas(static_cast<std::size_t>(out.width) * out.height,
+                                   static_cast<std::uint8_t>(background));
   for (int f = 0; f < gif->ImageCount; ++f) {
     const std::vector<std::uint8_t> before = canvas;
     DrawFrame(gif->SavedImages[f], maps[f], controls[f], out, canvas);

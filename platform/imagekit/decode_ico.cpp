@@ -14,8 +14,7 @@ bool DecodeIco(const std::uint8_t* data, std::size_t size, KitImage& out) {
   const std::uint32_t length = in.U32(), offset = in.U32();
   if (in.failed || offset > size || length > size - offset || length == 0) return false;
   static const std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 13, 10, 26, 10};
-  if (length >= 8 && std::memcmp(data + offset, kPngSignature, 8) == 0)
-    return DecodePng(data + offset, length, out);
+  if (length >= 8 && std::memcmp(data + offset, kPngSignature, 8) == 0) return DecodePng(data + offset, length, out);
   return DecodeDib(data + offset, length, true, out);
 }
 

@@ -22,7 +22,7 @@ OPJ_OFF_T Skip(OPJ_OFF_T count, void* user) {
 }
 OPJ_BOOL SeekTo(OPJ_OFF_T offset, void* user) {
   return offset >= 0 && static_cast<MemoryStream*>(user)->SeekTo(static_cast<std::uint64_t>(offset)) ? OPJ_TRUE
-                                                                                                      : OPJ_FALSE;
+                                                                                                     : OPJ_FALSE;
 }
 
 std::uint8_t Sample(const opj_image_comp_t& c, std::size_t i) {
@@ -38,8 +38,7 @@ bool Copy(const opj_image_t* image, KitImage& out) {
   const opj_image_comp_t* c = image->comps;
   if (!SizeAllowed(c[0].w, c[0].h)) return false;
   for (int k = 0; k < n; ++k)
-    if (c[k].w != c[0].w || c[k].h != c[0].h || c[k].data == nullptr || c[k].prec < 1 || c[k].prec > 16)
-      return false;
+    if (c[k].w != c[0].w || c[k].h != c[0].h || c[k].data == nullptr || c[k].prec < 1 || c[k].prec > 16) return false;
   out.width = static_cast<int>(c[0].w), out.height = static_cast<int>(c[0].h);
   out.alphaValid = n == 4;
   AddFrame(out, out.alphaValid);
@@ -71,9 +70,9 @@ bool DecodeJp2(const std::uint8_t* data, std::size_t size, KitImage& out) {
   opj_dparameters_t parameters;
   opj_set_default_decoder_parameters(&parameters);
   opj_image_t* image = nullptr;
-  bool ok = opj_setup_decoder(codec, &parameters) && opj_read_header(stream, codec, &image) &&
-            image != nullptr && SizeAllowed(image->x1 - image->x0, image->y1 - image->y0) &&
-            opj_decode(codec, stream, image) && opj_end_decompress(codec, stream);
+  bool ok = opj_setup_decoder(codec, &parameters) && opj_read_header(stream, codec, &image) && image != nullptr &&
+            SizeAllowed(image->x1 - image->x0, image->y1 - image->y0) && opj_decode(codec, stream, image) &&
+            opj_end_decompress(codec, stream);
   ok = ok && Copy(image, out);
   if (image) opj_image_destroy(image);
   opj_destroy_codec(codec);

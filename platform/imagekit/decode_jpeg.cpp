@@ -29,8 +29,8 @@ void InkToRgb(const std::uint8_t* ink, bool inverted, std::uint8_t* bgr) {
   }
 }
 
-bool Decode(jpeg_decompress_struct& info, ErrorManager& errors, const std::uint8_t* data,
-            std::size_t size, KitImage& out, std::vector<std::uint8_t>& row) {
+bool Decode(jpeg_decompress_struct& info, ErrorManager& errors, const std::uint8_t* data, std::size_t size,
+            KitImage& out, std::vector<std::uint8_t>& row) {
   if (setjmp(errors.jump)) return false;
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, const_cast<unsigned char*>(data), static_cast<unsigned long>(size));

@@ -29,9 +29,9 @@ struct MngPlayer {
   std::size_t pos = 0;
   int width = 0, height = 0;
   std::vector<std::uint8_t> canvas = {};  // blue, green, red, alpha
-  mng_uint32 clock = 0;              // virtual milliseconds
-  mng_uint32 wait = 0;               // the last timer asked for
-  bool drawn = false;                // the canvas changed since the last frame was taken
+  mng_uint32 clock = 0;                   // virtual milliseconds
+  mng_uint32 wait = 0;                    // the last timer asked for
+  bool drawn = false;                     // the canvas changed since the last frame was taken
   std::vector<std::uint64_t> shown = {};  // milliseconds each frame stays
 };
 

@@ -91,8 +91,7 @@ bool DecodePcx(const std::uint8_t* data, std::size_t size, KitImage& out) {
       const std::size_t at = static_cast<std::size_t>(y) * h.width + x;
       if (h.bits == 1) {
         int index = 0;
-        for (int p = 0; p < h.planes; ++p)
-          index |= ((line[p * h.bytesPerLine + x / 8] >> (7 - x % 8)) & 1) << p;
+        for (int p = 0; p < h.planes; ++p) index |= ((line[p * h.bytesPerLine + x / 8] >> (7 - x % 8)) & 1) << p;
         frame.pixels[at] = static_cast<std::uint8_t>(index);
       } else if (indexed) {
         frame.pixels[at] = line[x];

@@ -57,8 +57,10 @@ void ApplyPaletteAlpha(png_structp png, png_infop info, KitImage& out) {
   if (!png_get_tRNS(png, info, &alphas, &count, nullptr) || alphas == nullptr) return;
   int clear = -1, clearCount = 0, partial = 0;
   for (int i = 0; i < count; ++i) {
-    if (alphas[i] == 0) clear = i, ++clearCount;
-    else if (alphas[i] != 255) ++partial;
+    if (alphas[i] == 0)
+      clear = i, ++clearCount;
+    else if (alphas[i] != 255)
+      ++partial;
   }
   if (clearCount == 1 && partial == 0) {
     out.transparentIndex = clear;
@@ -81,8 +83,8 @@ void CopyRgba(const std::vector<std::uint8_t>& rows, KitImage& out) {
   }
 }
 
-bool Decode(png_structp png, png_infop info, MemoryStream& source, KitImage& out,
-            std::vector<std::uint8_t>& rows, std::vector<png_bytep>& rowPointers) {
+bool Decode(png_structp png, png_infop info, MemoryStream& source, KitImage& out, std::vector<std::uint8_t>& rows,
+            std::vector<png_bytep>& rowPointers) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_read_fn(png, &source, ReadFromMemory);
   png_set_user_limits(png, kMaxSide, kMaxSide);

@@ -38,8 +38,9 @@ bool ReadHeader(ByteReader& in, TgaHeader& h) {
   if (in.failed || !SizeAllowed(h.width, h.height)) return false;
   const int base = h.imageType & ~8;
   if ((h.imageType & ~(8 | 3)) != 0 || base == 0) return false;
-  if (base == 1) return h.mapType == 1 && h.bpp == 8 && h.mapFirst + h.mapLength <= 256 &&
-                        (h.mapBits == 15 || h.mapBits == 16 || h.mapBits == 24 || h.mapBits == 32);
+  if (base == 1)
+    return h.mapType == 1 && h.bpp == 8 && h.mapFirst + h.mapLength <= 256 &&
+           (h.mapBits == 15 || h.mapBits == 16 || h.mapBits == 24 || h.mapBits == 32);
   if (base == 3) return h.bpp == 8;
   return h.bpp == 15 || h.bpp == 16 || h.bpp == 24 || h.bpp == 32;
 }
@@ -102,8 +103,7 @@ bool DecodeTga(const std::uint8_t* data, std::size_t size, KitImage& out) {
     const std::size_t count = (packet & 0x7F) + 1;
     const bool run = (packet & 0x80) != 0;
     if (in.failed || (run ? bytes : bytes * count) > in.Left()) return false;
-    for (std::size_t i = 0; i < count && n < total; ++i, ++n)
-      Store(h, n, in.Here() + (run ? 0 : i * bytes), out);
+    for (std::size_t i = 0; i < count && n < total; ++i, ++n) Store(h, n, in.Here() + (run ? 0 : i * bytes), out);
     in.Skip(run ? bytes : bytes * count);
   }
   DropOpaqueAlpha(out);

@@ -66,8 +66,7 @@ bool ReadIndexed(TIFF* tiff, int bits, KitImage& out) {
 
 bool ReadRgba(TIFF* tiff, KitImage& out) {
   std::vector<std::uint32_t> raster(static_cast<std::size_t>(out.width) * out.height);
-  if (!TIFFReadRGBAImageOriented(tiff, out.width, out.height, raster.data(), ORIENTATION_TOPLEFT, 0))
-    return false;
+  if (!TIFFReadRGBAImageOriented(tiff, out.width, out.height, raster.data(), ORIENTATION_TOPLEFT, 0)) return false;
   KitFrame& frame = out.frames[0];
   for (std::size_t i = 0; i < raster.size(); ++i) {
     frame.pixels[i * 3] = TIFFGetB(raster[i]);
@@ -95,8 +94,8 @@ bool Decode(TIFF* tiff, KitImage& out) {
   AddFrame(out, out.alphaValid);
   const bool plain = bits == 8 && planar == PLANARCONFIG_CONTIG && photometric == PHOTOMETRIC_RGB &&
                      (samples == 3 || (samples == 4 && extraCount == 1 && extra[0] == EXTRASAMPLE_UNASSALPHA));
-  const bool indexed = photometric == PHOTOMETRIC_PALETTE && samples == 1 &&
-                       (bits == 1 || bits == 2 || bits == 4 || bits == 8);
+  const bool indexed =
+      photometric == PHOTOMETRIC_PALETTE && samples == 1 && (bits == 1 || bits == 2 || bits == 4 || bits == 8);
   if (indexed) return ReadIndexed(tiff, bits, out);
   return plain ? ReadScanlines(tiff, samples, out) : ReadRgba(tiff, out);
 }

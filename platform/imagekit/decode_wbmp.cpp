@@ -34,8 +34,7 @@ bool DecodeWbmp(const std::uint8_t* data, std::size_t size, KitImage& out) {
   const std::uint8_t* bits = in.Here();
   std::uint8_t* pixel = out.frames[0].pixels.data();
   for (int y = 0; y < out.height; ++y) {
-    for (int x = 0; x < out.width; ++x)
-      *pixel++ = (bits[y * stride + x / 8] >> (7 - x % 8)) & 1;
+    for (int x = 0; x < out.width; ++x) *pixel++ = (bits[y * stride + x / 8] >> (7 - x % 8)) & 1;
   }
   return true;
 }

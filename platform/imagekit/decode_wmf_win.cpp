@@ -18,7 +18,7 @@ constexpr std::size_t kPlaceableSize = 22;
 constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
 
 struct Placeable {
-  int width = 0, height = 0;  // pixels
+  int width = 0, height = 0;   // pixels
   int unitsX = 0, unitsY = 0;  // metafile units
   int inch = 0;
 };

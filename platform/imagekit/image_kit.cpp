@@ -39,8 +39,7 @@ void PixelBgra(const KitImage& image, std::size_t frame, std::size_t i, std::uin
 
 void DropOpaqueAlpha(KitImage& image) {
   for (const KitFrame& frame : image.frames) {
-    if (std::any_of(frame.alpha.begin(), frame.alpha.end(), [](std::uint8_t a) { return a != 255; }))
-      return;
+    if (std::any_of(frame.alpha.begin(), frame.alpha.end(), [](std::uint8_t a) { return a != 255; })) return;
   }
   for (KitFrame& frame : image.frames) frame.alpha.clear();
   image.alphaValid = false;
@@ -52,19 +51,32 @@ FormatDecoder metafileDecoder = nullptr;
 
 bool Dispatch(const std::uint8_t* data, std::size_t size, int format, KitImage& out) {
   switch (format) {
-    case kFormatBmp: return DecodeBmp(data, size, out);
-    case kFormatGif: return DecodeGif(data, size, out);
-    case kFormatJpg: return DecodeJpeg(data, size, out);
-    case kFormatPng: return DecodePng(data, size, out);
-    case kFormatIco: return DecodeIco(data, size, out);
-    case kFormatTif: return DecodeTiff(data, size, out);
-    case kFormatTga: return DecodeTga(data, size, out);
-    case kFormatPcx: return DecodePcx(data, size, out);
-    case kFormatWbmp: return DecodeWbmp(data, size, out);
-    case kFormatWmf: return metafileDecoder != nullptr && metafileDecoder(data, size, out);
-    case kFormatJp2: return DecodeJp2(data, size, out);
-    case kFormatMng: return DecodeMng(data, size, out);
-    default: return false;
+    case kFormatBmp:
+      return DecodeBmp(data, size, out);
+    case kFormatGif:
+      return DecodeGif(data, size, out);
+    case kFormatJpg:
+      return DecodeJpeg(data, size, out);
+    case kFormatPng:
+      return DecodePng(data, size, out);
+    case kFormatIco:
+      return DecodeIco(data, size, out);
+    case kFormatTif:
+      return DecodeTiff(data, size, out);
+    case kFormatTga:
+      return DecodeTga(data, size, out);
+    case kFormatPcx:
+      return DecodePcx(data, size, out);
+    case kFormatWbmp:
+      return DecodeWbmp(data, size, out);
+    case kFormatWmf:
+      return metafileDecoder != nullptr && metafileDecoder(data, size, out);
+    case kFormatJp2:
+      return DecodeJp2(data, size, out);
+    case kFormatMng:
+      return DecodeMng(data, size, out);
+    default:
+      return false;
   }
 }
 

@@ -40,12 +40,12 @@ struct KitFrame {
 struct KitImage {
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> palette;  // red, green, blue triples; empty for true colour
-  int transparentIndex = -1;          // indexed images, -1 none
-  bool hasTransparentColour = false;  // true-colour images
+  std::vector<std::uint8_t> palette;    // red, green, blue triples; empty for true colour
+  int transparentIndex = -1;            // indexed images, -1 none
+  bool hasTransparentColour = false;    // true-colour images
   std::uint32_t transparentColour = 0;  // Windows colour value: red in the low byte
   bool alphaValid = false;
-  int frameCount = 0;  // frames the format reported (0 for single-picture formats)
+  int frameCount = 0;            // frames the format reported (0 for single-picture formats)
   std::vector<KitFrame> frames;  // at least one after a successful decode
 
   int PaletteSize() const { return static_cast<int>(palette.size() / 3); }

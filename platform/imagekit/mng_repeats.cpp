@@ -22,11 +22,11 @@ void PutBig(std::uint8_t* p, std::uint32_t v) {
 }
 
 struct Repeat {
-  std::size_t offset;    // of the chunk's length field
-  std::size_t countAt;   // byte offset of the 32-bit count inside the chunk data
-  std::size_t first;     // chunk index of the LOOP or TERM
-  std::size_t last;      // last chunk index it repeats
-  int level;             // LOOP nest level; -1 for TERM
+  std::size_t offset;   // of the chunk's length field
+  std::size_t countAt;  // byte offset of the 32-bit count inside the chunk data
+  std::size_t first;    // chunk index of the LOOP or TERM
+  std::size_t last;     // last chunk index it repeats
+  int level;            // LOOP nest level; -1 for TERM
   std::uint32_t count;
 };
 
@@ -70,7 +70,8 @@ std::vector<std::uint8_t> BoundMngRepeats(const std::uint8_t* data, std::size_t 
     if (r.level >= 0 && r.last == r.first) continue;  // no ENDL: nothing repeats
     std::uint64_t outer = 1;
     for (std::size_t j = 0; j < i; ++j)
-      if (repeats[j].first < r.first && repeats[j].last >= r.first) outer *= std::max<std::uint32_t>(repeats[j].count, 1);
+      if (repeats[j].first < r.first && repeats[j].last >= r.first)
+        outer *= std::max<std::uint32_t>(repeats[j].count, 1);
     const std::uint32_t bound = static_cast<std::uint32_t>(std::max<std::uint64_t>(perChunk / outer, 1));
     if (r.count <= bound) continue;
     r.count = bound;

@@ -64,34 +64,49 @@ struct Ladder {
 TEST_F(DornaTest, LadderAndExtras) {
   const Ladder cases[] = {
       // Chair 3 follows banker 0: its seat wind is South.
-      {"chicken, self-drawn, seat-wind pung", 3,
+      {"chicken, self-drawn, seat-wind pung",
+       3,
        Join({Copies(Honour(kSouth), 3), Chow(0, 1), Chow(1, 4), Chow(2, 7), Copies(Suit(0, 5), 2)}),
-       4, {{DC_CHICKEN, 1}, {DC_SELF_DRAWN, 2}, {DC_SEAT_WIND, 2}}},
-      {"mixed suit with a dragon pung stops at 8", 3,
+       4,
+       {{DC_CHICKEN, 1}, {DC_SELF_DRAWN, 2}, {DC_SEAT_WIND, 2}}},
+      {"mixed suit with a dragon pung stops at 8",
+       3,
        Join({Copies(Honour(kRed), 3), Chow(0, 1), Chow(0, 4), Chow(0, 6), Copies(Suit(0, 9), 2)}),
-       8, {{DC_MIXED_SUIT, 4}, {DC_SELF_DRAWN, 2}, {DC_DRAGON_PUNG, 0}}},
-      {"pure suit takes no extras", 3,
+       8,
+       {{DC_MIXED_SUIT, 4}, {DC_SELF_DRAWN, 2}, {DC_DRAGON_PUNG, 0}}},
+      {"pure suit takes no extras",
+       3,
        Join({Chow(1, 1), Chow(1, 4), Chow(1, 6), Copies(Suit(1, 9), 3), Copies(Suit(1, 2), 2)}),
-       16, {{DC_PURE_SUIT, 16}, {DC_SELF_DRAWN, 0}}},
-      {"the East dealer's East pung doubles twice", 0,
+       16,
+       {{DC_PURE_SUIT, 16}, {DC_SELF_DRAWN, 0}}},
+      {"the East dealer's East pung doubles twice",
+       0,
        Join({Copies(Honour(kEast), 3), Chow(0, 1), Chow(1, 4), Chow(2, 7), Copies(Suit(0, 5), 2)}),
-       8, {{DC_CHICKEN, 1}, {DC_SELF_DRAWN, 2}, {DC_SEAT_WIND, 2}, {DC_ROUND_WIND, 2}}},
-      {"big three dragons before all honours", 3,
-       Join({Copies(Honour(kRed), 3), Copies(Honour(kGreen), 3), Copies(Honour(kWhite), 3),
-             Copies(Honour(kEast), 3), Copies(Honour(kSouth), 2)}),
-       64, {{DC_BIG_DRAGONS, 64}, {DC_ALL_HONOURS, 0}}},
-      {"little three dragons", 3,
-       Join({Copies(Honour(kRed), 3), Copies(Honour(kGreen), 3), Chow(0, 1), Chow(1, 1),
-             Copies(Honour(kWhite), 2)}),
-       32, {{DC_LITTLE_DRAGONS, 32}}},
-      {"pure terminals", 3,
-       Join({Copies(Suit(0, 1), 3), Copies(Suit(0, 9), 3), Copies(Suit(2, 1), 3),
-             Copies(Suit(2, 9), 3), Copies(Suit(1, 9), 2)}),
-       64, {{DC_ALL_TERMINALS, 64}}},
-      {"terminals and honours", 3,
-       Join({Copies(Suit(0, 1), 3), Copies(Suit(0, 9), 3), Copies(Suit(2, 1), 3),
-             Copies(Honour(kEast), 3), Copies(Suit(1, 9), 2)}),
-       32, {{DC_TERMINALS_HONOURS, 32}}},
+       8,
+       {{DC_CHICKEN, 1}, {DC_SELF_DRAWN, 2}, {DC_SEAT_WIND, 2}, {DC_ROUND_WIND, 2}}},
+      {"big three dragons before all honours",
+       3,
+       Join({Copies(Honour(kRed), 3), Copies(Honour(kGreen), 3), Copies(Honour(kWhite), 3), Copies(Honour(kEast), 3),
+             Copies(Honour(kSouth), 2)}),
+       64,
+       {{DC_BIG_DRAGONS, 64}, {DC_ALL_HONOURS, 0}}},
+      {"little three dragons",
+       3,
+       Join({Copies(Honour(kRed), 3), Copies(Honour(kGreen), 3), Chow(0, 1), Chow(1, 1), Copies(Honour(kWhite), 2)}),
+       32,
+       {{DC_LITTLE_DRAGONS, 32}}},
+      {"pure terminals",
+       3,
+       Join({Copies(Suit(0, 1), 3), Copies(Suit(0, 9), 3), Copies(Suit(2, 1), 3), Copies(Suit(2, 9), 3),
+             Copies(Suit(1, 9), 2)}),
+       64,
+       {{DC_ALL_TERMINALS, 64}}},
+      {"terminals and honours",
+       3,
+       Join({Copies(Suit(0, 1), 3), Copies(Suit(0, 9), 3), Copies(Suit(2, 1), 3), Copies(Honour(kEast), 3),
+             Copies(Suit(1, 9), 2)}),
+       32,
+       {{DC_TERMINALS_HONOURS, 32}}},
   };
   for (const Ladder& c : cases) {
     SetUp();
@@ -143,16 +158,17 @@ TEST_F(DornaTest, HumanAndEarthHands) {
 }
 
 TEST_F(DornaTest, NineGatesFirstAndNoSevenPairs) {
-  const auto gates = Join({Copies(Suit(1, 1), 3), {Suit(1, 2), Suit(1, 3), Suit(1, 4), Suit(1, 5)},
-                           {Suit(1, 6), Suit(1, 7), Suit(1, 8)}, Copies(Suit(1, 9), 3),
+  const auto gates = Join({Copies(Suit(1, 1), 3),
+                           {Suit(1, 2), Suit(1, 3), Suit(1, 4), Suit(1, 5)},
+                           {Suit(1, 6), Suit(1, 7), Suit(1, 8)},
+                           Copies(Suit(1, 9), 3),
                            {Suit(1, 5, 1)}});
   WinResult w;
   EXPECT_EQ(SelfDrawn(2, gates, &w), 64);
   EXPECT_EQ(w.anValue[DC_NINE_GATES], 64);
   SetUp();
-  const auto pairs = Join({Copies(Suit(0, 1), 2), Copies(Suit(0, 3), 2), Copies(Suit(0, 5), 2),
-                           Copies(Suit(1, 7), 2), Copies(Suit(2, 2), 2), Copies(Honour(kEast), 2),
-                           Copies(Honour(kRed), 2)});
+  const auto pairs = Join({Copies(Suit(0, 1), 2), Copies(Suit(0, 3), 2), Copies(Suit(0, 5), 2), Copies(Suit(1, 7), 2),
+                           Copies(Suit(2, 2), 2), Copies(Honour(kEast), 2), Copies(Honour(kRed), 2)});
   t_->Hold(2, pairs);
   ClearWinResult(&w);
   EXPECT_EQ(t_->CanWin(2, pairs.back(), &w, REQ_SELF_DRAWN), 0);

@@ -29,9 +29,15 @@ class Dealer {
     std::fill(std::begin(held_), std::end(held_), 0);
     cards_.clear();
     switch (kind) {
-      case 0: while (cards_.size() < 13) Add(Pick(34)); break;
-      case 1: Melds(); break;
-      case 2: for (int k = 0; k < 7; ++k) Add(Pick(34), 2); break;
+      case 0:
+        while (cards_.size() < 13) Add(Pick(34));
+        break;
+      case 1:
+        Melds();
+        break;
+      case 2:
+        for (int k = 0; k < 7; ++k) Add(Pick(34), 2);
+        break;
       case 3:
         for (int f : {0, 8, 9, 17, 18, 26, 27, 28, 29, 30, 31, 32, 33}) Add(f);
         Add(Pick(7) + 27);
@@ -60,8 +66,7 @@ class Dealer {
   }
   // Four melds (pungs, chows, honour chows where they are played) and a pair.
   void Melds() {
-    static const int kHonourChows[5][3] = {{27, 28, 29}, {27, 28, 30}, {28, 29, 30},
-                                           {27, 29, 30}, {31, 32, 33}};
+    static const int kHonourChows[5][3] = {{27, 28, 29}, {27, 28, 30}, {28, 29, 30}, {27, 29, 30}, {31, 32, 33}};
     for (int m = 0; m < 4; ++m) {
       const int face = Pick(34);
       if (face < 27 && face % 9 < 7 && Pick(2)) {
@@ -84,9 +89,8 @@ template <class Rules>
 int FullTests(OpenRules<Rules>& t, const int* counts, int tile, int firstShape, int request) {
   WinResult w;
   ClearWinResult(&w);
-  const int first = firstShape == CVelkaRules::SHAPE_SEVEN_PAIRS
-                        ? t.IsSevenPairs(counts, tile, request, &w)
-                        : t.IsNineGates(counts, tile, 1, &w);
+  const int first = firstShape == CVelkaRules::SHAPE_SEVEN_PAIRS ? t.IsSevenPairs(counts, tile, request, &w)
+                                                                 : t.IsNineGates(counts, tile, 1, &w);
   if (first || t.IsThirteenOrphansShape(counts, tile, 1, &w)) return WIN_FOUND;
   return t.RunSearch(counts, tile, request, 1, &w, 1) ? WIN_FOUND : 0;
 }
@@ -132,8 +136,7 @@ void ForEachDealtHand(int rule, int handTypes, unsigned seed, Visit visit) {
 }
 
 template <class Rules>
-void CheckQuickAnswers(int rule, int handTypes, int firstShape, unsigned seed, int* ruledOut,
-                       int* wins) {
+void CheckQuickAnswers(int rule, int handTypes, int firstShape, unsigned seed, int* ruledOut, int* wins) {
   ForEachDealtHand<Rules>(rule, handTypes, seed, [&](auto& t, const std::vector<int>& hand, int h) {
     for (int face = 0; face < 34; ++face) {
       const int tile = CardOfFace(face);
@@ -206,11 +209,9 @@ TEST(WinExits, QuickAnswerNeverHidesAWin) {
     int ruledOut = 0, wins = 0;
     for (unsigned seed : {1u, 2u, 3u, 17u, 99u, 2026u}) {
       if (v.dorna)
-        CheckQuickAnswers<CDornaRules>(v.rule, kDornaHandTypes, CVelkaRules::SHAPE_NINE_GATES,
-                                       seed, &ruledOut, &wins);
+        CheckQuickAnswers<CDornaRules>(v.rule, kDornaHandTypes, CVelkaRules::SHAPE_NINE_GATES, seed, &ruledOut, &wins);
       else
-        CheckQuickAnswers<CVelkaRules>(v.rule, kVelkaHandTypes, CVelkaRules::SHAPE_SEVEN_PAIRS,
-                                       seed, &ruledOut, &wins);
+        CheckQuickAnswers<CVelkaRules>(v.rule, kVelkaHandTypes, CVelkaRules::SHAPE_SEVEN_PAIRS, seed, &ruledOut, &wins);
     }
     // The dealt hands reach wins of their own, and the exits do answer where they may.
     EXPECT_GT(wins, 50);
@@ -225,8 +226,7 @@ TEST(WinExits, QuickAnswerNeverHidesAWin) {
 TEST(ClaimOptions, AgreeWithTheSingleTestsAndLeaveTheResultAloneWithoutAWin) {
   const Variant variants[] = {
       {"velka", kVelkaRule, false, true},
-      {"velka with chows and discard wins", kVelkaRule & ~(RULE_NO_CHOW | RULE_NO_DISCARD_WIN),
-       false, true},
+      {"velka with chows and discard wins", kVelkaRule & ~(RULE_NO_CHOW | RULE_NO_DISCARD_WIN), false, true},
       {"velka with jokers", kVelkaRule | RULE_JOKERS, false, false},
       {"dorna", kDornaRule, true, true},
   };

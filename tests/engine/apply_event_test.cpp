@@ -26,15 +26,15 @@ class ApplyTest : public ::testing::Test, public ObjectLogHolder, public engine_
  protected:
   void SetUp() override { g_trace.clear(); }
 
-  ApplyParams Params(int tag, int steps, std::uint32_t interval = 10, std::uint32_t code = 0,
-                     void* data = nullptr, std::uint32_t target = 0) {
+  ApplyParams Params(int tag, int steps, std::uint32_t interval = 10, std::uint32_t code = 0, void* data = nullptr,
+                     std::uint32_t target = 0) {
     ApplyParams p = InitApplyParams(clock, interval, code, data, target);
     p.Word(12) = tag;
     p.Word(13) = steps;
     return p;
   }
-  std::uint32_t Create(std::uint32_t entityId, const ApplyParams& p, std::uint32_t awaited = 0,
-                       std::uint32_t flags = 0, std::uint32_t key = 0, std::int32_t priority = 2) {
+  std::uint32_t Create(std::uint32_t entityId, const ApplyParams& p, std::uint32_t awaited = 0, std::uint32_t flags = 0,
+                       std::uint32_t key = 0, std::int32_t priority = 2) {
     return kernel.CreateApply(entityId, p, TracingStep, awaited, flags, key, priority);
   }
   ApplyRecord Command(std::uint32_t code) {
@@ -100,8 +100,7 @@ TEST_F(ApplyTest, RequestsAwaitingOneEventRunStrictlyInCreationOrder) {
   EXPECT_EQ(kernel.StepApplies(), 1);
   EXPECT_TRUE(kernel.IsEventPending(ev));
   RunUntil(200);
-  EXPECT_EQ(g_trace, (std::vector<std::pair<int, std::uint32_t>>{
-                         {1, 110}, {1, 120}, {2, 130}, {3, 140}, {3, 150}}));
+  EXPECT_EQ(g_trace, (std::vector<std::pair<int, std::uint32_t>>{{1, 110}, {1, 120}, {2, 130}, {3, 140}, {3, 150}}));
   EXPECT_FALSE(kernel.IsEventPending(ev));
 }
 
@@ -248,8 +247,7 @@ TEST_F(ApplyTest, EventGroupsStartTheNextGroupWhenAllFinish) {
   EXPECT_EQ(kernel.FindEvent(1)->running, 2);
   EXPECT_EQ(kernel.FindEvent(1)->next, 2u);
   RunUntil(100);
-  EXPECT_EQ(g_trace, (std::vector<std::pair<int, std::uint32_t>>{
-                         {1, 10}, {2, 10}, {2, 20}, {2, 30}, {3, 40}}));
+  EXPECT_EQ(g_trace, (std::vector<std::pair<int, std::uint32_t>>{{1, 10}, {2, 10}, {2, 20}, {2, 30}, {3, 40}}));
   EXPECT_EQ(kernel.GetEventRecordCount(), 0u);
 }
 
@@ -267,11 +265,11 @@ TEST_F(ApplyTest, NestedEventsStartWithTheirParentAndLoopsEnd) {
   kernel.QueueCommand(Command(CMD_NEXT_STEP));  // Event 2 (1 is empty: 1 stays current)
   ApplyRecord nest = Command(CMD_NEST_EVENT);
   nest.countedEvent = 2;
-  kernel.QueueCommand(nest);  // 2 nests in 1
+  kernel.QueueCommand(nest);    // 2 nests in 1
   Create(0, Params(1, 1, 10));  // counted in 2, waiting
   ApplyRecord self = Command(CMD_NEST_EVENT);
   self.countedEvent = 2;
-  kernel.QueueCommand(self);  // nesting 2 in itself changes nothing
+  kernel.QueueCommand(self);                    // nesting 2 in itself changes nothing
   kernel.QueueCommand(Command(CMD_END_SCOPE));  // back to 1
   kernel.QueueCommand(Command(CMD_END_SCOPE));
   StepAt(0);

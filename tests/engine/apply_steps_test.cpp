@@ -23,22 +23,45 @@ struct MoveCase {
   const char* name;
   int x, y, tx, ty, speed, maxSpeed, accel, growth;
   std::vector<std::pair<int, int>> positions;  // after each step until done
-  std::vector<int> speeds;                    // speed after each step (prefix)
+  std::vector<int> speeds;                     // speed after each step (prefix)
 };
 
 TEST_F(StepTest, MoveStepSequences) {
   const MoveCase cases[] = {
-      {"diagonal at 50 px", 0, 0, 300, 400, 5000, 0, 0, 0,
-       {{30, 40}, {60, 80}, {90, 120}, {120, 160}, {150, 200}, {180, 240}, {210, 280},
-        {240, 320}, {270, 360}, {300, 400}},
+      {"diagonal at 50 px",
+       0,
+       0,
+       300,
+       400,
+       5000,
+       0,
+       0,
+       0,
+       {{30, 40},
+        {60, 80},
+        {90, 120},
+        {120, 160},
+        {150, 200},
+        {180, 240},
+        {210, 280},
+        {240, 320},
+        {270, 360},
+        {300, 400}},
        {}},
-      {"horizontal then a jump", 0, 0, 95, 0, 2000, 0, 0, 0,
-       {{20, 0}, {40, 0}, {60, 0}, {80, 0}, {95, 0}}, {}},
+      {"horizontal then a jump", 0, 0, 95, 0, 2000, 0, 0, 0, {{20, 0}, {40, 0}, {60, 0}, {80, 0}, {95, 0}}, {}},
       {"vertical upward", 5, 50, 5, 0, 2000, 0, 0, 0, {{5, 30}, {5, 10}, {5, 0}}, {}},
-      {"acceleration capped", 0, 0, 100000, 0, 100, 300, 50, 0,
-       {{1, 0}, {2, 0}, {4, 0}, {6, 0}, {9, 0}}, {150, 200, 250, 300, 300}},
-      {"growth 10 %", 0, 0, 100000, 0, 1000, 0, 0, 100,
-       {{10, 0}, {21, 0}, {33, 0}}, {1100, 1210, 1331}},
+      {"acceleration capped",
+       0,
+       0,
+       100000,
+       0,
+       100,
+       300,
+       50,
+       0,
+       {{1, 0}, {2, 0}, {4, 0}, {6, 0}, {9, 0}},
+       {150, 200, 250, 300, 300}},
+      {"growth 10 %", 0, 0, 100000, 0, 1000, 0, 0, 100, {{10, 0}, {21, 0}, {33, 0}}, {1100, 1210, 1331}},
       {"too slow to move", 0, 0, 10, 0, 99, 0, 0, 0, {{0, 0}, {0, 0}}, {}},
   };
   for (const MoveCase& c : cases) {
@@ -256,8 +279,10 @@ class FakeEmitter : public ParticleEmitterKind {
   void SetFinished(bool f) override { finished = f; }
   void Update(std::uint32_t) override {
     ++updates;
-    if (remaining) --remaining;
-    else if (alive) --alive;
+    if (remaining)
+      --remaining;
+    else if (alive)
+      --alive;
   }
   int AliveCount() const override { return alive; }
   int RemainingToEmit() const override { return remaining; }

@@ -32,7 +32,8 @@ class FakeContentReader : public engine::ContentReader {
 struct OwnedImage {
   std::vector<std::uint8_t> pixels;
   engine::ImageRecord record;
-  OwnedImage(int width, int height, std::uint32_t bgra, int frames = 1) : pixels(std::size_t(width) * height * frames * 4) {
+  OwnedImage(int width, int height, std::uint32_t bgra, int frames = 1)
+      : pixels(std::size_t(width) * height * frames * 4) {
     for (std::size_t i = 0; i < pixels.size(); i += 4) {
       for (int k = 0; k < 4; ++k) pixels[i + k] = static_cast<std::uint8_t>(bgra >> (8 * k));
     }
@@ -44,7 +45,8 @@ struct OwnedImage {
     record.flags = engine::IMG_ALPHA;
   }
   void SetPixel(int x, int y, std::uint32_t bgra) {
-    for (int k = 0; k < 4; ++k) pixels[(std::size_t(y) * record.width + x) * 4 + k] = static_cast<std::uint8_t>(bgra >> (8 * k));
+    for (int k = 0; k < 4; ++k)
+      pixels[(std::size_t(y) * record.width + x) * 4 + k] = static_cast<std::uint8_t>(bgra >> (8 * k));
   }
 };
 

@@ -37,9 +37,9 @@ std::string FirstDifference(const MemoryTarget& a, const MemoryTarget& b) {
     if (std::memcmp(&a.bits[i], &b.bits[i], 4) != 0) {
       const std::size_t p = i / 4;
       return "pixel (" + std::to_string(p % a.width) + ", " + std::to_string(p / a.width) + ") " +
-             std::to_string(a.bits[i]) + "," + std::to_string(a.bits[i + 1]) + "," + std::to_string(a.bits[i + 2]) + "," +
-             std::to_string(a.bits[i + 3]) + " vs " + std::to_string(b.bits[i]) + "," + std::to_string(b.bits[i + 1]) + "," +
-             std::to_string(b.bits[i + 2]) + "," + std::to_string(b.bits[i + 3]);
+             std::to_string(a.bits[i]) + "," + std::to_string(a.bits[i + 1]) + "," + std::to_string(a.bits[i + 2]) +
+             "," + std::to_string(a.bits[i + 3]) + " vs " + std::to_string(b.bits[i]) + "," +
+             std::to_string(b.bits[i + 1]) + "," + std::to_string(b.bits[i + 2]) + "," + std::to_string(b.bits[i + 3]);
     }
   }
   return "";
@@ -90,7 +90,7 @@ TEST_P(DirtyEqualsFull, RandomSequences) {
     const int op = live.empty() ? 0 : pick(0, 9);
     if (op <= 2) {  // add
       EntityGeometry g = engine_test::Geo(pick(-10, kW + 10), pick(-10, kH + 10), pick(1, 30), pick(1, 30), pick(-2, 3),
-                                                 pick(0, 4) == 0 ? pick(1, 359) : 0);
+                                          pick(0, 4) == 0 ? pick(1, 359) : 0);
       const int layer = pick(1, 4), shown = pick(0, 3) != 0;
       const double alpha = alphas[pick(0, 3)];
       void* content = &contents[pick(0, 2)];

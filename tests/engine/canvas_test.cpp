@@ -35,7 +35,7 @@ class CanvasTest : public ::testing::Test {
     canvas = std::make_unique<Canvas>(&images, &reader, std::move(back));
     canvas->InitScreen(&target, kW, kH);
     canvas->SetBackgroundColour(0x00102030);  // red 0x30, green 0x20, blue 0x10
-    red.record.flags = 0;  // plain 32-bit: copied as it is
+    red.record.flags = 0;                     // plain 32-bit: copied as it is
     images.images[1] = &red.record;
     content = engine_test::ImageContent(1, 10, 10);
   }

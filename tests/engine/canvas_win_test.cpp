@@ -104,7 +104,7 @@ TEST(CanvasGdi, DirtyFrameChangesOnlyItsRectanglesAndMatchesAFullRedraw) {
   ASSERT_EQ(dirty.canvas.Render(1, target.dc), 0);
   ASSERT_EQ(full.canvas.Render(1, reference.dc), 0);
   EXPECT_EQ(target.Pixel(52, 52), 0xE02010u);  // as 0xRRGGBB
-  EXPECT_EQ(target.Pixel(5, 5), 0x705030u);  // the background colour keeps red in its low byte
+  EXPECT_EQ(target.Pixel(5, 5), 0x705030u);    // the background colour keeps red in its low byte
 
   target.Fill(0x5A);
   for (Scene* s : {&dirty, &full}) s->Move(1, 1, 0, 30, 12);

@@ -18,8 +18,12 @@ struct DemoFixture {
   engine_test::MemoryAppender appender;
   engine::GameLog log{time, appender, "/exe/"};
   DemoImages images;
-  DemoScene scene{images, std::make_unique<engine::MemoryBackBuffer>(),
-                  std::make_unique<engine_test::MemoryFrameBuffers>(), clock, log, false};
+  DemoScene scene{images,
+                  std::make_unique<engine::MemoryBackBuffer>(),
+                  std::make_unique<engine_test::MemoryFrameBuffers>(),
+                  clock,
+                  log,
+                  false};
   engine_test::TestHostView host;
   DemoFixture() {
     host.Attach(scene);

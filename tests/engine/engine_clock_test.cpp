@@ -47,8 +47,8 @@ TEST(EngineClock, HighResolutionTickFallbackAcrossTheWrap) {
   source.tick = 0xFFFFFF00u;
   EngineClock clock(source, 2);
   EXPECT_EQ(clock.GetTime(), 0u);
-  source.counter = 900;     // backwards
-  source.tick = 0x10;       // wrapped: 0x110 ms after the origin
+  source.counter = 900;  // backwards
+  source.tick = 0x10;    // wrapped: 0x110 ms after the origin
   EXPECT_EQ(clock.GetTime(), 0x110u);
 }
 

@@ -73,8 +73,8 @@ class FakeCanvas : public engine::CanvasPort {
   int freed = 0;
   int renderResult = 0;
 
-  std::uint32_t AddEntry(int layer, std::uint32_t entityId, engine::EntityGeometry* geometry,
-                         double alpha, int shown, void*) override {
+  std::uint32_t AddEntry(int layer, std::uint32_t entityId, engine::EntityGeometry* geometry, double alpha, int shown,
+                         void*) override {
     std::uint32_t node = nextNode++;
     entries[node] = {layer, entityId, *geometry, shown, alpha};
     return node;

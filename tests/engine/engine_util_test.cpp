@@ -54,9 +54,12 @@ TEST(LowerCaseAscii, SkipsGbkTrailBytes) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"AB\xC4" "AC", "ab\xC4" "Ac"},     // the trail byte stays upper-case
+      {"AB\xC4"
+       "AC",
+       "ab\xC4"
+       "Ac"},  // the trail byte stays upper-case
       {"Hello.PNG", "hello.png"},
-      {"X\xC4", "x\xC4"},                  // a lead byte just before the end
+      {"X\xC4", "x\xC4"},  // a lead byte just before the end
       {"", ""},
       {"\xB0\xA1Z", "\xB0\xA1z"},
   };
@@ -123,11 +126,7 @@ TEST(TextHelpers, TextToIntUnquoteAndSplit) {
     const char* text;
     std::vector<std::string> pieces;
   } cases[] = {
-      {"255,0,128", {"255", "0", "128"}},
-      {"a,,b", {"a", "", "b"}},
-      {"a,b,", {"a", "b"}},
-      {",a", {"", "a"}},
-      {"", {}},
+      {"255,0,128", {"255", "0", "128"}}, {"a,,b", {"a", "", "b"}}, {"a,b,", {"a", "b"}}, {",a", {"", "a"}}, {"", {}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> list;
@@ -168,7 +167,8 @@ TEST(GameLog, LongTextIsCutAtACharacterBoundary) {
 
 TEST(GameLog, ConcurrentWritersNeverInterleaveLines) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("mj_log_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::path dir =
+      fs::temp_directory_path() / ("mj_log_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   fs::create_directories(dir);
   engine_test::FixedTime time;
   GameLog log(time, StdioAppender(), dir.string() + "/");

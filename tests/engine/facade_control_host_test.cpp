@@ -54,7 +54,7 @@ TEST_F(FacadeControlHostTest, PlanePortDrawsIntoThePlaneEntity) {
   PlanePort* port = host.PlaneOf(plane->GetId());
   ASSERT_NE(port, nullptr);
   EXPECT_EQ(host.PlaneOf(plane->GetId()), port);  // one port per entity
-  EXPECT_EQ(Pixel(plane, 5, 5), 0xFFFF0000u);      // red background (0x00BBGGRR)
+  EXPECT_EQ(Pixel(plane, 5, 5), 0xFFFF0000u);     // red background (0x00BBGGRR)
 
   port->SetBackColor(0x0000FF00);
   EXPECT_EQ(Pixel(plane, 5, 5), 0xFF00FF00u);
@@ -137,7 +137,8 @@ TEST_F(FacadeControlHostTest, ButtonsAndPopupsWorkOnAPlainFacade) {
   EXPECT_EQ(kernel.FindEntity(own->PlaneId())->GetZ(), 1);
 
   const std::size_t entities = kernel.GetEntityCount();
-  const std::uint32_t popup = f.scene.ShowPopup("好", POPUP_BUTTONS, 1000, kPopupCentred, kPopupCentred, 100, 80, 0, 0, 0);
+  const std::uint32_t popup =
+      f.scene.ShowPopup("好", POPUP_BUTTONS, 1000, kPopupCentred, kPopupCentred, 100, 80, 0, 0, 0);
   EXPECT_EQ(kernel.GetEntityCount(), entities + 2);  // the popup and its button
   ASSERT_NE(kernel.FindEntity(popup), nullptr);
   EXPECT_TRUE(kernel.FindEntity(popup)->IsVisible());

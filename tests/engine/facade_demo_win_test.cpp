@@ -97,8 +97,9 @@ TEST(FacadeDemoScene, AnimatesEveryKindInARealWindow) {
   const int popupGreen = CountPixels(scene, popup->GetX(), popup->GetY(), popup->GetWidth(), popup->GetHeight(),
                                      [](std::uint32_t p) { return Near(p, 0x69C03Fu); });
   EXPECT_GT(popupGreen, popup->GetWidth() * popup->GetHeight() / 4);
-  const int popupWhite = CountPixels(scene, popup->GetX(), popup->GetY(), popup->GetWidth(), popup->GetHeight(),
-                                     [](std::uint32_t p) { return (p >> 16) > 0xE0 && (p >> 8 & 0xFF) > 0xE0 && (p & 0xFF) > 0xE0; });
+  const int popupWhite =
+      CountPixels(scene, popup->GetX(), popup->GetY(), popup->GetWidth(), popup->GetHeight(),
+                  [](std::uint32_t p) { return (p >> 16) > 0xE0 && (p >> 8 & 0xFF) > 0xE0 && (p & 0xFF) > 0xE0; });
   EXPECT_GT(popupWhite, 50);
 
   EXPECT_TRUE(SaveWindowScreenshot(host.hwnd, "facade_demo_scene.png"));

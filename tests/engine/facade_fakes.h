@@ -36,7 +36,9 @@ class RecordingInput : public engine::InputControlBase {
  public:
   std::vector<std::string>* events;
   explicit RecordingInput(std::vector<std::string>* log) : events(log) {}
-  void Add(const char* name, long a, long b) { events->push_back(std::string(name) + " " + std::to_string(a) + "," + std::to_string(b)); }
+  void Add(const char* name, long a, long b) {
+    events->push_back(std::string(name) + " " + std::to_string(a) + "," + std::to_string(b));
+  }
   void OnMouseMove(int x, int y, std::uint32_t) override { Add("move", x, y); }
   void OnMouseWheel(int x, int y, int delta, std::uint32_t) override { Add("wheel", x + delta, y); }
   void OnLButtonDown(int x, int y, std::uint32_t) override { Add("ldown", x, y); }
@@ -48,8 +50,8 @@ class RecordingInput : public engine::InputControlBase {
 
 class TestScene : public engine::CZovuVozi {
  public:
-  TestScene(engine::ImageSource* images, engine::ContentReader* reader, engine::EngineClock& clock, engine::GameLog& log,
-            MemoryFrameBuffers** buffers)
+  TestScene(engine::ImageSource* images, engine::ContentReader* reader, engine::EngineClock& clock,
+            engine::GameLog& log, MemoryFrameBuffers** buffers)
       : CZovuVozi(std::make_unique<engine::Canvas>(images, reader, std::make_unique<engine::MemoryBackBuffer>()),
                   Take(buffers), clock, log) {}
   int attach = 1;

@@ -82,8 +82,8 @@ TEST_F(FacadeServicesTest, ImageEntityExShowsARegionWithItsBackColour) {
 // with the kernel on a control of its own that is bound to the frame's entity.
 TEST_F(FacadeServicesTest, ButtonFramesAreMadeFromARegionList) {
   ImageRegionList* list = scene.NewImageRegionList(1);
-  const ImageRegion pieces[] = {{stripId, 0, 0, 10, 8, nullptr}, {stripId, 0, 8, 12, 8, nullptr},
-                                {stripId, 0, 16, 16, 8, nullptr}};
+  const ImageRegion pieces[] = {
+      {stripId, 0, 0, 10, 8, nullptr}, {stripId, 0, 8, 12, 8, nullptr}, {stripId, 0, 16, 16, 8, nullptr}};
   list->items = static_cast<ImageRegion*>(scene.NewMemBlock(sizeof pieces, nullptr, 0));
   std::copy(std::begin(pieces), std::end(pieces), list->items);
   list->count = list->capacity = 3;

@@ -27,7 +27,8 @@ using engine_test::kRenderTimer;
 
 class HostedScene : public engine::CZovuVozi {
  public:
-  HostedScene(engine::ImageSource* images, engine::ContentReader* reader, engine::EngineClock& clock, engine::GameLog& log)
+  HostedScene(engine::ImageSource* images, engine::ContentReader* reader, engine::EngineClock& clock,
+              engine::GameLog& log)
       : CZovuVozi(std::make_unique<engine::Canvas>(images, reader, std::make_unique<engine::GdiBackBuffer>()),
                   std::make_unique<engine::GdiFrameBuffers>(), clock, log) {}
   std::vector<std::string> inputEvents;

@@ -22,7 +22,6 @@ struct ObjectLogHolder {
 
 class KernelTest : public ::testing::Test, public ObjectLogHolder, public KernelFixture {
  protected:
-
   // A control with a recording logic object, bound to a new placed entity.
   ControlRecord* ControlOn(Entity* entity, std::uint32_t flags, const char* name, int answer = 1) {
     ControlRecord* record = kernel.CreateControl(entity->GetId(), flags);
@@ -72,8 +71,7 @@ TEST_F(KernelTest, DeletingAnEntityDeletesOwnedChildrenAndFreesOthers) {
   Entity* owned = Placed();
   Entity* grand = Placed();
   Entity* free = Placed();
-  std::uint32_t rootId = root->GetId(), ownedId = owned->GetId(), grandId = grand->GetId(),
-                freeId = free->GetId();
+  std::uint32_t rootId = root->GetId(), ownedId = owned->GetId(), grandId = grand->GetId(), freeId = free->GetId();
   kernel.AttachChildById(rootId, ownedId, LINK_OWNED);
   kernel.AttachChildById(ownedId, grandId, LINK_OWNED);
   kernel.AttachChildById(rootId, freeId, LINK_MOVE);
@@ -140,13 +138,21 @@ TEST_F(KernelTest, RefusedOperationsAreLogged) {
       {"parent missing", [&] { return kernel.AttachChildById(77, 1, 0); }, "添加子实体错误，父体不存在"},
       {"child missing", [&] { return kernel.AttachChildById(Placed()->GetId(), 77, 0); }, "添加子实体错误，子体不存在"},
       {"detach parent missing", [&] { return kernel.DetachChildEntity(77, 1); }, "去除子实体错误，父体不存在"},
-      {"control entity missing", [&] { return kernel.CreateControl(77, 0) ? 1u : 0u; }, "控件申请失败，未能获取指定实体"},
-      {"bind no record", [&] { return static_cast<std::uint32_t>(kernel.BindControl(nullptr, Placed(), 0)); }, "控件绑定失败，控件不存在"},
-      {"bind no entity", [&] { return static_cast<std::uint32_t>(kernel.BindControl(kernel.NewControl(), nullptr, 0)); }, "控件绑定失败，指定实体不能为空"},
-      {"unbind missing", [&] { return static_cast<std::uint32_t>(kernel.UnbindControl(77)); }, "控件解除失败，控件不存在"},
-      {"unbind no entity", [&] { return static_cast<std::uint32_t>(kernel.UnbindControl(kernel.NewControl()->controlId)); }, "控件解除失败，未能获取指定实体"},
+      {"control entity missing", [&] { return kernel.CreateControl(77, 0) ? 1u : 0u; },
+       "控件申请失败，未能获取指定实体"},
+      {"bind no record", [&] { return static_cast<std::uint32_t>(kernel.BindControl(nullptr, Placed(), 0)); },
+       "控件绑定失败，控件不存在"},
+      {"bind no entity",
+       [&] { return static_cast<std::uint32_t>(kernel.BindControl(kernel.NewControl(), nullptr, 0)); },
+       "控件绑定失败，指定实体不能为空"},
+      {"unbind missing", [&] { return static_cast<std::uint32_t>(kernel.UnbindControl(77)); },
+       "控件解除失败，控件不存在"},
+      {"unbind no entity",
+       [&] { return static_cast<std::uint32_t>(kernel.UnbindControl(kernel.NewControl()->controlId)); },
+       "控件解除失败，未能获取指定实体"},
       {"parent control missing", [&] { return kernel.SetControlParentById(77, 1); }, "控件添加错误：父控件不存在"},
-      {"child control missing", [&] { return kernel.SetControlParentById(kernel.NewControl()->controlId, 77); }, "控件添加错误：子控件不存在"},
+      {"child control missing", [&] { return kernel.SetControlParentById(kernel.NewControl()->controlId, 77); },
+       "控件添加错误：子控件不存在"},
   };
   for (auto& c : cases) {
     EXPECT_EQ(c.run(), 0u) << c.name;
@@ -186,8 +192,7 @@ TEST_F(KernelTest, CaptureOnlyInTheTopLayerWithLostAndGainedMessages) {
   EXPECT_EQ(kernel.GetCaptureControl(), cb->controlId);
   kernel.CaptureOff(cb->controlId);
   EXPECT_EQ(kernel.GetCaptureControl(), ca->controlId);
-  EXPECT_EQ(objects.events,
-            (std::vector<std::string>{"a:15", "a:16", "b:15", "b:16", "a:15"}));
+  EXPECT_EQ(objects.events, (std::vector<std::string>{"a:15", "a:16", "b:15", "b:16", "a:15"}));
   kernel.DeleteEntity(a->GetId());  // drops its capture
   EXPECT_EQ(kernel.GetCaptureControl(), 0u);
 }
@@ -235,8 +240,7 @@ TEST_F(KernelTest, UnregisterObjectCallsItsSlotThenDeletes) {
   EXPECT_EQ(kernel.GetObjectCount(), 1u);
   kernel.UnregisterObject(listed);
   kernel.UnregisterObject(loose);
-  EXPECT_EQ(objects.events, (std::vector<std::string>{"listed:unregister", "listed:deleted",
-                                                      "loose:deleted"}));
+  EXPECT_EQ(objects.events, (std::vector<std::string>{"listed:unregister", "listed:deleted", "loose:deleted"}));
   EXPECT_EQ(kernel.GetObjectCount(), 0u);
 }
 

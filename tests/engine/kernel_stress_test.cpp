@@ -65,8 +65,7 @@ class StressTest : public ::testing::Test, public Holder, public engine_test::Ke
     controlIds.push_back(c->controlId);
   }
   void NewApply() {
-    static const StepFn steps[] = {MoveStep, FadeStep, ResizeStep, WaitStep, StepDoneAtOnce,
-                                   RepeatMessageStep};
+    static const StepFn steps[] = {MoveStep, FadeStep, ResizeStep, WaitStep, StepDoneAtOnce, RepeatMessageStep};
     StepFn step = steps[Rand(6)];
     bool free = step == WaitStep || step == RepeatMessageStep;
     std::uint32_t entity = free ? 0u : Pick(entityIds);
@@ -87,8 +86,8 @@ class StressTest : public ::testing::Test, public Holder, public engine_test::Ke
       p.ownsData = 1;
     }
     std::uint32_t awaited = Rand(4) == 0 ? 1 + Rand(3) : 0;
-    std::uint32_t id = kernel.CreateApply(entity, p, step, awaited, Rand(5) == 0 ? 1 : 0,
-                                          Rand(8) == 0 ? 5 : 0, Rand(10));
+    std::uint32_t id =
+        kernel.CreateApply(entity, p, step, awaited, Rand(5) == 0 ? 1 : 0, Rand(8) == 0 ? 5 : 0, Rand(10));
     if (id) {
       applyIds.push_back(id);
       // Without a request the completion data never had an owner.
@@ -98,15 +97,35 @@ class StressTest : public ::testing::Test, public Holder, public engine_test::Ke
   }
   void RandomOperation() {
     switch (Rand(12)) {
-      case 0: case 1: NewEntity(); break;
-      case 2: NewControl(); break;
-      case 3: case 4: NewApply(); break;
-      case 5: kernel.DeleteEntity(Pick(entityIds)); break;
-      case 6: kernel.DeleteControl(Pick(controlIds)); break;
-      case 7: kernel.CancelApply(Pick(applyIds), Rand(10), Rand(3)); break;
-      case 8: kernel.CancelEntityApplies(Pick(entityIds), Rand(10), Rand(3)); break;
-      case 9: kernel.SuspendEntityApplies(Pick(entityIds), 0); break;
-      case 10: kernel.ResumeEntityApplies(Pick(entityIds)); break;
+      case 0:
+      case 1:
+        NewEntity();
+        break;
+      case 2:
+        NewControl();
+        break;
+      case 3:
+      case 4:
+        NewApply();
+        break;
+      case 5:
+        kernel.DeleteEntity(Pick(entityIds));
+        break;
+      case 6:
+        kernel.DeleteControl(Pick(controlIds));
+        break;
+      case 7:
+        kernel.CancelApply(Pick(applyIds), Rand(10), Rand(3));
+        break;
+      case 8:
+        kernel.CancelEntityApplies(Pick(entityIds), Rand(10), Rand(3));
+        break;
+      case 9:
+        kernel.SuspendEntityApplies(Pick(entityIds), 0);
+        break;
+      case 10:
+        kernel.ResumeEntityApplies(Pick(entityIds));
+        break;
       default: {
         ApplyRecord c;
         c.flags = 1u << Rand(14);

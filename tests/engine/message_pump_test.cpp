@@ -72,8 +72,8 @@ TEST_F(PumpTest, RoutesByCodeRange) {
   EXPECT_EQ(pump.PumpMessages(), 11u);
   EXPECT_EQ(scene.commands, (std::vector<std::uint32_t>{1, 30, 97, 100000}));
   EXPECT_EQ(ui.codes, (std::vector<std::uint32_t>{35, 65, 67, 84}));
-  EXPECT_EQ(appender.Texts(), (std::vector<std::string>{"警告：一个未响应的系统回调命令:31",
-                                                        "警告：一个未响应的系统回调命令:96"}));
+  EXPECT_EQ(appender.Texts(),
+            (std::vector<std::string>{"警告：一个未响应的系统回调命令:31", "警告：一个未响应的系统回调命令:96"}));
 }
 
 TEST_F(PumpTest, UnansweredCodesAreSilentWhileTracingIsOff) {

@@ -176,7 +176,9 @@ TEST_F(PlaneTest, ContentReachesTheRendererAndTheEntityCommits) {
   EXPECT_EQ(view.kind, KIND_PLANE);
   EXPECT_EQ(view.width, 3);
   EXPECT_EQ(view.colour, 0x123456u);
-  auto commits = [&] { return canvas->entries.begin()->second.plainUpdates + canvas->entries.begin()->second.geometryUpdates; };
+  auto commits = [&] {
+    return canvas->entries.begin()->second.plainUpdates + canvas->entries.begin()->second.geometryUpdates;
+  };
   const int before = commits();
   plane->ApplyColorKey();
   EXPECT_EQ(commits(), before + 1);

@@ -19,9 +19,7 @@ using engine::ViewportRecord;
 using engine_test::FakeContent;
 using engine_test::Geo;
 
-ViewportRecord View(int w, int h, int cx, int cy) {
-  return ViewportRecord{w / 2, h / 2, w, h, cx, cy, w, h};
-}
+ViewportRecord View(int w, int h, int cx, int cy) { return ViewportRecord{w / 2, h / 2, w, h, cx, cy, w, h}; }
 
 bool Same(const ClipRect& a, const ClipRect& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -115,10 +113,15 @@ TEST(ViewTest, EdgesOfTheView) {
     double angle;
     bool in;
   } cases[] = {
-      {100, 50, 10, 10, 0, true},   {-5, 50, 10, 10, 0, true},   {-6, 50, 10, 10, 0, false},
-      {204, 50, 10, 10, 0, true},   {205, 50, 10, 10, 0, false}, {100, -6, 10, 10, 0, false},
+      {100, 50, 10, 10, 0, true},
+      {-5, 50, 10, 10, 0, true},
+      {-6, 50, 10, 10, 0, false},
+      {204, 50, 10, 10, 0, true},
+      {205, 50, 10, 10, 0, false},
+      {100, -6, 10, 10, 0, false},
       // Rotated: bounding circles only, so an entry wholly off screen can still count.
-      {205, 50, 10, 10, 45, true},  {400, 50, 10, 10, 45, false},
+      {205, 50, 10, 10, 45, true},
+      {400, 50, 10, 10, 45, false},
   };
   for (const Case& c : cases) {
     EntityGeometry g = Geo(c.x, c.y, c.w, c.h, 1, c.angle);
@@ -220,7 +223,7 @@ TEST_F(LayerTest, DrawListTakesEntriesMeetingARectOrMarked) {
 TEST_F(LayerTest, RotatedEntryMeetsByItsTurnedRectangle) {
   // A long thin bar turned 45 degrees: its bounding square meets the rect, the bar does not.
   const auto id = Add(Geo(100, 50, 80, 4, 1, 45), 1);
-  layer.BuildDrawList({{60, 10, 70, 20}});   // off the bar's diagonal (it runs to the top right)
+  layer.BuildDrawList({{60, 10, 70, 20}});  // off the bar's diagonal (it runs to the top right)
   EXPECT_TRUE(layer.DrawList().empty());
   layer.BuildDrawList({{125, 20, 135, 30}});  // on it
   ASSERT_EQ(layer.DrawList().size(), 1u);
@@ -252,7 +255,7 @@ TEST_F(LayerTest, HitTestZRules) {
   const auto zero = Add(Geo(150, 50, 20, 20, 0), 3);
   const auto negative = Add(Geo(100, 50, 20, 20, -1), 4);
   for (auto id : {low, twin, zero, negative}) layer.SetHitTest(id, 1);
-  EXPECT_EQ(layer.HitTest(50, 50, nullptr, nullptr), 1u);  // equal z: lowest layer id
+  EXPECT_EQ(layer.HitTest(50, 50, nullptr, nullptr), 1u);   // equal z: lowest layer id
   EXPECT_EQ(layer.HitTest(150, 50, nullptr, nullptr), 0u);  // z 0 never hit without capture
   EXPECT_EQ(layer.HitTest(100, 50, nullptr, nullptr), 4u);  // negative z counts as very high
   EXPECT_EQ(layer.HitTest(40, 50, nullptr, nullptr), 0u);   // strictly inside: 50 - 10 is the edge
@@ -280,7 +283,7 @@ TEST_F(LayerTest, CaptureStack) {
   EXPECT_EQ(layer.CaptureId(), dialog);
   EXPECT_EQ(layer.HitFloor(), 9);
   layer.PushCapture(button);
-  layer.PushCapture(dialog);  // to the top again
+  layer.PushCapture(dialog);    // to the top again
   layer.RemoveCapture(button);  // not on top: the holder stays
   EXPECT_EQ(layer.CaptureId(), dialog);
   layer.Update(dialog, 0, 1.0);  // hiding the holder releases it

@@ -36,13 +36,14 @@ class ScriptBridgeTest : public ::testing::Test, public engine_test::FacadeFixtu
     std::vector<std::string> texts;
     for (const std::string& line : LogLines()) {
       const std::size_t colon = line.find(':');
-      if (colon != std::string::npos && colon > 0 &&
-          line.find_first_not_of("0123456789") == colon)
+      if (colon != std::string::npos && colon > 0 && line.find_first_not_of("0123456789") == colon)
         texts.push_back(line.substr(colon + 1));
     }
     return texts;
   }
-  std::uint32_t StampedId(std::size_t index) const { return static_cast<std::uint32_t>(std::stoul(Stamps().at(index))); }
+  std::uint32_t StampedId(std::size_t index) const {
+    return static_cast<std::uint32_t>(std::stoul(Stamps().at(index)));
+  }
   // Render ticks every 10 ms up to `until`.
   void TickUntil(std::uint32_t until) {
     for (std::uint32_t t = source.tick + 10; t <= until; t += 10) TickAt(t);
@@ -89,7 +90,8 @@ TEST_F(ScriptBridgeTest, ScriptMakesMovesAndReadsBackAPlane) {
   engine_test::FakeTextRenderer text;
   scene.SetTextRenderer(&text);
   EXPECT_EQ(Run("c = 颜色(255, 0, 0); p = 创建平面(30, 20, c); 操作实体(p, 坐标, 100, 80, 显示);"
-                "操作平面(p, 文字, 2, 3, hi); x, y, w = 读取实体(p, 坐标, 宽度); 时间戳(p); 时间戳(x); 时间戳(y); 时间戳(w);"),
+                "操作平面(p, 文字, 2, 3, hi); x, y, w = 读取实体(p, 坐标, 宽度); 时间戳(p); 时间戳(x); 时间戳(y); "
+                "时间戳(w);"),
             SR_DONE);
   const std::vector<std::string> stamps = Stamps();
   ASSERT_EQ(stamps.size(), 4u);

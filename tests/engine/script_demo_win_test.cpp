@@ -38,7 +38,8 @@ TEST(ScriptDemoScene, ScriptMovesAPlaneAfterAWaitAndPlaysTheStrip) {
   const std::string body =
       "c = 颜色(255, 0, 0); w = 颜色(255, 255, 255);"
       "p = 创建平面(60, 40, c); 操作实体(p, 坐标, 120, 200, 显示); 操作平面(p, 边界色, w);"
-      "操作图片(" + strip + ", 播放, 帧数, 2); 等待(300); 操作实体(p, 坐标, 300, 200);";
+      "操作图片(" +
+      strip + ", 播放, 帧数, 2); 等待(300); 操作实体(p, 坐标, 300, 200);";
   ASSERT_EQ(scripts->LoadScripts(ScriptValue::Text("脚本开始 demo();\r\n" + body + "\r\n脚本结束;\r\n")), 1);
   auto tickUntil = [&](std::uint32_t until) {
     for (std::uint32_t t = w.source.tick + 10; t <= until; t += 10) {

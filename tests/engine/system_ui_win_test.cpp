@@ -9,8 +9,8 @@ namespace {
 TEST(SystemUi, MainWindowVisibility) {
   engine::SetEngineMainWindow(nullptr);
   EXPECT_EQ(engine::IsMainWindowVisible(), 0);
-  HWND window = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
-                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND window = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
   ASSERT_NE(window, nullptr);
   engine::SetEngineMainWindow(window);
   EXPECT_EQ(engine::IsMainWindowVisible(), 0);

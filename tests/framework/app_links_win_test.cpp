@@ -152,8 +152,8 @@ struct LobbyNoticeWindow {
 // gets kind 5 (dropped) instead of kind 2 (closed), with the dropped field set.
 TEST_F(AppLinks, ClosingNoticeIsKindFiveWhenTheGameWasDropped) {
   LobbyNoticeWindow lobby;
-  const std::string line = "\"66|h|77|" + std::to_string(reinterpret_cast<uintptr_t>(lobby.window)) +
-                           "|9|1002|3|1|0|0|t|22390\"";
+  const std::string line =
+      "\"66|h|77|" + std::to_string(reinterpret_cast<uintptr_t>(lobby.window)) + "|9|1002|3|1|0|0|t|22390\"";
   ASSERT_EQ(app_.ParseLobbyCommandLine(line.c_str()), 1);
   ASSERT_EQ(app_.GetLobbyWnd(), lobby.window);
   app_.NotifyLobbyClosed(0);

@@ -24,9 +24,7 @@
 namespace {
 
 std::atomic<int> g_released{0};
-void CountRelease(WPARAM, LPARAM) {
-  ++g_released;
-}
+void CountRelease(WPARAM, LPARAM) { ++g_released; }
 
 // Waits for a condition, pumping this thread's messages; false when it never held.
 template <class Condition>

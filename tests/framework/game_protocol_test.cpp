@@ -45,10 +45,9 @@ struct ProtocolFixture : ::testing::Test {
 TEST_F(ProtocolFixture, EnterGameRecordCarriesOwnRecordLineAndTableWords) {
   EnterGameRecord r;
   ASSERT_TRUE(FillEnterGameRecord(context, &r));
-  const int32_t expected[][2] = {{0, 1002}, {4, 0x1234}, {8, 7}, {12, 55}, {16, 3}, {20, 1},
-                                 {56, 0}, {60, 900}, {64, 5000}, {68, 77}, {72, 1},
-                                 {76, 0x4000}, {80, 296}, {84, 292}, {88, 304}, {92, 308},
-                                 {96, 312}, {100, 316}};
+  const int32_t expected[][2] = {{0, 1002}, {4, 0x1234}, {8, 7},     {12, 55},  {16, 3},   {20, 1},
+                                 {56, 0},   {60, 900},   {64, 5000}, {68, 77},  {72, 1},   {76, 0x4000},
+                                 {80, 296}, {84, 292},   {88, 304},  {92, 308}, {96, 312}, {100, 316}};
   for (auto& e : expected) EXPECT_EQ(Word(r.data(), e[0]), e[1]) << "offset " << e[0];
   EXPECT_EQ(std::string(reinterpret_cast<char*>(&r[24])), context.machineId.substr(0, 31));
   EXPECT_EQ(std::vector<uint8_t>(r.begin() + 104, r.end()), std::vector<uint8_t>(104, 0));

@@ -3,20 +3,22 @@
 #include <gtest/gtest.h>
 
 TEST(LobbyCommandLine, NeedsNineFields) {
-  struct Case { const char* line; bool lobby; } cases[] = {
-    {nullptr, false},
-    {"", false},
-    {"\"\"", false},
-    {"velka.exe", false},
-    {"\"C:\\Games\\velka.exe\"", false},
-    {"1|host|2|3|4|5|6|7", false},                       // eight fields
-    {"1|host|2|3|4|5|6|7|0", true},                      // nine
-    {"\"1|host|2|3|4|5|6|7|0|0|title|22386\"", true},    // quoted, twelve
-    {"||||||||", true},                                  // nine empty fields still count
-    {"\"", false},
+  struct Case {
+    const char* line;
+    bool lobby;
+  } cases[] = {
+      {nullptr, false},
+      {"", false},
+      {"\"\"", false},
+      {"velka.exe", false},
+      {"\"C:\\Games\\velka.exe\"", false},
+      {"1|host|2|3|4|5|6|7", false},                     // eight fields
+      {"1|host|2|3|4|5|6|7|0", true},                    // nine
+      {"\"1|host|2|3|4|5|6|7|0|0|title|22386\"", true},  // quoted, twelve
+      {"||||||||", true},                                // nine empty fields still count
+      {"\"", false},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(HasLobbyCommandLine(c.line), c.lobby) << (c.line ? c.line : "(null)");
+  for (const Case& c : cases) EXPECT_EQ(HasLobbyCommandLine(c.line), c.lobby) << (c.line ? c.line : "(null)");
 }
 
 #include "framework/lobby_command_line.h"
@@ -27,9 +29,9 @@ TEST(LobbyCommandLine, StoresTheFieldsWithTheDefaultPortWhenNoneOrZero) {
     int port;
     const char* title;
   } cases[] = {
-      {"\"7|game.example|42|655360|9|1001|3|2|0\"", 22386, ""},                   // exactly nine
-      {"\"7|game.example|42|655360|9|1001|3|2|0|1|第3桌|0\"", 22386, "第3桌"},     // port 0
-      {"7|game.example|42|655360|9|1001|3|2|0|1|t|21386", 21386, "t"},            // unquoted
+      {"\"7|game.example|42|655360|9|1001|3|2|0\"", 22386, ""},                 // exactly nine
+      {"\"7|game.example|42|655360|9|1001|3|2|0|1|第3桌|0\"", 22386, "第3桌"},  // port 0
+      {"7|game.example|42|655360|9|1001|3|2|0|1|t|21386", 21386, "t"},          // unquoted
       {"\"7|game.example|42|655360|9|1001|3|2|0|1||23000|extra\"", 23000, ""},
   };
   for (const Case& c : cases) {

@@ -17,8 +17,7 @@ inline UserRecord User(int id, int chair, const char* name, const char* nickname
 }
 
 // A TableEntryData payload with the given records.
-inline std::vector<unsigned char> Entry(const std::vector<UserRecord>& seats,
-                                        const std::vector<UserRecord>& watchers) {
+inline std::vector<unsigned char> Entry(const std::vector<UserRecord>& seats, const std::vector<UserRecord>& watchers) {
   std::vector<unsigned char> bytes(kTableEntryHeader, 0);
   auto put = [&bytes](size_t offset, int32_t v) { std::memcpy(&bytes[offset], &v, 4); };
   put(kTableFlags, 0x4000);

@@ -159,9 +159,7 @@ class MenuOwner : public ui::Window {
   }
 };
 
-std::vector<SkinMenuEntry> TwoSkins() {
-  return {{20001, "经典绿", true}, {20002, "方案", false}};
-}
+std::vector<SkinMenuEntry> TwoSkins() { return {{20001, "经典绿", true}, {20002, "方案", false}}; }
 
 TEST(SkinMenu, WithoutSkinsOnlyMoreSkinsAndNoSeparator) {
   CIconMenu menu;
@@ -219,9 +217,14 @@ TEST(SkinLibrary, TheManagerCallsTheLibraryInTheGamesOrder) {
   library.ReleaseWindow(frame);
   manager.UnloadSkin();
   DestroyWindow(frame);
-  std::vector<std::string> expected{"3 " + skin + " 1",  "12 128", "bitmap MJ_ZHUANG found",
-                                    "bitmap NoSuchBitmap none", "bitmap ..\\skin1\\MJ_ZHUANG none",
-                                    "5 " + skin + " 1",  "39",     "2"};
+  std::vector<std::string> expected{"3 " + skin + " 1",
+                                    "12 128",
+                                    "bitmap MJ_ZHUANG found",
+                                    "bitmap NoSuchBitmap none",
+                                    "bitmap ..\\skin1\\MJ_ZHUANG none",
+                                    "5 " + skin + " 1",
+                                    "39",
+                                    "2"};
   EXPECT_EQ(Lines(record), expected);
   HICON icon = LoadSkinIcon(manager, skin);
   EXPECT_NE(icon, nullptr);

@@ -45,16 +45,16 @@ TEST(Notice, ReadsOnlyWhatBeginsWithTheMarker) {
     bool failAtEnd;
     bool accepted;
   } cases[] = {
-    {"marker", {"<notify>hello"}, false, true},
-    {"marker in capitals", {"<NOTIFY>hello"}, false, true},
-    {"marker split over reads", {"<no", "tify>", "hello"}, false, true},
-    {"marker alone", {"<notify>"}, false, true},
-    {"no marker", {"hello <notify>"}, false, false},
-    {"html error page", {"<html><body>404</body></html>"}, false, false},
-    {"shorter than the marker", {"<notif"}, false, false},
-    {"empty", {}, false, false},
-    {"transfer error", {"<notify>hel"}, true, false},
-    {"too large", {"<notify>", big}, false, false},
+      {"marker", {"<notify>hello"}, false, true},
+      {"marker in capitals", {"<NOTIFY>hello"}, false, true},
+      {"marker split over reads", {"<no", "tify>", "hello"}, false, true},
+      {"marker alone", {"<notify>"}, false, true},
+      {"no marker", {"hello <notify>"}, false, false},
+      {"html error page", {"<html><body>404</body></html>"}, false, false},
+      {"shorter than the marker", {"<notif"}, false, false},
+      {"empty", {}, false, false},
+      {"transfer error", {"<notify>hel"}, true, false},
+      {"too large", {"<notify>", big}, false, false},
   };
   for (const Case& c : cases) {
     PieceSource source(c.pieces, c.failAtEnd);

@@ -67,8 +67,7 @@ TEST_F(DispatcherFixture, UserUpdateChangesKnownUsersAndRefreshesTheList) {
   std::vector<uint8_t> p = Words({2}, 4 + 2 * kUserUpdateEntrySize);
   auto entry = [&p](int i, int32_t user, int32_t score, int32_t silver, int32_t value, const char* level) {
     uint8_t* e = &p[4 + i * kUserUpdateEntrySize];
-    for (auto [word, v] : {std::pair{4, user}, {6, score}, {7, silver}, {8, value}})
-      std::memcpy(e + 4 * word, &v, 4);
+    for (auto [word, v] : {std::pair{4, user}, {6, score}, {7, silver}, {8, value}}) std::memcpy(e + 4 * word, &v, 4);
     std::memset(e + 36, 'L', 16);  // no terminator: cut to the field
     std::memcpy(e + 36, level, std::strlen(level));
   };

@@ -28,9 +28,10 @@ TEST(ParseRgbText, ReadsOneTwoOrThreeNumbers) {
     const char* text;
     ColorRef expected;
   } cases[] = {
-      {"255 0 0", Rgb(255, 0, 0)},  {"", fallback},          {nullptr, fallback},
-      {"300 0 0", Rgb(44, 0, 0)},   {"10 20", Rgb(10, 20, 20)}, {"128", Rgb(128, 128, 128)},
-      {"1   2   3", Rgb(1, 2, 3)},  {"46 70 26", 0x1A462E},
+      {"255 0 0", Rgb(255, 0, 0)}, {"", fallback},
+      {nullptr, fallback},         {"300 0 0", Rgb(44, 0, 0)},
+      {"10 20", Rgb(10, 20, 20)},  {"128", Rgb(128, 128, 128)},
+      {"1   2   3", Rgb(1, 2, 3)}, {"46 70 26", 0x1A462E},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseRgbText(c.text, fallback), c.expected) << (c.text ? c.text : "null");
 }
@@ -39,8 +40,10 @@ TEST(WealthTitle, BandsDoubleFromOneHundred) {
   struct Case {
     long long amount;
     const char* title;
-  } cases[] = {{-1, "负债"},        {0, "待业"},          {99, "待业"},          {100, "临时工"},
-               {199, "临时工"},     {200, "合同工"},      {1600, "主管"},       {26214399, "超级大富豪"},
+  } cases[] = {{-1, "负债"},           {0, "待业"},
+               {99, "待业"},           {100, "临时工"},
+               {199, "临时工"},        {200, "合同工"},
+               {1600, "主管"},         {26214399, "超级大富豪"},
                {26214400, "世界首富"}, {1LL << 40, "世界首富"}};
   char buffer[kWealthTitleSize];
   for (const Case& c : cases) EXPECT_STREQ(WealthTitle(c.amount, buffer), c.title) << c.amount;
@@ -53,9 +56,7 @@ class FakeMachine : public MachineIdSource {
   bool listFails = false;
   std::string stored;
   int randomCalls = 0;
-  int CollectEthernetMacs(uint8_t* out) override {
-    return listFails ? -1 : CollectMacsFromAdapters(adapters, out);
-  }
+  int CollectEthernetMacs(uint8_t* out) override { return listFails ? -1 : CollectMacsFromAdapters(adapters, out); }
   std::string ReadStoredId() override { return stored; }
   void WriteStoredId(const std::string& id) override { stored = id; }
   std::string RandomHexDigits(int count) override {

@@ -87,7 +87,7 @@ TEST(TimedBox, InformationAnswersOkAndItsCancelAndCloseBoxCannotBeUsed) {
     cancelEnabled = IsWindowEnabled(GetDlgItem(box, IDCANCEL)) != 0;
     closeState = GetMenuState(GetSystemMenu(box, FALSE), SC_CLOSE, MF_BYCOMMAND);
     PostMessageA(GetDlgItem(box, IDOK), WM_KEYDOWN, VK_ESCAPE, 0);  // ignored
-    PostMessageA(box, WM_CLOSE, 0, 0);                             // ignored
+    PostMessageA(box, WM_CLOSE, 0, 0);                              // ignored
   });
   EXPECT_EQ(RunTimedMessageBox(nullptr, Args(kTimedMsgInfo, 1), nullptr), IDOK);
   EXPECT_FALSE(cancelEnabled);

@@ -3,30 +3,36 @@
 #include <gtest/gtest.h>
 
 TEST(WebLinks, OnlyHttpAndHttpsAddressesReachTheBrowser) {
-  struct Case { const char* address; bool web; } cases[] = {
-    {"http://www.example.com/", true},
-    {"HTTPS://example.com/a?b=c", true},
-    {"http://10.0.0.1:8080/x", true},
-    {"", false},
-    {"http://", false},                         // no host
-    {"http:///etc/passwd", false},
-    {"file:///C:/Windows/system32/calc.exe", false},
-    {"javascript:alert(1)", false},
-    {"C:\\Windows\\notepad.exe", false},
-    {"ftp://example.com/", false},
-    {"http://a.com/ -new-window", false},       // a blank would add an argument
-    {"http://a.com/\"x", false},
-    {"http://a.com/\r\nx", false},
-    {" http://a.com/", false},
+  struct Case {
+    const char* address;
+    bool web;
+  } cases[] = {
+      {"http://www.example.com/", true},
+      {"HTTPS://example.com/a?b=c", true},
+      {"http://10.0.0.1:8080/x", true},
+      {"", false},
+      {"http://", false},  // no host
+      {"http:///etc/passwd", false},
+      {"file:///C:/Windows/system32/calc.exe", false},
+      {"javascript:alert(1)", false},
+      {"C:\\Windows\\notepad.exe", false},
+      {"ftp://example.com/", false},
+      {"http://a.com/ -new-window", false},  // a blank would add an argument
+      {"http://a.com/\"x", false},
+      {"http://a.com/\r\nx", false},
+      {" http://a.com/", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsSafeWebAddress(c.address), c.web) << c.address;
 }
 
 TEST(WebLinks, PlainHostsOnly) {
-  struct Case { const char* host; bool plain; } cases[] = {
-    {"notice.example.com", true}, {"127.0.0.1:8080", true}, {"my_host-1", true},
-    {"", false}, {"a.com/evil", false}, {"a.com:", false}, {"a.com:80x", false},
-    {"user@a.com", false}, {"a.com?x", false}, {"a com", false}, {":80", false},
+  struct Case {
+    const char* host;
+    bool plain;
+  } cases[] = {
+      {"notice.example.com", true}, {"127.0.0.1:8080", true}, {"my_host-1", true},  {"", false},
+      {"a.com/evil", false},        {"a.com:", false},        {"a.com:80x", false}, {"user@a.com", false},
+      {"a.com?x", false},           {"a com", false},         {":80", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsPlainHost(c.host), c.plain) << c.host;
 }

@@ -18,8 +18,7 @@ struct Hand {
     int copies[10] = {};
     for (size_t i = 0; i < ranks.size(); ++i) {
       const int r = ranks[i];
-      tiles[i] = r < 0 ? -1 : r >= 31 ? 108 + (copies[r % 10]++) * 7 + (r - 31)
-                                      : (copies[r]++) * 9 + r - 1;
+      tiles[i] = r < 0 ? -1 : r >= 31 ? 108 + (copies[r % 10]++) * 7 + (r - 31) : (copies[r]++) * 9 + r - 1;
     }
   }
 };
@@ -85,8 +84,8 @@ TEST(PickAutoDiscard, FirstBestWinsAndPositionZeroWhenNothingScores) {
   EXPECT_EQ(PickBestScore(tie), 3);
 
   // Isolated tiles of two suits with melds of two suits laid down: every score is 0.
-  const int none[kAutoHandSlots] = {0, 40, 80, 110, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-                                    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  const int none[kAutoHandSlots] = {0,  40, 80, 110, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                    -1, -1, -1, -1,  -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   Remaining live;
   const int suits[kAutoSuitCount] = {3, 3, 0, 0, 0};
   EXPECT_EQ(PickAutoDiscard(none, live.counts, suits, AiWeights(), 13), 0);
@@ -118,8 +117,11 @@ struct RandomCase {
     const int suitsUsed = 1 + below(4);  // few suits: many runs and pairs
     for (int i = 0; i < filled; ++i) {
       const int pick = below(100);
-      if (pick < 4) continue;                                    // a gap
-      if (pick < 6) { hand[i] = 152 + below(50); continue; }     // no face
+      if (pick < 4) continue;  // a gap
+      if (pick < 6) {
+        hand[i] = 152 + below(50);
+        continue;
+      }  // no face
       const int suit = below(suitsUsed);
       hand[i] = suit < 3 ? suit * 36 + below(36) : 108 + below(28);
     }
@@ -138,8 +140,7 @@ struct RandomCase {
 
 // The pick for the hand's first handSize positions given as faces, as a caller that knows
 // them asks it: the faces' pick must be the cards' pick, or -1 when a position holds no face.
-void ExpectFacesPickAsCards(const int* hand, const int* remaining, const int* suits,
-                            const AiWeights& w, int handSize) {
+void ExpectFacesPickAsCards(const int* hand, const int* remaining, const int* suits, const AiWeights& w, int handSize) {
   const int n = std::max(0, std::min(handSize, kAutoHandSlots));
   int faces[kAutoHandSlots], cards[kAutoHandSlots];
   bool faced = true;
@@ -158,9 +159,7 @@ TEST(PickAutoDiscardOfFaces, RefusesEntriesThatAreNoFaceIndex) {
   const int suits[kAutoSuitCount] = {};
   const std::vector<int> hands[] = {{1, 2, 0}, {1, 2, 49}, {-3, 1}, {5, 5, 1000}, {10, 0}};
   for (const std::vector<int>& faces : hands) {
-    EXPECT_EQ(PickAutoDiscardOfFaces(faces.data(), static_cast<int>(faces.size()), live.counts,
-                                     suits, AiWeights()),
-              -1)
+    EXPECT_EQ(PickAutoDiscardOfFaces(faces.data(), static_cast<int>(faces.size()), live.counts, suits, AiWeights()), -1)
         << faces.back();
   }
 }
@@ -181,8 +180,7 @@ TEST(PickAutoDiscard, EveryPositionScoresAsScoringItAlone) {
       int scores[kAutoHandSlots];
       ScoreEveryPosition(c.hand, c.live.counts, c.suits, c.w, c.handSize, scores);
       mismatches += !std::equal(std::begin(scores), std::end(scores), std::begin(alone));
-      wrongPicks += PickAutoDiscard(c.hand, c.live.counts, c.suits, c.w, c.handSize) !=
-                    PickBestScore(alone);
+      wrongPicks += PickAutoDiscard(c.hand, c.live.counts, c.suits, c.w, c.handSize) != PickBestScore(alone);
       ExpectFacesPickAsCards(c.hand, c.live.counts, c.suits, c.w, c.handSize);
     }
     EXPECT_EQ(mismatches, 0) << "seed " << seed;
@@ -225,9 +223,9 @@ TEST(PickAutoDiscard, HandsAlikeInRunCountsScoreApart) {
     int deadFace;  // a face with no copies left, 0 for none
   };
   const Case cases[] = {
-      {{4, 5, 31, 31}, 5},   {{3, 3, 3, 4, 5}, 5},  // 3-4-5 once a 3 is left out
-      {{2, 3, 7, 7}, 0},     {{2, 3, 7, 7}, 4},     // 2-3 open while a 4 is live
-      {{5, 6, 6, 7, 9}, 0},  {{5, 6, 6, 7, 9}, 8},  {{5, 5, 5, 6, 6, 6}, 7},
+      {{4, 5, 31, 31}, 5},  {{3, 3, 3, 4, 5}, 5},  // 3-4-5 once a 3 is left out
+      {{2, 3, 7, 7}, 0},    {{2, 3, 7, 7}, 4},     // 2-3 open while a 4 is live
+      {{5, 6, 6, 7, 9}, 0}, {{5, 6, 6, 7, 9}, 8}, {{5, 5, 5, 6, 6, 6}, 7},
   };
   for (int pass = 0; pass < 2; ++pass) {  // both orders
     for (int c = 0; c < 7; ++c) {

@@ -23,9 +23,7 @@ namespace {
 // A pane that records what reaches it, as the player list or as the chat.
 class RecordingPane : public ui::Window, public IPlayerListSink, public IChatSink {
  public:
-  RecordingPane() {
-    Create(0, RegisterClass("MjTestRecordingPane"), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
-  }
+  RecordingPane() { Create(0, RegisterClass("MjTestRecordingPane"), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr); }
   void OnUserJoined(const UserRecord& r) override { calls.push_back("joined " + std::to_string(r.userId)); }
   void OnWatcherJoined(const UserRecord& r) override { calls.push_back("watching " + std::to_string(r.userId)); }
   void OnChatLine(const uint8_t*) override {}

@@ -93,8 +93,9 @@ TEST(MJGameOptions, StartRecordLandsByteForByte) {
   ASSERT_TRUE(options.StoreStartRecord(body.data(), body.size()));
 
   // body offset, bytes, table-state offset
-  const struct { size_t from, bytes, to; } pieces[] = {
-      {0, 196, 0}, {196, 16, 4852}, {212, 128, 4868}, {340, 576, 4228}, {916, 16, 4804}, {932, 4, 5028}};
+  const struct {
+    size_t from, bytes, to;
+  } pieces[] = {{0, 196, 0}, {196, 16, 4852}, {212, 128, 4868}, {340, 576, 4228}, {916, 16, 4804}, {932, 4, 5028}};
   std::vector<int> source(sizeof(TableState), -1);
   for (const auto& p : pieces)
     for (size_t k = 0; k < p.bytes; ++k) source[p.to + k] = static_cast<int>(p.from + k);
@@ -116,7 +117,12 @@ std::vector<uint8_t> ResultPayload(size_t headerSize, size_t entrySize, int32_t 
 
 TEST(MJGameOptions, HandResultStoresTheAnnouncedEntriesThatFit) {
   constexpr size_t H = sizeof(DornaHandResult), E = sizeof(DornaPlayerResult);
-  const struct { const char* name; int32_t count; size_t sent; int stored; } cases[] = {
+  const struct {
+    const char* name;
+    int32_t count;
+    size_t sent;
+    int stored;
+  } cases[] = {
       {"all four", 4, 4, 4},        {"count above four", 7, 4, 4}, {"fewer sent than announced", 4, 2, 2},
       {"negative count", -1, 4, 0}, {"no entries", 0, 0, 0},
   };

@@ -176,10 +176,14 @@ std::vector<Notice> ValidNotices() {
 }
 
 TEST_F(MJDispatcherTest, EachNotificationReachesItsHandlersInOrder) {
-  const struct { int code; std::vector<std::string> calls; } cases[] = {
+  const struct {
+    int code;
+    std::vector<std::string> calls;
+  } cases[] = {
       {GM_START, {"chat started", "plates highlight 2"}},
       {GM_GAME_START, {"chat settings, round 3", "plates reset", "scene start"}},
-      {GM_GAME_RESULT, {"player pane result", "chat summary", "view stopped", "scene result, self-drawn 1", "view reset"}},
+      {GM_GAME_RESULT,
+       {"player pane result", "chat summary", "view stopped", "scene result, self-drawn 1", "view reset"}},
       {GM_ASK_WATCH_CARDS, {"card view request 2001"}},
       {GM_WATCH_PERMISSION, {"scene permission", "chat permission"}},
       {GM_TILE_DISCARDED, {"view clock", "scene discarded"}},
@@ -222,7 +226,11 @@ TEST_F(MJDispatcherTest, OneByteShortIsDroppedWithALogLine) {
 }
 
 TEST_F(MJDispatcherTest, OutOfRangeFieldsAreDropped) {
-  const struct { const char* name; int code; Bytes payload; } cases[] = {
+  const struct {
+    const char* name;
+    int code;
+    Bytes payload;
+  } cases[] = {
       {"start chair 4", GM_START, Payload(16, {{12, 4}})},
       {"discarder -1", GM_TILE_DISCARDED, Payload(88, {{4, -1}, {84, 5}})},
       {"discarded tile 152", GM_TILE_DISCARDED, Payload(88, {{4, 1}, {84, 152}})},

@@ -25,7 +25,7 @@ struct FakeLink : CMJRequestSenders, IGameJournal {
   std::vector<Sent> sent;
   std::vector<std::pair<int, size_t>> echoes;
   std::vector<std::string> logs;
-  int answer = RC_OK;   // the server's result code, or kLinkDown
+  int answer = RC_OK;  // the server's result code, or kLinkDown
   Bytes reply = Bytes(32, 0);
   int resumes = 0;
   bool hasJournal = true;
@@ -77,37 +77,118 @@ TEST(MJRequestSenders, EachSenderSendsWaitsEchoesAndReturns) {
   int result = 0;
   const SenderCase cases[] = {
       {"ask watch", [](FakeLink& l, std::string*) { return l.AskWatchCards(); }, 221050, 32, 0, 0, {1, 1, 1, 1, 1}},
-      {"answer watch", [](FakeLink& l, std::string*) { return l.AnswerWatchCards(2001, 1); }, 221052, 40, 0, 0,
+      {"answer watch",
+       [](FakeLink& l, std::string*) { return l.AnswerWatchCards(2001, 1); },
+       221052,
+       40,
+       0,
+       0,
        {1, 1, 1, 1, 1}},
-      {"pass", [](FakeLink& l, std::string* t) { return l.SendPass(t, PassBody{}); }, 229005, 40, 0, 0, {1, 1, 1, 1, 1}},
-      {"win", [](FakeLink& l, std::string* t) { return l.SendWin(t, WinBody{}); }, 229080, 48, 1, 229080,
+      {"pass",
+       [](FakeLink& l, std::string* t) { return l.SendPass(t, PassBody{}); },
+       229005,
+       40,
+       0,
+       0,
+       {1, 1, 1, 1, 1}},
+      {"win",
+       [](FakeLink& l, std::string* t) { return l.SendWin(t, WinBody{}); },
+       229080,
+       48,
+       1,
+       229080,
        {RC_OK, RC_CLAIM_PENDING, RC_WIN_REFUSED, RC_NO_TILE, 0}},
-      {"concealed kong", [&](FakeLink& l, std::string* t) { return l.SendKong(t, GM_CONCEALED_KONG, ActionBody{}, &tile, &result); },
-       229047, 64, 1, 0, {1, 0, 0, 0, 0}},
-      {"pung", [&](FakeLink& l, std::string* t) { return l.SendPung(t, &result, ActionBody{}); }, 229025, 64, 1, 229185,
+      {"concealed kong",
+       [&](FakeLink& l, std::string* t) { return l.SendKong(t, GM_CONCEALED_KONG, ActionBody{}, &tile, &result); },
+       229047,
+       64,
+       1,
+       0,
        {1, 0, 0, 0, 0}},
-      {"chow", [&](FakeLink& l, std::string* t) { return l.SendChow(t, ActionBody{}, &result); }, 229030, 64, 1, 229190,
+      {"pung",
+       [&](FakeLink& l, std::string* t) { return l.SendPung(t, &result, ActionBody{}); },
+       229025,
+       64,
+       1,
+       229185,
        {1, 0, 0, 0, 0}},
-      {"claim chow", [](FakeLink& l, std::string* t) { return l.SendClaimChow(t, ActionBody{}); }, 229020, 64, 0, 0,
+      {"chow",
+       [&](FakeLink& l, std::string* t) { return l.SendChow(t, ActionBody{}, &result); },
+       229030,
+       64,
+       1,
+       229190,
+       {1, 0, 0, 0, 0}},
+      {"claim chow",
+       [](FakeLink& l, std::string* t) { return l.SendClaimChow(t, ActionBody{}); },
+       229020,
+       64,
+       0,
+       0,
        {1, 1, 1, 1, 1}},
-      {"claim pung", [](FakeLink& l, std::string* t) { return l.SendClaimPung(t, ActionBody{}); }, 229010, 64, 0, 0,
+      {"claim pung",
+       [](FakeLink& l, std::string* t) { return l.SendClaimPung(t, ActionBody{}); },
+       229010,
+       64,
+       0,
+       0,
        {1, 1, 1, 1, 1}},
-      {"claim kong", [&](FakeLink& l, std::string* t) { return l.SendClaimKong(t, ActionBody{}, claim); }, 229015, 64, 1,
-       0, {1, 0, 0, 0, 0}},
-      {"discard", [](FakeLink& l, std::string* t) { return l.SendDiscard(t, Discard(1)); }, 221080, 108, 1, 221170,
+      {"claim kong",
+       [&](FakeLink& l, std::string* t) { return l.SendClaimKong(t, ActionBody{}, claim); },
+       229015,
+       64,
+       1,
+       0,
+       {1, 0, 0, 0, 0}},
+      {"discard",
+       [](FakeLink& l, std::string* t) { return l.SendDiscard(t, Discard(1)); },
+       221080,
+       108,
+       1,
+       221170,
        {1, 1, 1, 1, 0}},
-      {"discard for result", [](FakeLink& l, std::string* t) { return l.SendDiscardForResult(t, Discard(1)); }, 221080,
-       108, 1, 0, {RC_OK, RC_CLAIM_PENDING, RC_DISCARD_REFUSED, RC_NO_TILE, RC_FAILED}},
-      {"discard async", [](FakeLink& l, std::string* t) { return l.SendDiscardAsync(t, Discard(1)); }, 221080, 108, 0, 0,
+      {"discard for result",
+       [](FakeLink& l, std::string* t) { return l.SendDiscardForResult(t, Discard(1)); },
+       221080,
+       108,
+       1,
+       0,
+       {RC_OK, RC_CLAIM_PENDING, RC_DISCARD_REFUSED, RC_NO_TILE, RC_FAILED}},
+      {"discard async",
+       [](FakeLink& l, std::string* t) { return l.SendDiscardAsync(t, Discard(1)); },
+       221080,
+       108,
+       0,
+       0,
        {1, 1, 1, 1, 1}},
-      {"draw", [&](FakeLink& l, std::string* t) { return l.SendDraw(t, DrawBody{}, &tile); }, 229000, 96, 1, 229160,
+      {"draw",
+       [&](FakeLink& l, std::string* t) { return l.SendDraw(t, DrawBody{}, &tile); },
+       229000,
+       96,
+       1,
+       229160,
        {1, 0, 0, 0, 0}},
-      {"draw async", [](FakeLink& l, std::string* t) { return l.SendDrawAsync(t, DrawBody{}); }, 229000, 96, 0, 0,
+      {"draw async",
+       [](FakeLink& l, std::string* t) { return l.SendDrawAsync(t, DrawBody{}); },
+       229000,
+       96,
+       0,
+       0,
        {1, 1, 1, 1, 1}},
-      {"flower", [&](FakeLink& l, std::string* t) { return l.SendFlower(t, FlowerBody{}, &tile); }, 229060, 44, 1, 229210,
+      {"flower",
+       [&](FakeLink& l, std::string* t) { return l.SendFlower(t, FlowerBody{}, &tile); },
+       229060,
+       44,
+       1,
+       229210,
        {1, 0, 0, 0, 0}},
       {"idle drop", [](FakeLink& l, std::string*) { return l.SendIdleDrop(); }, 229405, 32, 1, 0, {1, 1, 1, 1, 0}},
-      {"presence", [](FakeLink& l, std::string*) { return l.SendPlayerPresence(PRESENCE_BACK); }, 229500, 32, 0, 0,
+      {"presence",
+       [](FakeLink& l, std::string*) { return l.SendPlayerPresence(PRESENCE_BACK); },
+       229500,
+       32,
+       0,
+       0,
        {1, 1, 1, 1, 1}},
       {"code 229505", [](FakeLink& l, std::string*) { return l.SendCode229505(); }, 229505, 32, 0, 0, {1, 1, 1, 1, 1}},
   };
@@ -144,7 +225,10 @@ TEST(MJRequestSenders, OwnBodiesCarryTheIdentity) {
 }
 
 TEST(MJRequestSenders, DiscardCountsOutsideTheBufferAreNeverSent) {
-  const struct { int count; int bytes; } cases[] = {{-1, 0}, {0, 104}, {1, 108}, {64, 360}, {65, 0}};
+  const struct {
+    int count;
+    int bytes;
+  } cases[] = {{-1, 0}, {0, 104}, {1, 108}, {64, 360}, {65, 0}};
   for (const auto& c : cases) {
     FakeLink link;
     std::string text;
@@ -165,7 +249,10 @@ TEST(MJRequestSenders, DiscardCountsOutsideTheBufferAreNeverSent) {
 }
 
 TEST(MJRequestSenders, RepliesAreCopiedOnlyAsFarAsTheyGo) {
-  const struct { size_t size; int ok; } cases[] = {{0, 0}, {15, 0}, {16, 1}, {32, 1}, {48, 1}};
+  const struct {
+    size_t size;
+    int ok;
+  } cases[] = {{0, 0}, {15, 0}, {16, 1}, {32, 1}, {48, 1}};
   for (const auto& c : cases) {
     FakeLink link;
     link.reply.assign(c.size, 0xAB);
@@ -268,7 +355,13 @@ struct FakeResumeHost : IResumeHost {
 TEST(ResumeSequence, RetriesThreeTimesThenEndsTheStay) {
   using Calls = std::vector<std::string>;
   const std::string box = std::string("box ") + kResumeFailedText;
-  const struct { const char* name; std::vector<int> fetches; int window; Calls calls; int slept; } cases[] = {
+  const struct {
+    const char* name;
+    std::vector<int> fetches;
+    int window;
+    Calls calls;
+    int slept;
+  } cases[] = {
       {"first succeeds", {1}, 1, {"fetch", "rebuild after 0"}, 0},
       {"third succeeds", {0, 0, 1}, 1, {"fetch", "fetch", "fetch", "rebuild after 6000"}, 6000},
       {"all fail", {0, 0, 0}, 1, {"fetch", "fetch", "fetch", box, "disconnect", "close"}, 9000},

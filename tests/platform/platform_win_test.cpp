@@ -89,8 +89,8 @@ TEST(PlatformWindow, AnExceptionInAHandlerStaysInsideTheWindowProcedure) {
 TEST(PlatformWindow, AControlHandlesItsOwnReflectedNotification) {
   RecordingWindow parent;
   ASSERT_TRUE(parent.Make());
-  HWND button = CreateWindowA("BUTTON", "b", WS_CHILD | BS_PUSHBUTTON, 0, 0, 50, 20, parent, HMENU(5), nullptr,
-                              nullptr);
+  HWND button =
+      CreateWindowA("BUTTON", "b", WS_CHILD | BS_PUSHBUTTON, 0, 0, 50, 20, parent, HMENU(5), nullptr, nullptr);
   SelfHandlingButton self;
   ASSERT_TRUE(self.Subclass(button));
   parent.Send(WM_COMMAND, MAKEWPARAM(5, BN_CLICKED), LPARAM(button));

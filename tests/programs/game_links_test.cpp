@@ -96,8 +96,9 @@ class GameLinks : public ::testing::Test {
   }
 
   HWND EnterTable(const std::string& extra = "") {
-    const std::string args = "\"lobby_standin\" game=" + install_ + "velka.exe lobby=" + install_ + "lobby record=" +
-                             lobbyRecord_ + " title=" + title_ + " port=" + Env("MJ_PRACTICE_PORT") + extra;
+    const std::string args = "\"lobby_standin\" game=" + install_ + "velka.exe lobby=" + install_ +
+                             "lobby record=" + lobbyRecord_ + " title=" + title_ + " port=" + Env("MJ_PRACTICE_PORT") +
+                             extra;
     EXPECT_TRUE(lobby_.Start(WindowsPath(Env("MJ_LOBBY_STANDIN")), args));
     HWND frame = nullptr;
     EXPECT_TRUE(WaitUntil([&] { return (frame = Frame()) != nullptr; })) << "no frame";
@@ -184,8 +185,9 @@ TEST_F(GameLinks, NoticeFromTheNoticeServerReachesTheChatSeam) {
       << GameLog();
   const std::string requests = ReadFile(WindowsPath(Env("MJ_NOTICE_RECORD")));
   EXPECT_NE(requests.find("GET //notify/game/66.txt"), std::string::npos) << requests;
-  EXPECT_TRUE(WaitUntil([&] { return GetFileAttributesA((install_ + "temp\\5_66.txt").c_str()) == INVALID_FILE_ATTRIBUTES; }))
-      << "the local notice file was not removed";
+  EXPECT_TRUE(WaitUntil([&] {
+    return GetFileAttributesA((install_ + "temp\\5_66.txt").c_str()) == INVALID_FILE_ATTRIBUTES;
+  })) << "the local notice file was not removed";
 
   // A file that is no notice shows nothing, however often it is fetched.
   WriteFile(noticeFile_, "plain text, no marker");

@@ -244,8 +244,7 @@ TEST_P(GameStart, LobbyDataAndNetEventsFromAnotherProcessAreIgnored) {
   // A correctly encrypted "user left" for the own table, sent from this process's window
   // (not the lobby's): the game must not act on it.
   HWND stranger = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-  UserLeftNotice notice{static_cast<uint32_t>(reinterpret_cast<uintptr_t>(LobbyWindow())),
-                        1011, 3, 0};
+  UserLeftNotice notice{static_cast<uint32_t>(reinterpret_cast<uintptr_t>(LobbyWindow())), 1011, 3, 0};
   std::vector<uint8_t> sealed = EncryptLobbyPayload(KeyFromSetting("", kDefaultLobbyKey), &notice, sizeof notice);
   COPYDATASTRUCT copy{CD_USER_LEFT, static_cast<DWORD>(sealed.size()), sealed.data()};
   SendMessageA(frame, WM_COPYDATA, reinterpret_cast<WPARAM>(stranger), reinterpret_cast<LPARAM>(&copy));

@@ -115,8 +115,8 @@ Glyph SongGdi(int pixels, const std::string& c) { return DrawGdi("宋体", pixel
 
 // 9, 10, 11, 12 pt at 96 dpi; the engine's sizes.
 const Case kCases[] = {
-    {"GDI 宋体 9 pt", 12, SongGdi},  {"GDI 宋体 10 pt", 13, SongGdi}, {"GDI 宋体 11 pt", 15, SongGdi},
-    {"GDI 宋体 12 pt", 16, SongGdi}, {"engine 12 px", 12, DrawEngine}, {"engine 13 px", 13, DrawEngine},
+    {"GDI 宋体 9 pt", 12, SongGdi},   {"GDI 宋体 10 pt", 13, SongGdi},  {"GDI 宋体 11 pt", 15, SongGdi},
+    {"GDI 宋体 12 pt", 16, SongGdi},  {"engine 12 px", 12, DrawEngine}, {"engine 13 px", 13, DrawEngine},
     {"engine 14 px", 14, DrawEngine}, {"engine 15 px", 15, DrawEngine}, {"engine 16 px", 16, DrawEngine},
 };
 
@@ -148,7 +148,7 @@ TEST(LegibleText, EveryStrokeOfChineseTextAtTheProgramsSizes) {
 
 TEST(LegibleText, DefaultGuiFontKeepsTheBoxOfZhong) {
   const Glyph zhong = DrawGdi(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), "中");
-  EXPECT_EQ(MostCrossings(zhong, true), 3);  // the box's two sides and the stroke through it
+  EXPECT_EQ(MostCrossings(zhong, true), 3);   // the box's two sides and the stroke through it
   EXPECT_EQ(MostCrossings(zhong, false), 2);  // the box's top and bottom
 }
 

@@ -13,15 +13,18 @@ TEST(NoticeServer, RequestLine) {
 }
 
 TEST(NoticeServer, OnlyNoticePathsNameAFile) {
-  struct Case { const char* path; const char* file; } cases[] = {
-    {"/notify/game/66.txt", "d/66.txt"},
-    {"//notify/game/66.txt", "d/66.txt"},
-    {"/notify/game/../../etc/passwd.txt", ""},
-    {"/notify/game/6a.txt", ""},
-    {"/notify/game/.txt", ""},
-    {"/notify/game/66.htm", ""},
-    {"notify/game/66.txt", ""},
-    {"", ""},
+  struct Case {
+    const char* path;
+    const char* file;
+  } cases[] = {
+      {"/notify/game/66.txt", "d/66.txt"},
+      {"//notify/game/66.txt", "d/66.txt"},
+      {"/notify/game/../../etc/passwd.txt", ""},
+      {"/notify/game/6a.txt", ""},
+      {"/notify/game/.txt", ""},
+      {"/notify/game/66.htm", ""},
+      {"notify/game/66.txt", ""},
+      {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(NoticeFileFor("d", c.path), c.file) << c.path;
 }

@@ -82,7 +82,8 @@ class Client : IKrnRecordSink {
     KrnTransportHeader* h;
     KrnMessage* m;
     if (!UnpackMessage(data, length, &h, &m, Params(), kKrnMaxChunk)) return false;
-    last_ = {type, h->nMessageId, KrnLoad32(m->header + 4), std::vector<uint8_t>(m->pPayload, m->pPayload + m->nLength)};
+    last_ = {type, h->nMessageId, KrnLoad32(m->header + 4),
+             std::vector<uint8_t>(m->pPayload, m->pPayload + m->nLength)};
     FreeNetEvent(h, m);
     got_ = true;
     return true;
@@ -227,8 +228,7 @@ TEST_F(PracticeServerTest, ClosesASessionWhoseMessagesDoNotDecode) {
   wrong.Request(201001, {}, true);
   wrong.ExpectReply();
   EXPECT_EQ(wrong.Next().type, 0);  // the link closes: no reply, no waiting for one
-  EXPECT_NE(RecordText().find("session=1 closed: a message does not decode with the server's key"),
-            std::string::npos)
+  EXPECT_NE(RecordText().find("session=1 closed: a message does not decode with the server's key"), std::string::npos)
       << RecordText();
   Client right(server_->Port(), server_->Config());  // the server goes on serving others
   EXPECT_EQ(Ask(right, 201001, {}).code, 10);

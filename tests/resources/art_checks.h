@@ -34,7 +34,8 @@ inline std::string CheckPicture(const ArtEntry& e, const engine::ImageRecord& im
     for (int f = 0; f < frames && e.keyed && e.routine != "cloth"; ++f) {
       bool keyShows = false;
       for (int y = f * e.height; y < (f + 1) * e.height && !keyShows; ++y)
-        for (int x = cell * cellWidth; x < (cell + 1) * cellWidth && !keyShows; ++x) keyShows = Transparent(image, x, y);
+        for (int x = cell * cellWidth; x < (cell + 1) * cellWidth && !keyShows; ++x)
+          keyShows = Transparent(image, x, y);
       if (!keyShows) return at + "no key in cell " + std::to_string(cell) + " of frame " + std::to_string(f);
     }
     if (!IsTileStrip(e)) continue;
@@ -51,9 +52,9 @@ inline std::string CheckPicture(const ArtEntry& e, const engine::ImageRecord& im
 // shows nothing of its neighbour.
 struct KeyedEdges {
   const char* file;
-  int step;                 // cell step
-  int column;               // column of each cell that is key throughout, -1 none
-  int row;                  // row that is key throughout
+  int step;    // cell step
+  int column;  // column of each cell that is key throughout, -1 none
+  int row;     // row that is key throughout
 };
 constexpr KeyedEdges kKeyedEdges[] = {
     {"mj_small0.bmp", 22, 0, 22},      {"MJ_SMALL0.bmp", 22, 0, 22},      {"mj_small1.bmp", 17, 16, 26},

@@ -41,9 +41,9 @@ class ArtTest : public ::testing::Test, public engine_test::FacadeFixture {
   // The scene's call; the absolute path stands in for its folder-relative one, because
   // the manager lower-cases relative paths, which only Windows' file names forgive.
   ImageRecord* Load(const ArtEntry& e) {
-    const std::uint32_t id = scene.LoadImage((kArt + "/" + e.Path()).c_str(), 1,
-                                             e.alias.empty() ? nullptr : e.alias.c_str(),
-                                             e.keyed ? e.key : kNoColour, 0);
+    const std::uint32_t id =
+        scene.LoadImage((kArt + "/" + e.Path()).c_str(), 1, e.alias.empty() ? nullptr : e.alias.c_str(),
+                        e.keyed ? e.key : kNoColour, 0);
     return scene.GetImageRecord(id);
   }
 };
@@ -123,13 +123,12 @@ TEST(PpsWriterTest, DecoderReadsBackWhatTheWriterWrote) {
     SCOPED_TRACE(frames);
     const int w = 37, h = 11;  // odd sizes: no row padding hides a fault
     const std::string file = folder + "/sample" + std::to_string(frames) + ".pps";
-    ASSERT_EQ(Shell(std::string(MJ_PYTHON) + " " MJ_ART_SOURCE "/pps.py sample " + file + " " + std::to_string(w) + " " +
-                  std::to_string(h) + " " + std::to_string(frames)),
+    ASSERT_EQ(Shell(std::string(MJ_PYTHON) + " " MJ_ART_SOURCE "/pps.py sample " + file + " " + std::to_string(w) +
+                    " " + std::to_string(h) + " " + std::to_string(frames)),
               0);
     const std::string bytes = test_support::ReadFile(file);
     ImageRecord record;
-    const std::uint32_t size =
-        DecodePps(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), record);
+    const std::uint32_t size = DecodePps(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), record);
     ASSERT_EQ(size, static_cast<std::uint32_t>(w * h * 4 * frames));
     EXPECT_EQ(record.width, w);
     EXPECT_EQ(record.frameHeight, h);
@@ -152,8 +151,10 @@ struct Wav {
 Wav ReadWav(const std::string& path) {
   const std::string b = test_support::ReadFile(path);
   Wav w;
-  auto u32 = [&](std::size_t at) { return std::uint32_t(std::uint8_t(b[at])) | std::uint32_t(std::uint8_t(b[at + 1])) << 8 |
-                                          std::uint32_t(std::uint8_t(b[at + 2])) << 16 | std::uint32_t(std::uint8_t(b[at + 3])) << 24; };
+  auto u32 = [&](std::size_t at) {
+    return std::uint32_t(std::uint8_t(b[at])) | std::uint32_t(std::uint8_t(b[at + 1])) << 8 |
+           std::uint32_t(std::uint8_t(b[at + 2])) << 16 | std::uint32_t(std::uint8_t(b[at + 3])) << 24;
+  };
   auto u16 = [&](std::size_t at) { return int(std::uint8_t(b[at])) | int(std::uint8_t(b[at + 1])) << 8; };
   if (b.size() < 12 || b.compare(0, 4, "RIFF") || b.compare(8, 4, "WAVE")) return w;
   for (std::size_t at = 12; at + 8 <= b.size();) {
@@ -163,7 +164,8 @@ Wav ReadWav(const std::string& path) {
       w.format = u16(at + 8), w.channels = u16(at + 10), w.rate = static_cast<int>(u32(at + 12)), w.bits = u16(at + 22);
     } else if (!b.compare(at, 4, "data") && w.bits == 16) {
       w.samples = size / 2;
-      for (std::size_t i = 0; i < w.samples; ++i) w.peak = std::max(w.peak, std::abs(std::int16_t(u16(at + 8 + 2 * i))));
+      for (std::size_t i = 0; i < w.samples; ++i)
+        w.peak = std::max(w.peak, std::abs(std::int16_t(u16(at + 8 + 2 * i))));
     }
     at += 8 + size + (size & 1);
   }
@@ -228,7 +230,8 @@ std::map<std::string, std::string> Tree(const std::string& folder) {
 
 TEST(ArtGeneratorTest, ASecondRunGivesTheSameFiles) {
   const std::string again = Scratch("art");
-  ASSERT_EQ(Shell(std::string(MJ_PYTHON) + " " MJ_ART_SOURCE "/make_art.py " MJ_ART_SOURCE "/manifest.txt " + again), 0);
+  ASSERT_EQ(Shell(std::string(MJ_PYTHON) + " " MJ_ART_SOURCE "/make_art.py " MJ_ART_SOURCE "/manifest.txt " + again),
+            0);
   const auto first = Tree(kArt), second = Tree(again);
   EXPECT_EQ(first.size(), second.size());
   for (const auto& [name, bytes] : first) EXPECT_TRUE(second.count(name) && second.at(name) == bytes) << name;

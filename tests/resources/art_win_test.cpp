@@ -32,7 +32,8 @@ std::string Gbk(const std::string& utf8) {
   std::wstring wide(utf8.size() + 1, L'\0');
   wide.resize(MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, &wide[0], static_cast<int>(wide.size())) - 1);
   std::string out(wide.size() * 2 + 1, '\0');
-  out.resize(WideCharToMultiByte(936, 0, wide.c_str(), -1, &out[0], static_cast<int>(out.size()), nullptr, nullptr) - 1);
+  out.resize(WideCharToMultiByte(936, 0, wide.c_str(), -1, &out[0], static_cast<int>(out.size()), nullptr, nullptr) -
+             1);
   return out;
 }
 

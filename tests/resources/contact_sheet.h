@@ -59,7 +59,8 @@ class ContactSheet {
     SetTextColor(dc, RGB(255, 255, 255));
     for (const auto& [y, text] : labels_) TextOutA(dc, 2, y, text.c_str(), static_cast<int>(text.size()));
     GdiFlush();
-    std::vector<unsigned char> out(static_cast<unsigned char*>(bits), static_cast<unsigned char*>(bits) + pixels_.size());
+    std::vector<unsigned char> out(static_cast<unsigned char*>(bits),
+                                   static_cast<unsigned char*>(bits) + pixels_.size());
     SelectObject(dc, old);
     DeleteObject(dib);
     DeleteDC(dc);

@@ -39,24 +39,63 @@ class FakeEntity : public ScriptEntity, public ScriptPlane, public ScriptFrameAn
     return index >= 0 && index < static_cast<int>(children.size()) ? children[index] : 0;
   }
 
-  void MoveTo(int nx, int ny) override { x = nx, y = ny; Log("MoveTo", nx, ny); }
-  void MoveBy(int dx, int dy) override { x += dx, y += dy; Log("MoveBy", dx, dy); }
-  void SetZ(int nz) override { z = nz; Log("SetZ", nz); }
-  void ChangeZ(int dz) override { z += dz; Log("ChangeZ", dz); }
-  void SetSize(int w, int h) override { width = w, height = h; Log("SetSize", w, h); }
-  void ResizeBy(int dw, int dh) override { width += dw, height += dh; Log("ResizeBy", dw, dh); }
-  void SetAlpha(double a) override { alpha = a; Log("SetAlpha " + std::to_string(a)); }
-  void RotateTo(double d) override { angle = d; Log("RotateTo " + std::to_string(d)); }
-  void RotateBy(double d) override { angle += d; Log("RotateBy " + std::to_string(d)); }
+  void MoveTo(int nx, int ny) override {
+    x = nx, y = ny;
+    Log("MoveTo", nx, ny);
+  }
+  void MoveBy(int dx, int dy) override {
+    x += dx, y += dy;
+    Log("MoveBy", dx, dy);
+  }
+  void SetZ(int nz) override {
+    z = nz;
+    Log("SetZ", nz);
+  }
+  void ChangeZ(int dz) override {
+    z += dz;
+    Log("ChangeZ", dz);
+  }
+  void SetSize(int w, int h) override {
+    width = w, height = h;
+    Log("SetSize", w, h);
+  }
+  void ResizeBy(int dw, int dh) override {
+    width += dw, height += dh;
+    Log("ResizeBy", dw, dh);
+  }
+  void SetAlpha(double a) override {
+    alpha = a;
+    Log("SetAlpha " + std::to_string(a));
+  }
+  void RotateTo(double d) override {
+    angle = d;
+    Log("RotateTo " + std::to_string(d));
+  }
+  void RotateBy(double d) override {
+    angle += d;
+    Log("RotateBy " + std::to_string(d));
+  }
   void RotateAround(int cx, int cy, double d) override { Log("RotateAround", cx, cy, static_cast<int>(d)); }
-  void Show() override { visible = true; Log("Show"); }
-  void Hide() override { visible = false; Log("Hide"); }
+  void Show() override {
+    visible = true;
+    Log("Show");
+  }
+  void Hide() override {
+    visible = false;
+    Log("Hide");
+  }
   void Commit() override { Log("Commit"); }
   ScriptPlane* AsPlane() override { return kind == kKindPlane ? this : nullptr; }
   ScriptFrameAnimation* AsFrameAnimation() override { return kind == kKindFrameAnimation ? this : nullptr; }
 
-  void ResizeBuffer(int w, int h) override { width = w, height = h; Log("ResizeBuffer", w, h); }
-  void SetBackColor(std::uint32_t c) override { back_colour = c; Log("SetBackColor", static_cast<int>(c)); }
+  void ResizeBuffer(int w, int h) override {
+    width = w, height = h;
+    Log("ResizeBuffer", w, h);
+  }
+  void SetBackColor(std::uint32_t c) override {
+    back_colour = c;
+    Log("SetBackColor", static_cast<int>(c));
+  }
   void SetBlitColorKey(std::uint32_t c) override { Log("SetBlitColorKey", static_cast<int>(c)); }
   void DrawBorder(std::uint32_t c) override { Log("DrawBorder", static_cast<int>(c)); }
   void DrawText(int tx, int ty, const std::string& text) override { Log("DrawText " + text, tx, ty); }
@@ -68,7 +107,10 @@ class FakeEntity : public ScriptEntity, public ScriptPlane, public ScriptFrameAn
 
   int GetFrame() override { return frame; }
   int GetFrameCount() override { return frame_count; }
-  void SetFrame(int index) override { frame = index; Log("SetFrame", index); }
+  void SetFrame(int index) override {
+    frame = index;
+    Log("SetFrame", index);
+  }
   void Setup(const ScriptImageRegion& r, std::uint32_t c) override {
     Log("Setup image" + std::to_string(r.imageId) + " frame" + std::to_string(r.y), static_cast<int>(c));
   }
@@ -114,16 +156,18 @@ class FakeEngine : public ScriptEngine {
       std::free(data);
       return;
     }
-    if (mode == kDeliverNow) Deliver({code, data, target});
-    else queue.push_back({code, data, target});
+    if (mode == kDeliverNow)
+      Deliver({code, data, target});
+    else
+      queue.push_back({code, data, target});
   }
   void PostMessageRecord(const ScriptCompletionMessage& m, int mode) override {
     log.push_back("PostMessageRecord " + std::to_string(m.code) + " mode" + std::to_string(mode));
     queue.push_back({m.code, m.data, m.target});
   }
   void PostAfterEvent(int ms, std::uint32_t code, void* data, std::int32_t target, int awaited) override {
-    log.push_back("PostAfterEvent " + std::to_string(ms) + " " + std::to_string(code) + " " +
-                  std::to_string(target) + " " + std::to_string(awaited));
+    log.push_back("PostAfterEvent " + std::to_string(ms) + " " + std::to_string(code) + " " + std::to_string(target) +
+                  " " + std::to_string(awaited));
     timers.push_back({code, data, target});
   }
 
@@ -151,8 +195,7 @@ class FakeEngine : public ScriptEngine {
     return region;
   }
 
-  std::uint32_t CreatePlane(int layer, int x, int y, int w, int h, std::uint32_t colour,
-                            const std::string&) override {
+  std::uint32_t CreatePlane(int layer, int x, int y, int w, int h, std::uint32_t colour, const std::string&) override {
     if (refuse_creation) return 0;
     FakeEntity& e = Add(kKindPlane);
     e.x = x, e.y = y, e.width = w, e.height = h, e.z = layer, e.back_colour = colour;
@@ -228,7 +271,9 @@ class FakeEngine : public ScriptEngine {
 
  private:
   void Deliver(const Message& m) {
-    if (host && m.target == host->GetControlId() && m.target != 0) host->OnMessage(m.code, m.data);
-    else delivered_elsewhere.push_back(m);
+    if (host && m.target == host->GetControlId() && m.target != 0)
+      host->OnMessage(m.code, m.data);
+    else
+      delivered_elsewhere.push_back(m);
   }
 };

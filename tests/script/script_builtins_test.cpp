@@ -78,8 +78,8 @@ TEST(ScriptBuiltins, ResourceGroupKeepsPathsInsideTheProgramFolder) {
       {"设置资源目录(\"..\\up\");", "", "", CE_BAD_ARGS, "设置资源目录"},
       {"设置资源目录(\"C:\\Windows\");", "", "", CE_BAD_ARGS, "设置资源目录"},
       {"动态加载(\"a.bmp\", \"b\\c.bmp\");", "PreloadImage a.bmp|PreloadImage b\\c.bmp", "", 0, ""},
-      {"动态加载(\"a.bmp\", \"missing.bmp\", \"c.bmp\");", "PreloadImage a.bmp|PreloadImage missing.bmp", "",
-       CE_FAILED, "动态加载"},
+      {"动态加载(\"a.bmp\", \"missing.bmp\", \"c.bmp\");", "PreloadImage a.bmp|PreloadImage missing.bmp", "", CE_FAILED,
+       "动态加载"},
       {"动态加载(\"a.bmp\", \"/etc/passwd\");", "PreloadImage a.bmp", "", CE_BAD_ARGS, "动态加载"},
       {"动态加载();", "", "", CE_TOO_FEW_ARGS, "动态加载"},
   });
@@ -101,23 +101,10 @@ struct PathCase {
 
 TEST(ScriptPaths, OnlyRelativePathsWithoutParentStepsAreInside) {
   const PathCase cases[] = {
-      {"", true},
-      {"a.wav", true},
-      {"sub\\a.wav", true},
-      {"sub/a.wav", true},
-      {".\\a", true},
-      {"a..b\\c", true},
-      {"..", false},
-      {"..\\a", false},
-      {"a\\..\\..\\b", false},
-      {"a/..", false},
-      {"\\a", false},
-      {"/a", false},
-      {"C:a", false},
-      {"C:\\a", false},
-      {"... \\a", false},
-      {"a\\. .\\b", false},
-      {"\x95\x5C..\\a", true},  // the 0x5C is the second byte of a double-byte character
+      {"", true},           {"a.wav", true},         {"sub\\a.wav", true}, {"sub/a.wav", true},     {".\\a", true},
+      {"a..b\\c", true},    {"..", false},           {"..\\a", false},     {"a\\..\\..\\b", false}, {"a/..", false},
+      {"\\a", false},       {"/a", false},           {"C:a", false},       {"C:\\a", false},        {"... \\a", false},
+      {"a\\. .\\b", false}, {"\x95\x5C..\\a", true},  // the 0x5C is the second byte of a double-byte character
   };
   for (const PathCase& c : cases) EXPECT_EQ(IsPathInsideFolder(c.path), c.inside) << c.path;
 }

@@ -20,17 +20,16 @@ TEST(ScriptCompiler, CompiledFormsByteForByte) {
       {"f(a, b + 1);", Lines({"传出 b,1", "运算 +", "传入 缓存0", "传出 a,缓存0", "函数 f"})},
       {"x = -a;", Lines({"传出 0,a", "运算 -", "传入 x"})},
       {"x = (a + b) * c;", Lines({"传出 a,b", "运算 +", "传入 缓存0", "传出 缓存0,c", "运算 *", "传入 x"})},
-      {"x = a > 1 && b < 2;",
-       Lines({"传出 a,1", "运算 >", "传入 缓存0", "传出 b,2", "运算 <", "传入 缓存1", "传出 缓存0,缓存1",
-              "运算 &&", "传入 x"})},
+      {"x = a > 1 && b < 2;", Lines({"传出 a,1", "运算 >", "传入 缓存0", "传出 b,2", "运算 <", "传入 缓存1",
+                                     "传出 缓存0,缓存1", "运算 &&", "传入 x"})},
       {"如果 (a > b) { y = 1; }",
        Lines({"传出 a,b", "运算 >", "传入 缓存0", "如果 缓存0", "{", "传出 1", "传入 y", "}"})},
       {"或者 (ok) {}", Lines({"传出 ok", "传入 缓存0", "或者 缓存0", "{", "}"})},
       {"当 (i < 3) { i = i + 1; }",
        Lines({"%WhileStart%", "传出 i,3", "运算 <", "传入 缓存0", "当 缓存0", "传出 i,1", "运算 +", "传入 i", "}"})},
       {"从 (i = 0; i < 3; i = i + 1) { s = s + i; }",
-       Lines({"传出 0", "传入 i", "%ForStart%", "传出 i,1", "运算 +", "传入 i", "%ForBeGin%", "传出 i,3",
-              "运算 <", "传入 缓存0", "%ForIF% 缓存0", "传出 s,i", "运算 +", "传入 s", "}"})},
+       Lines({"传出 0", "传入 i", "%ForStart%", "传出 i,1", "运算 +", "传入 i", "%ForBeGin%", "传出 i,3", "运算 <",
+              "传入 缓存0", "%ForIF% 缓存0", "传出 s,i", "运算 +", "传入 s", "}"})},
       {"a, b = f(x);", Lines({"传出 x", "函数 f", "传入 a, b"})},
       {"f();", Lines({"函数 f"})},
       {"x = f() + 1;", Lines({"传入 x"})},
@@ -95,9 +94,7 @@ struct Program {
     context.PushList(args);
     result = RunStatements(context, host, 100000);
   }
-  std::string Local(const char* name) const {
-    return context.GetValue(ScriptValue::Text(name)).Str();
-  }
+  std::string Local(const char* name) const { return context.GetValue(ScriptValue::Text(name)).Str(); }
 
   FakeCallTarget host;
   ScriptValueMap globals;
@@ -121,11 +118,10 @@ TEST(ScriptPrograms, ConditionalsPickTheirBranch) {
 }
 
 TEST(ScriptPrograms, LoopsCountAndBreak) {
-  Program loops({Main(
-      "s = 0; 从 (i = 0; i < 5; i = i + 1) { s = s + i; }\r\n"
-      "n = 0; 当 (n < 100) { n = n + 1; 如果 (n == 7) { 跳出; } }\r\n"
-      "w = 0; 如果 (1) { 当 (w < 3) { w = w + 1; } t = w * 2; }\r\n"
-      "d = 小数; q = 7 / 2;")},
+  Program loops({Main("s = 0; 从 (i = 0; i < 5; i = i + 1) { s = s + i; }\r\n"
+                      "n = 0; 当 (n < 100) { n = n + 1; 如果 (n == 7) { 跳出; } }\r\n"
+                      "w = 0; 如果 (1) { 当 (w < 3) { w = w + 1; } t = w * 2; }\r\n"
+                      "d = 小数; q = 7 / 2;")},
                 "0");
   EXPECT_EQ(loops.result, SR_DONE) << (loops.host.errors.empty() ? "" : loops.host.errors[0]);
   EXPECT_EQ(loops.Local("s"), "10");

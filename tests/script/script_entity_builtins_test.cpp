@@ -50,8 +50,8 @@ TEST(ScriptEntityBuiltins, BindingSetsTheOptionFlagsAndRefusesCycles) {
       {"绑定实体(100, 999);", "", "", CE_FAILED, "绑定实体"},
       {"绑定实体(100);", "", "", CE_TOO_FEW_ARGS, "绑定实体"},
       {"绑定实体(101, 101);", "", "", CE_BAD_ARGS, "绑定实体"},
-      {"绑定实体(100, 101); 绑定实体(101, 102); 绑定实体(102, 100);",
-       "Attach 100 101 0x1802E|Attach 101 102 0x1802E", "", CE_BAD_ARGS, "绑定实体"},
+      {"绑定实体(100, 101); 绑定实体(101, 102); 绑定实体(102, 100);", "Attach 100 101 0x1802E|Attach 101 102 0x1802E",
+       "", CE_BAD_ARGS, "绑定实体"},
       {"解除绑定(100, 101, 102);", "Detach 100 101|Detach 100 102", "", 0, ""},
       {"解除绑定(0, 101);", "", "", CE_FAILED, "解除绑定"},
   });
@@ -93,8 +93,8 @@ TEST(ScriptEntityBuiltins, AnUnknownImageVerbFallsThroughToAScriptOfThatName) {
   RecordingHost host(engine);
   host.EnableEntityBuiltins();
   engine.Add(kKindFrameAnimation);
-  host.LoadScripts(ScriptValue::Text(Script("操作图片", "id, verb", "记录(verb);") +
-                                     Script("main", "", "操作图片(100, 翻转);")));
+  host.LoadScripts(
+      ScriptValue::Text(Script("操作图片", "id, verb", "记录(verb);") + Script("main", "", "操作图片(100, 翻转);")));
   EXPECT_EQ(host.RunScriptByName(ScriptValue::Text("main"), ScriptValue()), SR_DONE);
   EXPECT_EQ(host.records, std::vector<std::string>{"翻转"});
   EXPECT_TRUE(engine.popups.empty());

@@ -41,8 +41,7 @@ TEST_F(HostTest, LoadingCountsBlocksAndRegistersTheFirstOfEachName) {
 TEST_F(HostTest, CommentsAreCutToTheLineEndOrTheBlockEnd) {
   // The comment holds the block's own end word: the block ends there and the comment
   // takes the rest of it, so the script runs to the end of its text.
-  const std::string text =
-      "脚本开始 a();\r\n记录(1); // note\r\n记录(2); // 脚本结束;\r\n记录(3);\r\n脚本结束;\r\n";
+  const std::string text = "脚本开始 a();\r\n记录(1); // note\r\n记录(2); // 脚本结束;\r\n记录(3);\r\n脚本结束;\r\n";
   EXPECT_EQ(Load(text), 1);
   EXPECT_EQ(host.RunScriptByName(ScriptValue::Text("a"), ScriptValue()), SR_DONE);
   EXPECT_EQ(Records(), "1|2");

@@ -57,13 +57,13 @@ TEST(ScriptInterpreter, ProgramsLeaveTheirResultsOnTheStack) {
       {"locals are pushed with their value", Lines({"变量 x=hello world", "传出 x,y"}), "hello world,y"},
       {"indirect call", Lines({"变量 f=总和", "传出 1,2", "函数 @f"}), "3"},
       {"jump back to a label",
-       Lines({"变量 n=0", "标记 top", "传出 n,1", "运算 +", "传入 n", "传出 n,3", "运算 <", "传入 c",
-              "如果 c", "{", "跳转 top", "}", "传出 n"}),
+       Lines({"变量 n=0", "标记 top", "传出 n,1", "运算 +", "传入 n", "传出 n,3", "运算 <", "传入 c", "如果 c", "{",
+              "跳转 top", "}", "传出 n"}),
        "3"},
       {"jump to a label not yet passed does nothing", Lines({"跳转 later", "传出 a", "标记 later"}), "a"},
       {"match finds the first label text, 10 before 1",
-       Lines({"变量 v=1", "匹配 v", "标记 10", "传出 ten", "返回", "标记 1", "传出 one", "返回",
-              "匹配完毕", "传出 none"}),
+       Lines({"变量 v=1", "匹配 v", "标记 10", "传出 ten", "返回", "标记 1", "传出 one", "返回", "匹配完毕",
+              "传出 none"}),
        "ten"},
       {"match without a label goes past the section",
        Lines({"变量 v=2", "匹配 v", "标记 1", "传出 one", "匹配完毕", "传出 none"}), "none"},
@@ -90,8 +90,7 @@ TEST(ScriptInterpreter, ProgramsLeaveTheirResultsOnTheStack) {
 }
 
 TEST(ScriptInterpreter, ElseRunsTheOtherBranch) {
-  const std::string tail = Lines({"如果 c", "{", "传出 then", "传入 r", "}", "否则", "{", "传出 else",
-                                  "传入 r", "}"});
+  const std::string tail = Lines({"如果 c", "{", "传出 then", "传入 r", "}", "否则", "{", "传出 else", "传入 r", "}"});
   EXPECT_EQ(Ran(Lines({"传出 1", "传入 c"}) + tail).Local("r"), "then");
   EXPECT_EQ(Ran(Lines({"传出 FALSE", "传入 c"}) + tail).Local("r"), "else");
 }
@@ -201,7 +200,8 @@ TEST(ScriptInterpreter, FailuresReportTheirTexts) {
       {"unterminated if", Lines({"如果 0", "{", "传出 a"}), "条件句括号匹配错误!\r\n       {;\r\n       传出 a;\r\n"},
       {"else without a value", Lines({"否则", "{", "}"}), "Else语法错误，缺乏前置条件\r\n       {;\r\n       };\r\n"},
       {"unterminated else", Lines({"传出 1", "否则", "{"}), "条件句Else括号匹配错误!\r\n       {;\r\n"},
-      {"unterminated while", Lines({"%WhileStart%", "当 0", "传出 a"}), "While条件句括号匹配错误!\r\n       传出 a;\r\n"},
+      {"unterminated while", Lines({"%WhileStart%", "当 0", "传出 a"}),
+       "While条件句括号匹配错误!\r\n       传出 a;\r\n"},
       {"unterminated for", Lines({"%ForIF% 0", "{"}), "条件句括号匹配错误!\r\n       {;\r\n"},
       {"unterminated break", Lines({"{", "跳出"}), "跳出失败!\r\n"},
       {"match of nothing", Lines({"匹配 "}), "匹配语句不能匹配空."},

@@ -86,8 +86,8 @@ TEST(ScriptLexer, ReadKeywordCases) {
     ScriptValue keyword = ReadKeyword(c.text, consumed);
     if (c.keyword) {
       EXPECT_EQ(keyword.Str(), c.keyword) << c.text;
-    }
-    else EXPECT_EQ(keyword.GetType(), SV_NONE) << c.text;
+    } else
+      EXPECT_EQ(keyword.GetType(), SV_NONE) << c.text;
     EXPECT_EQ(consumed, c.consumed) << c.text;
   }
 }
@@ -99,10 +99,10 @@ TEST(ScriptLexer, ReadTokenKinds) {
     int kind;
     unsigned consumed;
   } cases[] = {
-      {"  == b", "==", 2, 4},   {"<=", "<=", 2, 2},        {"-1", "-", 2, 1},
-      {";", ";", 0, 1},         {"abc+1", "abc", -1, 3},   {"\"a b\"+", "\"a b\"", -1, 5},
-      {"f (a, b)", "f", 2, 3},  {"g()", "g", 0, 2},        {"h((a))", "h", 0, 2},
-      {"整数;", "整数", 0, 4},  {"k(a", "k", -1, 1},       {"=x", "", -1, 0},
+      {"  == b", "==", 2, 4},  {"<=", "<=", 2, 2},      {"-1", "-", 2, 1},
+      {";", ";", 0, 1},        {"abc+1", "abc", -1, 3}, {"\"a b\"+", "\"a b\"", -1, 5},
+      {"f (a, b)", "f", 2, 3}, {"g()", "g", 0, 2},      {"h((a))", "h", 0, 2},
+      {"整数;", "整数", 0, 4}, {"k(a", "k", -1, 1},     {"=x", "", -1, 0},
       {"!x", "", -1, 0},
   };
   for (const Case& c : cases) {
@@ -149,11 +149,7 @@ TEST(ScriptContextStack, PushListSplitsOutsideQuotes) {
     const char* text;
     std::vector<std::string> values;
   } cases[] = {
-      {"a,,b", {"a", "", "b"}},
-      {"a,", {"a"}},
-      {" x , y ", {"x", "y "}},
-      {"\"p,q\",r", {"\"p,q\"", "r"}},
-      {"", {}},
+      {"a,,b", {"a", "", "b"}}, {"a,", {"a"}}, {" x , y ", {"x", "y "}}, {"\"p,q\",r", {"\"p,q\"", "r"}}, {"", {}},
   };
   for (const Case& c : cases) {
     ScriptContext context;

@@ -13,10 +13,9 @@ TEST(ScriptValue, DetectTypeReadsTheText) {
     const char* text;
     std::uint8_t type;
   } cases[] = {
-      {"", SV_INT},      {"12", SV_INT},      {"-5", SV_INT},     {"+5", SV_INT},
-      {"-", SV_INT},     {"1.5", SV_DOUBLE},  {".", SV_DOUBLE},   {"1.2.3", SV_DOUBLE},
-      {"5-", SV_TEXT},   {"1e3", SV_TEXT},    {"TRUE", SV_TEXT},  {" 1", SV_TEXT},
-      {"缓存0", SV_TEXT},
+      {"", SV_INT},       {"12", SV_INT},   {"-5", SV_INT},       {"+5", SV_INT},  {"-", SV_INT},
+      {"1.5", SV_DOUBLE}, {".", SV_DOUBLE}, {"1.2.3", SV_DOUBLE}, {"5-", SV_TEXT}, {"1e3", SV_TEXT},
+      {"TRUE", SV_TEXT},  {" 1", SV_TEXT},  {"缓存0", SV_TEXT},
   };
   for (const Case& c : cases) {
     ScriptValue v = V(c.text, SV_NONE);

@@ -21,13 +21,12 @@ static bool WritePng(const std::string& path, int width, int height, const std::
   bool ok = false;
   if (info && !setjmp(png_jmpbuf(png))) {
     png_init_io(png, f);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     png_set_filler(png, 0, PNG_FILLER_AFTER);
     png_set_bgr(png);
-    for (int y = 0; y < height; ++y)
-      png_write_row(png, const_cast<unsigned char*>(&bgra[size_t(y) * width * 4]));
+    for (int y = 0; y < height; ++y) png_write_row(png, const_cast<unsigned char*>(&bgra[size_t(y) * width * 4]));
     png_write_end(png, info);
     ok = true;
   }

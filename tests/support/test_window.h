@@ -9,9 +9,9 @@
 class TestParent : public ui::Window {
  public:
   explicit TestParent(int width = 480, int height = 360) {
-    Create(WS_EX_TOPMOST, RegisterClass("chat.test.parent", CS_DBLCLKS, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))),
-           "chat test", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 40, 40, width, height, nullptr,
-           nullptr);
+    Create(WS_EX_TOPMOST,
+           RegisterClass("chat.test.parent", CS_DBLCLKS, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))), "chat test",
+           WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 40, 40, width, height, nullptr, nullptr);
   }
 };
 

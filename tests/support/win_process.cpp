@@ -23,8 +23,7 @@ bool ChildProcess::Start(const std::string& exe, const std::string& commandLine)
   STARTUPINFOA si = {};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi = {};
-  if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-    return false;
+  if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
   CloseHandle(pi.hThread);
   process = pi.hProcess;
   id = pi.dwProcessId;
@@ -75,9 +74,7 @@ HWND WaitForWindow(DWORD processId, const char* className, DWORD ms) {
   return nullptr;
 }
 
-HWND FindProcessWindow(DWORD processId, const char* className) {
-  return FindTopLevel(processId, className, false);
-}
+HWND FindProcessWindow(DWORD processId, const char* className) { return FindTopLevel(processId, className, false); }
 
 std::string DialogItemText(HWND dialog, int id) {
   char text[1024] = {0};

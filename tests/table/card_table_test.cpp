@@ -67,8 +67,7 @@ TEST_F(CardTableTest, ShortMadeDeckSwapsItsIdsIntoPlace) {
   const std::vector<int> shuffled = ShuffledDeck(*plain);
   // Two ids from further down the wall go first; the ids they displace take their places.
   seams_.profile.values["Card/Made"] = "1";
-  seams_.profile.values["Card/Total"] =
-      std::to_string(shuffled[10]) + "|" + std::to_string(shuffled[20]) + "|";
+  seams_.profile.values["Card/Total"] = std::to_string(shuffled[10]) + "|" + std::to_string(shuffled[20]) + "|";
   std::vector<int> expected = shuffled;
   std::swap(expected[0], expected[10]);
   std::swap(expected[1], expected[20]);
@@ -88,9 +87,14 @@ TEST_F(CardTableTest, BadMadeDecksFallBackToTheShuffle) {
   std::vector<int> negative = whole;
   negative[135] = -1;
   const std::string cases[] = {
-      DeckText(duplicate), DeckText(outOfRange), DeckText(negative),
+      DeckText(duplicate),
+      DeckText(outOfRange),
+      DeckText(negative),
       "x|" + DeckText(std::vector<int>(whole.begin() + 1, whole.end())),
-      "99999999999999999999|", "1|1|", "|||", std::string(5000, '7'),
+      "99999999999999999999|",
+      "1|1|",
+      "|||",
+      std::string(5000, '7'),
       DeckText(whole).substr(0, 200) + "12a|",
   };
   for (const std::string& text : cases) {
@@ -155,7 +159,11 @@ TEST_F(CardTableTest, DealGivesEveryChairItsShareAndKeepsTheBottom) {
 
 TEST_F(CardTableTest, CheckDeckWithMahjongArgumentsFails) {
   auto table = Make();
-  table->ApplyDeck([] { std::vector<int> v(136); for (int i = 0; i < 136; ++i) v[static_cast<size_t>(i)] = i; return v; }());
+  table->ApplyDeck([] {
+    std::vector<int> v(136);
+    for (int i = 0; i < 136; ++i) v[static_cast<size_t>(i)] = i;
+    return v;
+  }());
   EXPECT_EQ(table->CheckDeck(), 0);
 }
 
@@ -263,9 +271,9 @@ void ExpectIndexMatchesDeck(const CCardTable& table) {
   int out[kMaxDeckSize];
   for (int c = 0; c < 4; ++c) {
     const int n = table.HeldPositions(c, out, kMaxDeckSize);
-    EXPECT_EQ(std::vector<int>(out, out + n), PositionsWhere(table, [c](const CardRecord& r) {
-                return r.nState == CARD_HELD && r.nOwner == c;
-              })) << "chair " << c;
+    EXPECT_EQ(std::vector<int>(out, out + n),
+              PositionsWhere(table, [c](const CardRecord& r) { return r.nState == CARD_HELD && r.nOwner == c; }))
+        << "chair " << c;
   }
   const int n = table.LaidPositions(out, kMaxDeckSize);
   EXPECT_EQ(std::vector<int>(out, out + n), PositionsWhere(table, [](const CardRecord& r) {
@@ -286,22 +294,22 @@ TEST_F(CardTableTest, PositionIndexFollowsEveryStateAndOwnerChange) {
   ASSERT_EQ(table.HeldPositions(2, &first, 1), 1);  // a short list keeps the lowest
   EXPECT_EQ(table.Deck()[static_cast<size_t>(first)].nCard, held[0]);
 
-  table.PlayCards(2, Discard(held[0]).data());        // held to gone
-  table.GiveCard(1, held[1]);                         // held by another chair
-  table.SetCardState(held[2], CARD_PUNG_OWN);         // held to laid, owner kept
+  table.PlayCards(2, Discard(held[0]).data());  // held to gone
+  table.GiveCard(1, held[1]);                   // held by another chair
+  table.SetCardState(held[2], CARD_PUNG_OWN);   // held to laid, owner kept
   table.SetCardState(held[3], CARD_FLOWER);
-  table.SetCardState(held[3], CARD_KONG_CLAIMED);     // laid to laid
-  table.SetCardOwner(held[2], 0);                     // a laid card changes hands
-  table.SetCardState(held[4], CARD_HELD);             // no change
-  table.SetCardOwner(held[5], -1);                    // held by nobody
-  std::vector<int> late(kDiscardSlots, -1);           // cards named late in the list
+  table.SetCardState(held[3], CARD_KONG_CLAIMED);  // laid to laid
+  table.SetCardOwner(held[2], 0);                  // a laid card changes hands
+  table.SetCardState(held[4], CARD_HELD);          // no change
+  table.SetCardOwner(held[5], -1);                 // held by nobody
+  std::vector<int> late(kDiscardSlots, -1);        // cards named late in the list
   late[9] = held[6];
   late[kDiscardSlots - 1] = held[7];
   table.PlayCards(2, late.data());
   EXPECT_EQ(table.StateOfCard(held[6]), CARD_GONE);
   EXPECT_EQ(table.StateOfCard(held[7]), CARD_GONE);
   ExpectIndexMatchesDeck(table);
-  table.SetCardState(held[2], CARD_GONE);             // laid to gone
+  table.SetCardState(held[2], CARD_GONE);  // laid to gone
   table.SetCardOwner(held[5], 3);
   ExpectIndexMatchesDeck(table);
 

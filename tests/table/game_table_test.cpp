@@ -19,9 +19,9 @@ class GameTableTest : public ::testing::Test {
 struct StartCase {
   const char* name;
   int rule;
-  int emptyChair;       // -1: every chair seated
-  int optionBits;       // every chair's option word
-  int odd;              // chair with the odd score and silver
+  int emptyChair;  // -1: every chair seated
+  int optionBits;  // every chair's option word
+  int odd;         // chair with the odd score and silver
   int score, silver;
   int expected, expectedChair;
 };

@@ -41,9 +41,7 @@ class Input {
 // Hooks that send faces outside the table.
 int WildSuit(int card, int) { return card < 0 ? -1 : card % 11 - 2; }
 int WildRank(int card, int) { return card < 0 ? 0 : static_cast<int>(int64_t{card} * 3 % 97) - 5; }
-int WildSubstitute(int index1, int index2, int) {
-  return static_cast<int>((int64_t{index1} * 7 - index2 - 40) % 1000);
-}
+int WildSubstitute(int index1, int index2, int) { return static_cast<int>((int64_t{index1} * 7 - index2 - 40) % 1000); }
 
 void PickHooks(uint8_t selector) {
   HandHooks hooks = DefaultHandHooks();
@@ -64,8 +62,7 @@ void FuzzClaims(const std::vector<int>& cards, int tile, int j1, int j2, int rul
   NextReplacementPos(in.Word(), in.Word(), in.Word(), &counter, &skipped);
 }
 
-void FuzzWins(const int* table, int tile, int j1, int j2, int rule, int handTypes, int request,
-              int mask, Input& in) {
+void FuzzWins(const int* table, int tile, int j1, int j2, int rule, int handTypes, int request, int mask, Input& in) {
   auto result = std::make_unique<WinResult>();
   CanWinHand(table, tile, j1, j2, rule, handTypes, result.get(), request);
   CanWinHandAnyWait(table, tile, j1, j2, rule, handTypes, result.get(), request, mask);
@@ -73,14 +70,13 @@ void FuzzWins(const int* table, int tile, int j1, int j2, int rule, int handType
   CanWinPungWait(table, tile, j1, j2, rule, handTypes, result.get(), request);
   CountJokerMeldsAsThemselves(result.get(), j1, j2, rule);
   const int pool1 = in.Byte() % 9, pool2 = in.Byte() % 9;
-  CheckHandShape(table, pool1, pool2, j1, j2, in.Byte() - 10, rule, handTypes, result.get(),
-                 request);
-  DecomposeStandard(table, pool1, pool2, in.Byte() - 10, in.Byte() - 10, 0, rule, handTypes,
-                    result.get(), in.Byte() & 1);
+  CheckHandShape(table, pool1, pool2, j1, j2, in.Byte() - 10, rule, handTypes, result.get(), request);
+  DecomposeStandard(table, pool1, pool2, in.Byte() - 10, in.Byte() - 10, 0, rule, handTypes, result.get(),
+                    in.Byte() & 1);
   // A WinResult whose meld count was left by a caller at any value.
   result->nMeldCount = in.Word();
-  AppendMeld(result.get(), in.Byte() % 10, in.Byte(), in.Byte() % 4, in.Byte() % 4, 35, 36,
-             in.Byte() % 4, in.Byte() % 4);
+  AppendMeld(result.get(), in.Byte() % 10, in.Byte(), in.Byte() % 4, in.Byte() % 4, 35, 36, in.Byte() % 4,
+             in.Byte() % 4);
   CountJokerSlots(result.get());
   CountQuadMelds(result.get());
 }

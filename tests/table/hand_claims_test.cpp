@@ -32,7 +32,12 @@ TEST(Claims, PungAndExposedKongNeedTwoOrThreeHeld) {
 }
 
 TEST(Claims, ChowCases) {
-  struct Case { const char* held; const char* tile; int rule; int expected; };
+  struct Case {
+    const char* held;
+    const char* tile;
+    int rule;
+    int expected;
+  };
   const Case cases[] = {
       {"78m", "9m", 0, CLAIM_CHOW},
       {"8m", "9m", 0, 0},
@@ -58,11 +63,9 @@ TEST(Claims, ChowWithJokers) {
   // Jokers leave the table: 4-6 with the 5 as joker face cannot use it.
   EXPECT_EQ(CanChow(Table("46m").data(), Card("3m"), kJokerFive, -1, kJ), 0);
   EXPECT_EQ(CanChow(Table("46m").data(), Card("5m"), kJokerFive, -1, kJ), 0);
-  EXPECT_EQ(CanChow(Table("46m").data(), Card("5m"), kJokerFive, -1, kJ | RULE_JOKER_AS_ITSELF),
-            CLAIM_CHOW);
+  EXPECT_EQ(CanChow(Table("46m").data(), Card("5m"), kJokerFive, -1, kJ | RULE_JOKER_AS_ITSELF), CLAIM_CHOW);
   // Substitute mode: a white dragon stands for the joker's face (5m).
-  EXPECT_EQ(CanChow(Table("46m").data(), Card("7z"), kJokerFive, -1, kJ | RULE_JOKER_SUBSTITUTE),
-            CLAIM_CHOW);
+  EXPECT_EQ(CanChow(Table("46m").data(), Card("7z"), kJokerFive, -1, kJ | RULE_JOKER_SUBSTITUTE), CLAIM_CHOW);
 }
 
 TEST(Claims, ConcealedKongTakesTheLowestQuadAndSkipsWildJokers) {
@@ -72,8 +75,8 @@ TEST(Claims, ConcealedKongTakesTheLowestQuadAndSkipsWildJokers) {
   EXPECT_EQ(FindConcealedKong(Table("222p").data(), -1, -1, -1, 0, &index), 0);
   EXPECT_EQ(index, 0);
   EXPECT_EQ(FindConcealedKong(Table("5555m").data(), -1, kJokerFive, -1, kJ, &index), 0);
-  EXPECT_EQ(FindConcealedKong(Table("5555m").data(), -1, kJokerFive, -1,
-                              kJ | RULE_JOKER_AS_ITSELF, &index), CLAIM_KONG);
+  EXPECT_EQ(FindConcealedKong(Table("5555m").data(), -1, kJokerFive, -1, kJ | RULE_JOKER_AS_ITSELF, &index),
+            CLAIM_KONG);
 }
 
 TEST(Claims, FlowerNeedsAHeldFlowerFace) {
@@ -100,8 +103,7 @@ TEST(Claims, ChowWithoutJokersAnswersAsTheCopiedTable) {
           Counts copy = table;
           int tileIndex = 0, pool2 = 0;
           ExtractJokers(copy.data(), tile, -1, -1, &tileIndex, rule, 1, &pool2);
-          const int expected =
-              CanChowThrough(copy.data(), CardToIndex(tile, rule), -1, -1, rule) ? CLAIM_CHOW : 0;
+          const int expected = CanChowThrough(copy.data(), CardToIndex(tile, rule), -1, -1, rule) ? CLAIM_CHOW : 0;
           ASSERT_EQ(CanChow(table.data(), tile, -1, -1, rule), expected)
               << "seed " << seed << " round " << round << " rule " << rule << " tile " << tile;
           chows += expected != 0;

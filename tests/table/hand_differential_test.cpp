@@ -133,10 +133,8 @@ int ExpectedWaits(SuitCounts c, int k) {
   if (restWins({k, k})) bits |= WAIT_PAIR;
   if (restWins({k, k, k})) bits |= WAIT_PUNG;
   if (rank != 1 && rank != 9 && restWins({k - 1, k, k + 1})) bits |= WAIT_CLOSED;
-  if ((rank == 3 && restWins({k - 2, k - 1, k})) || (rank == 7 && restWins({k, k + 1, k + 2})))
-    bits |= WAIT_EDGE;
-  if ((rank >= 4 && restWins({k - 2, k - 1, k})) || (rank <= 6 && restWins({k, k + 1, k + 2})))
-    bits |= WAIT_TWO_SIDED;
+  if ((rank == 3 && restWins({k - 2, k - 1, k})) || (rank == 7 && restWins({k, k + 1, k + 2}))) bits |= WAIT_EDGE;
+  if ((rank >= 4 && restWins({k - 2, k - 1, k})) || (rank <= 6 && restWins({k, k + 1, k + 2}))) bits |= WAIT_TWO_SIDED;
   return bits;
 }
 
@@ -146,9 +144,8 @@ int LibraryWaits(const SuitCounts& c, int k) {
   const Counts t = ToTable(held);
   using Test = int (*)(const int*, int, int, int, int, int, WinResult*, int);
   const std::pair<Test, int> tests[] = {
-      {CanWinJokerPairWait, WAIT_JOKER_PAIR}, {CanWinPairWait, WAIT_PAIR},
-      {CanWinPungWait, WAIT_PUNG},           {CanWinClosedWait, WAIT_CLOSED},
-      {CanWinEdgeWait, WAIT_EDGE},           {CanWinTwoSidedWait, WAIT_TWO_SIDED}};
+      {CanWinJokerPairWait, WAIT_JOKER_PAIR}, {CanWinPairWait, WAIT_PAIR}, {CanWinPungWait, WAIT_PUNG},
+      {CanWinClosedWait, WAIT_CLOSED},        {CanWinEdgeWait, WAIT_EDGE}, {CanWinTwoSidedWait, WAIT_TWO_SIDED}};
   int bits = 0;
   for (const auto& [test, bit] : tests) {
     WinResult r{};
@@ -177,8 +174,7 @@ constexpr int kFaces[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  11, 12, 13, 14, 15
 
 class JokerChecker {
  public:
-  JokerChecker(Counts tiles, int jokers, bool honourChow)
-      : c_(tiles), jokers_(jokers), honourChow_(honourChow) {}
+  JokerChecker(Counts tiles, int jokers, bool honourChow) : c_(tiles), jokers_(jokers), honourChow_(honourChow) {}
 
   bool Wins() { return Search(false); }
 
@@ -259,7 +255,8 @@ RandomHand MakeHand(std::mt19937& rng) {
   h.face1 = face();
   h.joker1 = IndexToCard(h.face1, 0);
   if (rng() % 2) {
-    do h.face2 = face(); while (h.face2 == h.face1);
+    do h.face2 = face();
+    while (h.face2 == h.face1);
     h.joker2 = IndexToCard(h.face2, 0);
   }
   auto isJokerFace = [&](int f) { return f == h.face1 || f == h.face2; };
@@ -275,7 +272,9 @@ RandomHand MakeHand(std::mt19937& rng) {
     while (tiles.size() < size - 2) {
       const int f = face();
       if (rng() % 2 && f < 30 && f % 10 <= 7) {
-        if (add(f)) { if (add(f + 1)) add(f + 2); }
+        if (add(f)) {
+          if (add(f + 1)) add(f + 2);
+        }
       } else {
         for (int i = 0; i < 3; ++i) add(f);
       }
@@ -319,8 +318,7 @@ TEST(Differential, RandomMixedHandsWithJokers) {
     const RandomHand h = MakeHand(rng);
     const bool honourChow = rng() % 2;
     const bool asItself = rng() % 4 == 0;
-    const int rule = RULE_JOKERS | (honourChow ? RULE_HONOUR_CHOW : 0) |
-                     (asItself ? RULE_JOKER_AS_ITSELF : 0);
+    const int rule = RULE_JOKERS | (honourChow ? RULE_HONOUR_CHOW : 0) | (asItself ? RULE_JOKER_AS_ITSELF : 0);
     // The winning tile: one tile of the hand, self-drawn.
     Counts held = h.counts;
     int tileFace = 0;
@@ -336,8 +334,7 @@ TEST(Differential, RandomMixedHandsWithJokers) {
       if (CardToIndex(card, 0) == tileFace) tile = card;
     WinResult r{};
     const uint64_t nodesBefore = DecomposeNodeCount();
-    const bool won =
-        CanWinHand(held.data(), tile, h.joker1, h.joker2, rule, 0, &r, REQ_SELF_DRAWN) != 0;
+    const bool won = CanWinHand(held.data(), tile, h.joker1, h.joker2, rule, 0, &r, REQ_SELF_DRAWN) != 0;
     longSearches += DecomposeNodeCount() - nodesBefore > 300;
     ASSERT_EQ(won, CheckerWins(h, honourChow, asItself))
         << "round " << round << " rule " << rule << " jokers " << h.face1 << "," << h.face2;

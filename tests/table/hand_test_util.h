@@ -16,11 +16,16 @@ using Counts = std::array<int, kCountTableSize>;
 
 inline int SuitLetter(char c) {
   switch (c) {
-    case 'm': return 0;
-    case 's': return 1;
-    case 'p': return 2;
-    case 'z': return 3;
-    default: throw std::invalid_argument("bad suit letter");
+    case 'm':
+      return 0;
+    case 's':
+      return 1;
+    case 'p':
+      return 2;
+    case 'z':
+      return 3;
+    default:
+      throw std::invalid_argument("bad suit letter");
   }
 }
 

@@ -26,11 +26,10 @@ Melds MeldsOf(const WinResult& r) {
   return melds;
 }
 
-int Win(const std::string& hand, const std::string& tile, WinResult* r, int rule = 0,
-        int handTypes = 0, int request = REQ_SELF_DRAWN, int joker1 = -1, int joker2 = -1) {
+int Win(const std::string& hand, const std::string& tile, WinResult* r, int rule = 0, int handTypes = 0,
+        int request = REQ_SELF_DRAWN, int joker1 = -1, int joker2 = -1) {
   const Counts t = Table(hand);
-  return CanWinHand(t.data(), tile.empty() ? -1 : Card(tile), joker1, joker2, rule, handTypes, r,
-                    request);
+  return CanWinHand(t.data(), tile.empty() ? -1 : Card(tile), joker1, joker2, rule, handTypes, r, request);
 }
 
 WinResult Sentinel() {
@@ -57,29 +56,34 @@ TEST(CanWinHand, StandardHandRecordsMeldsLastFoundFirst) {
 }
 
 TEST(CanWinHand, RefusedRequestsLeaveTheResultAlone) {
-  struct Case { int rule, request; };
-  for (const Case& c : {Case{RULE_NO_DISCARD_WIN, REQ_DISCARD},
-                        Case{RULE_NO_ROB_KONG, REQ_ROB_KONG}}) {
+  struct Case {
+    int rule, request;
+  };
+  for (const Case& c : {Case{RULE_NO_DISCARD_WIN, REQ_DISCARD}, Case{RULE_NO_ROB_KONG, REQ_ROB_KONG}}) {
     WinResult r = Sentinel();
     const WinResult before = r;
     EXPECT_EQ(Win("123m 456m 789m 123s 1z", "1z", &r, c.rule, 0, c.request), 0);
     EXPECT_EQ(std::memcmp(&before, &r, sizeof r), 0);
   }
   WinResult r{};
-  EXPECT_EQ(Win("123m 456m 789m 123s 1z", "1z", &r, RULE_NO_DISCARD_WIN, 0, REQ_ROB_KONG),
-            WIN_FOUND);
+  EXPECT_EQ(Win("123m 456m 789m 123s 1z", "1z", &r, RULE_NO_DISCARD_WIN, 0, REQ_ROB_KONG), WIN_FOUND);
 }
 
 TEST(CanWinHand, SetsAreTriedBeforeChows) {
   WinResult r{};
   ASSERT_EQ(Win("111222333m 5p", "5p", &r), WIN_FOUND);
-  const Melds expected = {{MELD_PAIR, 25, 25, 0, 0}, {MELD_PUNG, 3, 3, 3, 0},
-                          {MELD_PUNG, 2, 2, 2, 0}, {MELD_PUNG, 1, 1, 1, 0}};
+  const Melds expected = {
+      {MELD_PAIR, 25, 25, 0, 0}, {MELD_PUNG, 3, 3, 3, 0}, {MELD_PUNG, 2, 2, 2, 0}, {MELD_PUNG, 1, 1, 1, 0}};
   EXPECT_EQ(MeldsOf(r), expected);
 }
 
 TEST(CanWinHand, CasesThatWinOrNot) {
-  struct Case { const char* name; const char* hand; const char* tile; int rule, handTypes, expected; };
+  struct Case {
+    const char* name;
+    const char* hand;
+    const char* tile;
+    int rule, handTypes, expected;
+  };
   const Case cases[] = {
       {"quads and chows need no pair", "1111m 2222p 345s 67s", "8s", 0, 0, WIN_FOUND},
       {"four quads and a pair", "1111m 2222s 3333p 4444z 5z", "5z", 0, 0, WIN_FOUND},
@@ -109,9 +113,8 @@ TEST(CanWinHand, CasesThatWinOrNot) {
 TEST(CanWinHand, SpecialShapesRecordTheirMelds) {
   WinResult r{};
   ASSERT_EQ(Win("11m 55m 9999m 22p 88p 4s", "4s", &r, 0, HT_SEVEN_PAIRS), WIN_FOUND);
-  const Melds pairs = {{MELD_PAIR, 1, 1, 0, 0},      {MELD_PAIR, 5, 5, 0, 0},
-                       {MELD_QUAD, 9, 9, 9, 9},      {MELD_PAIR, 14, 14, 0, 0},
-                       {MELD_PAIR, 22, 22, 0, 0},    {MELD_PAIR, 28, 28, 0, 0}};
+  const Melds pairs = {{MELD_PAIR, 1, 1, 0, 0},   {MELD_PAIR, 5, 5, 0, 0},   {MELD_QUAD, 9, 9, 9, 9},
+                       {MELD_PAIR, 14, 14, 0, 0}, {MELD_PAIR, 22, 22, 0, 0}, {MELD_PAIR, 28, 28, 0, 0}};
   EXPECT_EQ(MeldsOf(r), pairs);
   EXPECT_EQ(r.nFlags, 0);  // only the shape-restricted tests set the shape bit
   ASSERT_EQ(Win("11223344z 555z 66z", "6z", &r, 0, HT_ALL_HONOURS), WIN_FOUND);
@@ -120,20 +123,22 @@ TEST(CanWinHand, SpecialShapesRecordTheirMelds) {
 
 TEST(CanWinHand, ShapeRequestRestrictsTheAnalysis) {
   WinResult r{};
-  EXPECT_EQ(Win("123m 456m 789m 123s 1z", "1z", &r, 0, HT_SEVEN_PAIRS,
-                REQ_SELF_DRAWN | HT_SEVEN_PAIRS), 0);
+  EXPECT_EQ(Win("123m 456m 789m 123s 1z", "1z", &r, 0, HT_SEVEN_PAIRS, REQ_SELF_DRAWN | HT_SEVEN_PAIRS), 0);
   // Seven pairs takes precedence when several shape bits are asked.
-  EXPECT_EQ(Win("11m 55m 99m 22p 88p 44s 7z", "7z", &r, 0, HT_SEVEN_PAIRS | HT_ALL_HONOURS,
-                HT_ALL_HONOURS | HT_SEVEN_PAIRS), WIN_FOUND);
-  EXPECT_EQ(Win("11223344z 555z 66z", "6z", &r, 0, HT_SEVEN_PAIRS | HT_ALL_HONOURS,
-                HT_ALL_HONOURS | HT_SEVEN_PAIRS), 0);
+  EXPECT_EQ(
+      Win("11m 55m 99m 22p 88p 44s 7z", "7z", &r, 0, HT_SEVEN_PAIRS | HT_ALL_HONOURS, HT_ALL_HONOURS | HT_SEVEN_PAIRS),
+      WIN_FOUND);
+  EXPECT_EQ(Win("11223344z 555z 66z", "6z", &r, 0, HT_SEVEN_PAIRS | HT_ALL_HONOURS, HT_ALL_HONOURS | HT_SEVEN_PAIRS),
+            0);
 }
 
 TEST(CanWinHand, WildJokerFinishesAnEightNineChow) {
   WinResult r{};
   ASSERT_EQ(Win("123s 456s 789p 11z 89m", "5z", &r, kJ, 0, REQ_SELF_DRAWN, kRedJoker), WIN_FOUND);
-  const Melds expected = {{MELD_PAIR, 31, 31, 0, 0}, {MELD_CHOW, 27, 28, 29, 0},
-                          {MELD_CHOW, 14, 15, 16, 0}, {MELD_CHOW, 11, 12, 13, 0},
+  const Melds expected = {{MELD_PAIR, 31, 31, 0, 0},
+                          {MELD_CHOW, 27, 28, 29, 0},
+                          {MELD_CHOW, 14, 15, 16, 0},
+                          {MELD_CHOW, 11, 12, 13, 0},
                           {MELD_CHOW, 8, 9, -35, 0}};
   EXPECT_EQ(MeldsOf(r), expected);
 }
@@ -145,24 +150,22 @@ TEST(CanWinHand, JokerFromAnotherPlayer) {
   EXPECT_EQ(Win("123m 46m 789s 111p 2z", "5m", &r, kJ, 0, REQ_DISCARD, five), 0);
   ASSERT_EQ(Win("123m 46m 789s 111p 2z", "5m", &r, kJ | RULE_JOKER_AS_ITSELF, 0, REQ_DISCARD, five),
             0);  // no pair for the 2z: as itself the hand does not win
-  ASSERT_EQ(Win("123m 46m 789s 111p 22z", "5m", &r, kJ | RULE_JOKER_AS_ITSELF, 0, REQ_DISCARD, five),
-            WIN_FOUND);
+  ASSERT_EQ(Win("123m 46m 789s 111p 22z", "5m", &r, kJ | RULE_JOKER_AS_ITSELF, 0, REQ_DISCARD, five), WIN_FOUND);
   EXPECT_EQ(CountJokerSlots(&r), 0);
   // Self-drawn, the joker may still be wild after the as-itself try fails.
-  ASSERT_EQ(Win("123m 789s 111p 22z 99p", "5m", &r, kJ | RULE_JOKER_AS_ITSELF, 0, REQ_SELF_DRAWN,
-                five), WIN_FOUND);
+  ASSERT_EQ(Win("123m 789s 111p 22z 99p", "5m", &r, kJ | RULE_JOKER_AS_ITSELF, 0, REQ_SELF_DRAWN, five), WIN_FOUND);
   EXPECT_EQ(CountJokerSlots(&r), 1);
 }
 
 TEST(CheckHandShape, JokersAloneDecomposeIntoPungsAndOnePair) {
   const Counts empty{};
-  struct Case { int jokers, expected; };
-  const Case cases[] = {{1, 0}, {2, WIN_FOUND}, {3, WIN_FOUND}, {4, 0},
-                        {5, WIN_FOUND}, {6, WIN_FOUND}, {7, 0}};
+  struct Case {
+    int jokers, expected;
+  };
+  const Case cases[] = {{1, 0}, {2, WIN_FOUND}, {3, WIN_FOUND}, {4, 0}, {5, WIN_FOUND}, {6, WIN_FOUND}, {7, 0}};
   for (const Case& c : cases) {
     WinResult r{};
-    EXPECT_EQ(CheckHandShape(empty.data(), c.jokers, 0, kRedJoker, -1, 0, kJ, 0, &r, 0),
-              c.expected) << c.jokers;
+    EXPECT_EQ(CheckHandShape(empty.data(), c.jokers, 0, kRedJoker, -1, 0, kJ, 0, &r, 0), c.expected) << c.jokers;
   }
   WinResult r{};
   ASSERT_EQ(CheckHandShape(empty.data(), 2, 3, kRedJoker, kGreenJoker, 0, kJ, 0, &r, 0), WIN_FOUND);
@@ -197,10 +200,8 @@ TEST(CheckHandShape, BadCountsAreRefused) {
   EXPECT_EQ(CheckHandShape(Table("11m").data(), -3, 0, -1, -1, 0, kJ, 0, &r, 0), 0);
   EXPECT_EQ(CheckHandShape(Table("11m").data(), INT_MAX, INT_MAX, -1, -1, 0, kJ, 0, &r, 0), 0);
   // Hands past the largest analysed size, even when their melds would fit.
-  EXPECT_EQ(CheckHandShape(Table("111222333m 444555666p 777s").data(), 0, 0, -1, -1, 0, 0, 0, &r,
-                           0), 0);
-  EXPECT_EQ(CheckHandShape(Table("111222333m 444555666p 77s").data(), 0, 0, -1, -1, 0, 0, 0, &r,
-                           0), WIN_FOUND);
+  EXPECT_EQ(CheckHandShape(Table("111222333m 444555666p 777s").data(), 0, 0, -1, -1, 0, 0, 0, &r, 0), 0);
+  EXPECT_EQ(CheckHandShape(Table("111222333m 444555666p 77s").data(), 0, 0, -1, -1, 0, 0, 0, &r, 0), WIN_FOUND);
   Counts big{};
   for (int i = 1; i <= 9; ++i) big[i] = big[10 + i] = 4;
   EXPECT_EQ(CheckHandShape(big.data(), 0, 0, -1, -1, 0, 0, 0, &r, 0), 0);
@@ -211,8 +212,7 @@ TEST(CanWinHand, BadTileIdsCountAsNoTile) {
   const Counts t = Table("123m 456m 789m 123s 11z");
   for (int tile : {-1, 152, 100000, -50, INT_MIN, INT_MAX}) {
     EXPECT_EQ(CanWinHand(t.data(), tile, -1, -1, 0, 0, &r, 0), WIN_FOUND) << tile;
-    EXPECT_EQ(CanWinHand(t.data(), tile, 200, 300, kJ | RULE_JOKER_SUBSTITUTE, 0, &r, 0),
-              WIN_FOUND) << tile;
+    EXPECT_EQ(CanWinHand(t.data(), tile, 200, 300, kJ | RULE_JOKER_SUBSTITUTE, 0, &r, 0), WIN_FOUND) << tile;
   }
 }
 
@@ -221,12 +221,12 @@ TEST(Substitute, ThirteenUnrelatedRetriesWithTheWhiteDragonBack) {
   Counts t = Table("147m 258s 369p 1234z");
   t[5] = 1;  // 147m plus a 5 at the joker face: 4 and 5 are neighbours
   WinResult r{};
-  EXPECT_EQ(IsThirteenUnrelatedShape(t.data(), 0, 0, 5, 0, 0, kJ | RULE_JOKER_SUBSTITUTE,
-                                     HT_THIRTEEN_UNRELATED, &r), 0);
-  EXPECT_EQ(IsThirteenUnrelatedWithSubstitute(t.data(), 0, 0, 5, 0, 0, kJ | RULE_JOKER_SUBSTITUTE,
-                                              HT_THIRTEEN_UNRELATED, &r), WIN_FOUND);
-  EXPECT_EQ(IsThirteenUnrelatedWithSubstitute(t.data(), 0, 0, 5, 0, 0, kJ, HT_THIRTEEN_UNRELATED,
-                                              &r), 0);
+  EXPECT_EQ(IsThirteenUnrelatedShape(t.data(), 0, 0, 5, 0, 0, kJ | RULE_JOKER_SUBSTITUTE, HT_THIRTEEN_UNRELATED, &r),
+            0);
+  EXPECT_EQ(
+      IsThirteenUnrelatedWithSubstitute(t.data(), 0, 0, 5, 0, 0, kJ | RULE_JOKER_SUBSTITUTE, HT_THIRTEEN_UNRELATED, &r),
+      WIN_FOUND);
+  EXPECT_EQ(IsThirteenUnrelatedWithSubstitute(t.data(), 0, 0, 5, 0, 0, kJ, HT_THIRTEEN_UNRELATED, &r), 0);
 }
 
 TEST(Shapes, SevenHonoursFillsMissingFacesWithJokers) {
@@ -234,8 +234,7 @@ TEST(Shapes, SevenHonoursFillsMissingFacesWithJokers) {
   const Counts t = Table("12345z 11m 99p 5s 7s");
   EXPECT_EQ(IsSevenHonoursShape(t.data(), 2, 0, 35, 0, 0, kJ, HT_SEVEN_HONOURS, &r), WIN_FOUND);
   EXPECT_EQ(IsSevenHonoursShape(t.data(), 1, 0, 35, 0, 0, kJ, HT_SEVEN_HONOURS, &r), 0);
-  EXPECT_EQ(IsSevenHonoursShape(t.data(), 2, 0, 35, 0, 0, kJ | RULE_NO_JOKER_HONOUR,
-                                HT_SEVEN_HONOURS, &r), 0);
+  EXPECT_EQ(IsSevenHonoursShape(t.data(), 2, 0, 35, 0, 0, kJ | RULE_NO_JOKER_HONOUR, HT_SEVEN_HONOURS, &r), 0);
 }
 
 TEST(Shapes, SevenPairsWithJokersRecordJokerSlots) {
@@ -245,32 +244,36 @@ TEST(Shapes, SevenPairsWithJokersRecordJokerSlots) {
   ASSERT_EQ(IsSevenPairsShape(t.data(), 2, 0, 35, 0, 0, kJ, HT_SEVEN_PAIRS, &r), 0);  // 13+2=15
   const Counts u = Table("11m 5m 999m 22p 88p");
   ASSERT_EQ(IsSevenPairsShape(u.data(), 2, 0, 35, 0, 0, kJ, HT_SEVEN_PAIRS, &r), WIN_FOUND);
-  const Melds expected = {{MELD_PAIR, 1, 1, 0, 0},   {MELD_PAIR, 5, -35, 0, 0},
-                          {MELD_QUAD, 9, 9, 9, -35}, {MELD_PAIR, 22, 22, 0, 0},
+  const Melds expected = {{MELD_PAIR, 1, 1, 0, 0},
+                          {MELD_PAIR, 5, -35, 0, 0},
+                          {MELD_QUAD, 9, 9, 9, -35},
+                          {MELD_PAIR, 22, 22, 0, 0},
                           {MELD_PAIR, 28, 28, 0, 0}};
   EXPECT_EQ(MeldsOf(r), expected);
 }
 
 TEST(Melds, AppendMeldSlotTables) {
-  struct Case { int kind, jokers1, jokers2, pos, variant; std::vector<int> slots; };
+  struct Case {
+    int kind, jokers1, jokers2, pos, variant;
+    std::vector<int> slots;
+  };
   // Joker faces: pool 1 = 35, pool 2 = 36; d = 4.
   const Case cases[] = {
-      {MELD_QUAD, 0, 0, 0, 0, {4, 4, 4, 4}},      {MELD_QUAD, 1, 0, 0, 0, {4, 4, 4, -35}},
-      {MELD_QUAD, 1, 1, 0, 0, {4, 4, 4, 0}},      {MELD_PUNG, 0, 0, 0, 0, {4, 4, 4, 0}},
-      {MELD_PUNG, 0, 1, 0, 0, {4, 4, -36, 0}},    {MELD_PUNG, 1, 1, 0, 0, {4, -35, -36, 0}},
-      {MELD_PUNG, 3, 0, 0, 0, {0, 0, 0, 0}},      {MELD_PAIR, 1, 0, 0, 0, {4, -35, 0, 0}},
-      {MELD_PAIR, 1, 1, 0, 0, {-35, -36, 0, 0}},  {MELD_CHOW, 0, 0, 0, 0, {4, 5, 6, 0}},
-      {MELD_CHOW, 0, 0, 2, 1, {4, 6, 7, 0}},      {MELD_CHOW, 0, 0, 1, 2, {4, 5, 7, 0}},
-      {MELD_CHOW, 0, 0, 0, 3, {0, 0, 0, 0}},      {MELD_CHOW, 1, 0, 2, 0, {4, 5, -35, 0}},
-      {MELD_CHOW, 1, 0, 2, 1, {4, -35, 7, 0}},    {MELD_CHOW, 0, 1, 1, 0, {4, -36, 6, 0}},
-      {MELD_CHOW, 1, 0, 1, 2, {4, -35, 7, 0}},    {MELD_CHOW, 1, 0, 0, 7, {-35, 4, 5, 0}},
-      {MELD_CHOW, 1, 0, 1, 1, {0, 0, 0, 0}},      {MELD_CHOW, 1, 1, 2, 0, {0, 0, 0, 0}},
+      {MELD_QUAD, 0, 0, 0, 0, {4, 4, 4, 4}},     {MELD_QUAD, 1, 0, 0, 0, {4, 4, 4, -35}},
+      {MELD_QUAD, 1, 1, 0, 0, {4, 4, 4, 0}},     {MELD_PUNG, 0, 0, 0, 0, {4, 4, 4, 0}},
+      {MELD_PUNG, 0, 1, 0, 0, {4, 4, -36, 0}},   {MELD_PUNG, 1, 1, 0, 0, {4, -35, -36, 0}},
+      {MELD_PUNG, 3, 0, 0, 0, {0, 0, 0, 0}},     {MELD_PAIR, 1, 0, 0, 0, {4, -35, 0, 0}},
+      {MELD_PAIR, 1, 1, 0, 0, {-35, -36, 0, 0}}, {MELD_CHOW, 0, 0, 0, 0, {4, 5, 6, 0}},
+      {MELD_CHOW, 0, 0, 2, 1, {4, 6, 7, 0}},     {MELD_CHOW, 0, 0, 1, 2, {4, 5, 7, 0}},
+      {MELD_CHOW, 0, 0, 0, 3, {0, 0, 0, 0}},     {MELD_CHOW, 1, 0, 2, 0, {4, 5, -35, 0}},
+      {MELD_CHOW, 1, 0, 2, 1, {4, -35, 7, 0}},   {MELD_CHOW, 0, 1, 1, 0, {4, -36, 6, 0}},
+      {MELD_CHOW, 1, 0, 1, 2, {4, -35, 7, 0}},   {MELD_CHOW, 1, 0, 0, 7, {-35, 4, 5, 0}},
+      {MELD_CHOW, 1, 0, 1, 1, {0, 0, 0, 0}},     {MELD_CHOW, 1, 1, 2, 0, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     WinResult r{};
     EXPECT_EQ(AppendMeld(&r, c.kind, 4, c.jokers1, c.jokers2, 35, 36, c.pos, c.variant), 1);
-    EXPECT_EQ(MeldSlots(r.melds[0]), (std::vector<int>{c.kind, c.slots[0], c.slots[1],
-                                                       c.slots[2], c.slots[3]}))
+    EXPECT_EQ(MeldSlots(r.melds[0]), (std::vector<int>{c.kind, c.slots[0], c.slots[1], c.slots[2], c.slots[3]}))
         << c.kind << " " << c.jokers1 << c.jokers2 << " p" << c.pos << " v" << c.variant;
   }
 }
@@ -312,11 +315,14 @@ TEST(Melds, JokerMeldsAndCounts) {
 }
 
 TEST(Melds, MeldValidAsThemselves) {
-  struct Case { std::vector<int> meld; int valid; };
+  struct Case {
+    std::vector<int> meld;
+    int valid;
+  };
   const Case cases[] = {
-      {{MELD_CHOW, 3, -4, 5, 0}, 1}, {{MELD_CHOW, 3, 5, 4, 0}, 1}, {{MELD_CHOW, 9, 11, 12, 0}, 0},
-      {{MELD_PUNG, 7, 7, -7, 0}, 1}, {{MELD_PUNG, 7, 7, 8, 0}, 0},  {{MELD_PAIR, -9, 9, 0, 0}, 1},
-      {{MELD_QUAD, 2, 2, 2, -2}, 1}, {{MELD_QUAD, 2, 2, 2, 0}, 0},  {{16, 1, 1, 1, 1}, 0},
+      {{MELD_CHOW, 3, -4, 5, 0}, 1},           {{MELD_CHOW, 3, 5, 4, 0}, 1}, {{MELD_CHOW, 9, 11, 12, 0}, 0},
+      {{MELD_PUNG, 7, 7, -7, 0}, 1},           {{MELD_PUNG, 7, 7, 8, 0}, 0}, {{MELD_PAIR, -9, 9, 0, 0}, 1},
+      {{MELD_QUAD, 2, 2, 2, -2}, 1},           {{MELD_QUAD, 2, 2, 2, 0}, 0}, {{16, 1, 1, 1, 1}, 0},
       {{MELD_CHOW, INT_MIN, 70, -1000, 0}, 0},
   };
   for (const Case& c : cases) {

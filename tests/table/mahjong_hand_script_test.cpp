@@ -26,8 +26,7 @@ class ScriptedHand : public ::testing::TestWithParam<RuleWords> {
  protected:
   void SetUp() override {
     UseScriptDeck(seams_.profile);
-    table_ = MakeTable<ScoringTable>(seams_.Get(), GetParam().rule, GetParam().handTypes,
-                                     GetParam().secondMask);
+    table_ = MakeTable<ScoringTable>(seams_.Get(), GetParam().rule, GetParam().handTypes, GetParam().secondMask);
     SeatFour(*table_);
     int out = -1;
     ASSERT_EQ(table_->StartGame(&out, OpenStart(2)), 1);

@@ -12,7 +12,10 @@ namespace {
 class ProbeTable : public CMahjongTable {
  public:
   using CMahjongTable::CMahjongTable;
-  void SetDice(int a, int b) { m_anDice[0] = a; m_anDice[1] = b; }
+  void SetDice(int a, int b) {
+    m_anDice[0] = a;
+    m_anDice[1] = b;
+  }
   void SetFlags(int chair, int flags) { m_dwPGCHFlags[chair] = flags; }
   void SetProvider(int family, int source, int taker, int n) { m_anProvider[family][source][taker] = n; }
   void SetFirstWinner(int chair) { m_win.nFirstWinner = chair; }
@@ -56,10 +59,10 @@ TEST_F(MahjongTableTest, HooksStayInstalledAfterTheTable) {
   {
     auto table = MakeTable(seams_.Get(), kVelkaRule, kVelkaHandTypes);
     table = MakeTable<CMahjongTable>(seams_.Get(), kVelkaRule, kVelkaHandTypes);
-    auto custom = std::make_unique<CMahjongTable>(
-        -1, -1, 1, 4, kVelkaRule, 0, 3, 136, 4, 32, 0, 49, 10, 49, nullptr, 20, 0x7FFFFFFF, 2,
-        400, 0, 100, 20, 100, kVelkaHandTypes, 0, SuitOfCard, CustomRank, IsFlowerIndex,
-        IsHonourIndex, IsJokerIndex, GetJokerSubstituteIndex, seams_.Get());
+    auto custom = std::make_unique<CMahjongTable>(-1, -1, 1, 4, kVelkaRule, 0, 3, 136, 4, 32, 0, 49, 10, 49, nullptr,
+                                                  20, 0x7FFFFFFF, 2, 400, 0, 100, 20, 100, kVelkaHandTypes, 0,
+                                                  SuitOfCard, CustomRank, IsFlowerIndex, IsHonourIndex, IsJokerIndex,
+                                                  GetJokerSubstituteIndex, seams_.Get());
   }
   EXPECT_EQ(CurrentHandHooks().rank, &CustomRank);
   EXPECT_EQ(CardToIndex(108, 0), 31);
@@ -68,7 +71,9 @@ TEST_F(MahjongTableTest, HooksStayInstalledAfterTheTable) {
 }
 
 TEST_F(MahjongTableTest, WallStartOverBankerAndDice) {
-  const struct { int banker, die1, die2, start; } cases[] = {
+  const struct {
+    int banker, die1, die2, start;
+  } cases[] = {
       {0, 3, 4, 48}, {1, 3, 4, 82}, {3, 6, 6, 126}, {2, 1, 1, 4}, {0, 6, 6, 24}, {3, 1, 2, 6},
   };
   auto table = Make();
@@ -80,8 +85,12 @@ TEST_F(MahjongTableTest, WallStartOverBankerAndDice) {
 }
 
 TEST_F(MahjongTableTest, DealsThirteenOrSixteenTiles) {
-  const struct { int rule, banker, others, dealt; } cases[] = {
-      {kVelkaRule, 14, 13, 53}, {kDornaRule, 14, 13, 53}, {kVelkaRule | RULE_SIXTEEN_TILES, 17, 16, 65},
+  const struct {
+    int rule, banker, others, dealt;
+  } cases[] = {
+      {kVelkaRule, 14, 13, 53},
+      {kDornaRule, 14, 13, 53},
+      {kVelkaRule | RULE_SIXTEEN_TILES, 17, 16, 65},
   };
   for (const auto& k : cases) {
     auto table = Make(k.rule);
@@ -159,7 +168,10 @@ TEST_F(MahjongTableTest, MalformedRequestsAreRefused) {
   auto table = AfterFirstDiscard();
   const ActionBody good = Action(3, 0, 2, 11, 20);
   ASSERT_EQ(table->ValidatePungRequest(good), 1);
-  const struct { const char* name; ActionBody body; } cases[] = {
+  const struct {
+    const char* name;
+    ActionBody body;
+  } cases[] = {
       {"chair -1", Action(-1, 0, 2, 11, 20)},
       {"chair 4", Action(4, 0, 2, 11, 20)},
       {"huge chair", Action(INT32_MIN, 0, 2, 11, 20)},
@@ -189,8 +201,8 @@ TEST_F(MahjongTableTest, MalformedRequestsAreRefused) {
   table->SetStatusBits(STATUS_HOLD);
   EXPECT_EQ(table->ValidatePungRequest(good), 0);
   table->ClearStatusBits(STATUS_HOLD);
-  WinBody wins[] = {Win(-1, 0, 2, REQ_DISCARD), Win(1, 4, 2, REQ_DISCARD),
-                    Win(1, 0, 136, REQ_DISCARD), Win(1, 0, 2, REQ_ROB_KONG, 3), Win(1, 0, 2, 0)};
+  WinBody wins[] = {Win(-1, 0, 2, REQ_DISCARD), Win(1, 4, 2, REQ_DISCARD), Win(1, 0, 136, REQ_DISCARD),
+                    Win(1, 0, 2, REQ_ROB_KONG, 3), Win(1, 0, 2, 0)};
   for (WinBody& w : wins) {
     EXPECT_EQ(table->CheckWinRequest(w), 0);
     EXPECT_EQ(table->ResolveWin(w), 0);
@@ -274,14 +286,17 @@ TEST_F(MahjongTableTest, ConcealedKongOfFourHeldTiles) {
   table->SetCurrentChair(2);
   table->SetMustDiscard();
   const ActionBody kong = Action(2, 2, 76, 85, 94, 103, KONG_OF_OWN_TILES);
-  const struct { const char* name; ActionBody body; int valid; } cases[] = {
+  const struct {
+    const char* name;
+    ActionBody body;
+    int valid;
+  } cases[] = {
       {"four of a face", kong, 1},
       {"one card of another face", Action(2, 2, 76, 85, 94, 54, KONG_OF_OWN_TILES), 0},
       {"the tile among the three", Action(2, 2, 76, 85, 94, 76, KONG_OF_OWN_TILES), 0},
       {"another chair's turn", Action(3, 3, 76, 85, 94, 103, KONG_OF_OWN_TILES), 0},
   };
-  for (const auto& k : cases)
-    EXPECT_EQ(table->ValidateConcealedKongRequest(k.body), k.valid) << k.name;
+  for (const auto& k : cases) EXPECT_EQ(table->ValidateConcealedKongRequest(k.body), k.valid) << k.name;
   table->DoConcealedKong(kong);
   for (int card : {76, 85, 94, 103}) EXPECT_EQ(table->StateOfCard(card), CARD_KONG_OWN) << card;
   EXPECT_EQ(table->Melds(MELD_CONCEALED_KONGS, 2).size(), 1u);
@@ -299,8 +314,7 @@ TEST_F(MahjongTableTest, MultipleWinnersRule) {
     EXPECT_EQ(table->WinValue(1), several ? 9 : 0);
     EXPECT_EQ(table->Summary().nFirstWinner, several ? 1 : 2);
     EXPECT_EQ(table->Summary().nLosingChair, 0);
-    EXPECT_EQ(table->SetWinOutcome(),
-              OUTCOME_WIN_ON_DISCARD | (several ? OUTCOME_SEVERAL_WINNERS : 0));
+    EXPECT_EQ(table->SetWinOutcome(), OUTCOME_WIN_ON_DISCARD | (several ? OUTCOME_SEVERAL_WINNERS : 0));
   }
 }
 
@@ -313,7 +327,9 @@ TEST_F(MahjongTableTest, FailedResolutionRestoresWinResults) {
 }
 
 TEST_F(MahjongTableTest, MeldResponsibility) {
-  const struct { int pungs, chows, kongs, reverse, responsible; } cases[] = {
+  const struct {
+    int pungs, chows, kongs, reverse, responsible;
+  } cases[] = {
       {2, 0, 0, 0, -1}, {1, 1, 0, 0, -1}, {2, 1, 0, 0, 3}, {0, 0, 0, 3, 3}, {1, 1, 1, 0, 3},
   };
   for (const auto& k : cases) {
@@ -341,8 +357,13 @@ TEST_F(MahjongTableTest, MeldResponsibility) {
 TEST_F(MahjongTableTest, NextBankerAndBankerRun) {
   auto table = Make();
   table->SetBanker(2);
-  const struct { int outcome, winners, bankerValue, next; } cases[] = {
-      {OUTCOME_DRAWN, 1, 5, 1}, {0, 0, 0, 0}, {0, 1, 5, 2}, {0, 1, 0, 1},
+  const struct {
+    int outcome, winners, bankerValue, next;
+  } cases[] = {
+      {OUTCOME_DRAWN, 1, 5, 1},
+      {0, 0, 0, 0},
+      {0, 1, 5, 2},
+      {0, 1, 0, 1},
   };
   for (const auto& k : cases) {
     MahjongResultRecord record{};
@@ -362,10 +383,13 @@ TEST_F(MahjongTableTest, NextBankerAndBankerRun) {
 
 TEST_F(MahjongTableTest, MeldShapeMaskAndSuitTests) {
   auto table = Make();
-  const struct { MeldRecord meld; int family, mask; } cases[] = {
-      {{{40, 49, 58, -1}, 0, {0, 0}}, MELD_PUNGS, 2},           // 5 bamboo
-      {{{112, 119, 126, -1}, 0, {0, 0}}, MELD_PUNGS, 1},        // red
-      {{{0, 1, 2, -1}, 0, {0, 0}}, MELD_CHOWS, 0x10000000},     // 1-2-3 characters
+  const struct {
+    MeldRecord meld;
+    int family, mask;
+  } cases[] = {
+      {{{40, 49, 58, -1}, 0, {0, 0}}, MELD_PUNGS, 2},        // 5 bamboo
+      {{{112, 119, 126, -1}, 0, {0, 0}}, MELD_PUNGS, 1},     // red
+      {{{0, 1, 2, -1}, 0, {0, 0}}, MELD_CHOWS, 0x10000000},  // 1-2-3 characters
   };
   for (const auto& k : cases) {
     auto fresh = Make();
@@ -429,18 +453,18 @@ TEST_F(MahjongTableTest, SnapshotAndSummaryLayouts) {
   const auto word = [&](int offset) { return snap[static_cast<size_t>(offset / 4)]; };
   EXPECT_EQ(word(8), 4);
   EXPECT_EQ(word(12), kVelkaRule);
-  EXPECT_EQ(word(184), 3);                 // current chair
-  EXPECT_EQ(word(444), 136);               // deck size
-  EXPECT_EQ(word(536), 20);                // turn seconds
+  EXPECT_EQ(word(184), 3);                       // current chair
+  EXPECT_EQ(word(444), 136);                     // deck size
+  EXPECT_EQ(word(536), 20);                      // turn seconds
   EXPECT_EQ(word(696 + 3 * 256), kHands[3][2]);  // chair 3's own held cards (record order)
-  EXPECT_EQ(word(696), -1);                // other chairs' cards are hidden
+  EXPECT_EQ(word(696), -1);                      // other chairs' cards are hidden
   EXPECT_EQ(word(3648), kWallStart);
-  EXPECT_EQ(word(3656), -1);               // no joker
-  EXPECT_EQ(word(5764), 20);               // claim seconds
+  EXPECT_EQ(word(3656), -1);  // no joker
+  EXPECT_EQ(word(5764), 20);  // claim seconds
   EXPECT_EQ(word(5772), kVelkaHandTypes);
-  EXPECT_EQ(word(5792), 1);                // banker run
-  EXPECT_EQ(word(5800), 53);               // dealt count
-  EXPECT_EQ(word(5844), -1);               // no pending kong
+  EXPECT_EQ(word(5792), 1);                    // banker run
+  EXPECT_EQ(word(5800), 53);                   // dealt count
+  EXPECT_EQ(word(5844), -1);                   // no pending kong
   EXPECT_EQ(word(5884 + (0 * 4 + 3) * 4), 1);  // pung provider [0][3]
   EXPECT_EQ(word(6076 + 3 * 6 * 28), 11);      // chair 3's first pung, first card
   EXPECT_EQ(word(6076 + 3 * 6 * 28 + 8), 2);   // its claimed tile
@@ -450,12 +474,11 @@ TEST_F(MahjongTableTest, SnapshotAndSummaryLayouts) {
   EXPECT_EQ(word(10712), 0);
   std::vector<int32_t> summary(kStateSummarySize / 4, 0x55);
   table->BuildStateSummary(summary.data(), kStateSummarySize);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(summary.data()), 30),
-            std::string(table->HandId()));
-  EXPECT_EQ(summary[32 / 4], 1);         // hand count
-  EXPECT_EQ(summary[52 / 4], 3);         // current chair
-  EXPECT_EQ(summary[112 / 4], 0);        // velka: no chows
-  EXPECT_EQ(summary[124 / 4], 1);        // rule bit 0x80000000
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(summary.data()), 30), std::string(table->HandId()));
+  EXPECT_EQ(summary[32 / 4], 1);   // hand count
+  EXPECT_EQ(summary[52 / 4], 3);   // current chair
+  EXPECT_EQ(summary[112 / 4], 0);  // velka: no chows
+  EXPECT_EQ(summary[124 / 4], 1);  // rule bit 0x80000000
   EXPECT_EQ(summary[128 / 4], kWallStart);
   EXPECT_EQ(summary[156 / 4], 20);
   EXPECT_EQ(summary[160 / 4], 2);

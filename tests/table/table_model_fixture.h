@@ -23,8 +23,7 @@ class FakeProfile : public ITableProfile {
     const auto it = values.find(Key(section, key));
     return it == values.end() ? fallback : std::atoi(it->second.c_str());
   }
-  std::string GetString(const char* section, const char* key, const char* fallback,
-                        int maxLength) override {
+  std::string GetString(const char* section, const char* key, const char* fallback, int maxLength) override {
     const auto it = values.find(Key(section, key));
     std::string value = it == values.end() ? fallback : it->second;
     if (value.size() > static_cast<size_t>(maxLength)) value.resize(static_cast<size_t>(maxLength));
@@ -33,9 +32,7 @@ class FakeProfile : public ITableProfile {
   void WriteString(const char* section, const char* key, const char* value) override {
     values[Key(section, key)] = value;
   }
-  static std::string Key(const char* section, const char* key) {
-    return std::string(section) + "/" + key;
-  }
+  static std::string Key(const char* section, const char* key) { return std::string(section) + "/" + key; }
   std::map<std::string, std::string> values;
 };
 
@@ -95,12 +92,10 @@ inline const RuleWords kDorna{"dorna", kDornaRule, kDornaHandTypes, 0x200};
 
 // A mahjong table with the deliverables' arguments, the given words and the default hooks.
 template <class Table = CMahjongTable>
-std::unique_ptr<Table> MakeTable(const TableSeams& seams, int rule, int handTypes,
-                                 int secondMask = 0) {
-  return std::make_unique<Table>(-1, -1, 1, 4, rule, 0, 3, 136, 4, 32, 0, 49, 10, 49, nullptr,
-                                 20, 0x7FFFFFFF, 2, 400, 0, 100, 20, 100, handTypes, secondMask,
-                                 SuitOfCard, RankOfCard, IsFlowerIndex, IsHonourIndex,
-                                 IsJokerIndex, GetJokerSubstituteIndex, seams);
+std::unique_ptr<Table> MakeTable(const TableSeams& seams, int rule, int handTypes, int secondMask = 0) {
+  return std::make_unique<Table>(-1, -1, 1, 4, rule, 0, 3, 136, 4, 32, 0, 49, 10, 49, nullptr, 20, 0x7FFFFFFF, 2, 400,
+                                 0, 100, 20, 100, handTypes, secondMask, SuitOfCard, RankOfCard, IsFlowerIndex,
+                                 IsHonourIndex, IsJokerIndex, GetJokerSubstituteIndex, seams);
 }
 
 // Seats four players (user ids 101-104) with the given scores and silver.
@@ -137,7 +132,9 @@ inline std::vector<int> WallFor(int start, const std::vector<std::vector<int>>& 
   std::vector<size_t> next(4, 0);
   int position = start;
   const auto put = [&](int chair, int n) {
-    for (int i = 0; i < n; ++i) wall[static_cast<size_t>(position++ % 136)] = hands[static_cast<size_t>(chair)][next[static_cast<size_t>(chair)]++];
+    for (int i = 0; i < n; ++i)
+      wall[static_cast<size_t>(position++ % 136)] =
+          hands[static_cast<size_t>(chair)][next[static_cast<size_t>(chair)]++];
   };
   const int order[] = {0, 3, 2, 1};
   for (int round = 0; round < 3; ++round) {
@@ -161,8 +158,7 @@ inline std::vector<int> WallFor(int start, const std::vector<std::vector<int>>& 
   return wall;
 }
 
-inline ActionBody Action(int chair, int source, int tile, int c1 = -1, int c2 = -1, int c3 = -1,
-                         int kind = 0) {
+inline ActionBody Action(int chair, int source, int tile, int c1 = -1, int c2 = -1, int c3 = -1, int kind = 0) {
   ActionBody body{};
   body.id.nChair = chair;
   body.nSource = source;
@@ -193,21 +189,21 @@ inline std::vector<int> Discard(int card) {
 // The scripted hand: // Banker 0 (constant random 0: dice 1+1, so the wall starts at 72).
 inline const std::vector<std::vector<int>> kHands = {
     {2, 36, 37, 38, 45, 46, 47, 39, 40, 41, 112, 119, 126, 109},  // discards 3 characters
-    {0, 9, 18, 1, 10, 19, 15, 16, 17, 8, 26, 24, 25},              // waits on 6 or 9 characters
-    {85, 94, 103, 54, 55, 56, 63, 64, 65, 48, 49, 114, 121},       // three 5 dots
-    {11, 20, 3, 4, 72, 73, 74, 76, 110, 117, 113, 120, 111},       // two 3 characters, 4-5
+    {0, 9, 18, 1, 10, 19, 15, 16, 17, 8, 26, 24, 25},             // waits on 6 or 9 characters
+    {85, 94, 103, 54, 55, 56, 63, 64, 65, 48, 49, 114, 121},      // three 5 dots
+    {11, 20, 3, 4, 72, 73, 74, 76, 110, 117, 113, 120, 111},      // two 3 characters, 4-5
 };
 constexpr int kWallStart = 72;
 constexpr int kFirstDrawPos = (kWallStart + 53) % 136;  // 125
-constexpr int kReplacementPos = kWallStart - 2;          // 70
-constexpr int kWinningTile = 32;                         // 6 characters, copy 3
-constexpr int kReplacementTile = 135;                    // white, copy 3
+constexpr int kReplacementPos = kWallStart - 2;         // 70
+constexpr int kWinningTile = 32;                        // 6 characters, copy 3
+constexpr int kReplacementTile = 135;                   // white, copy 3
 
 // The seams' profile set to deal the scripted hand.
 inline void UseScriptDeck(FakeProfile& profile) {
   profile.values["Card/Made"] = "1";
-  profile.values["Card/Total"] = DeckText(WallFor(
-      kWallStart, kHands, {{kFirstDrawPos, kWinningTile}, {kReplacementPos, kReplacementTile}}));
+  profile.values["Card/Total"] =
+      DeckText(WallFor(kWallStart, kHands, {{kFirstDrawPos, kWinningTile}, {kReplacementPos, kReplacementTile}}));
 }
 
 }  // namespace table_test

@@ -23,8 +23,12 @@ Body Read(const uint8_t* data, size_t size) {
 void Act(CMahjongTable& t, int kind, const uint8_t* data, size_t size) {
   const ActionBody a = Read<ActionBody>(data, size);
   switch (kind % 10) {
-    case 0: if (t.ValidatePungRequest(a)) t.DoPung(a); break;
-    case 1: if (t.ValidateChowRequest(a)) t.DoChow(a); break;
+    case 0:
+      if (t.ValidatePungRequest(a)) t.DoPung(a);
+      break;
+    case 1:
+      if (t.ValidateChowRequest(a)) t.DoChow(a);
+      break;
     case 2:
       if (t.ValidateKongRequest(a) && t.ValidateExposedKongRequest(a)) {
         t.RequestKong(a);
@@ -33,9 +37,15 @@ void Act(CMahjongTable& t, int kind, const uint8_t* data, size_t size) {
         t.DrawReplacement(a.id.nChair);
       }
       break;
-    case 3: if (t.ValidateConcealedKongRequest(a)) t.DoConcealedKong(a); break;
-    case 4: if (t.ValidateAddedKongRequest(a)) t.DoAddedKong(a); break;
-    case 5: if (t.ValidateFlowerRequest(a)) t.DrawAndLayFlower(a.id.nChair, a.nSource); break;
+    case 3:
+      if (t.ValidateConcealedKongRequest(a)) t.DoConcealedKong(a);
+      break;
+    case 4:
+      if (t.ValidateAddedKongRequest(a)) t.DoAddedKong(a);
+      break;
+    case 5:
+      if (t.ValidateFlowerRequest(a)) t.DrawAndLayFlower(a.id.nChair, a.nSource);
+      break;
     case 6: {
       WinBody w = Read<WinBody>(data, size);
       if (t.CheckWinRequest(w)) t.ResolveWin(w);
@@ -70,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RandomGuard guard(&random);
   Seams seams;
   UseScriptDeck(seams.profile);
-  if (data[0] & 0x80) seams.profile.values["Card/Total"] = std::string(reinterpret_cast<const char*>(data + 1), size - 1);
+  if (data[0] & 0x80)
+    seams.profile.values["Card/Total"] = std::string(reinterpret_cast<const char*>(data + 1), size - 1);
   const RuleWords& words = (data[0] & 1) ? kDorna : kVelka;
   auto table = MakeTable(seams.Get(), words.rule | ((data[0] & 2) ? RULE_JOKERS : 0), words.handTypes);
   SeatFour(*table);

@@ -7,20 +7,31 @@ namespace table_test {
 namespace {
 
 TEST(TableLevels, LevelFromScoreBoundaries) {
-  const struct { int score, unit, level; } cases[] = {
-      {0, 1, 0},     {-5, 1, 0},    {9, 1, 0},      {10, 1, 1},   {29, 1, 1},
-      {30, 1, 2},    {86639, 1, 18}, {86640, 1, 19}, {99, 10, 0},  {100, 10, 1},
+  const struct {
+    int score, unit, level;
+  } cases[] = {
+      {0, 1, 0},
+      {-5, 1, 0},
+      {9, 1, 0},
+      {10, 1, 1},
+      {29, 1, 1},
+      {30, 1, 2},
+      {86639, 1, 18},
+      {86640, 1, 19},
+      {99, 10, 0},
+      {100, 10, 1},
       {2000000000, 1000, 19},
   };
-  for (const auto& k : cases)
-    EXPECT_EQ(LevelFromScore(k.score, k.unit), k.level) << k.score << " unit " << k.unit;
+  for (const auto& k : cases) EXPECT_EQ(LevelFromScore(k.score, k.unit), k.level) << k.score << " unit " << k.unit;
 }
 
 TEST(TableLevels, StakeFromSmallestValue) {
-  const struct { int values[4]; int factor, stake; } cases[] = {
-      {{50, 900, 900, 900}, -1, 1},  {{50, 900, 900, 900}, 20, 3},
-      {{350, 900, 900, 900}, -1, 2}, {{350, 900, 900, 900}, 10, 4},
-      {{800, 900, 900, 900}, 0, 8},  {{100, 100, 100, 100}, 0, 1},
+  const struct {
+    int values[4];
+    int factor, stake;
+  } cases[] = {
+      {{50, 900, 900, 900}, -1, 1},  {{50, 900, 900, 900}, 20, 3}, {{350, 900, 900, 900}, -1, 2},
+      {{350, 900, 900, 900}, 10, 4}, {{800, 900, 900, 900}, 0, 8}, {{100, 100, 100, 100}, 0, 1},
   };
   for (const auto& k : cases) EXPECT_EQ(StakeFromScores(k.values, k.factor, 4), k.stake);
   const int scores[] = {25, 40, 60, 100};
@@ -49,8 +60,7 @@ TEST(TableLists, CardListHelpers) {
 // A started four-chair silver game with the given settings.
 class SettleTest : public ::testing::Test {
  protected:
-  void Start(const HandSettings& settings, int rule = 0,
-             std::initializer_list<int> silver = {1000, 1000, 1000, 1000},
+  void Start(const HandSettings& settings, int rule = 0, std::initializer_list<int> silver = {1000, 1000, 1000, 1000},
              std::initializer_list<int> scores = {100, 100, 100, 100}) {
     table_ = std::make_unique<CGameTable>(7, -1, 1, 4, rule, 0, 3, seams_.Get());
     auto s = silver.begin();
@@ -104,7 +114,9 @@ TEST_F(SettleTest, GraduatedFeeBands) {
   s.nFeeMode = FEE_MODE_GRADUATED;
   s.nFeeUnit = 3;
   Start(s);
-  const struct { int value, fee; } cases[] = {
+  const struct {
+    int value, fee;
+  } cases[] = {
       {-50, 0}, {100, 0}, {250, 6}, {10000, 300}, {10100, 303}, {100000, 5000}, {200000, 10000},
   };
   for (const auto& k : cases) {
@@ -148,8 +160,7 @@ TEST_F(SettleTest, LossCaps) {
       // The smallest holding (300) caps chair 1's loss of 500; the winner gives up 200.
       {"smallest holding", 0, {1000, 300, 2000, 900}, {600, -500, 0, -100}, {400, -300, 0, -100}},
       // Own holdings: chair 1 pays its 300, chair 3 its 50; winners 0 and 2 share the rest.
-      {"own holdings", RULE_OWN_HOLDINGS_CAP, {1000, 300, 2000, 50}, {400, -500, 200, -100},
-       {232, -300, 116, -50}},
+      {"own holdings", RULE_OWN_HOLDINGS_CAP, {1000, 300, 2000, 50}, {400, -500, 200, -100}, {232, -300, 116, -50}},
       // No winner to reduce: the losers are still capped.
       {"no winner", 0, {100, 100, 100, 100}, {0, -500, -20, 0}, {0, -100, -20, 0}},
   };

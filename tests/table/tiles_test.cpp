@@ -11,13 +11,13 @@ namespace {
 constexpr int kJ = RULE_JOKERS;
 
 TEST(TileEncoding, SuitRankAndIndexOfCards) {
-  struct Case { int card, suit, rank, index; };
+  struct Case {
+    int card, suit, rank, index;
+  };
   const Case cases[] = {
-      {0, 0, 1, 1},       {8, 0, 9, 9},      {9, 0, 1, 1},      {35, 0, 9, 9},
-      {36, 1, 1, 11},     {71, 1, 9, 19},    {72, 2, 1, 21},    {107, 2, 9, 29},
-      {108, 3, 1, 31},    {112, 3, 5, 35},   {135, 3, 7, 37},   {136, 4, 1, 41},
-      {151, 4, 16, 56},   {-1, -1, 0, -10},  {152, -1, 0, -10}, {100000, -1, 0, -10},
-      {-7, -1, 0, -10},
+      {0, 0, 1, 1},     {8, 0, 9, 9},     {9, 0, 1, 1},      {35, 0, 9, 9},        {36, 1, 1, 11},   {71, 1, 9, 19},
+      {72, 2, 1, 21},   {107, 2, 9, 29},  {108, 3, 1, 31},   {112, 3, 5, 35},      {135, 3, 7, 37},  {136, 4, 1, 41},
+      {151, 4, 16, 56}, {-1, -1, 0, -10}, {152, -1, 0, -10}, {100000, -1, 0, -10}, {-7, -1, 0, -10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.card);
@@ -88,12 +88,12 @@ TEST(DefaultHooks, FlowerHonourWindDragon) {
 }
 
 TEST(Jokers, IsJokerIndexNeedsTheRuleAndJokerOne) {
-  EXPECT_EQ(IsJokerIndex(5, 4, -1, kJ), 1);       // card 4 is the 5 of characters
-  EXPECT_EQ(IsJokerIndex(5, 4, -1, 0), 0);        // jokers off
-  EXPECT_EQ(IsJokerIndex(5, -1, 4, kJ), 0);       // joker 1 absent
-  EXPECT_EQ(IsJokerIndex(37, 4, 135, kJ), 1);     // joker 2's face
+  EXPECT_EQ(IsJokerIndex(5, 4, -1, kJ), 1);    // card 4 is the 5 of characters
+  EXPECT_EQ(IsJokerIndex(5, 4, -1, 0), 0);     // jokers off
+  EXPECT_EQ(IsJokerIndex(5, -1, 4, kJ), 0);    // joker 1 absent
+  EXPECT_EQ(IsJokerIndex(37, 4, 135, kJ), 1);  // joker 2's face
   EXPECT_EQ(IsJokerIndex(0, -1, -1, kJ), 0);
-  EXPECT_EQ(IsJokerIndex(0, 500, -1, kJ), 0);     // joker without a face never matches 0
+  EXPECT_EQ(IsJokerIndex(0, 500, -1, kJ), 0);  // joker without a face never matches 0
   EXPECT_EQ(IsJokerCard(-1, 4, -1, kJ), 0);
   EXPECT_EQ(IsJokerCard(13, 4, -1, kJ), 1);
   EXPECT_EQ(IsJokerCard(200, 4, -1, kJ), 0);
@@ -176,19 +176,19 @@ TEST(ExtractJokers, SubstituteTilesTakeJokerOnesPlace) {
   Counts t = Table("55m 77z");
   int tileIndex = 0, pool2 = 0;
   EXPECT_EQ(ExtractJokers(t.data(), -1, 4, -1, &tileIndex, kJ | RULE_JOKER_SUBSTITUTE, 0, &pool2), 2);
-  EXPECT_EQ(t[5], 2);   // the two white dragons now stand for the 5
+  EXPECT_EQ(t[5], 2);  // the two white dragons now stand for the 5
   EXPECT_EQ(t[37], 0);
 }
 
 TEST(JokerPools, SpendingOrder) {
-  struct Case { int p1, p2, n, taken, left1, left2; };
+  struct Case {
+    int p1, p2, n, taken, left1, left2;
+  };
   const Case cases[] = {
       {2, 1, 2, 2, 1, 0},  // smaller pool first, then the other
       {2, 1, 5, 3, 0, 0},  // stops when both are empty
       {1, 1, 1, 1, 0, 1},  // tie: pool 1
-      {0, 3, 2, 2, 0, 1},
-      {3, 3, 0, 0, 3, 3},
-      {3, 3, -2, 0, 3, 3},
+      {0, 3, 2, 2, 0, 1}, {3, 3, 0, 0, 3, 3}, {3, 3, -2, 0, 3, 3},
   };
   for (const Case& c : cases) {
     int p1 = c.p1, p2 = c.p2, s1 = -1, s2 = -1;
@@ -233,9 +233,7 @@ TEST(RuleHooks, ReplacedHooksAreUsedAndDefaultsComeBack) {
 }
 
 // A pure pair that moves characters to bamboo; declared pure, its faces come from the table.
-int PureBambooSuit(int card, int rule) {
-  return SuitOfCard(card, rule) == 0 ? 1 : SuitOfCard(card, rule);
-}
+int PureBambooSuit(int card, int rule) { return SuitOfCard(card, rule) == 0 ? 1 : SuitOfCard(card, rule); }
 int PureRank(int card, int rule) { return RankOfCard(card, rule); }
 
 TEST(RuleHooks, DeclaredPureHooksAnswerLikeTheHooksAndFollowEveryChange) {
@@ -244,10 +242,13 @@ TEST(RuleHooks, DeclaredPureHooksAnswerLikeTheHooksAndFollowEveryChange) {
   hooks.suit = PureBambooSuit;
   hooks.rank = PureRank;
   SetHandHooks(hooks);
-  EXPECT_EQ(CardToIndex(0, 0), 11);  // asked before the pair is declared
+  EXPECT_EQ(CardToIndex(0, 0), 11);                // asked before the pair is declared
   DeclarePureFaceHooks(PureBambooSuit, PureRank);  // rebuilds for the installed pair
-  struct Case { int card, index, face; bool named; };
-  const Case cases[] = {{0, 11, 11, true},   {40, 15, 15, true},  {151, 56, 56, true},
+  struct Case {
+    int card, index, face;
+    bool named;
+  };
+  const Case cases[] = {{0, 11, 11, true},    {40, 15, 15, true},  {151, 56, 56, true},
                         {155, -10, 0, false}, {-1, -10, 0, false}, {kFaceCacheIds, -10, 0, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(CardToIndex(c.card, 0), c.index) << c.card;

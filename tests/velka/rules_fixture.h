@@ -23,37 +23,37 @@ constexpr int kEast = 0, kSouth = 1, kWest = 2, kNorth = 3, kRed = 4, kGreen = 5
 template <class Rules>
 class OpenRules : public Rules {
  public:
-  using Rules::Rules;
   using Rules::m_anDice;
-  using Rules::m_nBanker;
-  using Rules::m_deck;
-  using Rules::m_melds;
-  using Rules::m_flowers;
-  using Rules::m_discards;
-  using Rules::m_nOutcome;
-  using Rules::m_win;
+  using Rules::m_anDraws;
   using Rules::m_anWinValue;
-  using Rules::m_winResults;
-  using Rules::m_nHorseTiles;
-  using Rules::m_nHorseCount;
-  using Rules::m_nHorseAmount;
-  using Rules::m_nResponsibleChair;
+  using Rules::m_ClaimSources;
+  using Rules::m_deck;
+  using Rules::m_discards;
+  using Rules::m_dwKongRequestTime;
   using Rules::m_dwPGCHFlags;
   using Rules::m_dwStatus;
-  using Rules::m_nReplacementRun;
-  using Rules::m_anDraws;
+  using Rules::m_flowers;
+  using Rules::m_melds;
+  using Rules::m_nBanker;
   using Rules::m_nCurrentChair;
-  using Rules::m_ClaimSources;
-  using Rules::m_WaitOPE;
-  using Rules::m_Pass;
   using Rules::m_nDealtCount;
-  using Rules::m_dwKongRequestTime;
+  using Rules::m_nHorseAmount;
+  using Rules::m_nHorseCount;
+  using Rules::m_nHorseTiles;
   using Rules::m_nJokerID;
   using Rules::m_nJokerID2;
+  using Rules::m_nOutcome;
+  using Rules::m_nReplacementRun;
+  using Rules::m_nResponsibleChair;
+  using Rules::m_Pass;
+  using Rules::m_WaitOPE;
+  using Rules::m_win;
+  using Rules::m_winResults;
   using Rules::PrepareCounts;
-  using Rules::RunSearch;
-  using Rules::RulesOutWin;
   using Rules::ReplaceDealtFlowers;
+  using Rules::Rules;
+  using Rules::RulesOutWin;
+  using Rules::RunSearch;
 
   void OpenWall() {
     m_deck.clear();
@@ -80,10 +80,9 @@ class OpenRules : public Rules {
   }
   // Lays a meld of held-state-free cards: the last card is the claimed (or added) one.
   void Lay(int family, int chair, const std::vector<int>& cards, int source) {
-    static const int kOwn[] = {CARD_PUNG_OWN, CARD_CHOW_OWN, CARD_KONG_OWN, CARD_KONG_OWN,
-                               CARD_KONG_OWN};
-    static const int kClaimed[] = {CARD_PUNG_CLAIMED, CARD_CHOW_CLAIMED, CARD_KONG_CLAIMED,
-                                   CARD_KONG_OWN, CARD_KONG_OWN};
+    static const int kOwn[] = {CARD_PUNG_OWN, CARD_CHOW_OWN, CARD_KONG_OWN, CARD_KONG_OWN, CARD_KONG_OWN};
+    static const int kClaimed[] = {CARD_PUNG_CLAIMED, CARD_CHOW_CLAIMED, CARD_KONG_CLAIMED, CARD_KONG_OWN,
+                                   CARD_KONG_OWN};
     MeldRecord meld{{-1, -1, -1, -1}, source, {0, 0}};
     for (size_t k = 0; k < cards.size(); ++k) {
       const bool last = k + 1 == cards.size();
@@ -108,12 +107,11 @@ class OpenRules : public Rules {
 };
 
 template <class Rules>
-std::unique_ptr<OpenRules<Rules>> MakeRules(const TableSeams& seams, int rule, int handTypes,
-                                            int secondMask) {
-  return std::make_unique<OpenRules<Rules>>(
-      -1, -1, 1, 4, rule, 0, 3, 136, 4, 32, 0, 49, 10, 49, nullptr, 20, 0x7FFFFFFF, 2, 400, 0,
-      100, 20, 100, handTypes, secondMask, VelkaSuitHook, VelkaRankHook, IsFlowerIndex,
-      IsHonourIndex, IsJokerIndex, GetJokerSubstituteIndex, seams);
+std::unique_ptr<OpenRules<Rules>> MakeRules(const TableSeams& seams, int rule, int handTypes, int secondMask) {
+  return std::make_unique<OpenRules<Rules>>(-1, -1, 1, 4, rule, 0, 3, 136, 4, 32, 0, 49, 10, 49, nullptr, 20,
+                                            0x7FFFFFFF, 2, 400, 0, 100, 20, 100, handTypes, secondMask, VelkaSuitHook,
+                                            VelkaRankHook, IsFlowerIndex, IsHonourIndex, IsJokerIndex,
+                                            GetJokerSubstituteIndex, seams);
 }
 
 inline std::vector<int> Discard(int card) {

@@ -26,7 +26,9 @@ class VelkaClaims : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(VelkaClaims, PriorityBySeatAndOperation) {
-  struct Case { int chair, discarder, ops, priority; } cases[] = {
+  struct Case {
+    int chair, discarder, ops, priority;
+  } cases[] = {
       {1, 2, CLAIM_WIN, AllWinsEqual() ? 400 : 399},
       {0, 2, CLAIM_WIN, AllWinsEqual() ? 400 : 398},
       {3, 2, CLAIM_WIN | CLAIM_PUNG, AllWinsEqual() ? 400 : 397},
@@ -89,7 +91,7 @@ TEST_P(VelkaClaims, PassAnswersOnce) {
 
 // 123 456 789 of characters, 5 5 of bamboo, 4 and 6 of dots: waits on a 5 of dots.
 std::vector<int> WaitsOnFiveDots() {
-  return {Suit(0, 1), Suit(0, 2), Suit(0, 3), Suit(0, 4), Suit(0, 5), Suit(0, 6), Suit(0, 7),
+  return {Suit(0, 1), Suit(0, 2), Suit(0, 3), Suit(0, 4),    Suit(0, 5), Suit(0, 6), Suit(0, 7),
           Suit(0, 8), Suit(0, 9), Suit(1, 5), Suit(1, 5, 1), Suit(2, 4), Suit(2, 6)};
 }
 
@@ -121,8 +123,7 @@ TEST_P(VelkaClaims, ResponsibilityFollowsTheMelds) {
   t_->Hold(1, {Suit(2, 7, 1), Suit(2, 7, 2), Suit(2, 7, 3)});
   DiscardFrom(3, Suit(2, 7));
   const ActionBody kong =
-      table_test::Action(1, 3, Suit(2, 7), Suit(2, 7, 1), Suit(2, 7, 2), Suit(2, 7, 3),
-                         KONG_ON_DISCARD);
+      table_test::Action(1, 3, Suit(2, 7), Suit(2, 7, 1), Suit(2, 7, 2), Suit(2, 7, 3), KONG_ON_DISCARD);
   t_->DoExposedKong(kong);
   EXPECT_EQ(t_->ResponsibleChair(), 3);
   EXPECT_EQ(t_->ClaimSource(1, 0), 3);
@@ -151,17 +152,14 @@ TEST_P(VelkaClaims, RefusedDiscardChangesNothing) {
 }
 
 TEST_P(VelkaClaims, FifthClaimLeavesTheSourcesAlone) {
-  for (int k = 0; k < 5; ++k)
-    t_->RecordClaimSource(table_test::Action(1, k % 4 == 1 ? 2 : k % 4, 0));
+  for (int k = 0; k < 5; ++k) t_->RecordClaimSource(table_test::Action(1, k % 4 == 1 ? 2 : k % 4, 0));
   EXPECT_EQ(t_->ClaimSource(1, 0), 0);
   EXPECT_EQ(t_->ClaimSource(1, 1), 2);
   EXPECT_EQ(t_->ClaimSource(1, 3), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(RuleWords, VelkaClaims, ::testing::Values(kVelkaRule, kDornaRule),
-                         [](const auto& info) {
-                           return std::string(info.param == kVelkaRule ? "velka" : "dorna");
-                         });
+                         [](const auto& info) { return std::string(info.param == kVelkaRule ? "velka" : "dorna"); });
 
 }  // namespace
 }  // namespace rules_test

@@ -43,9 +43,8 @@ class VelkaHands : public ::testing::Test {
 
 TEST_F(VelkaHands, SevenPairsOfOneSuitIsSevenPairs) {
   WinResult w;
-  const auto hand = Join({Copies(Suit(0, 1), 2), Copies(Suit(0, 2), 2), Copies(Suit(0, 3), 2),
-                          Copies(Suit(0, 5), 2), Copies(Suit(0, 6), 2), Copies(Suit(0, 7), 2),
-                          Copies(Suit(0, 9), 2)});
+  const auto hand = Join({Copies(Suit(0, 1), 2), Copies(Suit(0, 2), 2), Copies(Suit(0, 3), 2), Copies(Suit(0, 5), 2),
+                          Copies(Suit(0, 6), 2), Copies(Suit(0, 7), 2), Copies(Suit(0, 9), 2)});
   EXPECT_EQ(SelfDrawn(hand, &w), 2);
   EXPECT_EQ(w.anValue[VC_SEVEN_PAIRS], 2);
   EXPECT_EQ(w.anValue[VC_PURE_SUIT], 0);
@@ -55,8 +54,8 @@ TEST_F(VelkaHands, SevenPairsOfOneSuitIsSevenPairs) {
 TEST_F(VelkaHands, AllHonoursBeforeLittleFourWinds) {
   t_->Lay(MELD_PUNGS, 1, Copies(Honour(kRed), 3), 2);
   WinResult w;
-  const auto hand = Join({Copies(Honour(kEast), 3), Copies(Honour(kSouth), 3),
-                          Copies(Honour(kWest), 3), Copies(Honour(kNorth), 2)});
+  const auto hand =
+      Join({Copies(Honour(kEast), 3), Copies(Honour(kSouth), 3), Copies(Honour(kWest), 3), Copies(Honour(kNorth), 2)});
   EXPECT_EQ(SelfDrawn(hand, &w), 2);
   EXPECT_EQ(w.anValue[VC_ALL_HONOURS], 2);
   EXPECT_EQ(w.anValue[VC_LITTLE_WINDS], 0);
@@ -65,8 +64,8 @@ TEST_F(VelkaHands, AllHonoursBeforeLittleFourWinds) {
 TEST_F(VelkaHands, BigFourWindsWithAKongOfEast) {
   t_->Lay(MELD_EXPOSED_KONGS, 1, Copies(Honour(kEast), 4), 2);
   WinResult w;
-  const auto hand = Join({Copies(Honour(kSouth), 3), Copies(Honour(kWest), 3),
-                          Copies(Honour(kNorth), 3), Copies(Suit(0, 1), 2)});
+  const auto hand =
+      Join({Copies(Honour(kSouth), 3), Copies(Honour(kWest), 3), Copies(Honour(kNorth), 3), Copies(Suit(0, 1), 2)});
   EXPECT_EQ(SelfDrawn(hand, &w), 4);
   EXPECT_EQ(w.anValue[VC_BIG_WINDS], 4);
 }
@@ -74,8 +73,8 @@ TEST_F(VelkaHands, BigFourWindsWithAKongOfEast) {
 TEST_F(VelkaHands, HeavenlyOrphansCountOnlyAsHeavenly) {
   t_->m_discards[3].clear();
   const auto hand = Join({{Suit(0, 1), Suit(0, 9), Suit(1, 1), Suit(1, 9), Suit(2, 1), Suit(2, 9)},
-                          {Honour(kEast), Honour(kSouth), Honour(kWest), Honour(kNorth),
-                           Honour(kRed), Honour(kGreen), Honour(kWhite), Honour(kEast, 1)}});
+                          {Honour(kEast), Honour(kSouth), Honour(kWest), Honour(kNorth), Honour(kRed), Honour(kGreen),
+                           Honour(kWhite), Honour(kEast, 1)}});
   WinResult w;
   EXPECT_EQ(SelfDrawn(hand, &w, 0), 4);
   EXPECT_EQ(w.anValue[VC_HEAVENLY], 4);
@@ -84,8 +83,8 @@ TEST_F(VelkaHands, HeavenlyOrphansCountOnlyAsHeavenly) {
 
 TEST_F(VelkaHands, HighestReadingOfAmbiguousTilesWins) {
   // 111 222 333 444 55 reads as four concealed pungs (4) or as chows of one suit (2).
-  const auto hand = Join({Copies(Suit(1, 1), 3), Copies(Suit(1, 2), 3), Copies(Suit(1, 3), 3),
-                          Copies(Suit(1, 4), 3), Copies(Suit(1, 5), 2)});
+  const auto hand = Join({Copies(Suit(1, 1), 3), Copies(Suit(1, 2), 3), Copies(Suit(1, 3), 3), Copies(Suit(1, 4), 3),
+                          Copies(Suit(1, 5), 2)});
   WinResult w;
   EXPECT_EQ(SelfDrawn(hand, &w), 4);
   EXPECT_EQ(w.anValue[VC_CONCEALED_PUNGS], 4);
@@ -95,8 +94,10 @@ TEST_F(VelkaHands, HighestReadingOfAmbiguousTilesWins) {
 TEST_F(VelkaHands, KongBloomMarksTheHandWithoutAddingValue) {
   t_->Lay(MELD_EXPOSED_KONGS, 1, Copies(Suit(2, 4), 4), 3);
   t_->m_nReplacementRun = 1;
-  const auto hand = Join({{Suit(0, 1), Suit(0, 2), Suit(0, 3)}, Copies(Suit(1, 5), 3),
-                          {Suit(2, 6), Suit(2, 7), Suit(2, 8)}, Copies(Suit(0, 9), 2)});
+  const auto hand = Join({{Suit(0, 1), Suit(0, 2), Suit(0, 3)},
+                          Copies(Suit(1, 5), 3),
+                          {Suit(2, 6), Suit(2, 7), Suit(2, 8)},
+                          Copies(Suit(0, 9), 2)});
   WinResult w;
   EXPECT_EQ(SelfDrawn(hand, &w), 1);
   EXPECT_EQ(w.anValue[VC_CHICKEN], 1);
@@ -106,8 +107,8 @@ TEST_F(VelkaHands, KongBloomMarksTheHandWithoutAddingValue) {
 }
 
 TEST_F(VelkaHands, NoStandardWinOnADiscard) {
-  const auto hand = Join({Copies(Suit(0, 1), 3), Copies(Suit(0, 2), 3), Copies(Suit(0, 3), 3),
-                          Copies(Suit(0, 4), 3), {Suit(0, 5)}});
+  const auto hand =
+      Join({Copies(Suit(0, 1), 3), Copies(Suit(0, 2), 3), Copies(Suit(0, 3), 3), Copies(Suit(0, 4), 3), {Suit(0, 5)}});
   t_->Hold(1, hand);
   WinResult w;
   ClearWinResult(&w);

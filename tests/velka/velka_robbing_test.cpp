@@ -18,8 +18,8 @@ const int kFive = Suit(2, 5);  // the 5 of dots everybody waits on
 std::vector<int> WaitsOnFiveDots(int copy) {
   std::vector<int> cards;
   for (int rank = 1; rank <= 9; ++rank) cards.push_back(Suit(0, rank, copy));
-  return cards.insert(cards.end(), {Suit(1, 5, 2 * copy), Suit(1, 5, 2 * copy + 1),
-                                    Suit(2, 4, copy), Suit(2, 6, copy)}),
+  return cards.insert(cards.end(),
+                      {Suit(1, 5, 2 * copy), Suit(1, 5, 2 * copy + 1), Suit(2, 4, copy), Suit(2, 6, copy)}),
          cards;
 }
 
@@ -38,8 +38,7 @@ class Robbing : public ::testing::Test {
     t_->Hold(1, WaitsOnFiveDots(0));
     t_->Hold(0, {kFive});
     t_->Lay(MELD_PUNGS, 0, {Suit(2, 5, 1), Suit(2, 5, 2), Suit(2, 5, 3)}, 2);
-    return table_test::Action(0, 0, kFive, Suit(2, 5, 1), Suit(2, 5, 2), Suit(2, 5, 3),
-                              KONG_OF_OWN_TILES);
+    return table_test::Action(0, 0, kFive, Suit(2, 5, 1), Suit(2, 5, 2), Suit(2, 5, 3), KONG_OF_OWN_TILES);
   }
   Seams seams_;
   std::unique_ptr<Velka> t_;
@@ -67,8 +66,7 @@ TEST_F(Robbing, CollectWinnersNeedsTheRuleBitOfTheKongsKind) {
     int32_t out[8] = {};
     EXPECT_EQ(t_->CollectWinners(body, out, 8), c.count) << c.name;
     // The kong request's own word follows its actor, source and tile.
-    EXPECT_EQ(std::vector<int32_t>(out, out + 4), (std::vector<int32_t>{0, c.source, kFive, kind}))
-        << c.name;
+    EXPECT_EQ(std::vector<int32_t>(out, out + 4), (std::vector<int32_t>{0, c.source, kFive, kind})) << c.name;
     EXPECT_EQ(out[4 + 1], c.count ? WIN_FOUND : 0) << c.name;
     EXPECT_EQ(out[4 + 2], 0) << c.name;
     EXPECT_EQ(t_->Passed(1), c.count ? 0 : 1) << c.name;  // a robber must answer again
@@ -152,8 +150,7 @@ class RobbingADiscardKong : public Robbing {
     t_->Hold(1, WaitsOnFiveDots(0));
     t_->Hold(3, {Suit(2, 5, 1), Suit(2, 5, 2), Suit(2, 5, 3)});
     DiscardFrom(2, kFive);
-    t_->RequestKong(table_test::Action(3, 2, kFive, Suit(2, 5, 1), Suit(2, 5, 2), Suit(2, 5, 3),
-                                       KONG_ON_DISCARD));
+    t_->RequestKong(table_test::Action(3, 2, kFive, Suit(2, 5, 1), Suit(2, 5, 2), Suit(2, 5, 3), KONG_ON_DISCARD));
   }
 };
 

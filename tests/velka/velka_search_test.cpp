@@ -53,9 +53,20 @@ TEST_F(VelkaSearch, ThirteenOrphansWithAJoker) {
     std::vector<int> cards;
     int value, orphansCell;
   } cases[] = {
-      {"joker as the pair", [&] { auto c = all; c.insert(c.begin(), kJoker); return c; }(), 4, 4},
+      {"joker as the pair",
+       [&] {
+         auto c = all;
+         c.insert(c.begin(), kJoker);
+         return c;
+       }(),
+       4, 4},
       {"joker for a face",
-       [&] { auto c = missingOne; c.push_back(kJoker); c.push_back(Honour(kEast, 1)); return c; }(),
+       [&] {
+         auto c = missingOne;
+         c.push_back(kJoker);
+         c.push_back(Honour(kEast, 1));
+         return c;
+       }(),
        4, 4},
       {"two pairs",
        [&] {
@@ -73,8 +84,7 @@ TEST_F(VelkaSearch, ThirteenOrphansWithAJoker) {
     WinResult w;
     EXPECT_EQ(SelfDrawn(kVelkaRule | RULE_JOKERS, c.cards, &w), c.value) << c.name;
     EXPECT_EQ(w.anValue[VC_ORPHANS], c.orphansCell) << c.name;
-    EXPECT_EQ(t_->CanWin(1, c.cards.back(), &w, REQ_SELF_DRAWN), c.value ? WIN_FOUND : 0)
-        << c.name;
+    EXPECT_EQ(t_->CanWin(1, c.cards.back(), &w, REQ_SELF_DRAWN), c.value ? WIN_FOUND : 0) << c.name;
     // Without the joker bit the 5 of dots is a plain tile and spoils the shape.
     EXPECT_EQ(SelfDrawn(kVelkaRule, c.cards, &w), 0) << c.name;
   }
@@ -82,9 +92,8 @@ TEST_F(VelkaSearch, ThirteenOrphansWithAJoker) {
 
 TEST_F(VelkaSearch, HonourChowsCompletedByAJoker) {
   // 111 222 333 of bamboo, a pair of 9 characters, and three honour-chow tiles.
-  const std::vector<int> rest = {Suit(1, 1), Suit(1, 1, 1), Suit(1, 1, 2), Suit(1, 2),
-                                 Suit(1, 2, 1), Suit(1, 2, 2), Suit(1, 3), Suit(1, 3, 1),
-                                 Suit(1, 3, 2), Suit(0, 9), Suit(0, 9, 1)};
+  const std::vector<int> rest = {Suit(1, 1), Suit(1, 1, 1), Suit(1, 1, 2), Suit(1, 2), Suit(1, 2, 1), Suit(1, 2, 2),
+                                 Suit(1, 3), Suit(1, 3, 1), Suit(1, 3, 2), Suit(0, 9), Suit(0, 9, 1)};
   struct Case {
     const char* name;
     std::vector<int> honours;
@@ -122,25 +131,25 @@ TEST_F(VelkaSearch, HonourChowsCompletedByAJoker) {
 TEST_F(VelkaSearch, LoneTilesWithoutJokers) {
   // Without wild tiles a tile with no neighbour and no twin ends the question early; the
   // drawn tile counts as held, and honour chows take lone honours. The full search agrees.
-  const std::vector<int> bamboo = {Suit(1, 1), Suit(1, 1, 1), Suit(1, 1, 2), Suit(1, 2),
-                                   Suit(1, 2, 1), Suit(1, 2, 2), Suit(1, 3), Suit(1, 3, 1),
-                                   Suit(1, 3, 2)};
+  const std::vector<int> bamboo = {Suit(1, 1),    Suit(1, 1, 1), Suit(1, 1, 2), Suit(1, 2),   Suit(1, 2, 1),
+                                   Suit(1, 2, 2), Suit(1, 3),    Suit(1, 3, 1), Suit(1, 3, 2)};
   struct Case {
     const char* name;
     int rule;
     std::vector<int> rest;  // after the bamboo; the last card is the one drawn
     bool wins;
   } cases[] = {
-      {"drawn tile pairs a lone one", kVelkaRule,
-       {Suit(0, 4), Suit(0, 5), Suit(0, 6), Suit(2, 5), Suit(2, 5, 1)}, true},
-      {"drawn tile fills a gap", kVelkaRule,
-       {Suit(0, 4), Suit(0, 6), Suit(2, 9), Suit(2, 9, 1), Suit(0, 5)}, true},
-      {"lone tiles a rank apart", kVelkaRule,
-       {Suit(0, 4), Suit(0, 5), Suit(0, 6), Suit(2, 7), Suit(2, 9)}, false},
-      {"lone honours", kVelkaRule,
-       {Suit(0, 9), Suit(0, 9, 1), Honour(kEast), Honour(kSouth), Honour(kWest)}, false},
-      {"lone honours in an honour chow", kVelkaRule | RULE_HONOUR_CHOW,
-       {Suit(0, 9), Suit(0, 9, 1), Honour(kEast), Honour(kSouth), Honour(kWest)}, true},
+      {"drawn tile pairs a lone one",
+       kVelkaRule,
+       {Suit(0, 4), Suit(0, 5), Suit(0, 6), Suit(2, 5), Suit(2, 5, 1)},
+       true},
+      {"drawn tile fills a gap", kVelkaRule, {Suit(0, 4), Suit(0, 6), Suit(2, 9), Suit(2, 9, 1), Suit(0, 5)}, true},
+      {"lone tiles a rank apart", kVelkaRule, {Suit(0, 4), Suit(0, 5), Suit(0, 6), Suit(2, 7), Suit(2, 9)}, false},
+      {"lone honours", kVelkaRule, {Suit(0, 9), Suit(0, 9, 1), Honour(kEast), Honour(kSouth), Honour(kWest)}, false},
+      {"lone honours in an honour chow",
+       kVelkaRule | RULE_HONOUR_CHOW,
+       {Suit(0, 9), Suit(0, 9, 1), Honour(kEast), Honour(kSouth), Honour(kWest)},
+       true},
   };
   for (const Case& c : cases) {
     std::vector<int> cards = bamboo;
@@ -154,9 +163,8 @@ TEST_F(VelkaSearch, LoneTilesWithoutJokers) {
 
 // Six pairs and a lone 9 of dots, waiting on the second 9 of dots.
 std::vector<int> SevenPairsWait() {
-  return {Suit(0, 1), Suit(0, 1, 1), Suit(0, 4), Suit(0, 4, 1), Suit(0, 7), Suit(0, 7, 1),
-          Suit(1, 2), Suit(1, 2, 1), Suit(1, 5), Suit(1, 5, 1), Suit(1, 8), Suit(1, 8, 1),
-          Suit(2, 9)};
+  return {Suit(0, 1),    Suit(0, 1, 1), Suit(0, 4),    Suit(0, 4, 1), Suit(0, 7),    Suit(0, 7, 1), Suit(1, 2),
+          Suit(1, 2, 1), Suit(1, 5),    Suit(1, 5, 1), Suit(1, 8),    Suit(1, 8, 1), Suit(2, 9)};
 }
 
 TEST_F(VelkaSearch, WinsOnADiscardUnderTheNoDiscardWinBit) {
@@ -169,10 +177,11 @@ TEST_F(VelkaSearch, WinsOnADiscardUnderTheNoDiscardWinBit) {
   } cases[] = {
       {"seven pairs", SevenPairsWait(), Suit(2, 9, 1), false},
       {"thirteen orphans", Orphans(), Honour(kEast, 1), true},
-      {"standard", {Suit(0, 1), Suit(0, 2), Suit(0, 3), Suit(0, 4), Suit(0, 5), Suit(0, 6),
-                    Suit(1, 7), Suit(1, 8), Suit(1, 9), Suit(2, 2), Suit(2, 2, 1), Suit(2, 3),
-                    Suit(2, 4)},
-       Suit(2, 5), false},
+      {"standard",
+       {Suit(0, 1), Suit(0, 2), Suit(0, 3), Suit(0, 4), Suit(0, 5), Suit(0, 6), Suit(1, 7), Suit(1, 8), Suit(1, 9),
+        Suit(2, 2), Suit(2, 2, 1), Suit(2, 3), Suit(2, 4)},
+       Suit(2, 5),
+       false},
   };
   for (const Case& c : cases) {
     for (int rule : {kVelkaRule, kVelkaRule & ~RULE_NO_DISCARD_WIN}) {
@@ -215,9 +224,8 @@ TEST_F(VelkaSearch, BestValueOverEveryFace) {
   EXPECT_EQ(out.nFlags & REQ_DISCARD, REQ_DISCARD);
   // A standard hand ready on two faces: this rule word takes no standard win on a discard,
   // so no face is worth anything and the result is left as it was.
-  const std::vector<int> ready = {Suit(0, 1), Suit(0, 2), Suit(0, 3), Suit(0, 4), Suit(0, 5),
-                                  Suit(0, 6), Suit(1, 7), Suit(1, 8), Suit(1, 9), Suit(2, 2),
-                                  Suit(2, 2, 1), Suit(2, 3), Suit(2, 4)};
+  const std::vector<int> ready = {Suit(0, 1), Suit(0, 2), Suit(0, 3), Suit(0, 4),    Suit(0, 5), Suit(0, 6), Suit(1, 7),
+                                  Suit(1, 8), Suit(1, 9), Suit(2, 2), Suit(2, 2, 1), Suit(2, 3), Suit(2, 4)};
   t_->Hold(2, ready);
   ClearWinResult(&out);
   out.anValue[VC_CHICKEN] = 77;

@@ -26,8 +26,7 @@ class VelkaSettle : public ::testing::Test {
   }
   Points Settle() {
     VelkaResultRecord record{};
-    t_->SettleScores(&record.header.common.table.card.game, 0, 0,
-                     record.header.common.table.card.game.anUnitSettled);
+    t_->SettleScores(&record.header.common.table.card.game, 0, 0, record.header.common.table.card.game.anUnitSettled);
     responsibleUser_ = record.header.common.table.nResponsibleUser;
     return Points(record.header.common.table.card.game.anUnitSettled,
                   record.header.common.table.card.game.anUnitSettled + 4);
@@ -72,11 +71,17 @@ TEST_F(VelkaSettle, HorseCases) {
     int hits;
   } cases[] = {
       // 1s and 5s point at the banker.
-      {"banker wins, 2 of 3 hit", 0, 0, 2, 3, {Suit(0, 1), Suit(1, 5), Suit(2, 2)}, {},
-       {12, -4, -4, -4}, 2},
+      {"banker wins, 2 of 3 hit", 0, 0, 2, 3, {Suit(0, 1), Suit(1, 5), Suit(2, 2)}, {}, {12, -4, -4, -4}, 2},
       // Chair 3 follows banker 0: rank 2 points at it.
-      {"other wins with a concealed kong, 1 of 2 hit", 0, 3, 1, 2, {Suit(0, 2), Suit(0, 4)},
-       {{3, Suit(2, 9)}}, {6 - 3, -3, -3, 3}, 1},
+      {"other wins with a concealed kong, 1 of 2 hit",
+       0,
+       3,
+       1,
+       2,
+       {Suit(0, 2), Suit(0, 4)},
+       {{3, Suit(2, 9)}},
+       {6 - 3, -3, -3, 3},
+       1},
       {"no hit", 0, 2, 1, 1, {Suit(0, 1)}, {}, {-1, 0, 1, 0}, 0},
   };
   for (const Case& c : cases) {
@@ -198,8 +203,8 @@ TEST_F(VelkaSettle, BuiltRecordLayout) {
   EXPECT_EQ(r.header.common.anMeldTiles[1], 3);
   EXPECT_EQ(r.header.common.melds[1][0].nSource, 3);
   const MeldRecord& none = r.header.common.melds[1][1];
-  EXPECT_EQ((std::vector<int32_t>{none.anCard[0], none.anCard[1], none.anCard[2], none.anCard[3],
-                                  none.nSource, none.anSpare[0], none.anSpare[1]}),
+  EXPECT_EQ((std::vector<int32_t>{none.anCard[0], none.anCard[1], none.anCard[2], none.anCard[3], none.nSource,
+                                  none.anSpare[0], none.anSpare[1]}),
             (std::vector<int32_t>{-1, -1, -1, -1, 0, 0, 0}));
   EXPECT_EQ(r.header.anHorseTile[0], Suit(1, 9));
   EXPECT_EQ(r.header.anHorseTile[1], -1);

@@ -22,12 +22,16 @@ class VelkaSetup : public ::testing::Test {
 };
 
 TEST_F(VelkaSetup, WallBreakFromDiceAndBanker) {
-  struct Case { int d[4]; int banker; int start; } cases[] = {
-      {{1, 2, 3, 4}, 0, 54},   // 3 points opposite: chair 2, segment 34
-      {{6, 6, 6, 6}, 1, 82},   // 0 points before the banker: chair 2
-      {{1, 1, 1, 1}, 0, 76},   // 2 points next after the banker: chair 3, segment 68
-      {{1, 0, 0, 0}, 2, 36},   // 1 points at the banker: chair 2 at 34
-      {{6, 6, 6, 6}, 3, 14},   // 0 points before banker 3: chair 0 at 102, 102 + 48 wraps
+  struct Case {
+    int d[4];
+    int banker;
+    int start;
+  } cases[] = {
+      {{1, 2, 3, 4}, 0, 54},  // 3 points opposite: chair 2, segment 34
+      {{6, 6, 6, 6}, 1, 82},  // 0 points before the banker: chair 2
+      {{1, 1, 1, 1}, 0, 76},  // 2 points next after the banker: chair 3, segment 68
+      {{1, 0, 0, 0}, 2, 36},  // 1 points at the banker: chair 2 at 34
+      {{6, 6, 6, 6}, 3, 14},  // 0 points before banker 3: chair 0 at 102, 102 + 48 wraps
   };
   for (const Case& c : cases) {
     std::copy(c.d, c.d + 4, t_->m_anDice);

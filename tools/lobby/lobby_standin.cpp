@@ -69,22 +69,38 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o) {
     if (eq == std::string::npos) return false;
     const std::string name = arg.substr(0, eq), value = arg.substr(eq + 1);
     const int number = std::atoi(value.c_str());
-    if (name == "game") o->game = value;
-    else if (name == "lobby") o->lobbyDir = value;
-    else if (name == "record") o->record = value;
-    else if (name == "host") o->host = value;
-    else if (name == "title") o->title = value;
-    else if (name == "port") o->port = number;
-    else if (name == "user") o->user = number;
-    else if (name == "chair") o->chair = number;
-    else if (name == "lookon") o->lookOn = number;
-    else if (name == "forbid") o->leaveForbidden = number;
-    else if (name == "proxy") o->proxyNeed = 1, o->proxyPort = number;
-    else if (name == "proxytype") o->proxyType = number;
-    else if (name == "notice") o->noticeHost = value;
-    else if (name == "noticeinterval") o->noticeInterval = number;
-    else if (name == "sender") o->senderZero = value == "0";
-    else return false;
+    if (name == "game")
+      o->game = value;
+    else if (name == "lobby")
+      o->lobbyDir = value;
+    else if (name == "record")
+      o->record = value;
+    else if (name == "host")
+      o->host = value;
+    else if (name == "title")
+      o->title = value;
+    else if (name == "port")
+      o->port = number;
+    else if (name == "user")
+      o->user = number;
+    else if (name == "chair")
+      o->chair = number;
+    else if (name == "lookon")
+      o->lookOn = number;
+    else if (name == "forbid")
+      o->leaveForbidden = number;
+    else if (name == "proxy")
+      o->proxyNeed = 1, o->proxyPort = number;
+    else if (name == "proxytype")
+      o->proxyType = number;
+    else if (name == "notice")
+      o->noticeHost = value;
+    else if (name == "noticeinterval")
+      o->noticeInterval = number;
+    else if (name == "sender")
+      o->senderZero = value == "0";
+    else
+      return false;
   }
   if (!o->lobbyDir.empty() && o->lobbyDir.back() != '\\') o->lobbyDir += '\\';
   return !o->game.empty() && !o->lobbyDir.empty();
@@ -230,8 +246,12 @@ LRESULT CALLBACK LobbyProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
       SendEncrypted(CD_TABLE_ENTRY, entry.data(), entry.size());
       return 0;
     }
-    case WM_COPYDATA: OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(l)); return TRUE;
-    case WM_LOBBY_NOTIFY: Record("notify value=%d", static_cast<int>(l)); return 0;
+    case WM_COPYDATA:
+      OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(l));
+      return TRUE;
+    case WM_LOBBY_NOTIFY:
+      Record("notify value=%d", static_cast<int>(l));
+      return 0;
     case WM_TIMER:
       KillTimer(hwnd, w);
       if (w == kStopTimer) PostMessageA(hwnd, kLobbyDestroy, 0, 0);
@@ -250,9 +270,9 @@ LRESULT CALLBACK LobbyProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
 
 HANDLE StartGame(const Options& o) {
   char commandLine[512];
-  std::snprintf(commandLine, sizeof commandLine, "\"%d|%s|%d|%u|%d|%d|%d|%d|%d|0|%s|%d\"", o.gameId, o.host.c_str(),
-                77, static_cast<unsigned>(reinterpret_cast<uintptr_t>(g_lobby)), 5, o.user, o.table, o.chair,
-                o.lookOn, o.title.c_str(), o.port);
+  std::snprintf(commandLine, sizeof commandLine, "\"%d|%s|%d|%u|%d|%d|%d|%d|%d|0|%s|%d\"", o.gameId, o.host.c_str(), 77,
+                static_cast<unsigned>(reinterpret_cast<uintptr_t>(g_lobby)), 5, o.user, o.table, o.chair, o.lookOn,
+                o.title.c_str(), o.port);
   STARTUPINFOA start{};
   start.cb = sizeof start;
   PROCESS_INFORMATION process{};

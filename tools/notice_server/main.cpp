@@ -49,9 +49,12 @@ int main(int argc, char** argv) {
   int port = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string arg = argv[i];
-    if (arg == "--dir") folder = argv[i + 1];
-    else if (arg == "--port") port = std::atoi(argv[i + 1]);
-    else if (arg == "--record") recordPath = argv[i + 1];
+    if (arg == "--dir")
+      folder = argv[i + 1];
+    else if (arg == "--port")
+      port = std::atoi(argv[i + 1]);
+    else if (arg == "--record")
+      recordPath = argv[i + 1];
   }
   if (folder.empty()) {
     std::fprintf(stderr, "notice_server: --dir is needed\n");

@@ -48,11 +48,20 @@ bool ParseArguments(int argc, char** argv, PracticeConfig* config) {
   };
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--enter-state") { config->enterWithState = true; continue; }
-    if (arg == "--running") { config->gameRunning = true; continue; }
-    if (arg == "--no-echo") { config->echoToActor = false; continue; }
-    const auto* option = std::find_if(std::begin(valued), std::end(valued),
-                                      [&](const auto& o) { return arg == o.first; });
+    if (arg == "--enter-state") {
+      config->enterWithState = true;
+      continue;
+    }
+    if (arg == "--running") {
+      config->gameRunning = true;
+      continue;
+    }
+    if (arg == "--no-echo") {
+      config->echoToActor = false;
+      continue;
+    }
+    const auto* option =
+        std::find_if(std::begin(valued), std::end(valued), [&](const auto& o) { return arg == o.first; });
     if (option == std::end(valued)) {
       std::fprintf(stderr, "practice_server: unknown argument %s\n%s", arg.c_str(), kUsage);
       return false;

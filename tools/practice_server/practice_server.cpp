@@ -39,15 +39,23 @@ int ListenOn(int port, int* boundPort) {
 
 const char* LinkErrorText(KrnLinkError error) {
   switch (error) {
-    case KrnLinkError::kNone: break;
-    case KrnLinkError::kBadLength: return "a record's length word is out of range";
-    case KrnLinkError::kBadDataLength: return "a record's data length does not match its length";
-    case KrnLinkError::kBadCrc: return "a record fails its CRC";
-    case KrnLinkError::kBadType: return "a record of unknown type";
-    case KrnLinkError::kBadId: return "a record with a message id or fragment number below 1";
-    case KrnLinkError::kTooLarge: return "a message larger than the reassembly cap";
+    case KrnLinkError::kNone:
+      break;
+    case KrnLinkError::kBadLength:
+      return "a record's length word is out of range";
+    case KrnLinkError::kBadDataLength:
+      return "a record's data length does not match its length";
+    case KrnLinkError::kBadCrc:
+      return "a record fails its CRC";
+    case KrnLinkError::kBadType:
+      return "a record of unknown type";
+    case KrnLinkError::kBadId:
+      return "a record with a message id or fragment number below 1";
+    case KrnLinkError::kTooLarge:
+      return "a message larger than the reassembly cap";
     case KrnLinkError::kUnexpectedReply:
-    case KrnLinkError::kReplyOutOfOrder: return "a reply record from a client";
+    case KrnLinkError::kReplyOutOfOrder:
+      return "a reply record from a client";
     case KrnLinkError::kUnpackFailed:
       return "a message does not decode with the server's key (a client with another key, or corrupt data)";
   }
@@ -96,13 +104,12 @@ PracticeServer::~PracticeServer() {
   if (controlListener_ >= 0) close(controlListener_);
 }
 
-KrnFilterParams PracticeServer::Params() const {
-  return {config_.key.data(), 128, kKrnCipherAes, 0};
-}
+KrnFilterParams PracticeServer::Params() const { return {config_.key.data(), 128, kKrnCipherAes, 0}; }
 
 bool PracticeServer::Listen() {
   auto fail = [this](const char* what, int port) {
-    error_ = std::string("cannot listen on 127.0.0.1:") + std::to_string(port) + " (" + what + "): " + std::strerror(errno);
+    error_ =
+        std::string("cannot listen on 127.0.0.1:") + std::to_string(port) + " (" + what + "): " + std::strerror(errno);
     return false;
   };
   listener_ = ListenOn(config_.port, &port_);
@@ -116,8 +123,7 @@ bool PracticeServer::Poll(int timeoutMs) {
   std::vector<pollfd> fds;
   fds.push_back({listener_, POLLIN, 0});
   fds.push_back({controlListener_, POLLIN, 0});
-  for (auto& s : sessions_)
-    fds.push_back({s->fd, short(POLLIN | (s->pending.empty() ? 0 : POLLOUT)), 0});
+  for (auto& s : sessions_) fds.push_back({s->fd, short(POLLIN | (s->pending.empty() ? 0 : POLLOUT)), 0});
   for (auto& c : controls_) fds.push_back({c.fd, POLLIN, 0});
   if (poll(fds.data(), fds.size(), timeoutMs) < 0 && errno != EINTR) return false;
   const size_t sessionCount = sessions_.size(), controlCount = controls_.size();
@@ -294,13 +300,20 @@ std::string PracticeServer::RunCommand(const std::string& line) {
     std::string name;
     int value = 0;
     if (!(in >> name >> value)) return "error";
-    if (name == "running") config_.gameRunning = value != 0;
-    else if (name == "state") config_.enterWithState = value != 0;
-    else if (name == "enter") config_.enterResult = value;
-    else if (name == "echo") config_.echoToActor = value != 0;
-    else if (name == "major") config_.versionMajor = value;
-    else if (name == "minor") config_.versionMinor = value;
-    else return "error";
+    if (name == "running")
+      config_.gameRunning = value != 0;
+    else if (name == "state")
+      config_.enterWithState = value != 0;
+    else if (name == "enter")
+      config_.enterResult = value;
+    else if (name == "echo")
+      config_.echoToActor = value != 0;
+    else if (name == "major")
+      config_.versionMajor = value;
+    else if (name == "minor")
+      config_.versionMinor = value;
+    else
+      return "error";
     return "ok";
   }
   return "error";

@@ -15,8 +15,8 @@
 #include "net/krn_record_codec.h"
 
 struct PracticeConfig {
-  int port = 0;         // 0: any free port
-  int controlPort = -1; // -1: no control port; 0: any free port
+  int port = 0;              // 0: any free port
+  int controlPort = -1;      // -1: no control port; 0: any free port
   std::vector<uint8_t> key;  // 16 bytes, the game-connection key
   int versionMajor = 1, versionMinor = 0;
   bool enterWithState = false;  // the enter reply carries a table state
@@ -32,7 +32,7 @@ class PracticeServer;
 struct PracticeSession {
   int fd = -1;
   int id = 0;
-  bool greeted = false;   // the raw hello arrived
+  bool greeted = false;  // the raw hello arrived
   std::string hello;
   CKrnRecordReader reader;
   std::vector<uint8_t> pending;  // bytes not yet sent

@@ -50,9 +50,7 @@ std::array<int, kDiscardSlots> DiscardList(int card) {
 class CReferee::Profile : public ITableProfile {
  public:
   int GetInt(const char*, const char*, int fallback) override { return fallback; }
-  std::string GetString(const char*, const char*, const char* fallback, int) override {
-    return fallback;
-  }
+  std::string GetString(const char*, const char*, const char* fallback, int) override { return fallback; }
   void WriteString(const char*, const char*, const char*) override {}
 };
 
@@ -98,8 +96,7 @@ void CReferee::Fail(const std::string& what) {
 
 std::string CReferee::CellName(int cell) const {
   const HandNameTable& names = rules_->HandNames();
-  return cell >= 0 && cell < kHandNameCells ? std::string(names[cell], strnlen(names[cell], 16))
-                                            : std::string();
+  return cell >= 0 && cell < kHandNameCells ? std::string(names[cell], strnlen(names[cell], 16)) : std::string();
 }
 
 int CReferee::MainCell(const WinResult& w) const {
@@ -141,8 +138,7 @@ bool CReferee::PlayHand() {
   LevelNameMap names;
   rules_->FinishHand(game, 0, 0, 0, names);
   CheckResult(record, static_cast<int>(record.size() * 4));
-  stats_.nDigest = DigestBytes(stats_.nDigest, reinterpret_cast<const uint8_t*>(record.data()),
-                               record.size() * 4);
+  stats_.nDigest = DigestBytes(stats_.nDigest, reinterpret_cast<const uint8_t*>(record.data()), record.size() * 4);
   rules_->EndHand(game, 0);
   ++stats_.nHands;
   return !handFailed_;

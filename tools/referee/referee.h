@@ -34,13 +34,13 @@ struct RefereeStats {
   int nAddedKongs = 0;
   int nFlowers = 0;      // laid out
   int nFlowerTiles = 0;  // in the decks dealt
-  int nWaits = 0;  // claims that had to wait for a higher one
+  int nWaits = 0;        // claims that had to wait for a higher one
   // Hands whose settlement has the term: a horse amount, a kong payment, a responsible payer.
   int nHorseHands = 0;
   int nKongPaymentHands = 0;
   int nResponsibleHands = 0;
-  std::map<int, int> byType;    // main hand-type cell of each winner
-  std::map<int, int> byValue;   // win value of each winner
+  std::map<int, int> byType;   // main hand-type cell of each winner
+  std::map<int, int> byValue;  // win value of each winner
   std::vector<std::string> failures;
   // FNV-1a over every hand's result record: equal digests, equal games.
   uint64_t nDigest = 14695981039346656037ull;

@@ -18,8 +18,10 @@ struct CardSet {
   std::bitset<136> ids;
   bool stray = false;
   void Insert(int card) {
-    if (card >= 0 && card < 136) ids.set(static_cast<size_t>(card));
-    else stray = true;
+    if (card >= 0 && card < 136)
+      ids.set(static_cast<size_t>(card));
+    else
+      stray = true;
   }
   bool operator!=(const CardSet& o) const { return stray || o.stray || ids != o.ids; }
 };
@@ -38,11 +40,16 @@ void CReferee::CheckTiles() {
     }
     seen.set(static_cast<size_t>(r.nCard));
     if (rules_->IsFlowerTile(r.nCard)) ++stats_.nFlowerTiles;
-    if (r.nState == CARD_HELD && r.nOwner >= 0 && r.nOwner < 4) ++held[r.nOwner];
-    else if (r.nState == CARD_GONE) gone.Insert(r.nCard);
-    else if (MeldState(r.nState)) melded.Insert(r.nCard);
-    else if (r.nState == CARD_PICKED) horses.Insert(r.nCard);
-    else if (r.nState != CARD_IN_WALL) Fail("card " + std::to_string(r.nCard) + " in state " + std::to_string(r.nState));
+    if (r.nState == CARD_HELD && r.nOwner >= 0 && r.nOwner < 4)
+      ++held[r.nOwner];
+    else if (r.nState == CARD_GONE)
+      gone.Insert(r.nCard);
+    else if (MeldState(r.nState))
+      melded.Insert(r.nCard);
+    else if (r.nState == CARD_PICKED)
+      horses.Insert(r.nCard);
+    else if (r.nState != CARD_IN_WALL)
+      Fail("card " + std::to_string(r.nCard) + " in state " + std::to_string(r.nState));
   }
   if (deck.size() != 136) Fail("the deck holds " + std::to_string(deck.size()) + " cards");
   if (!rules_->IsPositionIndexSound()) Fail("the position index disagrees with the deck");
@@ -58,8 +65,7 @@ void CReferee::CheckTiles() {
           if (card >= 0) inMelds.Insert(card);
         }
         const bool upgraded = f == MELD_PUNGS && rules_->StateOfCard(m.anCard[0]) == CARD_KONG_OWN;
-        const bool upgradedClaimed =
-            f == MELD_PUNGS && rules_->StateOfCard(m.anCard[0]) == CARD_KONG_CLAIMED;
+        const bool upgradedClaimed = f == MELD_PUNGS && rules_->StateOfCard(m.anCard[0]) == CARD_KONG_CLAIMED;
         if (!upgraded && !upgradedClaimed) tiles += 3;
       }
     }
@@ -75,8 +81,7 @@ void CReferee::CheckTiles() {
 }
 
 void CReferee::CheckRecords() {
-  if (rules_->GetStartRecordSize() != 5048 || rules_->GetStateRecordSize() != 952)
-    Fail("table-state record sizes");
+  if (rules_->GetStartRecordSize() != 5048 || rules_->GetStateRecordSize() != 952) Fail("table-state record sizes");
   TableState state;
   StateRecord start;
   if (!rules_->BuildStartRecord(reinterpret_cast<int32_t*>(&state), sizeof state, 0, 0) ||
@@ -87,12 +92,10 @@ void CReferee::CheckRecords() {
   int tiles = 0;
   for (int c = 0; c < 4; ++c) tiles += state.anHandCount[c];
   if (tiles != 53) Fail("dealt tiles in the table state: " + std::to_string(tiles));
-  if (std::memcmp(&state.head, &start.head, sizeof state.head) != 0 ||
-      state.nVariantWord != start.nVariantWord)
+  if (std::memcmp(&state.head, &start.head, sizeof state.head) != 0 || state.nVariantWord != start.nVariantWord)
     Fail("the two table-state records disagree");
   const int word = state.nVariantWord;
-  if (variant_ == 1 ? (word < 1 || word > 4) : (word < 0 || word > 3))
-    Fail("variant word " + std::to_string(word));
+  if (variant_ == 1 ? (word < 1 || word > 4) : (word < 0 || word > 3)) Fail("variant word " + std::to_string(word));
 }
 
 void CReferee::CheckResult(const std::vector<int32_t>& record, int bytes) {
@@ -146,8 +149,7 @@ void CReferee::CheckResult(const std::vector<int32_t>& record, int bytes) {
     ++stats_.byType[MainCell(result)];
     if (MainCell(result) < 0) Fail("a winner without a main hand type");
     if (variant_ == 1 && value != 1 && value != 2 && value != 4) Fail("velka value " + std::to_string(value));
-    if (variant_ == 2 && (!PowerOfTwoUpTo(value, 64) ||
-                          !PowerOfTwoUpTo(rules_->GetHandValue(&result, 32), 64)))
+    if (variant_ == 2 && (!PowerOfTwoUpTo(value, 64) || !PowerOfTwoUpTo(rules_->GetHandValue(&result, 32), 64)))
       Fail("dorna value " + std::to_string(value));
     if (variant_ == 2 && game.anUnitSettled[c] <= 0) Fail("a winner gains nothing");
   }
@@ -187,15 +189,14 @@ std::vector<std::string> CReferee::FamilyFaults() const {
 std::string CReferee::Summary() const {
   std::ostringstream out;
   const RefereeStats& s = stats_;
-  out << "variant " << variant_ << (variant_ == 1 ? " (velka)" : " (dorna)") << ": " << s.nHands
-      << " hands, " << s.nWon << " won (" << s.nSelfDrawn << " self-drawn, " << s.nOnDiscard
-      << " on a discard, " << s.nRobbedKong << " robbing a kong, " << s.nSeveralWinners
-      << " with several winners), " << s.nDrawn << " drawn\n";
-  out << "melds: " << s.nPungs << " pungs, " << s.nChows << " chows, " << s.nKongs << " kongs ("
-      << s.nConcealedKongs << " concealed, " << s.nExposedKongs << " exposed, " << s.nAddedKongs
-      << " added), " << s.nFlowers << " flowers; claims that waited: " << s.nWaits << "\n";
-  out << "settlement: " << s.nHorseHands << " hands with horses, " << s.nKongPaymentHands
-      << " with kong payments, " << s.nResponsibleHands << " with a responsible payer\n";
+  out << "variant " << variant_ << (variant_ == 1 ? " (velka)" : " (dorna)") << ": " << s.nHands << " hands, " << s.nWon
+      << " won (" << s.nSelfDrawn << " self-drawn, " << s.nOnDiscard << " on a discard, " << s.nRobbedKong
+      << " robbing a kong, " << s.nSeveralWinners << " with several winners), " << s.nDrawn << " drawn\n";
+  out << "melds: " << s.nPungs << " pungs, " << s.nChows << " chows, " << s.nKongs << " kongs (" << s.nConcealedKongs
+      << " concealed, " << s.nExposedKongs << " exposed, " << s.nAddedKongs << " added), " << s.nFlowers
+      << " flowers; claims that waited: " << s.nWaits << "\n";
+  out << "settlement: " << s.nHorseHands << " hands with horses, " << s.nKongPaymentHands << " with kong payments, "
+      << s.nResponsibleHands << " with a responsible payer\n";
   out << "by hand type:\n";
   for (const auto& [cell, n] : s.byType) out << "  cell " << cell << ": " << n << "\n";
   out << "by value:\n";

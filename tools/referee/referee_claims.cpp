@@ -126,12 +126,15 @@ int CReferee::ArbitrateClaims(int discarder, int card) {
     const int options = rules_->ClaimOptions(c);
     if (c == discarder || options == 0) continue;
     int op = 0;
-    if (options & CLAIM_WIN) op = CLAIM_WIN;
-    else if (options & CLAIM_KONG) op = CLAIM_KONG;
-    else if (options & CLAIM_PUNG) op = CLAIM_PUNG;
-    else if ((options & CLAIM_CHOW) && TakesChows(c)) op = CLAIM_CHOW;
-    answers[nAnswers++] = {c, op, rules_->GetClaimPriority(c, discarder, op),
-                           start + NextRandom() % kAnswerSpreadMs};
+    if (options & CLAIM_WIN)
+      op = CLAIM_WIN;
+    else if (options & CLAIM_KONG)
+      op = CLAIM_KONG;
+    else if (options & CLAIM_PUNG)
+      op = CLAIM_PUNG;
+    else if ((options & CLAIM_CHOW) && TakesChows(c))
+      op = CLAIM_CHOW;
+    answers[nAnswers++] = {c, op, rules_->GetClaimPriority(c, discarder, op), start + NextRandom() % kAnswerSpreadMs};
   }
   SortStably(answers, nAnswers, [](const Claim& a, const Claim& b) { return a.at < b.at; });
   Claim parked[4];
@@ -165,8 +168,7 @@ int CReferee::ArbitrateClaims(int discarder, int card) {
     const int done = CarryOut(claim, discarder, card);
     if (done != kNobody) return done;
   }
-  SortStably(parked, nParked,
-             [](const Claim& a, const Claim& b) { return a.priority > b.priority; });
+  SortStably(parked, nParked, [](const Claim& a, const Claim& b) { return a.priority > b.priority; });
   for (int p = 0; p < nParked; ++p) {
     clock_->now = std::max(clock_->now, start + kWindowMs);  // the window has run out
     const int done = CarryOut(parked[p], discarder, card);
@@ -188,8 +190,7 @@ int CReferee::CarryOut(const Claim& claim, int discarder, int card) {
   } else if (claim.op == CLAIM_KONG) {
     HeldOfFace(c, card, cards, 3);
     const ActionBody body = Action(c, discarder, card, cards, KONG_ON_DISCARD);
-    if (!rules_->ValidateKongRequest(body) || !rules_->ValidateExposedKongRequest(body))
-      return kNobody;
+    if (!rules_->ValidateKongRequest(body) || !rules_->ValidateExposedKongRequest(body)) return kNobody;
     rules_->RequestKong(body);
     rules_->DoExposedKong(body);
     ++stats_.nKongs;

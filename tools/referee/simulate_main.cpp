@@ -18,9 +18,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bad number: %s\n", argv[i + 1]);
       return 2;
     }
-    if (key == "--variant" && (value == 1 || value == 2)) variant = static_cast<int>(value);
-    else if (key == "--hands" && value > 0 && value <= 100000000) hands = static_cast<int>(value);
-    else if (key == "--seed" && value >= 0) seed = static_cast<unsigned long>(value);
+    if (key == "--variant" && (value == 1 || value == 2))
+      variant = static_cast<int>(value);
+    else if (key == "--hands" && value > 0 && value <= 100000000)
+      hands = static_cast<int>(value);
+    else if (key == "--seed" && value >= 0)
+      seed = static_cast<unsigned long>(value);
     else {
       std::fprintf(stderr, "usage: simulate --variant 1|2 --hands N --seed S\n");
       return 2;

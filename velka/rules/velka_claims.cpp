@@ -10,9 +10,12 @@
 
 int CVelkaRules::GetClaimPriority(int chair, int discarder, int ops) const {
   int d = 0;
-  if (chair == (discarder + 3) % 4) d = -1;
-  else if (chair == (discarder + 2) % 4) d = -2;
-  else if (chair == (discarder + 1) % 4) d = -3;
+  if (chair == (discarder + 3) % 4)
+    d = -1;
+  else if (chair == (discarder + 2) % 4)
+    d = -2;
+  else if (chair == (discarder + 1) % 4)
+    d = -3;
   if (ops & CLAIM_WIN) return (m_nRule & RULE_ALL_WINS_EQUAL) ? 400 : 400 + d;
   if (ops & CLAIM_KONG) return 300 + d;
   if (ops & CLAIM_PUNG) return 200 + d;
@@ -45,8 +48,7 @@ int CVelkaRules::PlayCards(int chair, const int* cards) {
 
 int CVelkaRules::DrawTile(int chair) {
   m_nResponsibleChair = -1;
-  if (InChairs(chair))
-    ZeroBytes(m_DiscardMemory[chair], sizeof m_DiscardMemory[chair]);
+  if (InChairs(chair)) ZeroBytes(m_DiscardMemory[chair], sizeof m_DiscardMemory[chair]);
   return CMahjongTable::DrawTile(chair);
 }
 
@@ -121,8 +123,8 @@ int CVelkaRules::IsRobKongWinPendingAfterKong(const ActionBody& b) {
 }
 
 int CVelkaRules::IsOtherWinPending(const WinBody& b) {
-  if ((m_dwStatus & STATUS_HOLD) || (b.nRequest & REQ_SELF_DRAWN) ||
-      !(m_nRule & RULE_ALL_WINS_EQUAL) || !IsWinBodySound(b))
+  if ((m_dwStatus & STATUS_HOLD) || (b.nRequest & REQ_SELF_DRAWN) || !(m_nRule & RULE_ALL_WINS_EQUAL) ||
+      !IsWinBodySound(b))
     return 0;
   const int a = b.id.nChair;
   for (int i = 0; i < m_nChairs; ++i) {
@@ -159,26 +161,22 @@ bool AnyWaitAbove(const int32_t* wait, int n, int p) {
 }  // namespace
 
 int CVelkaRules::ValidatePungRequest(const ActionBody& b) {
-  if (AnyWaitAbove(m_WaitOPE, m_nChairs, GetClaimPriority(b.id.nChair, b.nSource, CLAIM_PUNG)))
-    return 0;
+  if (AnyWaitAbove(m_WaitOPE, m_nChairs, GetClaimPriority(b.id.nChair, b.nSource, CLAIM_PUNG))) return 0;
   return CMahjongTable::ValidatePungRequest(b);
 }
 
 int CVelkaRules::ValidateChowRequest(const ActionBody& b) {
-  if (AnyWaitAbove(m_WaitOPE, m_nChairs, GetClaimPriority(b.id.nChair, b.nSource, CLAIM_CHOW)))
-    return 0;
+  if (AnyWaitAbove(m_WaitOPE, m_nChairs, GetClaimPriority(b.id.nChair, b.nSource, CLAIM_CHOW))) return 0;
   return CMahjongTable::ValidateChowRequest(b);
 }
 
 int CVelkaRules::ValidateExposedKongRequest(const ActionBody& b) {
-  if (AnyWaitAbove(m_WaitOPE, m_nChairs, GetClaimPriority(b.id.nChair, b.nSource, CLAIM_KONG)))
-    return 0;
+  if (AnyWaitAbove(m_WaitOPE, m_nChairs, GetClaimPriority(b.id.nChair, b.nSource, CLAIM_KONG))) return 0;
   return CMahjongTable::ValidateExposedKongRequest(b);
 }
 
 int CVelkaRules::ValidateAddedKongRequest(const ActionBody& b) {
-  if (AnyWaitAbove(m_WaitOPE, m_nChairs, GetClaimPriority(b.id.nChair, b.nSource, CLAIM_KONG)))
-    return 0;
+  if (AnyWaitAbove(m_WaitOPE, m_nChairs, GetClaimPriority(b.id.nChair, b.nSource, CLAIM_KONG))) return 0;
   return CMahjongTable::ValidateAddedKongRequest(b);
 }
 
@@ -197,8 +195,7 @@ int CVelkaRules::CheckWinRequest(WinBody& b) {
     if (result) b.nRequest = REQ_DISCARD;
     return result;
   }
-  if (b.nKongKind == KONG_OF_OWN_TILES)
-    return CanRobKongOfOwnTiles(b.id.nChair, b.nSource, b.nTile);
+  if (b.nKongKind == KONG_OF_OWN_TILES) return CanRobKongOfOwnTiles(b.id.nChair, b.nSource, b.nTile);
   return 0;
 }
 

@@ -103,17 +103,14 @@ int CVelkaRules::ThirteenOrphansIn(const int* scored) const {
   return WIN_FOUND;
 }
 
-int CVelkaRules::BigFourWindsIn(const int* counts) {
-  return WindOrDragonCount(counts, 31, 34, 3) == 4 ? WIN_FOUND : 0;
-}
+int CVelkaRules::BigFourWindsIn(const int* counts) { return WindOrDragonCount(counts, 31, 34, 3) == 4 ? WIN_FOUND : 0; }
 
 int CVelkaRules::BigThreeDragonsIn(const int* counts) {
   return WindOrDragonCount(counts, 35, 37, 3) == 3 ? WIN_FOUND : 0;
 }
 
 int CVelkaRules::LittleFourWindsIn(const int* counts) {
-  return WindOrDragonCount(counts, 31, 34, 3) == 3 && WindOrDragonCount(counts, 31, 34, 2) == 1
-             ? WIN_FOUND : 0;
+  return WindOrDragonCount(counts, 31, 34, 3) == 3 && WindOrDragonCount(counts, 31, 34, 2) == 1 ? WIN_FOUND : 0;
 }
 
 int CVelkaRules::IsThirteenOrphans(int chair, int tile, WinResult*, int request) const {
@@ -122,14 +119,12 @@ int CVelkaRules::IsThirteenOrphans(int chair, int tile, WinResult*, int request)
   return ThirteenOrphansIn(counts);
 }
 
-int CVelkaRules::IsFourKongs(int chair, int, WinResult*, int) const {
-  return CountKongs(chair) == 4 ? WIN_FOUND : 0;
-}
+int CVelkaRules::IsFourKongs(int chair, int, WinResult*, int) const { return CountKongs(chair) == 4 ? WIN_FOUND : 0; }
 
 int CVelkaRules::IsFourConcealedPungs(int chair, int, WinResult* w, int request) const {
   if (!(request & REQ_SELF_DRAWN)) return 0;
-  if (LaidCount(MELD_PUNGS, chair) || LaidCount(MELD_CHOWS, chair) ||
-      LaidCount(MELD_EXPOSED_KONGS, chair) || LaidCount(MELD_ADDED_KONGS, chair))
+  if (LaidCount(MELD_PUNGS, chair) || LaidCount(MELD_CHOWS, chair) || LaidCount(MELD_EXPOSED_KONGS, chair) ||
+      LaidCount(MELD_ADDED_KONGS, chair))
     return 0;
   for (int m = 0; m < std::clamp(w->nMeldCount, 0, kMaxWinMelds); ++m) {
     const int kind = w->melds[m].nKind;
@@ -162,16 +157,26 @@ int CVelkaRules::CalcHandTypes(int c, int t, WinResult* w, int r) {
   int counts[kCountSlots];
   ScoringCounts(c, t, r, counts);
   int cell = VC_CHICKEN;
-  if (CheckHeavenlyHand(c, t, w, r)) cell = VC_HEAVENLY;
-  else if ((m_nHandTypes & HT_SEVEN_PAIRS) && (w->nFlags & HT_SEVEN_PAIRS)) cell = VC_SEVEN_PAIRS;
-  else if (ThirteenOrphansIn(counts)) cell = VC_ORPHANS;
-  else if (IsFourKongs(c, t, w, r)) cell = VC_FOUR_KONGS;
-  else if (IsFourConcealedPungs(c, t, w, r)) cell = VC_CONCEALED_PUNGS;
-  else if (BigFourWindsIn(counts)) cell = VC_BIG_WINDS;
-  else if (BigThreeDragonsIn(counts)) cell = VC_BIG_DRAGONS;
-  else if (CheckAllHonours(c, t, w, r)) cell = VC_ALL_HONOURS;
-  else if (LittleFourWindsIn(counts)) cell = VC_LITTLE_WINDS;
-  else if (CheckPureSuit(c, t, w, r)) cell = VC_PURE_SUIT;
+  if (CheckHeavenlyHand(c, t, w, r))
+    cell = VC_HEAVENLY;
+  else if ((m_nHandTypes & HT_SEVEN_PAIRS) && (w->nFlags & HT_SEVEN_PAIRS))
+    cell = VC_SEVEN_PAIRS;
+  else if (ThirteenOrphansIn(counts))
+    cell = VC_ORPHANS;
+  else if (IsFourKongs(c, t, w, r))
+    cell = VC_FOUR_KONGS;
+  else if (IsFourConcealedPungs(c, t, w, r))
+    cell = VC_CONCEALED_PUNGS;
+  else if (BigFourWindsIn(counts))
+    cell = VC_BIG_WINDS;
+  else if (BigThreeDragonsIn(counts))
+    cell = VC_BIG_DRAGONS;
+  else if (CheckAllHonours(c, t, w, r))
+    cell = VC_ALL_HONOURS;
+  else if (LittleFourWindsIn(counts))
+    cell = VC_LITTLE_WINDS;
+  else if (CheckPureSuit(c, t, w, r))
+    cell = VC_PURE_SUIT;
   const HandValueTable& values = Values();
   w->anValue[cell] = values[cell];
   if (m_dwStatus & STATUS_KONG_OF_OWN_TILES)
@@ -190,8 +195,7 @@ int CVelkaRules::GetHandValue(const WinResult* w, int n) const {
 }
 
 int CVelkaRules::CheckConcealedHand(int c, int, WinResult* w, int r) {
-  if (!(r & REQ_SELF_DRAWN) || LaidCount(MELD_PUNGS, c) || LaidCount(MELD_CHOWS, c) ||
-      LaidCount(MELD_EXPOSED_KONGS, c))
+  if (!(r & REQ_SELF_DRAWN) || LaidCount(MELD_PUNGS, c) || LaidCount(MELD_CHOWS, c) || LaidCount(MELD_EXPOSED_KONGS, c))
     return 0;
   w->nFlags |= HT_CONCEALED;
   return HT_CONCEALED;

@@ -25,15 +25,14 @@ int CVelkaRules::SettleHorses(int v, int32_t* amounts) {
   }
   const int w = Winner(), b = m_nBanker;
   if (!InChairs(w) || !InChairs(b)) return 0;
-  const int u = v + 2 * LaidCount(MELD_CONCEALED_KONGS, w) + LaidCount(MELD_EXPOSED_KONGS, w) +
-                LaidCount(MELD_ADDED_KONGS, w);
+  const int u =
+      v + 2 * LaidCount(MELD_CONCEALED_KONGS, w) + LaidCount(MELD_EXPOSED_KONGS, w) + LaidCount(MELD_ADDED_KONGS, w);
   const int h = std::min(m_nHorseCount, 4);
   int hits = 0;
   for (int k = 0; k < h; ++k) {
     if (m_nHorseTiles[k] < 0) continue;
     int seat = b;
-    for (int step = HorseStep(CardToIndex(m_nHorseTiles[k], 0)); step > 0; --step)
-      seat = NextChair(seat);
+    for (int step = HorseStep(CardToIndex(m_nHorseTiles[k], 0)); step > 0; --step) seat = NextChair(seat);
     if (seat == w) ++hits;
   }
   if (hits > 0) {
@@ -70,15 +69,11 @@ int CVelkaRules::CalcKongPayments(int32_t* amounts) const {
   return 1;
 }
 
-int CVelkaRules::SettleKongs(GameResultRecord*, int, int, int32_t* points) {
-  return CalcKongPayments(points);
-}
+int CVelkaRules::SettleKongs(GameResultRecord*, int, int, int32_t* points) { return CalcKongPayments(points); }
 
 int CVelkaRules::FindResponsiblePayer(GameResultRecord* record, int, int, int32_t* points) {
   const int w = Winner();
-  if (!HasWinner() || !(m_winResults[w].nFlags & HT_KONG_BLOOM) ||
-      !InChairs(m_nResponsibleChair))
-    return -1;
+  if (!HasWinner() || !(m_winResults[w].nFlags & HT_KONG_BLOOM) || !InChairs(m_nResponsibleChair)) return -1;
   const int r = m_nResponsibleChair;
   if (m_nOutcome & OUTCOME_SELF_DRAWN) {
     for (int c = 0; c < m_nChairs; ++c) {
@@ -86,8 +81,7 @@ int CVelkaRules::FindResponsiblePayer(GameResultRecord* record, int, int, int32_
     }
     points[r] = -points[w];
   }
-  reinterpret_cast<MahjongResultRecord*>(record)->nResponsibleUser =
-      UserAt(r) ? UserAt(r)->nUserId : 0;
+  reinterpret_cast<MahjongResultRecord*>(record)->nResponsibleUser = UserAt(r) ? UserAt(r)->nUserId : 0;
   return r;
 }
 

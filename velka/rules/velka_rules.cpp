@@ -11,21 +11,17 @@
 int VelkaSuitHook(int card, int rule) { return SuitOfCard(card, rule); }
 int VelkaRankHook(int card, int rule) { return RankOfCard(card, rule); }
 
-CVelkaRules::CVelkaRules(int tableNumber, int silverFactor, int levelUnit, int chairs, int rule,
-                         int reserved, int requestLimit, int deckSize, int copies,
-                         int reservedCount, int bottomCount, int countLength, int suitStride,
-                         int rankLength, const int* deckTemplate, int turnSeconds,
-                         int upperBound, int smallCount, int bidLimit, int bidFloor,
-                         int basePoints, int claimSeconds, int reservedValue, int handTypes,
-                         int secondRuleMask, SuitHook suitHook, RankHook rankHook,
-                         IndexTestHook isFlowerHook, IndexTestHook isHonourHook,
-                         IndexTestHook isJokerHook, SubstituteHook substituteHook,
-                         const TableSeams& seams)
-    : CMahjongTable(tableNumber, silverFactor, levelUnit, chairs, rule, reserved, requestLimit,
-                    deckSize, copies, reservedCount, bottomCount, countLength, suitStride,
-                    rankLength, deckTemplate, turnSeconds, upperBound, smallCount, bidLimit,
-                    bidFloor, basePoints, claimSeconds, reservedValue, handTypes, secondRuleMask,
-                    suitHook, rankHook, isFlowerHook, isHonourHook, isJokerHook, substituteHook,
+CVelkaRules::CVelkaRules(int tableNumber, int silverFactor, int levelUnit, int chairs, int rule, int reserved,
+                         int requestLimit, int deckSize, int copies, int reservedCount, int bottomCount,
+                         int countLength, int suitStride, int rankLength, const int* deckTemplate, int turnSeconds,
+                         int upperBound, int smallCount, int bidLimit, int bidFloor, int basePoints, int claimSeconds,
+                         int reservedValue, int handTypes, int secondRuleMask, SuitHook suitHook, RankHook rankHook,
+                         IndexTestHook isFlowerHook, IndexTestHook isHonourHook, IndexTestHook isJokerHook,
+                         SubstituteHook substituteHook, const TableSeams& seams)
+    : CMahjongTable(tableNumber, silverFactor, levelUnit, chairs, rule, reserved, requestLimit, deckSize, copies,
+                    reservedCount, bottomCount, countLength, suitStride, rankLength, deckTemplate, turnSeconds,
+                    upperBound, smallCount, bidLimit, bidFloor, basePoints, claimSeconds, reservedValue, handTypes,
+                    secondRuleMask, suitHook, rankHook, isFlowerHook, isHonourHook, isJokerHook, substituteHook,
                     seams) {
   // The variant's suit and rank follow the card alone: their faces can be tabled.
   DeclarePureFaceHooks(VelkaSuitHook, VelkaRankHook);
@@ -37,10 +33,9 @@ CVelkaRules::CVelkaRules(int tableNumber, int silverFactor, int levelUnit, int c
 CVelkaRules::~CVelkaRules() { CVelkaRules::Reset(1); }
 
 std::unique_ptr<CVelkaRules> MakeVelkaRules(const TableSeams& seams) {
-  return std::make_unique<CVelkaRules>(-1, -1, 1, 4, kVelkaRule, 0, 3, 136, 4, 32, 0, 49, 10, 49,
-                                       nullptr, 20, 0x7FFFFFFF, 2, 400, 0, 100, 20, 100,
-                                       kVelkaHandTypes, 0, VelkaSuitHook, VelkaRankHook,
-                                       IsFlowerIndex, IsHonourIndex, IsJokerIndex,
+  return std::make_unique<CVelkaRules>(-1, -1, 1, 4, kVelkaRule, 0, 3, 136, 4, 32, 0, 49, 10, 49, nullptr, 20,
+                                       0x7FFFFFFF, 2, 400, 0, 100, 20, 100, kVelkaHandTypes, 0, VelkaSuitHook,
+                                       VelkaRankHook, IsFlowerIndex, IsHonourIndex, IsJokerIndex,
                                        GetJokerSubstituteIndex, seams);
 }
 
@@ -75,11 +70,21 @@ int CVelkaRules::GetWallStart() {
   const int r = (d1 + d2) % n;
   int seat = 0;
   switch (r) {
-    case 1: seat = b; break;
-    case 2: seat = (b + 3) % n; break;
-    case 3: seat = (b + 2) % n; break;
-    case 0: seat = (b + 1) % n; break;
-    default: seat = 0; break;
+    case 1:
+      seat = b;
+      break;
+    case 2:
+      seat = (b + 3) % n;
+      break;
+    case 3:
+      seat = (b + 2) % n;
+      break;
+    case 0:
+      seat = (b + 1) % n;
+      break;
+    default:
+      seat = 0;
+      break;
   }
   const int segment = seat >= 0 && seat <= 3 ? ((seat + 3) % 4) * 34 : 0;
   return (segment + 2 * (d1 + d2 + d3 + d4)) % deck;
@@ -133,8 +138,7 @@ int CVelkaRules::AdvanceChairCounter(int chair) {
 // laying it takes it out of the hand, so each pass finds one flower fewer.
 void CVelkaRules::ReplaceDealtFlowers() {
   for (int c = 0; c < m_nChairs; ++c) {
-    for (int flower = FindHeldFlower(c); flower >= 0; flower = FindHeldFlower(c))
-      DrawAndLayFlower(c, flower);
+    for (int flower = FindHeldFlower(c); flower >= 0; flower = FindHeldFlower(c)) DrawAndLayFlower(c, flower);
   }
 }
 
@@ -144,8 +148,7 @@ int CVelkaRules::AfterDeal() {
   const int deck = static_cast<int>(m_deck.size());
   for (int h = 0; h < m_nHorseCount && h < 4 && deck > 0; ++h) {
     int skipped = 0;
-    int p = NextReplacementPos(m_nWallStart, m_nJokerIndicatorPos, deck, &m_nReplacementCount,
-                               &skipped);
+    int p = NextReplacementPos(m_nWallStart, m_nJokerIndicatorPos, deck, &m_nReplacementCount, &skipped);
     p = ((p % deck) + deck) % deck;
     CardRecord& r = m_deck[static_cast<size_t>(p)];
     SetRecordOwner(r, -1);
@@ -178,13 +181,11 @@ void CVelkaRules::FillSnapshot(StateSnapshot* head) const {
   int32_t summary[kStateSummarySize / 4];
   const_cast<CVelkaRules*>(this)->BuildStateSummary(summary, kStateSummarySize);
   // The summary's first 32 bytes are the hand id; its words from 32 are the snapshot's.
-  std::memcpy(reinterpret_cast<char*>(head) + 32, reinterpret_cast<const char*>(summary) + 32,
-              kStateSummarySize - 32);
+  std::memcpy(reinterpret_cast<char*>(head) + 32, reinterpret_cast<const char*>(summary) + 32, kStateSummarySize - 32);
 }
 
 void CVelkaRules::FillHandTiles(int chair, int flag, int32_t* counts, int32_t* hand) const {
-  for (int c = 0; c < m_nChairs; ++c)
-    counts[c] = static_cast<int32_t>(SumCounts(m_anCount[c]));
+  for (int c = 0; c < m_nChairs; ++c) counts[c] = static_cast<int32_t>(SumCounts(m_anCount[c]));
   FillMinusOne(hand, kHandSlots);
   if (!flag && InChairs(chair)) GetHeldCards(chair, hand, kHandSlots);
 }

@@ -18,9 +18,20 @@ constexpr int HT_NINE_GATES = 0x200;  // second mask and WinResult word 1
 
 // Cells of the variant-1 hand types.
 enum VelkaCell {
-  VC_CHICKEN = 0, VC_PURE_SUIT, VC_SEVEN_PAIRS, VC_ALL_HONOURS, VC_LITTLE_WINDS,
-  VC_BIG_DRAGONS, VC_BIG_WINDS, VC_CONCEALED_PUNGS, VC_FOUR_KONGS, VC_ORPHANS, VC_HEAVENLY,
-  VC_ROB_KONG, VC_KONG_BLOOM, VC_SELF_DRAWN
+  VC_CHICKEN = 0,
+  VC_PURE_SUIT,
+  VC_SEVEN_PAIRS,
+  VC_ALL_HONOURS,
+  VC_LITTLE_WINDS,
+  VC_BIG_DRAGONS,
+  VC_BIG_WINDS,
+  VC_CONCEALED_PUNGS,
+  VC_FOUR_KONGS,
+  VC_ORPHANS,
+  VC_HEAVENLY,
+  VC_ROB_KONG,
+  VC_KONG_BLOOM,
+  VC_SELF_DRAWN
 };
 
 using HandNameTable = char[kHandNameCells][kHandNameCellBytes];
@@ -35,14 +46,12 @@ void JoinHandNames(const HandNameTable& names, char* out, int outSize);
 
 class CVelkaRules : public CMahjongTable {
  public:
-  CVelkaRules(int tableNumber, int silverFactor, int levelUnit, int chairs, int rule,
-              int reserved, int requestLimit, int deckSize, int copies, int reservedCount,
-              int bottomCount, int countLength, int suitStride, int rankLength,
-              const int* deckTemplate, int turnSeconds, int upperBound, int smallCount,
-              int bidLimit, int bidFloor, int basePoints, int claimSeconds, int reservedValue,
-              int handTypes, int secondRuleMask, SuitHook suitHook, RankHook rankHook,
-              IndexTestHook isFlowerHook, IndexTestHook isHonourHook, IndexTestHook isJokerHook,
-              SubstituteHook substituteHook, const TableSeams& seams = TableSeams());
+  CVelkaRules(int tableNumber, int silverFactor, int levelUnit, int chairs, int rule, int reserved, int requestLimit,
+              int deckSize, int copies, int reservedCount, int bottomCount, int countLength, int suitStride,
+              int rankLength, const int* deckTemplate, int turnSeconds, int upperBound, int smallCount, int bidLimit,
+              int bidFloor, int basePoints, int claimSeconds, int reservedValue, int handTypes, int secondRuleMask,
+              SuitHook suitHook, RankHook rankHook, IndexTestHook isFlowerHook, IndexTestHook isHonourHook,
+              IndexTestHook isJokerHook, SubstituteHook substituteHook, const TableSeams& seams = TableSeams());
   ~CVelkaRules() override;
 
   // ---- Set-up, wall and records ----
@@ -61,9 +70,7 @@ class CVelkaRules : public CMahjongTable {
   int GetWallStart() override;
   virtual int GetRecordedNextBanker(const GameResultRecord* record, int x) const;
   // The card table's end-of-hand step takes the first dealer from the record, not by lot.
-  int CalcFirstDealer(const GameResultRecord* record, int x) override {
-    return GetRecordedNextBanker(record, x);
-  }
+  int CalcFirstDealer(const GameResultRecord* record, int x) override { return GetRecordedNextBanker(record, x); }
   void Shuffle() override;
   int CheckDeck() const override;
   // The default hooks' answers, as VelkaSuitHook and VelkaRankHook give them.
@@ -115,8 +122,7 @@ class CVelkaRules : public CMahjongTable {
   virtual int FindBestWinAnyTile(int chair, WinResult* out);
   virtual int IsNineGates(const int* counts, int tile, int chair, WinResult* result);
   virtual int IsThirteenOrphansShape(const int* counts, int tile, int chair, WinResult* result);
-  virtual int CanWinStandard(const int* counts, int tile, int request, int chair,
-                             WinResult* result);
+  virtual int CanWinStandard(const int* counts, int tile, int request, int chair, WinResult* result);
   virtual int IsSevenPairs(const int* counts, int tile, int request, WinResult* result);
   virtual int AppendChairMelds(int chair, WinResult* result, int flags) const;
   virtual int MeldsEqual(const WinMeld& a, const WinMeld& b) const;
@@ -164,8 +170,8 @@ class CVelkaRules : public CMahjongTable {
  protected:
   struct SearchState;
   int SearchDecomposition(SearchState& s, const WinResult& work);
-  int TryMeld(SearchState& s, const WinResult& work, int kind, const int* faces, int nFaces,
-              int jokers, bool makesPair);
+  int TryMeld(SearchState& s, const WinResult& work, int kind, const int* faces, int nFaces, int jokers,
+              bool makesPair);
   int ScoreLeaf(SearchState& s, const WinResult& work);
   // Copies the chair's counts less the tile when it is already in the hand.
   int PrepareCounts(int chair, int tile, int request, int* counts);
@@ -180,8 +186,7 @@ class CVelkaRules : public CMahjongTable {
   // The win checks of GetClaimOptions leave a result as it was: CanWin reads the counts only.
   bool ClaimResultWrittenOnlyOnWin() const override { return true; }
   static void NoteFindBestWin();
-  int RunSearch(const int* counts, int tile, int request, int chair, WinResult* result,
-                int threshold);
+  int RunSearch(const int* counts, int tile, int request, int chair, WinResult* result, int threshold);
   int TakeOutJokers(int* counts, SearchState* state) const;
   // The joker pools of every search stay empty: the rule word has no jokers or none is set.
   bool NoJokersInPlay() const { return !(m_nRule & RULE_JOKERS) || m_nJokerID == -1; }
@@ -210,8 +215,8 @@ class CVelkaRules : public CMahjongTable {
   static int LittleFourWindsIn(const int* counts);
   int LaidCount(int family, int chair) const;
   bool HasLaidMelds(int chair) const;
-  int ScoreCandidate(int chair, int tile, int request, const WinResult* dst, WinResult* cand,
-                     int best, WinResult* kept);
+  int ScoreCandidate(int chair, int tile, int request, const WinResult* dst, WinResult* cand, int best,
+                     WinResult* kept);
   int WaitForHigher(const ActionBody& body, int op, int waitValue);
 
   int32_t m_anHandWord[4] = {};

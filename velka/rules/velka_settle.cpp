@@ -10,8 +10,8 @@
 
 namespace {
 
-const HandNameTable kVelkaNames = {"鸡胡", "清一色", "七对", "字一色", "小四喜", "大三元", "大四喜",
-                                   "四暗刻", "十八罗汉", "十三幺", "天和", "抢杠胡", "杠上花", "自摸"};
+const HandNameTable kVelkaNames = {"鸡胡",   "清一色",   "七对",   "字一色", "小四喜", "大三元", "大四喜",
+                                   "四暗刻", "十八罗汉", "十三幺", "天和",   "抢杠胡", "杠上花", "自摸"};
 const HandValueTable kVelkaValues = {1, 2, 2, 2, 4, 4, 4, 4, 4, 4, 4, -1, -1, 0};
 
 }  // namespace
@@ -87,8 +87,7 @@ int CVelkaRules::FillPlayerResult(int chair, void* entry, const WinResult& resul
   e->nKongPayment = kongs[chair & 3];
   e->nKongs = CountKongs(chair);
   if (HasWinner()) {
-    e->nHorseHits = SettleHorses(GetHandValue(&m_winResults[Winner()], kHandNameCells),
-                                 m_nHorseAmount);
+    e->nHorseHits = SettleHorses(GetHandValue(&m_winResults[Winner()], kHandNameCells), m_nHorseAmount);
     e->nHorseAmount = m_nHorseAmount[chair & 3];
   }
   int32_t wins[kMahjongChairs] = {};
@@ -166,8 +165,7 @@ void CVelkaRules::LogGameInfo() const {
   KrnLogWrite("%s", "LogGameInfo......start!");
   const auto id = [this](int c) { return UserAt(c) ? UserAt(c)->nUserId : 0; };
   if (m_nChairs == 3) KrnLogWrite("Player0:%d,Player1:%d,Player2:%d", id(0), id(1), id(2));
-  if (m_nChairs == 4)
-    KrnLogWrite("Player0:%d,Player1:%d,Player2:%d,player3:%d", id(0), id(1), id(2), id(3));
+  if (m_nChairs == 4) KrnLogWrite("Player0:%d,Player1:%d,Player2:%d,player3:%d", id(0), id(1), id(2), id(3));
   KrnLogWrite("m_dwStatus:%d", static_cast<int>(m_dwStatus));
   KrnLogWrite("m_nCurrentChair:%d,", m_nCurrentChair);
   KrnLogWrite("m_nJokerID:%d,m_nJokerID2", m_nJokerID);

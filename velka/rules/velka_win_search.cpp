@@ -31,8 +31,7 @@ void AddFace(int* counts, int tile, int rule) {
 }
 
 // The four real honour chows and the dragon chow.
-constexpr int kHonourChows[5][3] = {{31, 32, 33}, {31, 32, 34}, {32, 33, 34}, {31, 33, 34},
-                                    {35, 36, 37}};
+constexpr int kHonourChows[5][3] = {{31, 32, 33}, {31, 32, 34}, {32, 33, 34}, {31, 33, 34}, {35, 36, 37}};
 // The two real tiles of an honour chow that a joker completes.
 constexpr int kHonourJokerChows[9][2] = {{31, 32}, {31, 33}, {31, 34}, {32, 33}, {32, 34},
                                          {33, 34}, {35, 36}, {35, 37}, {36, 37}};
@@ -95,8 +94,8 @@ int CVelkaRules::LargestSearch() { return g_largestSearch.load(); }
 uint64_t CVelkaRules::FindBestWinCalls() { return g_findBestWinCalls.load(); }
 
 // Takes the real faces and the jokers of one meld, appends it, recurses and gives back.
-int CVelkaRules::TryMeld(SearchState& s, const WinResult& work, int kind, const int* faces,
-                         int nFaces, int jokers, bool makesPair) {
+int CVelkaRules::TryMeld(SearchState& s, const WinResult& work, int kind, const int* faces, int nFaces, int jokers,
+                         bool makesPair) {
   for (int k = 0; k < nFaces; ++k) {
     int need = 0;
     for (int j = 0; j < nFaces; ++j) need += faces[j] == faces[k];
@@ -182,10 +181,8 @@ int CVelkaRules::SearchDecomposition(SearchState& s, const WinResult& work) {
     }
   } else {
     if (s.pool[0] + s.pool[1] == 0 && s.pair) r = ScoreLeaf(s, work);
-    if (r != WIN_FOUND && s.pool[0] + s.pool[1] > 2)
-      r = TryMeld(s, work, MELD_PUNG, nullptr, 0, 3, false);
-    if (r != WIN_FOUND && !s.pair && s.pool[0] + s.pool[1] > 1)
-      r = TryMeld(s, work, MELD_PAIR, nullptr, 0, 2, true);
+    if (r != WIN_FOUND && s.pool[0] + s.pool[1] > 2) r = TryMeld(s, work, MELD_PUNG, nullptr, 0, 3, false);
+    if (r != WIN_FOUND && !s.pair && s.pool[0] + s.pool[1] > 1) r = TryMeld(s, work, MELD_PAIR, nullptr, 0, 2, true);
   }
   if (r == WIN_FOUND) return WIN_FOUND;
   if (s.depth == 1) {
@@ -212,8 +209,7 @@ int CVelkaRules::TakeOutJokers(int* counts, SearchState* state) const {
   return pool[0] + pool[1];
 }
 
-int CVelkaRules::RunSearch(const int* counts, int tile, int request, int chair,
-                           WinResult* result, int threshold) {
+int CVelkaRules::RunSearch(const int* counts, int tile, int request, int chair, WinResult* result, int threshold) {
   SearchState s;
   ZeroBytes(&s, sizeof s);  // every field zero, as value initialisation leaves it
   CopyBytes(s.counts, counts, sizeof s.counts);
@@ -227,8 +223,7 @@ int CVelkaRules::RunSearch(const int* counts, int tile, int request, int chair,
   s.best = result;
   // Most hands asked about do not win: without wild tiles, a hand that no reading completes
   // ends the way the search does when it finds none.
-  if (s.pool[0] + s.pool[1] == 0 &&
-      !HasCompleteReading(s.counts, false, (m_nRule & RULE_HONOUR_CHOW) != 0)) {
+  if (s.pool[0] + s.pool[1] == 0 && !HasCompleteReading(s.counts, false, (m_nRule & RULE_HONOUR_CHOW) != 0)) {
     ZeroBytes(result->anValue, sizeof result->anValue);
     return 0;
   }
@@ -241,8 +236,7 @@ int CVelkaRules::RunSearch(const int* counts, int tile, int request, int chair,
   return found;
 }
 
-int CVelkaRules::CanWinStandard(const int* counts, int tile, int request, int chair,
-                                WinResult* result) {
+int CVelkaRules::CanWinStandard(const int* counts, int tile, int request, int chair, WinResult* result) {
   if ((m_nRule & RULE_NO_DISCARD_WIN) && (request & REQ_DISCARD)) return 0;
   if ((m_nRule & RULE_NO_ROB_KONG) && (request & REQ_ROB_KONG)) return 0;
   return RunSearch(counts, tile, request, chair, result, kFullSearch);
@@ -252,8 +246,7 @@ int CVelkaRules::CanWinStandard(const int* counts, int tile, int request, int ch
 // uses the jokers. Without them one odd count settles it first.
 int CVelkaRules::IsSevenPairs(const int* counts, int tile, int request, WinResult* result) {
   if (NoJokersInPlay() && HasOddCount(counts, FaceIndexOf(tile, m_nRule))) return 0;
-  return CanWinSevenPairs(counts, tile, m_nJokerID, m_nJokerID2, m_nRule, m_nHandTypes, result,
-                          request);
+  return CanWinSevenPairs(counts, tile, m_nJokerID, m_nJokerID2, m_nRule, m_nHandTypes, result, request);
 }
 
 int CVelkaRules::IsThirteenOrphansShape(const int* counts, int tile, int chair, WinResult*) {
@@ -310,8 +303,7 @@ int CVelkaRules::CanWin(int chair, int tile, WinResult* result, int request) {
   if (RulesOutWin(counts, tile, SHAPE_SEVEN_PAIRS)) return 0;
   WinResult scratch;
   ClearWinResult(&scratch);
-  if (IsSevenPairs(counts, tile, request, &scratch) ||
-      IsThirteenOrphansShape(counts, tile, chair, result))
+  if (IsSevenPairs(counts, tile, request, &scratch) || IsThirteenOrphansShape(counts, tile, chair, result))
     return WIN_FOUND;
   return HasStandardReading(counts, tile, request, chair);
 }
@@ -321,10 +313,8 @@ int CVelkaRules::CanWin(int chair, int tile, WinResult* result, int request) {
 bool CVelkaRules::RulesOutWin(const int* counts, int tile, int firstShape) const {
   if (!NoJokersInPlay()) return false;
   const int at = FaceIndexOf(tile, m_nRule);
-  if (firstShape == SHAPE_SEVEN_PAIRS ? !HasOddCount(counts, at) : IsNineGatesShape(counts, at))
-    return false;
-  return HasFaceOutsideOrphans(counts, at) &&
-         HasStrandedTile(counts, at, (m_nRule & RULE_HONOUR_CHOW) != 0);
+  if (firstShape == SHAPE_SEVEN_PAIRS ? !HasOddCount(counts, at) : IsNineGatesShape(counts, at)) return false;
+  return HasFaceOutsideOrphans(counts, at) && HasStrandedTile(counts, at, (m_nRule & RULE_HONOUR_CHOW) != 0);
 }
 
 int CVelkaRules::HasStandardReading(const int* counts, int tile, int request, int chair) {
@@ -349,8 +339,8 @@ int CVelkaRules::HasStandardReading(const int* counts, int tile, int request, in
 void CVelkaRules::NoteFindBestWin() { g_findBestWinCalls.fetch_add(1, std::memory_order_relaxed); }
 
 // Scores a recognised candidate with the request bits of dst and keeps the better one.
-int CVelkaRules::ScoreCandidate(int chair, int tile, int request, const WinResult* dst,
-                                WinResult* cand, int best, WinResult* kept) {
+int CVelkaRules::ScoreCandidate(int chair, int tile, int request, const WinResult* dst, WinResult* cand, int best,
+                                WinResult* kept) {
   MergeWinResult(cand, dst);
   const int score = CalcHandTypes(chair, tile, cand, request);
   if (score > best) {
@@ -369,8 +359,7 @@ int CVelkaRules::FindBestWin(int chair, int tile, WinResult* dst, int request) {
   WinResult cand, kept;
   ClearWinResult(&cand);
   ClearWinResult(&kept);
-  if (IsSevenPairs(counts, tile, request, &cand))
-    best = ScoreCandidate(chair, tile, request, dst, &cand, best, &kept);
+  if (IsSevenPairs(counts, tile, request, &cand)) best = ScoreCandidate(chair, tile, request, dst, &cand, best, &kept);
   if (IsThirteenOrphansShape(counts, tile, chair, &cand))
     best = ScoreCandidate(chair, tile, request, dst, &cand, best, &kept);
   ClearWinResult(&cand);

@@ -9,9 +9,9 @@
 #include "table/card_table.h"
 
 // Bit i set for the faces IsTerminalOrHonorIndex accepts: the ones and nines, the honours.
-constexpr uint64_t kTerminalHonourFaces =
-    (uint64_t{1} << 1) | (uint64_t{1} << 9) | (uint64_t{1} << 11) | (uint64_t{1} << 19) |
-    (uint64_t{1} << 21) | (uint64_t{1} << 29) | (((uint64_t{1} << 7) - 1) << 31);
+constexpr uint64_t kTerminalHonourFaces = (uint64_t{1} << 1) | (uint64_t{1} << 9) | (uint64_t{1} << 11) |
+                                          (uint64_t{1} << 19) | (uint64_t{1} << 21) | (uint64_t{1} << 29) |
+                                          (((uint64_t{1} << 7) - 1) << 31);
 
 // A lone tile that no meld and no pair can take: one copy of a suited face with neither
 // neighbour held, or of an honour where honour chows are not played. No standard reading.

@@ -23,8 +23,8 @@ struct Size {
 const Size kSizes[] = {{26, 36}, {200, 200}, {800, 600}};
 
 void SetRate(benchmark::State& state, std::int64_t pixels) {
-  state.counters["Mpix/s"] = benchmark::Counter(static_cast<double>(pixels) / 1e6,
-                                                benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["Mpix/s"] =
+      benchmark::Counter(static_cast<double>(pixels) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
   state.SetBytesProcessed(state.iterations() * pixels * 4);
 }
 
@@ -77,12 +77,18 @@ struct Scene {
 
 std::uint32_t FlagsOf(Path path) {
   switch (path) {
-    case kRowCopy: return 0;
-    case kKeyed32: return IMG_KEYED;
-    case kKeyed8: return IMG_INLINE_PALETTE | IMG_KEYED;
-    case kAlpha8: return IMG_INLINE_PALETTE | IMG_ALPHA;
-    case kHighlight32: return IMG_KEYED;
-    default: return IMG_ALPHA;
+    case kRowCopy:
+      return 0;
+    case kKeyed32:
+      return IMG_KEYED;
+    case kKeyed8:
+      return IMG_INLINE_PALETTE | IMG_KEYED;
+    case kAlpha8:
+      return IMG_INLINE_PALETTE | IMG_ALPHA;
+    case kHighlight32:
+      return IMG_KEYED;
+    default:
+      return IMG_ALPHA;
   }
 }
 

@@ -25,11 +25,13 @@ class RampGlyphs : public GlyphSource {
   void RenderGlyph(const char*, int count) override {
     const int width = count == 1 ? (size_ + 1) / 2 : size_;
     for (int r = 0; r < size_; ++r)
-      for (int c = 0; c < width; ++c) pixels_[r * kSurfaceSize + c] = static_cast<std::uint32_t>((r * 7 + c * 13) & 0xFF) << 16;
+      for (int c = 0; c < width; ++c)
+        pixels_[r * kSurfaceSize + c] = static_cast<std::uint32_t>((r * 7 + c * 13) & 0xFF) << 16;
   }
   const std::uint32_t* Pixels() const override { return pixels_.data(); }
   void ClearGlyph(int width, int height) override {
-    const int rows = std::min(kSurfaceSize, std::max(height, size_)), columns = std::min(kSurfaceSize, std::max(width, size_));
+    const int rows = std::min(kSurfaceSize, std::max(height, size_)),
+              columns = std::min(kSurfaceSize, std::max(width, size_));
     for (int r = 0; r < rows; ++r) std::memset(&pixels_[r * kSurfaceSize], 0, columns * sizeof(std::uint32_t));
   }
 

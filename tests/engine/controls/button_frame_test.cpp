@@ -121,10 +121,10 @@ TEST(ButtonFrame, RefusalsAreLogged) {
   EXPECT_EQ(frame->OnButton(2, a->OwnControl()), nullptr);
   EXPECT_EQ(frame->OffButton(-1), nullptr);
   EXPECT_EQ(frame->GetButton(5), nullptr);
-  EXPECT_EQ(f.appender.Texts(), (std::vector<std::string>{"按键框控件设定错误，框体尚未初始化",
-                                                          "BUTTONFRAME::OnButton()错误,一个越界的请求",
-                                                          "BUTTONFRAME::OffButton()错误,一个越界的请求",
-                                                          "BUTTONFRAME::GetButton错误,一个越界的请求"}));
+  EXPECT_EQ(f.appender.Texts(),
+            (std::vector<std::string>{
+                "按键框控件设定错误，框体尚未初始化", "BUTTONFRAME::OnButton()错误,一个越界的请求",
+                "BUTTONFRAME::OffButton()错误,一个越界的请求", "BUTTONFRAME::GetButton错误,一个越界的请求"}));
 }
 
 TEST(ButtonFrame, FadesWithThePointerButNotIntoItsButtons) {

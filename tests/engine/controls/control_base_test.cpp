@@ -17,10 +17,10 @@ TEST(PointInsideEntity, MapsThePointIntoTheUnrotatedFrame) {
   engine::EntityGeometry g;
   g.x = 200, g.y = 200, g.width = 100, g.height = 20;
   const InsideCase cases[] = {
-      {90, 200, 245, true},  {90, 245, 200, false}, {0, 245, 200, true}, {0, 200, 245, false},
-      {0, 250, 200, false},  // strict: the edge itself is outside
-      {0, 249, 200, true},   {0, 200, 210, false}, {0, 200, 209, true},  {45, 230, 170, true},
-      {-90, 200, 155, true},
+      {90, 200, 245, true}, {90, 245, 200, false}, {0, 245, 200, true},
+      {0, 200, 245, false}, {0, 250, 200, false},  // strict: the edge itself is outside
+      {0, 249, 200, true},  {0, 200, 210, false},  {0, 200, 209, true},
+      {45, 230, 170, true}, {-90, 200, 155, true},
   };
   for (const auto& c : cases) {
     g.angle = c.angle;

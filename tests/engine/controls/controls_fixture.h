@@ -21,8 +21,8 @@ class RectHitTest : public engine::PointerHitTest {
   std::uint32_t HitTest(int x, int y) override {
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
       engine::Entity* e = kernel_.FindEntity(*it);
-      if (e && e->IsVisible() && e->IsHitTestable() && e->GetLeft() <= x && x < e->GetRight() &&
-          e->GetTop() <= y && y < e->GetBottom())
+      if (e && e->IsVisible() && e->IsHitTestable() && e->GetLeft() <= x && x < e->GetRight() && e->GetTop() <= y &&
+          y < e->GetBottom())
         return *it;
     }
     return 0;

@@ -108,8 +108,8 @@ class WindowHost : public engine::ControlHost, public engine::EngineHost {
   std::map<std::uint32_t, std::unique_ptr<DibPlane>> planes;
 
   engine::GameKernel& Kernel() override { return scene.GetKernel(); }
-  engine::Entity* CreatePlane(int layer, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
-                              std::uint32_t, const char*) override {
+  engine::Entity* CreatePlane(int layer, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint32_t,
+                              const char*) override {
     engine::Entity* e = Kernel().CreateEntity(engine::KIND_PLANE, x, y, w, h, 0, 1, 1, 1.0);
     auto& plane = planes[e->GetId()] = std::make_unique<DibPlane>(w, h);
     e->SetKindData(plane.get(), 0);
@@ -150,10 +150,17 @@ class WindowHost : public engine::ControlHost, public engine::EngineHost {
         EndPaint(hwnd, &ps);
         return 0;
       }
-      case WM_MOUSEMOVE: s.OnMouseMove(flags, x, y); return 0;
-      case WM_LBUTTONDOWN: s.OnLButtonDown(flags, x, y); return 0;
-      case WM_LBUTTONUP: s.OnLButtonUp(flags, x, y); return 0;
-      default: return DefWindowProcA(hwnd, msg, wp, lp);
+      case WM_MOUSEMOVE:
+        s.OnMouseMove(flags, x, y);
+        return 0;
+      case WM_LBUTTONDOWN:
+        s.OnLButtonDown(flags, x, y);
+        return 0;
+      case WM_LBUTTONUP:
+        s.OnLButtonUp(flags, x, y);
+        return 0;
+      default:
+        return DefWindowProcA(hwnd, msg, wp, lp);
     }
   }
 };
@@ -240,7 +247,7 @@ TEST(ControlsWindow, SynthesizedClickReachesTheButtonsClickMessage) {
   SendMessageA(host.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
   SendMessageA(host.hwnd, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
   frame(1200);
-  EXPECT_EQ(scene.commands.size(), 1u);  // a click beside the button is no click on it
+  EXPECT_EQ(scene.commands.size(), 1u);              // a click beside the button is no click on it
   const COLORREF left = BackPixel(scene, 110, 100);  // left: alpha 0.8 over the background
   EXPECT_FALSE(Near(left, green));
   EXPECT_GT(GetGValue(left), 0x90);

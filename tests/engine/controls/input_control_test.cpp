@@ -36,39 +36,57 @@ void RunScript(ControlsFixture& f, Recorder* a, const std::string& script) {
     if (w[0] == 'm' && w.size() > 2 && w[1] != 'd' && w[1] != 'u') {
       const auto comma = w.find(',');
       f.input->OnMouseMove(num(1), std::stoi(w.substr(comma + 1)), 0);
-    } else if (w == "ld") f.input->OnLButtonDown(0, 0, 0);
-    else if (w == "lu") f.input->OnLButtonUp(0, 0, 0);
-    else if (w == "rd") f.input->OnRButtonDown(0, 0, 0);
-    else if (w == "ru") f.input->OnRButtonUp(0, 0, 0);
-    else if (w == "md") f.input->OnMButtonDown(0, 0, 0);
-    else if (w == "mu") f.input->OnMButtonUp(0, 0, 0);
-    else if (w[0] == 't') for (int i = 0, n = w.size() > 1 ? num(1) : 1; i < n; ++i) f.input->OnTick(0);
-    else if (w[0] == 'w') f.input->OnMouseWheel(0, 0, num(1), 0);
-    else if (w.rfind("kd", 0) == 0) f.input->OnKeyDown(num(2), 1, 0);
-    else if (w.rfind("ku", 0) == 0) f.input->OnKeyUp(num(2), 1, 0);
-    else if (w == "fA") a->SetFocus();
-    else if (w == "dA") a->OwnControl()->Enable(0);
-    else if (w == "rel") f.input->ReleasePointer();
-    else if (w == "|") f.trace.push_back("|");
-    else FAIL() << "bad script word " << w;
+    } else if (w == "ld")
+      f.input->OnLButtonDown(0, 0, 0);
+    else if (w == "lu")
+      f.input->OnLButtonUp(0, 0, 0);
+    else if (w == "rd")
+      f.input->OnRButtonDown(0, 0, 0);
+    else if (w == "ru")
+      f.input->OnRButtonUp(0, 0, 0);
+    else if (w == "md")
+      f.input->OnMButtonDown(0, 0, 0);
+    else if (w == "mu")
+      f.input->OnMButtonUp(0, 0, 0);
+    else if (w[0] == 't')
+      for (int i = 0, n = w.size() > 1 ? num(1) : 1; i < n; ++i) f.input->OnTick(0);
+    else if (w[0] == 'w')
+      f.input->OnMouseWheel(0, 0, num(1), 0);
+    else if (w.rfind("kd", 0) == 0)
+      f.input->OnKeyDown(num(2), 1, 0);
+    else if (w.rfind("ku", 0) == 0)
+      f.input->OnKeyUp(num(2), 1, 0);
+    else if (w == "fA")
+      a->SetFocus();
+    else if (w == "dA")
+      a->OwnControl()->Enable(0);
+    else if (w == "rel")
+      f.input->ReleasePointer();
+    else if (w == "|")
+      f.trace.push_back("|");
+    else
+      FAIL() << "bad script word " << w;
   }
 }
 
 const TraceCase kCases[] = {
     {"ClickEntersPressesAndClicks", kAll, {}, "m20,20 ld lu", "A2 A1 A4 A5 A8"},
-    {"SecondPressWithinWindowIsDoubleClickAndSkipsPress", kAll, {4, 9}, "m20,20 ld lu t3 ld lu",
+    {"SecondPressWithinWindowIsDoubleClickAndSkipsPress",
+     kAll,
+     {4, 9},
+     "m20,20 ld lu t3 ld lu",
      "A2 A1 own4 A4 A5 A8 own9 A9 A2"},
-    {"DoubleClickWithoutTargetSlotIsAPress", Without(kAll, 9), {}, "m20,20 ld lu t3 ld lu",
-     "A2 A1 A4 A5 A8 A4 A5 A8"},
+    {"DoubleClickWithoutTargetSlotIsAPress", Without(kAll, 9), {}, "m20,20 ld lu t3 ld lu", "A2 A1 A4 A5 A8 A4 A5 A8"},
     {"OwnPressRaisedWhenOwnDoubleSlotEmpty", kAll, {4}, "m20,20 ld lu t3 ld", "A2 A1 own4 A4 A5 A8 own4 A9"},
-    {"MoveBetweenPressesIsNoDoubleClick", kAll, {}, "m20,20 ld lu t m21,20 t2 ld lu",
-     "A2 A1 A4 A5 A8 A1 A4 A5 A8"},
+    {"MoveBetweenPressesIsNoDoubleClick", kAll, {}, "m20,20 ld lu t m21,20 t2 ld lu", "A2 A1 A4 A5 A8 A1 A4 A5 A8"},
     {"PressesFiveTicksApartAreNoDoubleClick", kAll, {}, "m20,20 ld lu t5 ld", "A2 A1 A4 A5 A8 A4"},
-    {"PressOnAReleaseOnBGivesNoClickAndEntersBAfter", Without(kAll, 10), {}, "m20,20 ld m60,20 | lu",
+    {"PressOnAReleaseOnBGivesNoClickAndEntersBAfter",
+     Without(kAll, 10),
+     {},
+     "m20,20 ld m60,20 | lu",
      "A2 A1 A4 A3 | B2"},
     {"DragStaysWithPressedControl", kAll, {}, "m20,20 ld m60,20 m100,100 lu", "A2 A1 A4 A10 A10 A5 A8"},
-    {"HoverAtSixteenthTickOnceThenLeaveEndsIt", kAll, {}, "m20,20 t15 | t | t5 m100,100",
-     "A2 A1 | A12 | A3 A13"},
+    {"HoverAtSixteenthTickOnceThenLeaveEndsIt", kAll, {}, "m20,20 t15 | t | t5 m100,100", "A2 A1 | A12 | A3 A13"},
     {"HeldKeyRepeatsFromSixthTick", kAll, {}, "fA kd65 t5 | t | t ku65", "A22 | A21 | A21 A23"},
     {"WheelDirectionsAndZeroDelta", kAll, {17, 18}, "fA w-120 w0 w120 w65536", "own18 A18 own17 A17"},
     {"KeysAndWheelWithoutFocusReachOnlyOwnSlots", kAll, {17, 22, 23}, "w120 kd13 ku13", "own17 own22 own23"},
@@ -76,8 +94,7 @@ const TraceCase kCases[] = {
     {"RightPressAndRelease", kAll, {6, 7}, "m20,20 rd ru", "A2 A1 own6 A6 own7 A7"},
     {"RightDragGoesToHoveredControl", kAll, {11}, "m20,20 rd m60,20", "A2 A1 A6 own11 A11"},
     {"MiddlePressKeepsTargetOnPressedEntity", kAll, {}, "m20,20 md mu m60,20", "A2 A1 A19 A20 A3"},
-    {"OwnMoveAndLeftDragEvents", Without(kAll, 10), {1, 10}, "m20,20 ld m21,20",
-     "own1 A2 A1 A4 own1 own10 A1"},
+    {"OwnMoveAndLeftDragEvents", Without(kAll, 10), {1, 10}, "m20,20 ld m21,20", "own1 A2 A1 A4 own1 own10 A1"},
     {"DisabledControlRaisesNothing", kAll, {}, "dA m20,20 ld lu t20", "A69"},
     {"MovesOverEmptySpaceRaiseNothing", kAll, {}, "m100,100 ld lu m101,100 t20", ""},
 };

@@ -21,13 +21,26 @@ class Restless : public engine::ControlBase {
   int OnMessage(engine::EngineMessage* m) override {
     if (m->code == engine::EM_CONTROL_DISABLED || m->code == engine::EM_CONTROL_ENABLED) return 1;
     switch (random_() % 8) {
-      case 0: MoveTo(static_cast<int>(random_() % 200), static_cast<int>(random_() % 200)); break;
-      case 1: Hide(); break;
-      case 2: Show(); break;
-      case 3: Enable(random_() % 2); break;
-      case 4: SetFocus(); break;
-      case 5: Destroy(); return 1;  // nothing of this object is touched afterwards
-      default: break;
+      case 0:
+        MoveTo(static_cast<int>(random_() % 200), static_cast<int>(random_() % 200));
+        break;
+      case 1:
+        Hide();
+        break;
+      case 2:
+        Show();
+        break;
+      case 3:
+        Enable(random_() % 2);
+        break;
+      case 4:
+        SetFocus();
+        break;
+      case 5:
+        Destroy();
+        return 1;  // nothing of this object is touched afterwards
+      default:
+        break;
     }
     return 1;
   }
@@ -69,20 +82,42 @@ TEST(InputStress, RandomInputOverSelfChangingControls) {
     for (int step = 0; step < 3000; ++step) {
       const int x = static_cast<int>(random() % 220) - 10, y = static_cast<int>(random() % 220) - 10;
       switch (random() % 14) {
-        case 0: case 1: case 2: f.input->OnMouseMove(x, y, 0); break;
-        case 3: f.input->OnLButtonDown(0, 0, 0); break;
-        case 4: f.input->OnLButtonUp(0, 0, 0); break;
-        case 5: f.input->OnRButtonDown(0, 0, 0); break;
-        case 6: f.input->OnRButtonUp(0, 0, 0); break;
-        case 7: random() % 2 ? f.input->OnMButtonDown(0, 0, 0) : f.input->OnMButtonUp(0, 0, 0); break;
-        case 8: f.input->OnTick(0); break;
-        case 9: random() % 2 ? f.input->OnKeyDown(65, 1, 0) : f.input->OnKeyUp(65, 1, 0); break;
-        case 10: f.input->OnMouseWheel(0, 0, random() % 2 ? 120 : -120, 0); break;
-        case 11: f.input->ReleasePointer(); break;
+        case 0:
+        case 1:
+        case 2:
+          f.input->OnMouseMove(x, y, 0);
+          break;
+        case 3:
+          f.input->OnLButtonDown(0, 0, 0);
+          break;
+        case 4:
+          f.input->OnLButtonUp(0, 0, 0);
+          break;
+        case 5:
+          f.input->OnRButtonDown(0, 0, 0);
+          break;
+        case 6:
+          f.input->OnRButtonUp(0, 0, 0);
+          break;
+        case 7:
+          random() % 2 ? f.input->OnMButtonDown(0, 0, 0) : f.input->OnMButtonUp(0, 0, 0);
+          break;
+        case 8:
+          f.input->OnTick(0);
+          break;
+        case 9:
+          random() % 2 ? f.input->OnKeyDown(65, 1, 0) : f.input->OnKeyUp(65, 1, 0);
+          break;
+        case 10:
+          f.input->OnMouseWheel(0, 0, random() % 2 ? 120 : -120, 0);
+          break;
+        case 11:
+          f.input->ReleasePointer();
+          break;
         case 12:
           if (random() % 4 == 0) {
-            const std::uint32_t popup = engine::ShowPopup(host, builder, "hi", random() % 2 ? 9 : 1, 1000, x, y, 60,
-                                                          40, 1, 2, 0);
+            const std::uint32_t popup =
+                engine::ShowPopup(host, builder, "hi", random() % 2 ? 9 : 1, 1000, x, y, 60, 40, 1, 2, 0);
             for (const engine::ChildLink& link : f.kernel.FindEntity(popup)->Links())
               f.hits.order.push_back(link.childId);
           }

@@ -56,7 +56,7 @@ TEST(Popup, OneButtonPostsItsCodeAndClosesThePopup) {
   const std::uint32_t popup = f.Show(engine::POPUP_BUTTONS);
   engine::Entity* plane = f.kernel.FindEntity(popup);
   ASSERT_NE(plane, nullptr);
-  EXPECT_EQ(plane->GetX(), 400);  // x = -1000: the middle of the 800-pixel view
+  EXPECT_EQ(plane->GetX(), 400);     // x = -1000: the middle of the 800-pixel view
   EXPECT_EQ(plane->GetWidth(), 40);  // the text's width
   EXPECT_EQ(plane->GetHeight(), 16 + 2 * 12 + 12);
   EXPECT_GE(plane->GetZ(), 10000);
@@ -123,7 +123,7 @@ TEST(Popup, ModeZeroFadesInThenOutAndDeletesItself) {
 }
 
 TEST(Popup, FadeOutStepByDuration) {
-  const std::pair<int, double> cases[] = {{0, -0.1},    {999, -0.1},   {1000, -0.1},   {2000, -0.05},
+  const std::pair<int, double> cases[] = {{0, -0.1},     {999, -0.1},    {1000, -0.1},   {2000, -0.05},
                                           {5000, -0.02}, {10000, -0.01}, {10001, -0.01}, {60000, -0.01}};
   for (const auto& [duration, step] : cases) EXPECT_DOUBLE_EQ(engine::PopupFadeOutStep(duration), step) << duration;
 }
@@ -243,7 +243,8 @@ TEST(ConsoleCommands, ActOnTheFacade) {
   EXPECT_EQ(scene.HandleConsoleCommand("/showsystem"), 1);
   ASSERT_EQ(host.planes.size(), 2u);  // the popup and its button
   const auto& ops = host.planes.begin()->second.ops;
-  const auto text = std::find_if(ops.begin(), ops.end(), [](const std::string& o) { return o.rfind("text 0,0", 0) == 0; });
+  const auto text =
+      std::find_if(ops.begin(), ops.end(), [](const std::string& o) { return o.rfind("text 0,0", 0) == 0; });
   ASSERT_NE(text, ops.end());
   EXPECT_NE(text->find("动画申请：<color=255>0<"), std::string::npos);  // nothing animating right after start
   EXPECT_NE(text->find("核心类：<color=255>2<"), std::string::npos);    // the input control and the script host

@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint32_t op = in.Byte() % 10;
     Placed* e = placed.empty() ? nullptr : &placed[in.Byte() % placed.size()];
     if (op == 0 || !e) {
-      EntityGeometry g = engine_test::Geo(in.Number(), in.Number(), in.Number(), in.Number(),
-                                          in.Number(), (in.Byte() & 3) ? 0 : in.Byte() * 1.5);
+      EntityGeometry g = engine_test::Geo(in.Number(), in.Number(), in.Number(), in.Number(), in.Number(),
+                                          (in.Byte() & 3) ? 0 : in.Byte() * 1.5);
       if (in.Byte() & 1) g.flags |= GEO_PIXEL_HIT;
       if (in.Byte() & 1) {
         g.flags |= GEO_CLIP;

@@ -34,16 +34,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto id = [&] { return in.Next() % (f.kernel.LastEntityId() + 2); };
   while (in.n) {
     switch (in.Next() % 10) {
-      case 0: f.Placed(static_cast<int>(in.Next()), static_cast<int>(in.Next()), 8, 8, in.Next() % 5); break;
-      case 1: f.kernel.AttachChildById(id(), id(), in.Next() << 8 | in.Next()); break;
-      case 2: f.kernel.DetachChildEntity(id(), id()); break;
-      case 3: f.kernel.DeleteEntity(id()); break;
+      case 0:
+        f.Placed(static_cast<int>(in.Next()), static_cast<int>(in.Next()), 8, 8, in.Next() % 5);
+        break;
+      case 1:
+        f.kernel.AttachChildById(id(), id(), in.Next() << 8 | in.Next());
+        break;
+      case 2:
+        f.kernel.DetachChildEntity(id(), id());
+        break;
+      case 3:
+        f.kernel.DeleteEntity(id());
+        break;
       case 4: {
         ControlRecord* c = f.kernel.CreateControl(id(), in.Next() & 0xB0);
         if (c) c->SetEvent(in.Next() % 32, in.Next(), 0, nullptr);
         break;
       }
-      case 5: f.kernel.DeleteControl(in.Next() % (f.kernel.LastControlId() + 2)); break;
+      case 5:
+        f.kernel.DeleteControl(in.Next() % (f.kernel.LastControlId() + 2));
+        break;
       case 6: {
         static const StepFn steps[] = {MoveStep, FadeStep, ResizeStep, StepDoneAtOnce};
         ApplyParams p = InitApplyParams(f.clock, in.Next() % 40, in.Next(), nullptr, 0);
@@ -52,7 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                              static_cast<std::int32_t>(in.Next() % 10));
         break;
       }
-      case 7: f.kernel.CancelEntityApplies(id(), static_cast<std::int32_t>(in.Next() % 10), static_cast<int>(in.Next() % 3)); break;
+      case 7:
+        f.kernel.CancelEntityApplies(id(), static_cast<std::int32_t>(in.Next() % 10), static_cast<int>(in.Next() % 3));
+        break;
       case 8: {
         Entity* e = f.kernel.FindEntity(id());
         if (e) {

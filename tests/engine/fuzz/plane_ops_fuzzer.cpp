@@ -21,19 +21,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine_test::FuzzReader r{data, size};
   for (int op = 0; r.n > 0 && op < 64; ++op) {
     switch (r.Byte() % 8) {
-      case 0: plane->Create(r.Number(), r.Number(), 0, static_cast<std::uint32_t>(r.Word())); break;
-      case 1: plane->ResizeBuffer(r.Number(), r.Number()); break;
-      case 2: plane->SetPixel(r.Number(), r.Number(), static_cast<std::uint32_t>(r.Word())); break;
-      case 3: plane->DrawBorder(static_cast<std::uint32_t>(r.Word())); break;
-      case 4: plane->ReplaceColor(static_cast<std::uint32_t>(r.Word()), static_cast<std::uint32_t>(r.Word())); break;
+      case 0:
+        plane->Create(r.Number(), r.Number(), 0, static_cast<std::uint32_t>(r.Word()));
+        break;
+      case 1:
+        plane->ResizeBuffer(r.Number(), r.Number());
+        break;
+      case 2:
+        plane->SetPixel(r.Number(), r.Number(), static_cast<std::uint32_t>(r.Word()));
+        break;
+      case 3:
+        plane->DrawBorder(static_cast<std::uint32_t>(r.Word()));
+        break;
+      case 4:
+        plane->ReplaceColor(static_cast<std::uint32_t>(r.Word()), static_cast<std::uint32_t>(r.Word()));
+        break;
       case 5: {
         const ImageRegion region{1, r.Number(), r.Number(), r.Number(), r.Number(), nullptr};
         const int x = r.Number(), y = r.Number(), w = r.Number(), h = r.Number();
         plane->DrawImage(x, y, region, w, h, static_cast<double>(r.Number()), (r.Byte() % 101) / 100.0, kNoColour);
         break;
       }
-      case 6: plane->SetBackColor(static_cast<std::uint32_t>(r.Word())); break;
-      default: plane->ApplyColorKey(); break;
+      case 6:
+        plane->SetBackColor(static_cast<std::uint32_t>(r.Word()));
+        break;
+      default:
+        plane->ApplyColorKey();
+        break;
     }
   }
   if (!plane->HasContent()) delete plane;

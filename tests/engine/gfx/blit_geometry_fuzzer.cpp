@@ -34,9 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int iw = 1 + in.Take<std::uint8_t>() % 16, ih = 1 + in.Take<std::uint8_t>() % 16;
   const int frames = 1 + in.Take<std::uint8_t>() % 3;
 
-  static const std::uint32_t kFlags[] = {0, IMG_KEYED, IMG_ALPHA, IMG_ALPHA | IMG_KEYED,
-                                         IMG_INLINE_PALETTE, IMG_INLINE_PALETTE | IMG_KEYED,
-                                         IMG_INLINE_PALETTE | IMG_ALPHA, IMG_INLINE_PALETTE | IMG_ALPHA | IMG_KEYED};
+  static const std::uint32_t kFlags[] = {0,
+                                         IMG_KEYED,
+                                         IMG_ALPHA,
+                                         IMG_ALPHA | IMG_KEYED,
+                                         IMG_INLINE_PALETTE,
+                                         IMG_INLINE_PALETTE | IMG_KEYED,
+                                         IMG_INLINE_PALETTE | IMG_ALPHA,
+                                         IMG_INLINE_PALETTE | IMG_ALPHA | IMG_KEYED};
   ImageRecord image;
   image.flags = kFlags[kind % 8];
   image.width = static_cast<std::uint16_t>(iw);

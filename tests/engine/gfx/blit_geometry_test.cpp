@@ -66,7 +66,8 @@ TEST(BlitRects, ClipRectOfMovesByTheScrollAndCutsToTheTarget) {
 Image Picture32(std::uint32_t flags = 0) {
   Image img(6, 5, flags);
   for (int y = 0; y < 5; ++y)
-    for (int x = 0; x < 6; ++x) img.Set32(x, y, 0xFF000000u | static_cast<std::uint32_t>((x + 1) * 0x1F + (y + 1) * 0x2300));
+    for (int x = 0; x < 6; ++x)
+      img.Set32(x, y, 0xFF000000u | static_cast<std::uint32_t>((x + 1) * 0x1F + (y + 1) * 0x2300));
   img.Set32(2, 2, 0x00123456);
   img.Set32(5, 0, 0x40ABCDEF);
   return img;
@@ -140,10 +141,11 @@ void ReferenceSmooth(Target& t, const BlitGeometry& g, const Image& img, int sw,
       const bool edge = x == 0 || y == 0 || x == sw - 1 || y == sh - 1;
       const int fx = (X >> 8) & 255, fy = (Y >> 8) & 255, e = (fx * fy) >> 8;
       for (int k = 0; k < 4; ++k) {
-        sample[k] = static_cast<std::uint8_t>(
-            edge ? texel(x, y, k)
-                 : (texel(x, y, k) * (256 - (fx - e) - (fy - e) - e) + texel(x + 1, y, k) * (fx - e) +
-                    texel(x, y + 1, k) * (fy - e) + texel(x + 1, y + 1, k) * e) >> 8);
+        sample[k] = static_cast<std::uint8_t>(edge ? texel(x, y, k)
+                                                   : (texel(x, y, k) * (256 - (fx - e) - (fy - e) - e) +
+                                                      texel(x + 1, y, k) * (fx - e) + texel(x, y + 1, k) * (fy - e) +
+                                                      texel(x + 1, y + 1, k) * e) >>
+                                                         8);
       }
       std::uint8_t* d = &t.pixels[(static_cast<std::size_t>(ty) * t.width + tx) * 4];
       BlendPixel(d, sample, a8);
@@ -234,7 +236,8 @@ struct GuardedTarget {
   static constexpr int kGuard = 64;
   int w, h;
   Bytes bytes;
-  GuardedTarget(int width, int height) : w(width), h(height), bytes(static_cast<std::size_t>(width) * height * 4 + 2 * kGuard, 0xAB) {}
+  GuardedTarget(int width, int height)
+      : w(width), h(height), bytes(static_cast<std::size_t>(width) * height * 4 + 2 * kGuard, 0xAB) {}
   Surface Get() { return Surface{bytes.data() + kGuard, w, h}; }
   bool GuardsIntact() const {
     for (int i = 0; i < kGuard; ++i)
@@ -305,24 +308,25 @@ TEST(Resample, NearestNeighbourSizesAndRefusals) {
 TEST(DrawPoints, DrawsPointsOfTheAreaAtTheirViewPosition) {
   Target t(4, 4, 0x00102030);
   ColourPoint points[] = {
-      {11, 21, 1, 2, 3, 255},    // copied
+      {11, 21, 1, 2, 3, 255},       // copied
       {12, 21, 200, 100, 50, 128},  // mixed by its alpha
-      {13, 21, 9, 9, 9, 255},    // right edge of the area: outside
-      {11, 19, 9, 9, 9, 255},    // above the area
-      {9, 20, 9, 9, 9, 255},     // in the area but left of the target
+      {13, 21, 9, 9, 9, 255},       // right edge of the area: outside
+      {11, 19, 9, 9, 9, 255},       // above the area
+      {9, 20, 9, 9, 9, 255},        // in the area but left of the target
   };
   const BlitRect area{8, 20, 13, 30};
   DrawPoints(t.Surface(), 10, 20, area, points, 5, 1.0);
   EXPECT_EQ(t.At(1, 1), 0xFF030201u);
-  EXPECT_EQ(t.At(2, 1), static_cast<std::uint32_t>(0xFF000000u | Mix(50, 0x10, 128) << 16 |
-                                                   Mix(100, 0x20, 128) << 8 | Mix(200, 0x30, 128)));
+  EXPECT_EQ(t.At(2, 1), static_cast<std::uint32_t>(0xFF000000u | Mix(50, 0x10, 128) << 16 | Mix(100, 0x20, 128) << 8 |
+                                                   Mix(200, 0x30, 128)));
   EXPECT_EQ(t.At(3, 1), 0x00102030u);
   EXPECT_EQ(t.At(1, 0), 0x00102030u);
 
   Target half(4, 4, 0x00000000);
   DrawPoints(half.Surface(), 10, 20, area, points, 1, 0.5);
   const int w = (255 * 127) >> 8;
-  EXPECT_EQ(half.At(1, 1), static_cast<std::uint32_t>(0xFF000000u | Mix(3, 0, w) << 16 | Mix(2, 0, w) << 8 | Mix(1, 0, w)));
+  EXPECT_EQ(half.At(1, 1),
+            static_cast<std::uint32_t>(0xFF000000u | Mix(3, 0, w) << 16 | Mix(2, 0, w) << 8 | Mix(1, 0, w)));
 }
 
 }  // namespace

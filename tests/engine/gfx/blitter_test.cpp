@@ -52,8 +52,8 @@ TEST(BlitKeyed, HalfAlphaFadesTowardsTheColourOrMixesWithTheTarget) {
 
   Target mixed(2, 1, 0x00204060);  // alpha 0 below: still mixed, then opaque
   BlitImage(mixed.Surface(), g, img.record, 0, 0, 2, 1, 0.5, kNoColour);
-  EXPECT_EQ(mixed.At(0, 0), Bgra((50 * 127 + 0x60 * 128) >> 8, (100 * 127 + 0x40 * 128) >> 8,
-                                 (200 * 127 + 0x20 * 128) >> 8, 255));
+  EXPECT_EQ(mixed.At(0, 0),
+            Bgra((50 * 127 + 0x60 * 128) >> 8, (100 * 127 + 0x40 * 128) >> 8, (200 * 127 + 0x20 * 128) >> 8, 255));
 }
 
 TEST(BlitKeyed, ZeroOrNegativeAlphaDrawsNothing) {
@@ -121,7 +121,8 @@ TEST(BlitAlpha, RulesByGlobalAlphaFadeAndTargetAlpha) {
       {"partial over transparent", 0.5, kNoColour, 0x00204060, Bgra(0x30, 0x20, 0x10, (A * 127) >> 8)},
       {"fade colour", 1.0, 0x0000FF, 0x00204060, Bgra(Mix(0x30, 0, A), Mix(0x20, 0, A), Mix(0x10, 0xFF, A), 255)},
       {"zero alpha without fade draws nothing", 0.0, kNoColour, kBelow, kBelow},
-      {"zero alpha with fade counts as full", 0.0, 0x000000, kBelow, Bgra(Mix(0x30, 0, A), Mix(0x20, 0, A), Mix(0x10, 0, A), 255)},
+      {"zero alpha with fade counts as full", 0.0, 0x000000, kBelow,
+       Bgra(Mix(0x30, 0, A), Mix(0x20, 0, A), Mix(0x10, 0, A), 255)},
       {"negative alpha counts as full", -1.0, kNoColour, kBelow,
        Bgra(Mix(0x30, 0x60, A), Mix(0x20, 0x40, A), Mix(0x10, 0x20, A), 255)},
   };
@@ -148,7 +149,7 @@ TEST(BlitAlpha, WideRowsFollowThePixelRule) {
   const auto runSource = [](int x) { return x == 13 ? 128 : x > 33 ? 0 : 255; };
   const auto runTarget = [](int x) { return x == 20 ? 0 : 255; };
   const std::pair<std::function<int(int)>, std::function<int(int)>> patterns[] = {{mixedSource, mixedTarget},
-                                                                                   {runSource, runTarget}};
+                                                                                  {runSource, runTarget}};
   for (const auto& [sourceAlpha, targetAlpha] : patterns) {
     for (int x = 0; x < W; ++x) {
       img.Set32(x, 0, static_cast<std::uint32_t>(sourceAlpha(x)) << 24 | static_cast<std::uint32_t>(x * 0x070B0D));
@@ -165,8 +166,9 @@ TEST(BlitAlpha, WideRowsFollowThePixelRule) {
         std::uint32_t expected = base.At(x, 0);
         if (s[3] != 0) {
           const int w = alpha >= 1 ? s[3] : (s[3] * a8) >> 8;
-          expected = d0[3] == 0 ? Bgra(s[0], s[1], s[2], w)
-                                : Bgra(Mix(s[0], d0[0], w), Mix(s[1], d0[1], w), Mix(s[2], d0[2], w), std::max<int>(w, d0[3]));
+          expected = d0[3] == 0
+                         ? Bgra(s[0], s[1], s[2], w)
+                         : Bgra(Mix(s[0], d0[0], w), Mix(s[1], d0[1], w), Mix(s[2], d0[2], w), std::max<int>(w, d0[3]));
         }
         EXPECT_EQ(t.At(x, 0), expected) << alpha << " at " << x;
       }

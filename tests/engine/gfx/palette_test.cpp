@@ -114,7 +114,7 @@ TEST(ImageExtensions, KeyOfAnEntryGivesItsExtension) {
 }
 
 TEST(ImageExtensions, TableOrder) {
-  const char* expected[] = {".pps", ".bmp", ".png", ".gif", ".jpg", ".ico",
+  const char* expected[] = {".pps", ".bmp", ".png", ".gif", ".jpg",  ".ico",
                             ".tga", ".tif", ".mng", ".pcx", ".wbmp", ".wmf"};
   for (int i = 0; i < engine::kImageExtensionCount; ++i) EXPECT_STREQ(engine::ImageExtensionAt(i), expected[i]);
   EXPECT_STREQ(engine::ImageExtensionAt(12), "");

@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (record.pixels) std::abort();
     return 0;
   }
-  const std::uint64_t expected = std::uint64_t{record.width} * record.frameHeight * record.frameCount *
-                                 ImageBytesPerPixel(record.flags);
+  const std::uint64_t expected =
+      std::uint64_t{record.width} * record.frameHeight * record.frameCount * ImageBytesPerPixel(record.flags);
   if (record.dataSize != expected || decoded < expected || !record.pixels) std::abort();
   std::vector<std::uint8_t> pixels(16 * 16 * 4);
   Surface target{pixels.data(), 16, 16};

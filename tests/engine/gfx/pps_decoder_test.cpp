@@ -30,10 +30,8 @@ TEST(RunLengthCodes, ByteUnits) {
     const char* name;
     Bytes code, expected;
   } cases[] = {
-      {"run", {0x08, 0x7F}, Bytes(2, 0x7F)},
-      {"long run", {0x0A, 0x01, 0x55}, Bytes(66, 0x55)},
-      {"literal", {0x0D, 1, 2, 3}, {1, 2, 3}},
-      {"long literal", {0x07, 0x00, 9}, {9}},  // count (0 << 6) | 1
+      {"run", {0x08, 0x7F}, Bytes(2, 0x7F)},          {"long run", {0x0A, 0x01, 0x55}, Bytes(66, 0x55)},
+      {"literal", {0x0D, 1, 2, 3}, {1, 2, 3}},        {"long literal", {0x07, 0x00, 9}, {9}},  // count (0 << 6) | 1
       {"codes in a row", {0x04, 5, 0x05, 6}, {5, 6}},
   };
   for (const Case& c : cases) {
@@ -65,8 +63,8 @@ TEST(RunLengthCodes, CodesPastTheBufferAreCutAtItsEnd) {
   for (const Case& c : cases) {
     const std::size_t room = c.expected.size();
     Bytes out(room + 4, 0xEE);
-    const bool done = c.rgb ? RleDecodeRgb(Whole(c.code), out.data(), room)
-                            : RleDecodeBytes(Whole(c.code), out.data(), room);
+    const bool done =
+        c.rgb ? RleDecodeRgb(Whole(c.code), out.data(), room) : RleDecodeBytes(Whole(c.code), out.data(), room);
     EXPECT_TRUE(done) << c.name;
     EXPECT_EQ(Bytes(out.begin(), out.begin() + room), c.expected) << c.name;
     EXPECT_EQ(Bytes(out.begin() + room, out.end()), Bytes(4, 0xEE)) << c.name;  // nothing past the buffer
@@ -141,8 +139,8 @@ TEST(PpsDecoder, IndexedAnimationWithAlphaPlaneInterleavesEachFrame) {
   ppstest::Append(file, ppstest::Frame(flags, 250, {0x18, 1}, ppstest::Literal({1, 2, 3, 4, 5, 6}), 12));
   Decoded d(file);
   ASSERT_EQ(d.size, 24u);
-  EXPECT_EQ(d.Pixels(), (Bytes{0, 200, 1, 200, 0, 200, 1, 200, 0, 200, 1, 200,  // frame 0
-                               1, 1, 1, 2, 1, 3, 1, 4, 1, 5, 1, 6}));             // frame 1 at W*H*2
+  EXPECT_EQ(d.Pixels(), (Bytes{0, 200, 1, 200, 0, 200, 1, 200, 0, 200, 1, 200,   // frame 0
+                               1, 1,   1, 2,   1, 3,   1, 4,   1, 5,   1, 6}));  // frame 1 at W*H*2
   EXPECT_EQ(d.record.frameCount, 2);
   ASSERT_NE(d.record.durations, nullptr);
   EXPECT_EQ(d.record.durations[0], 100u);
@@ -207,7 +205,8 @@ TEST(PpsDecoder, DeflateDependsOnEncodingAndFrameFlag) {
       h.decodedSize = 4;
       Bytes file = ppstest::HeaderBytes(h);
       const bool deflated = encoding == 5 || extra;
-      ppstest::Append(file, ppstest::Frame(static_cast<std::uint16_t>(PPS_FRAME_INDEXED | extra), 0, deflated ? z : ppstest::Literal(raw), {}, 4));
+      ppstest::Append(file, ppstest::Frame(static_cast<std::uint16_t>(PPS_FRAME_INDEXED | extra), 0,
+                                           deflated ? z : ppstest::Literal(raw), {}, 4));
       Decoded d(file);
       ASSERT_EQ(d.size, 4u) << encoding << " " << extra;
       EXPECT_EQ(d.Pixels(), raw);
@@ -318,7 +317,8 @@ TEST(PpsDecoder, DecodesWhatTheFormatDecodes) {
        Joined({valid, valid})},
       {"alpha run past its buffer, cut at its end", Changed(ValidFile(), [](Bytes& b) { b[kFrame0 + 24] = 0x0C; }),
        Joined({valid, valid})},
-      {"zlib colour part longer than its buffer", IndexedFile(5, ppstest::Deflate({9, 8, 7, 6, 5, 4}), 0),
+      {"zlib colour part longer than its buffer",
+       IndexedFile(5, ppstest::Deflate({9, 8, 7, 6, 5, 4}), 0),
        {9, 8, 7, 6}},
       {"run whose value lies past its part", IndexedFile(3, {0x08}, 0x7F), {0x7F, 0x7F, 0, 0}},
       {"literal whose bytes lie past their part", IndexedFile(3, {0x11}, 0x04030201), {1, 2, 3, 4}},
@@ -367,17 +367,32 @@ TEST(PpsDecoder, RefusesMalformedFiles) {
       {"width 0", [](Bytes& b) { b[10] = 0; }},
       {"height 0", [](Bytes& b) { b[12] = 0; }},
       {"decoded size smaller than the frames need", [](Bytes& b) { Set32(b, 20, 8); }},
-      {"decoded size beyond the limit", [](Bytes& b) {  // 8192 x 4097 x 4 bytes, one frame
-         b[8] = 1; b[10] = 0x00; b[11] = 0x20; b[12] = 0x01; b[13] = 0x10; Set32(b, 20, 8192u * 4097 * 4); }},
+      {"decoded size beyond the limit",
+       [](Bytes& b) {  // 8192 x 4097 x 4 bytes, one frame
+         b[8] = 1;
+         b[10] = 0x00;
+         b[11] = 0x20;
+         b[12] = 0x01;
+         b[13] = 0x10;
+         Set32(b, 20, 8192u * 4097 * 4);
+       }},
       {"frame size disagrees with the header", [](Bytes& b) { Set32(b, kFrame1 + 16, 4); }},
       {"indexed frame in a 32-bit image", [](Bytes& b) { b[kFrame0] |= PPS_FRAME_INDEXED; }},
       {"colour part past the end", [](Bytes& b) { Set32(b, kFrame1 + 8, 1000); }},
       {"alpha part past the end", [](Bytes& b) { Set32(b, kFrame1 + 12, 1000); }},
-      {"sizes that wrap around", [](Bytes& b) { Set32(b, kFrame1 + 8, 0xFFFFFFF0); Set32(b, kFrame1 + 12, 0x20); }},
+      {"sizes that wrap around",
+       [](Bytes& b) {
+         Set32(b, kFrame1 + 8, 0xFFFFFFF0);
+         Set32(b, kFrame1 + 12, 0x20);
+       }},
       {"second frame header missing", [](Bytes& b) { b.resize(kFrame1 + 10); }},
       {"trailer missing", [](Bytes& b) { b.resize(b.size() - 2); }},
-      {"run whose value lies past the end of the file", [](Bytes& b) {
-         b[4] &= static_cast<std::uint8_t>(~IMG_TRAILER); b.resize(b.size() - 5); Set32(b, kFrame1 + 12, 1); }},
+      {"run whose value lies past the end of the file",
+       [](Bytes& b) {
+         b[4] &= static_cast<std::uint8_t>(~IMG_TRAILER);
+         b.resize(b.size() - 5);
+         Set32(b, kFrame1 + 12, 1);
+       }},
   };
   for (const Case& c : cases) {
     Bytes file = ValidFile();

@@ -54,8 +54,8 @@ TEST(ImageLoader, TrueColourMagentaBecomesTransparent) {
   EXPECT_EQ(d.image.flags, IMG_KEYED);
   EXPECT_EQ(d.image.colourKey, 0xFF00FFu);
   ASSERT_EQ(d.image.dataSize, 16u);
-  const std::vector<std::uint8_t> want = {0xFF, 0, 0xFF, 0, 0x30, 0x20, 0x10, 255,
-                                          0x60, 0x50, 0x40, 255, 0xFE, 0, 0xFF, 255};
+  const std::vector<std::uint8_t> want = {0xFF, 0,    0xFF, 0,   0x30, 0x20, 0x10, 255,
+                                          0x60, 0x50, 0x40, 255, 0xFE, 0,    0xFF, 255};
   EXPECT_EQ(std::vector<std::uint8_t>(d.image.pixels, d.image.pixels + 16), want);
 }
 

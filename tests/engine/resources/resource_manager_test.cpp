@@ -68,9 +68,8 @@ TEST_F(ResourceManagerTest, RegisteringTheSameNameTwiceReplacesTheRecord) {
 }
 
 TEST_F(ResourceManagerTest, AsTheCanvasImageSourceOnlyImagesAnswer) {
-  const std::uint32_t image =
-      manager.RegisterFile(Write("b.bmp", restest::Bmp24(2, 1, {0x102030, 0x405060})).c_str(), "tile", ".imge",
-                           false, false);
+  const std::uint32_t image = manager.RegisterFile(Write("b.bmp", restest::Bmp24(2, 1, {0x102030, 0x405060})).c_str(),
+                                                   "tile", ".imge", false, false);
   const std::uint32_t other = manager.RegisterFile(Write("raw.bin", {1, 2, 3}).c_str(), "raw", ".unkown", true, false);
   ASSERT_NE(image, 0u);
   ASSERT_NE(other, 0u);

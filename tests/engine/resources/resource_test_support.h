@@ -52,8 +52,13 @@ inline std::pair<std::string, std::string> FirstKeyCollision(const std::string& 
 inline std::vector<std::uint8_t> Bmp24(int w, int h, const std::vector<std::uint32_t>& rgb) {
   const int stride = (w * 3 + 3) & ~3;
   std::vector<std::uint8_t> b = {'B', 'M'};
-  auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back((v >> (8 * i)) & 0xFF); };
-  auto put16 = [&](std::uint32_t v) { b.push_back(v & 0xFF); b.push_back((v >> 8) & 0xFF); };
+  auto put32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back((v >> (8 * i)) & 0xFF);
+  };
+  auto put16 = [&](std::uint32_t v) {
+    b.push_back(v & 0xFF);
+    b.push_back((v >> 8) & 0xFF);
+  };
   put32(54 + stride * h), put32(0), put32(54);
   put32(40), put32(w), put32(h), put16(1), put16(24), put32(0), put32(stride * h);
   put32(0), put32(0), put32(0), put32(0);
@@ -72,8 +77,13 @@ inline std::vector<std::uint8_t> Bmp8(const std::vector<std::uint32_t>& palette,
   const int w = static_cast<int>(row.size()), stride = (w + 3) & ~3;
   const std::uint32_t offset = 54 + static_cast<std::uint32_t>(palette.size()) * 4;
   std::vector<std::uint8_t> b = {'B', 'M'};
-  auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back((v >> (8 * i)) & 0xFF); };
-  auto put16 = [&](std::uint32_t v) { b.push_back(v & 0xFF); b.push_back((v >> 8) & 0xFF); };
+  auto put32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back((v >> (8 * i)) & 0xFF);
+  };
+  auto put16 = [&](std::uint32_t v) {
+    b.push_back(v & 0xFF);
+    b.push_back((v >> 8) & 0xFF);
+  };
   put32(offset + stride), put32(0), put32(offset);
   put32(40), put32(w), put32(1), put16(1), put16(8), put32(0), put32(stride);
   put32(0), put32(0), put32(static_cast<std::uint32_t>(palette.size())), put32(0);

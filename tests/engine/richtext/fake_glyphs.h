@@ -21,14 +21,17 @@ struct FontCall {
 struct FakeGlyphLog {
   bool failCreate = false;
   int creates = 0, releases = 0;
-  std::vector<FontCall> fonts;                  // every SelectFont
+  std::vector<FontCall> fonts;                          // every SelectFont
   std::vector<std::pair<std::string, FontCall>> drawn;  // each glyph with the font in force
 };
 
 class FakeGlyphSource : public engine::GlyphSource {
  public:
   explicit FakeGlyphSource(FakeGlyphLog& log) : log_(log), pixels_(kSurfaceSize * kSurfaceSize, 0) {}
-  bool Create() override { ++log_.creates; return !log_.failCreate; }
+  bool Create() override {
+    ++log_.creates;
+    return !log_.failCreate;
+  }
   void ReportCreateError() override { log_.fonts.push_back({-1, -1, "error box", 0, 0}); }
   void Release() override { ++log_.releases; }
   void SelectFont(int size, int weight, const char* face, int italic, int underline) override {

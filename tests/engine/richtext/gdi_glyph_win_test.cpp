@@ -23,7 +23,8 @@ LRESULT CALLBACK ShowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   // Over white, by each pixel's alpha.
   std::vector<std::uint8_t> shown(*g_shown);
   for (std::size_t i = 0; i < shown.size(); i += 4)
-    for (int c = 0; c < 3; ++c) shown[i + c] = static_cast<std::uint8_t>((shown[i + c] * shown[i + 3] + 255 * (255 - shown[i + 3])) / 255);
+    for (int c = 0; c < 3; ++c)
+      shown[i + c] = static_cast<std::uint8_t>((shown[i + c] * shown[i + 3] + 255 * (255 - shown[i + 3])) / 255);
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = kWidth;
@@ -57,7 +58,7 @@ TEST(GdiGlyphs, ChineseCharactersRenderAsDistinctShapes) {
   const std::vector<bool> ma = Mask(renderer, "麻"), jiang = Mask(renderer, "将"), space = Mask(renderer, " ");
   EXPECT_GT(Count(ma), 40);
   EXPECT_GT(Count(jiang), 40);
-  EXPECT_NE(ma, jiang);  // not one substitute box for every character
+  EXPECT_NE(ma, jiang);        // not one substitute box for every character
   EXPECT_EQ(Count(space), 0);  // nothing of the glyphs before it is left on the surface
 }
 

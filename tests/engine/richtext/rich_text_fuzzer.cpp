@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<char> label(text.begin(), text.end());
   label.push_back('\0');
   engine::TextStyle fitted = style;
-  engine::FitLabel(static_cast<unsigned>(width), static_cast<unsigned>(height), label.data(), &fitted,
-                   style.leftMargin, style.rightMargin, style.pitch > 0 ? style.pitch : 0);
+  engine::FitLabel(static_cast<unsigned>(width), static_cast<unsigned>(height), label.data(), &fitted, style.leftMargin,
+                   style.rightMargin, style.pitch > 0 ? style.pitch : 0);
   if (std::strlen(label.data()) > text.size()) std::abort();
   return 0;
 }

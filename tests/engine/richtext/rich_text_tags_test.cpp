@@ -45,14 +45,14 @@ TEST(RichTextTags, ColourItems) {
     char probe;
     long color;  // -1: the probe is not drawn (the tag became text and shifted it, or so)
   } cases[] = {
-      {"<COLOR=255>A", 'A', 0xFF},           // names are lower-cased first
+      {"<COLOR=255>A", 'A', 0xFF},  // names are lower-cased first
       {"<c=65280>A", 'A', 0xFF00},
-      {"<rgb=0,0,255;>A", 'A', 0xFF0000},    // the trailing ";" does no harm
-      {"<rgb=0,255>A", '<', 0},              // two numbers: refused, drawn as text in black
-      {"<rgb=256,0,511>A", 'A', 0xFF0000},   // each part keeps its low byte
-      {"<color=255;zz>A", 'A', 0xFF},        // later unknown items are ignored
-      {"<color =255>A", '<', 0},             // the blank belongs to the name
-      {"<color= 255>A", 'A', 0xFF},          // blanks after "=" are skipped
+      {"<rgb=0,0,255;>A", 'A', 0xFF0000},   // the trailing ";" does no harm
+      {"<rgb=0,255>A", '<', 0},             // two numbers: refused, drawn as text in black
+      {"<rgb=256,0,511>A", 'A', 0xFF0000},  // each part keeps its low byte
+      {"<color=255;zz>A", 'A', 0xFF},       // later unknown items are ignored
+      {"<color =255>A", '<', 0},            // the blank belongs to the name
+      {"<color= 255>A", 'A', 0xFF},         // blanks after "=" are skipped
       {"<color=255>A<color=65280>B</color>C</color>D", 'C', 0xFF},
       {"<color=255>A<color=65280>B</color>C</color>D", 'D', 0xFF},  // one level of undo
       {"<c=255>A<c=65280;/color>B", 'B', 0xFF},
@@ -75,8 +75,8 @@ TEST(RichTextTags, GlyphsBlendIntoOpaqueTargetsAndTakeTheirCoverageAsAlpha) {
   const std::uint8_t* p = target.At(0, 0);
   EXPECT_EQ(p[2], (255 * 128 + 100 * 127) >> 8);  // red
   EXPECT_EQ(p[1], (100 * 127) >> 8);
-  EXPECT_EQ(p[3], 128);                           // max(target alpha, coverage)
-  EXPECT_EQ(target.At(10, 0)[3], 100);            // beyond the glyph: untouched
+  EXPECT_EQ(p[3], 128);                 // max(target alpha, coverage)
+  EXPECT_EQ(target.At(10, 0)[3], 100);  // beyond the glyph: untouched
 }
 
 TEST(RichTextTags, FontItemsAndTheirRestores) {

@@ -33,7 +33,8 @@ TEST_P(BassTest, SameFileLoadsOnceAndPlaysEachTime) {
   EXPECT_EQ(Take(), (Calls{Old() ? "Init -1 44100 0 window" : "Init -1 44100 0 window null", "Start"}));
   player.PlayFile("C:\\s\\ding.wav");
   player.PlayFile("C:\\s\\ding.wav");
-  const Calls play = Old() ? Calls{"SamplePlayEx 1 0 -1 50 -101 -1"} : Calls{"SampleGetChannel 1 0", "ChannelPlay 901 1"};
+  const Calls play =
+      Old() ? Calls{"SamplePlayEx 1 0 -1 50 -101 -1"} : Calls{"SampleGetChannel 1 0", "ChannelPlay 901 1"};
   Calls expected{std::string(Old() ? "SampleLoad32" : "SampleLoad64") + " C:\\s\\ding.wav 0 0 3 0x20000"};
   expected.insert(expected.end(), play.begin(), play.end());
   expected.insert(expected.end(), play.begin(), play.end());
@@ -56,8 +57,8 @@ TEST_P(BassTest, ResourceSoundsEnterTheSampleMapUnderTheirSystemName) {
 TEST_P(BassTest, EffectsThatCannotLoadStaySilent) {
   player.EnableBass();
   Take();
-  player.PlayFile("C:\\s\\missing.wav");  // the library refuses it
-  player.PlayFile("C:\\s\\tune.xyz");     // an extension BASS is not asked about
+  player.PlayFile("C:\\s\\missing.wav");     // the library refuses it
+  player.PlayFile("C:\\s\\tune.xyz");        // an extension BASS is not asked about
   player.PlayResourceSound(29099, "sound");  // no such resource
   const Calls calls = Take();
   ASSERT_EQ(calls.size(), 1u);
@@ -78,7 +79,7 @@ TEST_P(BassTest, SoundFilesFallBackToTheRegisteredSoundResource) {
     const char* path;
     Calls loads;
   } cases[] = {
-      {"C:\\s\\voice", {load + "memory:VOX 0 3 3 0x20000"}},       // no extension: the resource only
+      {"C:\\s\\voice", {load + "memory:VOX 0 3 3 0x20000"}},                // no extension: the resource only
       {"C:\\s\\voice.sound", {load + "C:\\s\\voice.sound 0 0 3 0x20000"}},  // the file loads
       {"C:\\s\\missing.sound", {load + "C:\\s\\missing.sound 0 0 3 0x20000", load + "memory:VOX 0 3 3 0x20000"}},
       {"C:\\s\\other", {}},  // no such resource: silent

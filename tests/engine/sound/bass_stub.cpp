@@ -44,9 +44,18 @@ STUB BOOL __stdcall BASS_Start() {
   Log("BASS_Start");
   return fail[0] == '1' ? FALSE : TRUE;
 }
-STUB BOOL __stdcall BASS_Stop() { Log("BASS_Stop"); return TRUE; }
-STUB BOOL __stdcall BASS_Free() { Log("BASS_Free"); return TRUE; }
-STUB BOOL __stdcall BASS_SampleFree(DWORD sample) { Log("BASS_SampleFree %lu", static_cast<unsigned long>(sample)); return TRUE; }
+STUB BOOL __stdcall BASS_Stop() {
+  Log("BASS_Stop");
+  return TRUE;
+}
+STUB BOOL __stdcall BASS_Free() {
+  Log("BASS_Free");
+  return TRUE;
+}
+STUB BOOL __stdcall BASS_SampleFree(DWORD sample) {
+  Log("BASS_SampleFree %lu", static_cast<unsigned long>(sample));
+  return TRUE;
+}
 
 #ifdef BASS_OLD_INTERFACE
 STUB BOOL __stdcall BASS_Init(int device, DWORD freq, DWORD flags, HWND window) {
@@ -54,7 +63,8 @@ STUB BOOL __stdcall BASS_Init(int device, DWORD freq, DWORD flags, HWND window) 
       IsWindow(window) ? "window" : "no window");
   return TRUE;
 }
-STUB DWORD __stdcall BASS_SampleLoad(BOOL memory, const void* file, DWORD offset, DWORD length, DWORD max, DWORD flags) {
+STUB DWORD __stdcall BASS_SampleLoad(BOOL memory, const void* file, DWORD offset, DWORD length, DWORD max,
+                                     DWORD flags) {
   return Load(memory, file, offset, length, max, flags);
 }
 STUB DWORD __stdcall BASS_SamplePlayEx(DWORD sample, DWORD start, int freq, int volume, int pan, BOOL loop) {

@@ -54,11 +54,11 @@ TEST_F(BassStub, NewInterfacePlaysThroughChannels) {
   player.PlayFile("C:\\s\\ding.wav");
   player.PlayResourceSound(29011, "sound");
   manager.Release();
-  EXPECT_EQ(StubCalls(), (Lines{"BASS_Init -1 44100 0 window null", "BASS_Start",
-                                "BASS_SampleLoad C:\\s\\ding.wav 0 0 3 0x20000", "BASS_SampleGetChannel 1 0",
-                                "BASS_ChannelPlay 201 1", "BASS_SampleGetChannel 1 0", "BASS_ChannelPlay 201 1",
-                                "BASS_SampleLoad memory 60 0 60 3 0x20000", "BASS_SampleGetChannel 2 0",
-                                "BASS_ChannelPlay 202 1", "BASS_Stop", "BASS_Free"}));
+  EXPECT_EQ(StubCalls(),
+            (Lines{"BASS_Init -1 44100 0 window null", "BASS_Start", "BASS_SampleLoad C:\\s\\ding.wav 0 0 3 0x20000",
+                   "BASS_SampleGetChannel 1 0", "BASS_ChannelPlay 201 1", "BASS_SampleGetChannel 1 0",
+                   "BASS_ChannelPlay 201 1", "BASS_SampleLoad memory 60 0 60 3 0x20000", "BASS_SampleGetChannel 2 0",
+                   "BASS_ChannelPlay 202 1", "BASS_Stop", "BASS_Free"}));
   EXPECT_TRUE(system.calls.empty());
 }
 
@@ -71,9 +71,9 @@ TEST_F(BassStub, OldInterfacePlaysSamplesAtVolume50) {
   player.PlayFile("C:\\s\\ding.wav");
   player.PlayFile("C:\\s\\ding.wav");
   manager.Release();
-  EXPECT_EQ(StubCalls(), (Lines{"BASS_Init -1 44100 0 window", "BASS_Start", "BASS_SampleLoad C:\\s\\ding.wav 0 0 3 0x20000",
-                                "BASS_SamplePlayEx 1 0 -1 50 -101 -1", "BASS_SamplePlayEx 1 0 -1 50 -101 -1",
-                                "BASS_Stop", "BASS_Free"}));
+  EXPECT_EQ(StubCalls(), (Lines{"BASS_Init -1 44100 0 window", "BASS_Start",
+                                "BASS_SampleLoad C:\\s\\ding.wav 0 0 3 0x20000", "BASS_SamplePlayEx 1 0 -1 50 -101 -1",
+                                "BASS_SamplePlayEx 1 0 -1 50 -101 -1", "BASS_Stop", "BASS_Free"}));
 }
 
 TEST_F(BassStub, LibraryThatDoesNotStartIsFreedAndEffectsUseWindows) {

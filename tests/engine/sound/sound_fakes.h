@@ -65,13 +65,26 @@ inline BassBool BASS_CALL Init5(int d, BassDword f, BassDword fl, void* w, const
   Log("Init %d %u %u %s %s", d, f, fl, w == kWindow ? "window" : "?", c ? "class" : "null");
   return S().initResult;
 }
-inline BassBool BASS_CALL Start() { Log("Start"); return S().startResult; }
-inline BassBool BASS_CALL Stop() { Log("Stop"); return 1; }
-inline BassBool BASS_CALL Free() { Log("Free"); return 1; }
-inline BassBool BASS_CALL SampleFree(BassDword) { Log("SampleFree"); return 1; }
+inline BassBool BASS_CALL Start() {
+  Log("Start");
+  return S().startResult;
+}
+inline BassBool BASS_CALL Stop() {
+  Log("Stop");
+  return 1;
+}
+inline BassBool BASS_CALL Free() {
+  Log("Free");
+  return 1;
+}
+inline BassBool BASS_CALL SampleFree(BassDword) {
+  Log("SampleFree");
+  return 1;
+}
 inline BassDword Load(const char* form, BassBool mem, const void* file, BassQword off, BassDword len, BassDword max,
                       BassDword flags) {
-  const std::string what = mem ? "memory:" + std::string(static_cast<const char*>(file), len) : static_cast<const char*>(file);
+  const std::string what =
+      mem ? "memory:" + std::string(static_cast<const char*>(file), len) : static_cast<const char*>(file);
   Log("%s %s %llu %u %u 0x%x", form, what.c_str(), static_cast<unsigned long long>(off), len, max, flags);
   return what.find("missing") != std::string::npos ? 0 : S().nextSample++;
 }

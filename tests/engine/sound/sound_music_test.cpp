@@ -14,7 +14,6 @@ namespace {
 
 class SoundPlayerTest : public ::testing::Test, protected SoundRig {
  protected:
-
   const std::string kShort = "C:\\GAME\\SOUND\\BGM~1.MID";
   void SetUp() override {
     player.SetSoundFolder("C:\\game\\sound\\");

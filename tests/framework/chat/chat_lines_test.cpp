@@ -48,9 +48,15 @@ TEST(ChatLinks, OnlyWebAddressesOpen) {
     bool opens;
   };
   const Case cases[] = {
-      {"http://example.com/a", true},     {"HTTPS://example.com", true},  {"https://", false},
-      {"file:///c:/windows/x.exe", false}, {"c:\\windows\\calc.exe", false}, {"mailto:a@b", false},
-      {"http://a b", false},               {"http://a\tb", false},         {"javascript:alert(1)", false},
+      {"http://example.com/a", true},
+      {"HTTPS://example.com", true},
+      {"https://", false},
+      {"file:///c:/windows/x.exe", false},
+      {"c:\\windows\\calc.exe", false},
+      {"mailto:a@b", false},
+      {"http://a b", false},
+      {"http://a\tb", false},
+      {"javascript:alert(1)", false},
       {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsSafeWebAddress(c.text), c.opens) << c.text;
@@ -61,8 +67,8 @@ TEST(FaceFolder, FileNamesGiveFaceNumbers) {
     const char* name;
     int number;
   };
-  const Case cases[] = {{"7.bmp", 7}, {"12abc.bmp", 12}, {"0.bmp", 0}, {"abc.bmp", 0},
-                        {"99999999999.bmp", 2147483647}, {"-3.bmp", 0}};
+  const Case cases[] = {{"7.bmp", 7}, {"12abc.bmp", 12}, {"0.bmp", 0}, {"abc.bmp", 0}, {"99999999999.bmp", 2147483647},
+                        {"-3.bmp", 0}};
   for (const Case& c : cases) EXPECT_EQ(FaceNumberFromFileName(c.name), c.number) << c.name;
 }
 

@@ -239,7 +239,7 @@ TEST_F(ChatPaneTest, FaceFolderOf300PicturesGives256Faces) {
   RECT frame;
   GetWindowRect(picker, &frame);
   EXPECT_EQ(frame.right, button.right);  // right edges meet
-  EXPECT_EQ(frame.top, 0);  // 26 rows do not fit above the button: the grid stays on the screen
+  EXPECT_EQ(frame.top, 0);               // 26 rows do not fit above the button: the grid stays on the screen
   PumpMessages();
   SaveWindowScreenshot(picker, "chat_face_picker.png");
 

@@ -44,8 +44,8 @@ class RecordingWindow : public ui::Window {
 
   bool Make(const char* title, int width = 600, int height = 400, bool visible = true) {
     ui::Window::RegisterClass("PanesTestWindow", CS_DBLCLKS, GetSysColorBrush(COLOR_WINDOW));
-    return Create(0, "PanesTestWindow", title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | (visible ? WS_VISIBLE : 0), 10, 10, width,
-                  height, nullptr, nullptr);
+    return Create(0, "PanesTestWindow", title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | (visible ? WS_VISIBLE : 0), 10,
+                  10, width, height, nullptr, nullptr);
   }
   const Message* Find(UINT msg) const {
     for (const Message& m : messages)

@@ -179,8 +179,8 @@ TEST(HtmlPane, TableEntryTakesOnlyAnAddressThisProcessHandedOver) {
       return 0;
     }
   } receiver;
-  ASSERT_TRUE(receiver.Create(0, ui::Window::RegisterClass("MjTestAddressReceiver"), "", WS_POPUP, 0, 0, 1, 1,
-                              nullptr, nullptr));
+  ASSERT_TRUE(receiver.Create(0, ui::Window::RegisterClass("MjTestAddressReceiver"), "", WS_POPUP, 0, 0, 1, 1, nullptr,
+                              nullptr));
   receiver.Post(WM_TABLE_ENTERED, reinterpret_cast<WPARAM>(NewHeapText("http://127.0.0.1:9/forged.htm")));
   ASSERT_TRUE(PostWithPointer(receiver.Handle(), WM_TABLE_ENTERED, NewHeapText("http://127.0.0.1:9/kw.htm")));
   Pump();
@@ -282,7 +282,8 @@ struct Popups : ::testing::Test {
       int before = object->Motion().Top();
       SendMessageA(popup, WM_TIMER, CSlidePopup::kSlideTimer, 0);
       if (!IsWindow(popup)) return i;
-      if (wasRising && object->Motion().Top() == before - 5 && object->Motion().VisibleHeight() >= object->Motion().Height())
+      if (wasRising && object->Motion().Top() == before - 5 &&
+          object->Motion().VisibleHeight() >= object->Motion().Height())
         return i;
     }
     return -1;

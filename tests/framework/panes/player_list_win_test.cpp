@@ -27,9 +27,7 @@ struct PlayerList : ::testing::Test {
     return out;
   }
   CIconMenu* MenuFor(int row) { return view->BuildContextMenu(menu, row); }
-  bool Grey(CIconMenu* popup, UINT id) {
-    return (GetMenuState(popup->Handle(), id, MF_BYCOMMAND) & MF_GRAYED) != 0;
-  }
+  bool Grey(CIconMenu* popup, UINT id) { return (GetMenuState(popup->Handle(), id, MF_BYCOMMAND) & MF_GRAYED) != 0; }
   void Notify(UINT code, int row) {
     ListView_SetItemState(view->List().Handle(), row, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
     NMITEMACTIVATE n = {};

@@ -46,7 +46,8 @@ TEST(PlayerRows, CellsFollowTheColumnsAndSkipMissingOnes) {
   r.score = -12;
   r.silver = 3000;
   auto cells = PlayerRowCells(ParseColumnLayout(PlayerColumnLayout(true)), r, "bob");
-  EXPECT_EQ(cells, (std::vector<std::string>{"alice", "al", "3000", "高手", "-12", ""})) << "a seated player watches nobody";
+  EXPECT_EQ(cells, (std::vector<std::string>{"alice", "al", "3000", "高手", "-12", ""}))
+      << "a seated player watches nobody";
   r.lookOn = 1;
   EXPECT_EQ(PlayerRowCells(ParseColumnLayout(PlayerColumnLayout(false)), r, "bob")[5], "bob");
   EXPECT_EQ(PlayerRowCells(ParseColumnLayout("银子|1|0|Other|1|0|"), r, "bob"), (std::vector<std::string>{"3000", ""}));

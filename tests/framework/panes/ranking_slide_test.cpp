@@ -44,10 +44,10 @@ TEST(NameCutting, LongNamesLoseTwoBytesAStepAndEndInDots) {
   struct Case {
     std::string name, shown;
   } cases[] = {
-      {"abcdefghijklmno", "abcdefghijklmno"},            // 90 px
-      {"abcdefghijklmnop", "abcdefghijkl..."},           // 96 px: 14 + 3 bytes are still too wide
-      {"一二三四五六七八", "一二三四五六..."},              // 16 bytes, cut by whole characters
-      {"a一二三四五六七八", "a一二三四五..."},              // a lone first byte stays whole
+      {"abcdefghijklmno", "abcdefghijklmno"},   // 90 px
+      {"abcdefghijklmnop", "abcdefghijkl..."},  // 96 px: 14 + 3 bytes are still too wide
+      {"一二三四五六七八", "一二三四五六..."},  // 16 bytes, cut by whole characters
+      {"a一二三四五六七八", "a一二三四五..."},  // a lone first byte stays whole
   };
   for (const Case& c : cases) EXPECT_EQ(ShortenName(c.name, 96, Width), c.shown) << c.name;
   // Nothing narrow enough: the name goes entirely, leaving the dots.

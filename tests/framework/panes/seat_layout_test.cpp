@@ -14,12 +14,8 @@ struct DirectionCase {
 
 TEST(SeatLayout, ChairsAndDirectionsAreInverse) {
   const DirectionCase cases[] = {
-      {4, 0, {1, 2, 3, 0}},
-      {4, 2, {3, 0, 1, 2}},
-      {4, 3, {0, 1, 2, 3}},
-      {3, 0, {1, -1, 2, 0}},  // nothing at the top
-      {3, 1, {2, -1, 0, 1}},
-      {3, 2, {0, -1, 1, 2}},
+      {4, 0, {1, 2, 3, 0}},  {4, 2, {3, 0, 1, 2}},  {4, 3, {0, 1, 2, 3}}, {3, 0, {1, -1, 2, 0}},  // nothing at the top
+      {3, 1, {2, -1, 0, 1}}, {3, 2, {0, -1, 1, 2}},
   };
   for (const DirectionCase& c : cases) {
     CSeatLayout layout;
@@ -32,7 +28,8 @@ TEST(SeatLayout, ChairsAndDirectionsAreInverse) {
       EXPECT_EQ(layout.DirectionOfChair(chair), d) << c.chairs << " chairs, own " << c.own << ", chair " << chair;
     }
     if (c.chairs == 3) {
-      for (int chair = 0; chair < 3; ++chair) EXPECT_NE(layout.DirectionOfChair(chair), 1) << "no chair at the empty top";
+      for (int chair = 0; chair < 3; ++chair)
+        EXPECT_NE(layout.DirectionOfChair(chair), 1) << "no chair at the empty top";
     }
   }
 }
@@ -68,7 +65,7 @@ TEST(SeatLayout, OtherDirectionsAndOpponentPairs) {
   struct Case {
     int chairs, direction, a, b;
   };
-  const Case others[] = {{4, 0, 1, 3}, {4, 2, 1, 3}, {4, 1, 0, 2}, {4, 3, 0, 2}, {3, 0, 2, 3},
+  const Case others[] = {{4, 0, 1, 3}, {4, 2, 1, 3}, {4, 1, 0, 2}, {4, 3, 0, 2},  {3, 0, 2, 3},
                          {3, 1, 0, 2}, {3, 3, 0, 2}, {3, 2, 0, 3}, {5, 0, -1, -1}};
   for (const Case& c : others) {
     CSeatLayout layout;

@@ -74,8 +74,8 @@ TEST(GradientBands, BandRectanglesFollowTheDirection) {
     int direction;
     BandRectangle r;
   };
-  const Case cases[] = {{0, {20, 100, 30, 200}}, {1, {70, 100, 80, 200}}, {2, {10, 110, 90, 120}},
-                        {3, {10, 180, 90, 190}}};
+  const Case cases[] = {
+      {0, {20, 100, 30, 200}}, {1, {70, 100, 80, 200}}, {2, {10, 110, 90, 120}}, {3, {10, 180, 90, 190}}};
   for (const Case& c : cases) {
     g.SetDirection(c.direction);
     const BandRectangle r = g.BandRect(10, 100, 90, 200, 10, 20);
@@ -136,8 +136,7 @@ TEST(SplitterLayout, TracksShareTheAvailableSize) {
       {"a last track below its minimum is hidden", {{0, 100, 0}, {500, 0, 0}}, 300, {297, 0}},
       {"ideal below the minimum becomes 0", {{50, 40, 0}, {0, 0, 0}}, 300, {0, 295}},
       {"nothing available", {{0, 100, 0}, {0, 0, 0}}, -7, {0, 0}},
-      {"four rows of the right column", {{0, 160, 0}, {0, 200, 0}, {0, 150, 0}, {0, 0, 0}}, 700,
-       {160, 200, 150, 175}},
+      {"four rows of the right column", {{0, 160, 0}, {0, 200, 0}, {0, 150, 0}, {0, 0, 0}}, 700, {160, 200, 150, 175}},
       {"too little for the gap", {{0, 298, 0}, {0, 0, 0}}, 300, {297, 0}},
   };
   for (const Case& c : cases) EXPECT_EQ(Sizes(c.tracks, c.available), c.sizes) << c.name;

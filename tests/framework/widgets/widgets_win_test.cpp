@@ -126,8 +126,7 @@ TEST_F(HoverButtonTest, SettersCheckTheirArguments) {
   EXPECT_EQ(button_.SetPressShift(2, 0), 6);
   button_.SetColor(CHoverButton::kTextFocus, RGB(9, 9, 9), 0);
   button_.Send(WM_SYSCOLORCHANGE);
-  for (int i = 0; i < 6; ++i)
-    EXPECT_EQ(button_.GetColor(i), GetSysColor(i % 2 ? COLOR_BTNTEXT : COLOR_BTNFACE)) << i;
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(button_.GetColor(i), GetSysColor(i % 2 ? COLOR_BTNTEXT : COLOR_BTNFACE)) << i;
 }
 
 TEST_F(HoverButtonTest, GreyIconShowsUntilThePointerEnters) {
@@ -213,7 +212,8 @@ class SkinSplitterTest : public ::testing::Test {
     ASSERT_TRUE(splitter_.CreateSplitter(parent_, 1));
     MoveWindow(splitter_, 0, 0, 600, 400, TRUE);
     for (int c = 0; c < 2; ++c) {
-      panes_[c] = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent_, nullptr, nullptr, nullptr);
+      panes_[c] =
+          CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent_, nullptr, nullptr, nullptr);
       splitter_.SetPane(0, c, panes_[c]);
     }
   }

@@ -58,18 +58,22 @@ enum Turn { kFirst, kNone, kLast };
 
 // Along-row positions of a three-tile row from its slot origin (the table of the layout).
 const int kAlong[4][3][3] = {
-    {{0, 25, 46}, {0, 21, 42}, {0, 21, 42}},        // view 0: nY from 67k
+    {{0, 25, 46}, {0, 21, 42}, {0, 21, 42}},              // view 0: nY from 67k
     {{-33, -59, -85}, {-26, -52, -78}, {-26, -52, -85}},  // view 1: nX from 426 - 85k
     {{-36, -57, -78}, {-32, -53, -74}, {-32, -53, -78}},  // view 2: nY from 426 - 67k
-    {{0, 33, 59}, {0, 26, 52}, {0, 26, 52}},        // view 3: nX from 85k
+    {{0, 33, 59}, {0, 26, 52}, {0, 26, 52}},              // view 3: nX from 85k
 };
 
 int Origin(int view, int k) {
   switch (view) {
-    case 0: return 67 * k;
-    case 1: return 426 - 85 * k;
-    case 2: return 426 - 67 * k;
-    default: return 85 * k;
+    case 0:
+      return 67 * k;
+    case 1:
+      return 426 - 85 * k;
+    case 2:
+      return 426 - 67 * k;
+    default:
+      return 85 * k;
   }
 }
 
@@ -85,8 +89,8 @@ void ExpectRow(const TileRecord* row, int view, int k, const int order[3], Turn 
     const int acrossShift = turned ? (view == 2 ? 7 : view == 3 ? 4 : 0) : 0;
     const int x = view == 1 || view == 3 ? along : cross[view] + acrossShift;
     const int y = view == 1 || view == 3 ? cross[view] + acrossShift : along;
-    SCOPED_TRACE("view " + std::to_string(view) + " slot " + std::to_string(k) + " turn " +
-                 std::to_string(turn) + " tile " + std::to_string(i));
+    SCOPED_TRACE("view " + std::to_string(view) + " slot " + std::to_string(k) + " turn " + std::to_string(turn) +
+                 " tile " + std::to_string(i));
     EXPECT_EQ(r.nX, x);
     EXPECT_EQ(r.nY, y);
     EXPECT_EQ(r.nDirection, turned ? Discarder(view, turn) : (view + 2) % 4);
@@ -106,8 +110,7 @@ TEST(SceneMelds, ThreeTileMeldsEveryViewDiscarderAndSlot) {
         const bool chow = k % 2 == 0;
         const ActionBody body = Body(5, 6, 7);
         const int d = Discarder(view, turn);
-        ASSERT_TRUE(chow ? f.melds.LayChow(f.Row(view), view, body, d)
-                         : f.melds.LayPung(f.Row(view), view, body, d));
+        ASSERT_TRUE(chow ? f.melds.LayChow(f.Row(view), view, body, d) : f.melds.LayPung(f.Row(view), view, body, d));
         const int n = 17 - 4 * k, order[3] = {n, n - 1, n - 2};
         ExpectRow(f.Row(view), view, k, order, turn, chow ? kMeldChow : kMeldPung);
         for (int i = 0; i < 3; ++i) EXPECT_EQ(f.Row(view)[order[i]].nFace, faces[turn][i]);

@@ -14,15 +14,21 @@ TEST(SceneRecords, TileRecordByKind) {
   EXPECT_EQ(t.GetTileRecord(kKindLaid, 2, 5), &t.m_aHand[2][5]);
   EXPECT_EQ(t.GetTileRecord(kKindFlower, 1, 35), &t.m_aFlower[1][35]);
   EXPECT_EQ(t.GetTileRecord(kKindDiscard, 0, 0), &t.m_aDiscard[0][0]);
-  for (int index : {-1, 0, 7, 1000})
-    EXPECT_EQ(t.GetTileRecord(kKindLastDiscard, 3, index), &t.m_aLastDiscard[3]);
+  for (int index : {-1, 0, 7, 1000}) EXPECT_EQ(t.GetTileRecord(kKindLastDiscard, 3, index), &t.m_aLastDiscard[3]);
 
   struct Bad {
     int kind, view, index;
   };
-  const Bad bad[] = {{0, 0, 0},  {7, 0, 0},   {kKindWall, 0, 168}, {kKindWall, 0, -1},
-                     {kKindStanding, 4, 0},   {kKindLaid, -1, 0},  {kKindStanding, 0, 32},
-                     {kKindFlower, 0, 36},    {kKindDiscard, 3, 36}, {kKindLastDiscard, 4, 0}};
+  const Bad bad[] = {{0, 0, 0},
+                     {7, 0, 0},
+                     {kKindWall, 0, 168},
+                     {kKindWall, 0, -1},
+                     {kKindStanding, 4, 0},
+                     {kKindLaid, -1, 0},
+                     {kKindStanding, 0, 32},
+                     {kKindFlower, 0, 36},
+                     {kKindDiscard, 3, 36},
+                     {kKindLastDiscard, 4, 0}};
   for (const Bad& b : bad)
     EXPECT_EQ(t.GetTileRecord(b.kind, b.view, b.index), nullptr) << b.kind << " " << b.view << " " << b.index;
 }

@@ -17,9 +17,12 @@ std::vector<bool> g_answers;
 std::atomic<int> g_answered{0};  // read by other threads
 
 LRESULT CALLBACK ProbeProc(HWND window, UINT msg, WPARAM w, LPARAM l) {
-  if (msg == kRead) g_answers.push_back(IsOwnMessagePointer(reinterpret_cast<const void*>(w)));
-  else if (msg == kTake) g_answers.push_back(TakeOwnMessagePointer(reinterpret_cast<const void*>(w)));
-  else return DefWindowProcA(window, msg, w, l);
+  if (msg == kRead)
+    g_answers.push_back(IsOwnMessagePointer(reinterpret_cast<const void*>(w)));
+  else if (msg == kTake)
+    g_answers.push_back(TakeOwnMessagePointer(reinterpret_cast<const void*>(w)));
+  else
+    return DefWindowProcA(window, msg, w, l);
   ++g_answered;
   return 0;
 }
@@ -60,9 +63,9 @@ class MessagePointers : public ::testing::Test {
 };
 
 TEST_F(MessagePointers, ASentPointerIsReadableOnlyDuringItsSend) {
-  SendWithPointer(probe_, kRead, &value_);                                   // this thread: a plain call
-  OnOtherThread([&] { SendWithPointer(probe_, kRead, &value_); });           // another thread
-  SendMessageA(probe_, kRead, reinterpret_cast<WPARAM>(&value_), 0);         // the number alone
+  SendWithPointer(probe_, kRead, &value_);                            // this thread: a plain call
+  OnOtherThread([&] { SendWithPointer(probe_, kRead, &value_); });    // another thread
+  SendMessageA(probe_, kRead, reinterpret_cast<WPARAM>(&value_), 0);  // the number alone
   OnOtherThread([&] { SendMessageA(probe_, kRead, reinterpret_cast<WPARAM>(&value_), 0); });
   SendWithPointer(probe_, kRead, nullptr);
   EXPECT_EQ(g_answers, (std::vector<bool>{true, true, false, false, false}));

@@ -17,42 +17,42 @@ extern const uint8_t kTestKey[16];
 KrnFilterParams TestParams();
 
 class CTestConnection {
-public:
-    explicit CTestConnection(SOCKET s) : m_socket(s) {}
-    bool ReadExactly(void* p, int n);
-    bool SendBytes(const void* p, int n);
-    bool SendBytes(const std::string& s) { return SendBytes(s.data(), static_cast<int>(s.size())); }
-    // Reads the raw hello record: [int32 len][len bytes].
-    std::string ReadHello();
-    // Reads records until one message is complete; false when the stream ends or breaks.
-    bool ReadMessage(KrnTransportHeader& header, std::vector<uint8_t>& payload, int& nCode);
-    // Frames and sends a message or reply; bytes one at a time when asked.
-    bool SendMessage(int nType, int nId, int nCode, const std::vector<uint8_t>& payload, bool bByteByByte = false);
-    void Close();
-    SOCKET Socket() const { return m_socket; }
+ public:
+  explicit CTestConnection(SOCKET s) : m_socket(s) {}
+  bool ReadExactly(void* p, int n);
+  bool SendBytes(const void* p, int n);
+  bool SendBytes(const std::string& s) { return SendBytes(s.data(), static_cast<int>(s.size())); }
+  // Reads the raw hello record: [int32 len][len bytes].
+  std::string ReadHello();
+  // Reads records until one message is complete; false when the stream ends or breaks.
+  bool ReadMessage(KrnTransportHeader& header, std::vector<uint8_t>& payload, int& nCode);
+  // Frames and sends a message or reply; bytes one at a time when asked.
+  bool SendMessage(int nType, int nId, int nCode, const std::vector<uint8_t>& payload, bool bByteByByte = false);
+  void Close();
+  SOCKET Socket() const { return m_socket; }
 
-private:
-    SOCKET m_socket;
-    CKrnRecordReader m_reader;
-    std::vector<uint8_t> m_received;  // read from the socket, not yet taken from m_nReadAt on
-    size_t m_nReadAt = 0;
-    std::atomic<int> m_sequence{0};
+ private:
+  SOCKET m_socket;
+  CKrnRecordReader m_reader;
+  std::vector<uint8_t> m_received;  // read from the socket, not yet taken from m_nReadAt on
+  size_t m_nReadAt = 0;
+  std::atomic<int> m_sequence{0};
 };
 
 class CTestServer {
-public:
-    using Script = std::function<void(CTestConnection&)>;
-    explicit CTestServer(Script script);
-    ~CTestServer();
-    int Port() const { return m_nPort; }
-    // Waits until the script of the last connection has ended.
-    void Join();
+ public:
+  using Script = std::function<void(CTestConnection&)>;
+  explicit CTestServer(Script script);
+  ~CTestServer();
+  int Port() const { return m_nPort; }
+  // Waits until the script of the last connection has ended.
+  void Join();
 
-private:
-    SOCKET m_listener = INVALID_SOCKET;
-    int m_nPort = 0;
-    Script m_script;
-    std::thread m_thread;
+ private:
+  SOCKET m_listener = INVALID_SOCKET;
+  int m_nPort = 0;
+  Script m_script;
+  std::thread m_thread;
 };
 
 // WSAStartup (Winsock 1.1) and the socket window class, once per test program.

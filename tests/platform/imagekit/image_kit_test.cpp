@@ -19,27 +19,27 @@ struct KitCase {
 };
 
 const KitCase kCases[] = {
-    {"png-rgb.png", kFormatPng, false, 1},     {"png-rgba.png", kFormatPng, false, 1},
-    {"png-pal.png", kFormatPng, true, 1},      {"png-pal-clear.png", kFormatPng, true, 1},
-    {"png-grey.png", kFormatPng, true, 1},     {"png-rgb16.png", kFormatPng, false, 1},
+    {"png-rgb.png", kFormatPng, false, 1},        {"png-rgba.png", kFormatPng, false, 1},
+    {"png-pal.png", kFormatPng, true, 1},         {"png-pal-clear.png", kFormatPng, true, 1},
+    {"png-grey.png", kFormatPng, true, 1},        {"png-rgb16.png", kFormatPng, false, 1},
     {"png-interlaced.png", kFormatPng, false, 1}, {"jpg-rgb.jpg", kFormatJpg, false, 1},
-    {"jpg-grey.jpg", kFormatJpg, true, 1},     {"jpg-cmyk.jpg", kFormatJpg, false, 1},
-    {"tif-pages.tif", kFormatTif, false, 3},   {"mng-anim.mng", kFormatMng, false, 3},
-    {"mng-parts.mng", kFormatMng, false, 3},   {"tif-rgb.tif", kFormatTif, false, 1},
-    {"tif-rgba.tif", kFormatTif, false, 1},    {"tif-pal.tif", kFormatTif, true, 1},
-    {"tif-grey.tif", kFormatTif, false, 1},    {"gif-one.gif", kFormatGif, true, 1},
-    {"gif-clear.gif", kFormatGif, true, 1},    {"gif-anim.gif", kFormatGif, true, 3},
-    {"gif-parts.gif", kFormatGif, true, 3},    {"bmp-24.bmp", kFormatBmp, false, 1},
-    {"bmp-8.bmp", kFormatBmp, true, 1},        {"bmp-4.bmp", kFormatBmp, true, 1},
-    {"bmp-1.bmp", kFormatBmp, true, 1},        {"bmp-rle8.bmp", kFormatBmp, true, 1},
-    {"bmp-32.bmp", kFormatBmp, false, 1},      {"bmp-565.bmp", kFormatBmp, false, 1},
-    {"ico-alpha.ico", kFormatIco, false, 1},   {"ico-clear.ico", kFormatIco, true, 1},
-    {"tga-24.tga", kFormatTga, false, 1},      {"tga-rle.tga", kFormatTga, false, 1},
-    {"tga-32.tga", kFormatTga, false, 1},      {"tga-pal.tga", kFormatTga, true, 1},
-    {"tga-grey.tga", kFormatTga, true, 1},     {"pcx-24.pcx", kFormatPcx, false, 1},
-    {"pcx-pal.pcx", kFormatPcx, true, 1},      {"pcx-mono.pcx", kFormatPcx, false, 1},
-    {"wbmp-mono.wbmp", kFormatWbmp, true, 1},  {"jp2-rgb.jp2", kFormatJp2, false, 1},
-    {"j2k-rgba.j2k", kFormatJp2, false, 1},    {"jp2-grey.jp2", kFormatJp2, false, 1},
+    {"jpg-grey.jpg", kFormatJpg, true, 1},        {"jpg-cmyk.jpg", kFormatJpg, false, 1},
+    {"tif-pages.tif", kFormatTif, false, 3},      {"mng-anim.mng", kFormatMng, false, 3},
+    {"mng-parts.mng", kFormatMng, false, 3},      {"tif-rgb.tif", kFormatTif, false, 1},
+    {"tif-rgba.tif", kFormatTif, false, 1},       {"tif-pal.tif", kFormatTif, true, 1},
+    {"tif-grey.tif", kFormatTif, false, 1},       {"gif-one.gif", kFormatGif, true, 1},
+    {"gif-clear.gif", kFormatGif, true, 1},       {"gif-anim.gif", kFormatGif, true, 3},
+    {"gif-parts.gif", kFormatGif, true, 3},       {"bmp-24.bmp", kFormatBmp, false, 1},
+    {"bmp-8.bmp", kFormatBmp, true, 1},           {"bmp-4.bmp", kFormatBmp, true, 1},
+    {"bmp-1.bmp", kFormatBmp, true, 1},           {"bmp-rle8.bmp", kFormatBmp, true, 1},
+    {"bmp-32.bmp", kFormatBmp, false, 1},         {"bmp-565.bmp", kFormatBmp, false, 1},
+    {"ico-alpha.ico", kFormatIco, false, 1},      {"ico-clear.ico", kFormatIco, true, 1},
+    {"tga-24.tga", kFormatTga, false, 1},         {"tga-rle.tga", kFormatTga, false, 1},
+    {"tga-32.tga", kFormatTga, false, 1},         {"tga-pal.tga", kFormatTga, true, 1},
+    {"tga-grey.tga", kFormatTga, true, 1},        {"pcx-24.pcx", kFormatPcx, false, 1},
+    {"pcx-pal.pcx", kFormatPcx, true, 1},         {"pcx-mono.pcx", kFormatPcx, false, 1},
+    {"wbmp-mono.wbmp", kFormatWbmp, true, 1},     {"jp2-rgb.jp2", kFormatJp2, false, 1},
+    {"j2k-rgba.j2k", kFormatJp2, false, 1},       {"jp2-grey.jp2", kFormatJp2, false, 1},
 };
 
 class KitMatchesImageMagick : public ::testing::TestWithParam<KitCase> {};
@@ -61,9 +61,9 @@ TEST_P(KitMatchesImageMagick, PixelForPixel) {
   for (std::size_t i = 0; i < actual.size(); i += 4) {
     const bool clear = expected[i + 3] == 0 && actual[i + 3] == 0;
     if (!clear && std::memcmp(&actual[i], &expected[i], 4) != 0 && mismatches++ < 3) {
-      ADD_FAILURE() << c.file << " pixel " << i / 4 << ": got " << int(actual[i]) << "," << int(actual[i + 1])
-                    << "," << int(actual[i + 2]) << "," << int(actual[i + 3]) << " want " << int(expected[i])
-                    << "," << int(expected[i + 1]) << "," << int(expected[i + 2]) << "," << int(expected[i + 3]);
+      ADD_FAILURE() << c.file << " pixel " << i / 4 << ": got " << int(actual[i]) << "," << int(actual[i + 1]) << ","
+                    << int(actual[i + 2]) << "," << int(actual[i + 3]) << " want " << int(expected[i]) << ","
+                    << int(expected[i + 1]) << "," << int(expected[i + 2]) << "," << int(expected[i + 3]);
     }
   }
   EXPECT_EQ(mismatches, 0);
@@ -106,8 +106,8 @@ TEST(ImageKit, TransparencyIsReportedAsTheFormatStoresIt) {
 TEST(ImageKit, WrongFormatAndUnknownCodesAreRefused) {
   const std::vector<std::uint8_t> file = kittest::ReadFixture("png-rgb.png");
   KitImage image;
-  for (int format : std::initializer_list<int>{kFormatBmp, kFormatGif, kFormatJpg, kFormatIco, kFormatTif, kFormatTga, kFormatPcx,
-                     kFormatWmf, kFormatJp2, kFormatMng, 0, 99}) {
+  for (int format : std::initializer_list<int>{kFormatBmp, kFormatGif, kFormatJpg, kFormatIco, kFormatTif, kFormatTga,
+                                               kFormatPcx, kFormatWmf, kFormatJp2, kFormatMng, 0, 99}) {
     EXPECT_FALSE(DecodeImage(file.data(), file.size(), format, image)) << format;
     EXPECT_TRUE(image.frames.empty());
   }
@@ -119,8 +119,8 @@ TEST(ImageKit, WrongFormatAndUnknownCodesAreRefused) {
 TEST(ImageKit, TruncatedFilesAreRefusedOrDecodedWithinBounds) {
   for (const KitCase& c : kCases) {
     const std::vector<std::uint8_t> file = kittest::ReadFixture(c.file);
-    for (std::size_t cut : {std::size_t{1}, std::size_t{8}, std::size_t{18}, std::size_t{40}, file.size() / 2,
-                            file.size() - 1}) {
+    for (std::size_t cut :
+         {std::size_t{1}, std::size_t{8}, std::size_t{18}, std::size_t{40}, file.size() / 2, file.size() - 1}) {
       if (cut >= file.size()) continue;
       std::vector<std::uint8_t> part(file.begin(), file.begin() + cut);
       KitImage image;

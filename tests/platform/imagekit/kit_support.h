@@ -45,8 +45,7 @@ inline std::vector<std::uint8_t> ToRgba(const imagekit::KitImage& image) {
       std::uint8_t alpha = frame.alpha.empty() ? 255 : frame.alpha[i];
       if (image.Indexed()) {
         const int index = frame.pixels[i];
-        for (int c = 0; c < 3; ++c)
-          rgba.push_back(index < image.PaletteSize() ? image.palette[index * 3 + c] : 0);
+        for (int c = 0; c < 3; ++c) rgba.push_back(index < image.PaletteSize() ? image.palette[index * 3 + c] : 0);
         if (index == image.transparentIndex) alpha = 0;
       } else {
         for (int c = 2; c >= 0; --c) rgba.push_back(frame.pixels[i * 3 + c]);

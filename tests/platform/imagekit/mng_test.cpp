@@ -19,9 +19,7 @@ void PutBig(Bytes& out, std::uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
-std::uint32_t GetBig(const std::uint8_t* p) {
-  return std::uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
-}
+std::uint32_t GetBig(const std::uint8_t* p) { return std::uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
 
 Bytes Chunk(const std::string& type, const Bytes& data) {
   Bytes out;
@@ -146,7 +144,8 @@ TEST(Mng, EndlessRepeatsEnd) {
       {"TERM for ever over a frame delay", Stream({mhdr, Term(3, kForever), fram, mend}), 1},
       {"LOOP for ever over a frame delay", Stream({mhdr, Loop(0, kForever), fram, Endl(0), mend}), 1},
       {"picture, then an empty LOOP", Stream({mhdr, picture, Loop(0, kForever), Endl(0), mend}), 1},
-      {"nested LOOPs over nothing", Stream({mhdr, picture, Loop(0, kForever), Loop(1, kForever), Endl(1), Endl(0), mend}), 1},
+      {"nested LOOPs over nothing",
+       Stream({mhdr, picture, Loop(0, kForever), Loop(1, kForever), Endl(1), Endl(0), mend}), 1},
       // Every pass shows the picture again: the bound still leaves all the frames there are.
       {"LOOP for ever over a picture", Stream({mhdr, Loop(0, kForever), picture, Endl(0), mend}), 4096},
   };
@@ -169,9 +168,9 @@ TEST(Mng, RepeatCountsAreLoweredOnlyPastTheBound) {
   const Bytes mhdr = Chunk("MHDR", Header(30, 20)), mend = Chunk("MEND", {});
   Bytes badCrc = Loop(0, kForever);
   badCrc.back() ^= 1;
-  const std::size_t first = 8 + mhdr.size();       // offset of the chunk after MHDR
-  const std::size_t second = first + 17;           // after one LOOP (5 data bytes) or
-  const std::size_t afterTerm = first + 22;        // one TERM (10 data bytes)
+  const std::size_t first = 8 + mhdr.size();  // offset of the chunk after MHDR
+  const std::size_t second = first + 17;      // after one LOOP (5 data bytes) or
+  const std::size_t afterTerm = first + 22;   // one TERM (10 data bytes)
   struct Case {
     const char* what;
     Bytes file;
@@ -184,8 +183,8 @@ TEST(Mng, RepeatCountsAreLoweredOnlyPastTheBound) {
       {"LOOP without ENDL", Stream({mhdr, Loop(0, kForever), mend}), 1 << 20, first, 9, kForever},
       {"ENDL of another level", Stream({mhdr, Loop(0, kForever), Endl(1), mend}), 1 << 20, first, 9, kForever},
       {"bad CRC left to libmng", Stream({mhdr, badCrc, Endl(0), mend}), 1 << 20, first, 9, kForever},
-      {"inner LOOP within the outer", Stream({mhdr, Loop(0, 10), Loop(1, 50), Endl(1), Endl(0), mend}), 1 << 20,
-       second, 9, 10},
+      {"inner LOOP within the outer", Stream({mhdr, Loop(0, 10), Loop(1, 50), Endl(1), Endl(0), mend}), 1 << 20, second,
+       9, 10},
       {"LOOPs one after another", Stream({mhdr, Loop(0, 100), Endl(0), Loop(0, 100), Endl(0), mend}), 1 << 20,
        second + 13, 9, 100},
       {"few visits for many chunks", Stream({mhdr, Loop(0, 100), Endl(0), mend}), 4 * 25, first, 9, 25},
