@@ -1,5 +1,6 @@
 // practice_server [--port N] [--control-port N] [--record FILE] [--version MAJOR.MINOR]
 //                 [--enter-state] [--enter-result CODE] [--running] [--no-echo] [--key HEX]
+//                 [--hello-timeout-ms N] [--idle-timeout-ms N] [--max-sessions N] [--max-unsent-bytes N]
 // Prints "port P control C" on its first line once it listens, then serves until a
 // control client sends "quit".
 #include <algorithm>
@@ -18,7 +19,8 @@ namespace {
 constexpr char kUsage[] =
     "usage: practice_server [--port N] [--control-port N] [--record FILE] [--version MAJOR.MINOR]\n"
     "                       [--enter-state] [--enter-result CODE] [--running] [--no-echo] [--key HEX32]\n"
-    "  ports 0..65535 (0: any free port); the key is 16 bytes in hexadecimal\n";
+    "                       [--hello-timeout-ms N] [--idle-timeout-ms N] [--max-sessions N] [--max-unsent-bytes N]\n"
+    "  ports 0..65535 (0: any free port); the key is 16 bytes in hexadecimal; limits 0: none\n";
 
 // A whole decimal number in [low, high]; anything else is refused, not read as 0.
 bool ParseNumber(const char* text, long low, long high, int* out) {
@@ -45,6 +47,15 @@ bool ParseArguments(int argc, char** argv, PracticeConfig* config) {
        }},
       {"--enter-result", [&](const char* v) { return ParseNumber(v, INT32_MIN, INT32_MAX, &config->enterResult); }},
       {"--key", [&](const char* v) { return FromHex(v, &config->key) && config->key.size() == 16; }},
+      // Limits on what one client may hold (0: none).
+      {"--hello-timeout-ms", [&](const char* v) { return ParseNumber(v, 0, INT32_MAX, &config->helloTimeoutMs); }},
+      {"--idle-timeout-ms", [&](const char* v) { return ParseNumber(v, 0, INT32_MAX, &config->idleTimeoutMs); }},
+      {"--max-sessions", [&](const char* v) { return ParseNumber(v, 0, INT32_MAX, &config->maxSessions); }},
+      {"--max-unsent-bytes",
+       [&](const char* v) {
+         int bytes = 0;
+         return ParseNumber(v, 0, INT32_MAX, &bytes) && (config->maxUnsentBytes = static_cast<size_t>(bytes), true);
+       }},
   };
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];

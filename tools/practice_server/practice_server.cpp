@@ -8,7 +8,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -16,6 +19,19 @@
 namespace {
 
 constexpr size_t kMaxHello = 1000;
+// Room for a crowd connecting at once (the kernel caps it at its somaxconn).
+constexpr int kListenBacklog = 1024;
+
+using Clock = std::chrono::steady_clock;
+
+// When the session times out unless it sends something; max() for never.
+Clock::time_point Deadline(const PracticeSession& session, const PracticeConfig& config) {
+  if (!session.greeted && config.helloTimeoutMs > 0)
+    return session.connected + std::chrono::milliseconds(config.helloTimeoutMs);
+  if (session.greeted && config.idleTimeoutMs > 0)
+    return session.lastInput + std::chrono::milliseconds(config.idleTimeoutMs);
+  return Clock::time_point::max();
+}
 
 int ListenOn(int port, int* boundPort) {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -27,7 +43,7 @@ int ListenOn(int port, int* boundPort) {
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = htons(static_cast<uint16_t>(port));
   socklen_t size = sizeof address;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 8) != 0 ||
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, kListenBacklog) != 0 ||
       getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
     close(fd);
     return -1;
@@ -125,6 +141,8 @@ bool PracticeServer::Poll(int timeoutMs) {
   fds.push_back({controlListener_, POLLIN, 0});
   for (auto& s : sessions_) fds.push_back({s->fd, short(POLLIN | (s->pending.empty() ? 0 : POLLOUT)), 0});
   for (auto& c : controls_) fds.push_back({c.fd, POLLIN, 0});
+  const int untilTimeout = NextTimeoutMs();
+  if (untilTimeout >= 0 && (timeoutMs < 0 || untilTimeout < timeoutMs)) timeoutMs = untilTimeout;
   if (poll(fds.data(), fds.size(), timeoutMs) < 0 && errno != EINTR) return false;
   const size_t sessionCount = sessions_.size(), controlCount = controls_.size();
   for (size_t i = 0; i < sessionCount; ++i) {
@@ -135,21 +153,36 @@ bool PracticeServer::Poll(int timeoutMs) {
     if (fds[2 + sessionCount + i].revents) ReadControl(i);
   if (fds[0].revents & POLLIN) Accept();
   if (fds[1].revents & POLLIN) AcceptControl();
+  CheckTimeouts();
   CloseFinished();
   return running_;
 }
 
+// Takes every connection that is waiting, so that a crowd is not let in one per round.
 void PracticeServer::Accept() {
-  int fd = accept(listener_, nullptr, nullptr);
-  if (fd < 0) return;
-  fcntl(fd, F_SETFL, O_NONBLOCK);
-  int yes = 1;
-  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-  auto session = std::make_unique<PracticeSession>();
-  session->fd = fd;
-  session->id = ++nextSessionId_;
-  session->reader.SetIdentity(fd, session->id);
-  sessions_.push_back(std::move(session));
+  for (;;) {
+    sockaddr_in peer{};
+    socklen_t size = sizeof peer;
+    int fd = accept(listener_, reinterpret_cast<sockaddr*>(&peer), &size);
+    if (fd < 0) return;
+    const auto open = std::count_if(sessions_.begin(), sessions_.end(), [](const auto& s) { return !s->closing; });
+    if (config_.maxSessions > 0 && open >= config_.maxSessions) {
+      const std::string why = "connection from port " + std::to_string(ntohs(peer.sin_port)) +
+                              " refused: " + std::to_string(open) + " sessions open, the most allowed";
+      Log("practice_server: " + why, why);
+      close(fd);
+      continue;
+    }
+    fcntl(fd, F_SETFL, O_NONBLOCK);
+    int yes = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    auto session = std::make_unique<PracticeSession>();
+    session->fd = fd;
+    session->id = ++nextSessionId_;
+    session->reader.SetIdentity(fd, session->id);
+    session->connected = session->lastInput = Clock::now();
+    sessions_.push_back(std::move(session));
+  }
 }
 
 void PracticeServer::AcceptControl() {
@@ -158,19 +191,22 @@ void PracticeServer::AcceptControl() {
 }
 
 void PracticeServer::ReadSession(PracticeSession& session) {
+  if (session.closing) return;
   uint8_t buffer[8192];
   ssize_t got = recv(session.fd, buffer, sizeof buffer, 0);
   if (got <= 0) {
     if (got == 0 || (errno != EAGAIN && errno != EINTR)) session.closing = true;
     return;
   }
+  session.lastInput = Clock::now();
   size_t used = 0;
   if (!session.greeted) {
     // The hello is the first, unframed record: [int32 n][n bytes].
     session.hello.append(reinterpret_cast<char*>(buffer), static_cast<size_t>(got));
     if (session.hello.size() < 4) return;
     const int32_t n = KrnLoad32(reinterpret_cast<const uint8_t*>(session.hello.data()));
-    if (n < 0 || static_cast<size_t>(n) > kMaxHello) return Drop(session, "a hello of a wrong length");
+    if (n < 0 || static_cast<size_t>(n) > kMaxHello)
+      return Drop(session, "a hello of a wrong length (" + std::to_string(n) + ")");
     if (session.hello.size() < 4 + static_cast<size_t>(n)) return;
     const std::string rest = session.hello.substr(4 + n);
     session.hello = session.hello.substr(4, n);
@@ -180,19 +216,57 @@ void PracticeServer::ReadSession(PracticeSession& session) {
     used = static_cast<size_t>(got) - rest.size();
   }
   SessionSink sink(*this, session);
+  const int dropped = session.reader.DroppedFragments();
   const KrnLinkError error = session.reader.Feed(buffer + used, static_cast<size_t>(got) - used, sink);
-  if (error != KrnLinkError::kNone) Drop(session, LinkErrorText(error));
+  if (error != KrnLinkError::kNone) return Drop(session, LinkErrorText(error));
+  // A client's stream holds its records in order; a message lost to a gap would leave
+  // the client waiting for its reply.
+  if (session.reader.DroppedFragments() != dropped) Drop(session, "message fragments out of order");
 }
 
 // The client sees its link go at once, rather than waiting for replies that never come.
-void PracticeServer::Drop(PracticeSession& session, const char* why) {
-  std::fprintf(stderr, "practice_server: session %d: %s; closing it\n", session.id, why);
-  if (!config_.recordPath.empty())
-    if (FILE* f = std::fopen(config_.recordPath.c_str(), "a")) {
-      std::fprintf(f, "session=%d closed: %s\n", session.id, why);
-      std::fclose(f);
-    }
+void PracticeServer::Drop(PracticeSession& session, const std::string& why) {
+  if (session.closing) return;
+  const std::string id = std::to_string(session.id);
+  Log("practice_server: session " + id + ": " + why + "; closing it", "session=" + id + " closed: " + why);
   session.closing = true;
+  session.pending.clear();
+  session.pending.shrink_to_fit();
+}
+
+void PracticeServer::Refuse(const PracticeSession& session, const std::string& why) {
+  const std::string id = std::to_string(session.id);
+  Log("practice_server: session " + id + ": " + why, "session=" + id + " refused: " + why);
+}
+
+// To stderr, and into the record when there is one.
+void PracticeServer::Log(const std::string& line, const std::string& recordLine) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+  if (config_.recordPath.empty()) return;
+  if (FILE* f = std::fopen(config_.recordPath.c_str(), "a")) {
+    std::fprintf(f, "%s\n", recordLine.c_str());
+    std::fclose(f);
+  }
+}
+
+void PracticeServer::CheckTimeouts() {
+  const auto now = Clock::now();
+  for (auto& s : sessions_) {
+    if (s->closing || now < Deadline(*s, config_)) continue;
+    if (s->greeted)
+      Drop(*s, "nothing received for " + std::to_string(config_.idleTimeoutMs) + " ms");
+    else
+      Drop(*s, "no hello within " + std::to_string(config_.helloTimeoutMs) + " ms");
+  }
+}
+
+int PracticeServer::NextTimeoutMs() const {
+  auto next = Clock::time_point::max();
+  for (const auto& s : sessions_)
+    if (!s->closing) next = std::min(next, Deadline(*s, config_));
+  if (next == Clock::time_point::max()) return -1;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
+  return static_cast<int>(std::clamp<decltype(left)>(left, 0, INT32_MAX));
 }
 
 bool PracticeServer::OnMessage(PracticeSession& session, const uint8_t* data, size_t length) {
@@ -207,8 +281,9 @@ bool PracticeServer::OnMessage(PracticeSession& session, const uint8_t* data, si
   FreeNetEvent(header, message);
   Record(session, request);
   PracticeReply reply{10000, {}};  // unsupported unless a handler knows the code
-  for (auto& handler : handlers_)
-    if (handler->Handle(*this, session, request, &reply)) break;
+  const bool known = std::any_of(handlers_.begin(), handlers_.end(),
+                                 [&](auto& handler) { return handler->Handle(*this, session, request, &reply); });
+  if (!known) Refuse(session, "request code " + std::to_string(request.code) + " is unknown: answered 10000");
   if (request.replyWanted) Send(session, kKrnRecordTypeReply, request.messageId, reply.result, reply.payload);
   return true;
 }
@@ -227,21 +302,25 @@ void PracticeServer::Record(const PracticeSession& session, const PracticeReques
 
 void PracticeServer::Send(PracticeSession& session, int type, int messageId, int code,
                           const std::vector<uint8_t>& payload) {
+  if (session.closing) return;
   KrnMessage message{};
   KrnStore32(message.header + 4, static_cast<uint32_t>(code));
   message.nLength = static_cast<int32_t>(payload.size());
   message.pPayload = const_cast<uint8_t*>(payload.data());
   CKrnBuffer chunks, wire;
   if (!EncodeMessage(message, Params(), kKrnMaxChunk, chunks) ||
-      ComposeRecords(chunks, {type, messageId, 0, true}, sequence_, wire) <= 0)
+      ComposeRecords(chunks, {type, messageId, 0, true}, session.sequence, wire) <= 0)
     return;
   session.pending.insert(session.pending.end(), wire.Data(), wire.Data() + wire.Size());
   Flush(session);
+  if (config_.maxUnsentBytes > 0 && session.pending.size() > config_.maxUnsentBytes)
+    Drop(session, std::to_string(session.pending.size()) + " bytes of output unread, more than " +
+                      std::to_string(config_.maxUnsentBytes) + ": the client does not read");
 }
 
 void PracticeServer::Notify(PracticeSession* session, int code, const std::vector<uint8_t>& payload) {
   for (auto& s : sessions_)
-    if (s->greeted && (!session || s.get() == session))
+    if (s->greeted && !s->closing && (!session || s.get() == session))
       Send(*s, kKrnRecordTypeMessage, ++s->nextMessageId, code, payload);
 }
 

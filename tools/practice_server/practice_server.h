@@ -6,6 +6,7 @@
 // model (the mahjong protocol) is plugged in later as another handler in front of it.
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,6 +25,11 @@ struct PracticeConfig {
   bool gameRunning = false;
   bool echoToActor = true;  // chat and call notifications go to their sender too
   std::string recordPath;   // every decoded request, one line each; empty: none
+  // Limits that keep one client from holding up the others (0: none).
+  int helloTimeoutMs = 10000;           // from the connect to the whole hello
+  int idleTimeoutMs = 30 * 60 * 1000;   // since the last byte from the client
+  int maxSessions = 256;                // more connections are refused
+  size_t maxUnsentBytes = 1024 * 1024;  // output a client has not read yet
 };
 
 class PracticeServer;
@@ -37,6 +43,8 @@ struct PracticeSession {
   CKrnRecordReader reader;
   std::vector<uint8_t> pending;  // bytes not yet sent
   int nextMessageId = 0;
+  std::atomic<int> sequence{0};  // record sequence numbers count per connection
+  std::chrono::steady_clock::time_point connected, lastInput;
   bool closing = false;
 };
 
@@ -85,6 +93,8 @@ class PracticeServer {
   PracticeConfig& MutableConfig() { return config_; }
   const std::vector<std::unique_ptr<PracticeSession>>& Sessions() const { return sessions_; }
   KrnFilterParams Params() const;
+  // Logs an input of the session that was refused, and why (the session goes on).
+  void Refuse(const PracticeSession& session, const std::string& why);
 
  private:
   void Accept();
@@ -93,7 +103,10 @@ class PracticeServer {
   void ReadControl(size_t index);
   void Flush(PracticeSession& session);
   bool OnMessage(PracticeSession& session, const uint8_t* data, size_t length);  // false: undecodable
-  void Drop(PracticeSession& session, const char* why);  // logs the session and why, then closes it
+  void Drop(PracticeSession& session, const std::string& why);  // logs the session and why, then closes it
+  void Log(const std::string& line, const std::string& recordLine);
+  void CheckTimeouts();
+  int NextTimeoutMs() const;  // until the next time-out, or -1 for none
   void Record(const PracticeSession& session, const PracticeRequest& request);
   void Send(PracticeSession& session, int type, int messageId, int code, const std::vector<uint8_t>& payload);
   void CloseFinished();
@@ -112,7 +125,6 @@ class PracticeServer {
   };
   std::vector<Control> controls_;
   std::vector<std::unique_ptr<IRequestHandler>> handlers_;
-  std::atomic<int> sequence_{0};
 };
 
 // Hexadecimal text of bytes and back (false for odd length or a non-digit).

@@ -1,5 +1,7 @@
 #include "tools/practice_server/session_protocol.h"
 
+#include <string>
+
 namespace {
 
 // Codes and results the clients use (the platform's common protocol).
@@ -17,6 +19,8 @@ enum : int {
   kResultGameRunning = 210030,
   kResultRequestFailed = 1010,
 };
+
+constexpr size_t kEnterBodySize = 208;
 
 std::vector<uint8_t> Words(std::initializer_list<int32_t> words, size_t size) {
   std::vector<uint8_t> bytes(size, 0);
@@ -43,7 +47,10 @@ bool SessionProtocol::Handle(PracticeServer& server, PracticeSession& session, c
       *reply = {kResultOk, Words({config.versionMajor, config.versionMinor}, 28)};
       return true;
     case kEnterGame:
-      reply->result = request.body.size() == 208 ? config.enterResult : kResultRequestFailed;
+      reply->result = request.body.size() == kEnterBodySize ? config.enterResult : kResultRequestFailed;
+      if (reply->result == kResultRequestFailed)
+        server.Refuse(session, "an enter request of " + std::to_string(request.body.size()) + " bytes (" +
+                                   std::to_string(kEnterBodySize) + " expected)");
       if (config.enterWithState) reply->payload = TableState();
       return true;
     case kGetTableState:
