@@ -22,6 +22,8 @@ expect 2 'bad value "-1" for --port' --port -1
 expect 2 'bad value "1.x" for --version' --version 1.x
 expect 2 'bad value "0011" for --key' --key 0011
 expect 2 'bad value "12z" for --enter-result' --enter-result 12z
+expect 2 'bad value "-5" for --max-sessions' --max-sessions -5
+expect 2 'bad value "1k" for --max-unsent-bytes' --max-unsent-bytes 1k
 expect 2 'usage: practice_server' --bogus
 expect 2 '--record needs a value' --record
 

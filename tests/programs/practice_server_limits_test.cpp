@@ -206,7 +206,7 @@ TEST_F(PracticeLimitsTest, ACrowdOf200ConnectingAtOnceIsServed) {
     }
     return connected == kCrowd;
   });
-  EXPECT_EQ(connected, kCrowd);
+  ASSERT_EQ(connected, kCrowd);
   std::vector<std::unique_ptr<Client>> crowd;
   for (const pollfd& p : connecting) {
     fcntl(p.fd, F_SETFL, 0);
