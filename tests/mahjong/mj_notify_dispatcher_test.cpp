@@ -15,16 +15,11 @@
 #include "mahjong/mj_notify_dispatcher.h"
 #include "mahjong/mj_options_storage.h"
 #include "tests/framework/lobby_fixture.h"
+#include "tests/mahjong/mj_notice_fixtures.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes Payload(size_t size, std::map<size_t, int32_t> words = {}) {
-  Bytes bytes(size, 0);
-  for (const auto& [at, value] : words) std::memcpy(&bytes[at], &value, 4);
-  return bytes;
-}
+using namespace mj_notice_test;
 
 struct Calls {
   std::vector<std::string> list;
@@ -60,16 +55,6 @@ struct FakeScene : IMJSceneEvents {
   int OnPlayerPresence(const uint8_t*) override { return Say("presence"); }
 };
 
-struct FakePlatesHost : SeatPlatesHost {
-  const UserRecord* SeatRecord(int) override { return nullptr; }
-  std::string ExeDir() override { return ""; }
-  std::vector<std::string> ListVoiceFolders() override { return {}; }
-  int Random(int) override { return 0; }
-  int BankerChair() override { return 0; }
-  PlateRect DirectionArea(int) override { return {}; }
-  void RedrawPlate(CSeatPlates&, int) override {}
-};
-
 struct RecordingPlates : CSeatPlates {
   Calls* calls;
   RecordingPlates(SeatPlatesHost* host, Calls* c) : CSeatPlates(host), calls(c) {}
@@ -80,34 +65,21 @@ struct RecordingPlates : CSeatPlates {
   }
 };
 
-struct FakeHosts : INotifyHost, IMJNotifyHost {
+// Records what the dispatcher reaches; the lobby and the options are the quiet hosts'.
+struct FakeHosts : QuietHosts<DornaResultRecord> {
   Calls calls;
   std::vector<std::string> logs;
-  LobbyData lobby;
-  CMJOptionsStorage<DornaResultRecord> options;
   FakeScene scene{&calls};
-  FakePlatesHost platesHost;
   RecordingPlates plates{&platesHost, &calls};
-  bool hasScene = true;
   int rejectAsk = 0;
   std::string announced;
 
   // INotifyHost
-  LobbyData& Lobby() override { return lobby; }
-  int OwnUserId() override { return 1002; }
   void Log(const std::string& line) override { logs.push_back(line); }
-  int RefreshUsers(const uint8_t*, size_t) override { return 1; }
-  void RemoveUser(UserRecord*) override {}
-  void ChatLine(const uint8_t*) override {}
-  void PlayerCalled(const uint8_t*) override {}
-  void WatcherLeftChat(const UserRecord&) override {}
-  void PlaySoundRes(int, int) override {}
-  void PostLobbyNotify(int32_t) override {}
   void StopGame() override { calls.Add("stop game"); }
   void AnnounceAndClose(const std::string&) override { calls.Add("announce and close"); }
   // IMJNotifyHost
   IMJSceneEvents* Scene() override { return hasScene ? &scene : nullptr; }
-  CMJGameOptions* Options() override { return &options; }
   CSeatPlates* SeatPlates() override { return &plates; }
   void ChatPlayerStarted(const uint8_t*) override { calls.Add("chat started"); }
   void ChatGameSettings() override { calls.Add("chat settings, round " + std::to_string(options.GetRoundNumber())); }
@@ -131,9 +103,7 @@ struct MJDispatcherTest : ::testing::Test {
   CMJNotifyDispatcher dispatcher{&hosts, &hosts};
   void SetUp() override {
     hosts.scene.options = &hosts.options;
-    auto entry = Entry({User(1001, 0, "east"), User(1002, 1, "south"), User(1003, 2, "west"), User(1004, 3, "north")},
-                       {User(2001, 5, "watcher", "", 1)});
-    ASSERT_EQ(hosts.lobby.StoreTableEntry(entry.data(), entry.size(), {1002, 1, 0}), 1);
+    ASSERT_TRUE(SeatFour(hosts.lobby));
   }
   std::vector<std::string> Run(int code, const Bytes& payload) {
     hosts.calls.list.clear();
@@ -141,39 +111,6 @@ struct MJDispatcherTest : ::testing::Test {
     return hosts.calls.list;
   }
 };
-
-Bytes ResultRecord(int32_t count, size_t entries) {
-  return Payload(sizeof(DornaHandResult) + entries * sizeof(DornaPlayerResult),
-                 {{0, RESULT_SELF_DRAWN}, {kResultEntryCountAt, count}});
-}
-
-// A valid payload of every code the mahjong layer routes, at its minimum size.
-struct Notice {
-  int code;
-  Bytes payload;
-};
-std::vector<Notice> ValidNotices() {
-  return {
-      {GM_START, Payload(16, {{12, 2}})},
-      {GM_GAME_START, Payload(936, {{32, 3}, {212, -1}, {344, 151}})},
-      {GM_GAME_RESULT, ResultRecord(4, 4)},
-      {GM_ASK_WATCH_CARDS, Payload(4, {{0, 2001}})},
-      {GM_WATCH_PERMISSION, Payload(24, {{12, 1}, {16, 2001}, {20, 1}})},
-      {GM_TILE_DISCARDED, Payload(88, {{4, 3}, {84, 151}})},
-      {GM_HAND_TILES, Payload(12 + 4 * 2, {{4, 1}, {8, 2}, {12, 200}, {16, -1}})},
-      {GM_TILE_DRAWN, Payload(12, {{0, 0}, {4, 200}, {8, 135}})},
-      {GM_PUNG_CLAIMED, Payload(16, {{12, 3}})},
-      {GM_CHOW_CLAIMED, Payload(16, {{12, 3}})},
-      {GM_KONG_CLAIMED, Payload(32, {{0, 1}, {4, 2}, {8, 40}, {12, 2}})},
-      {GM_PUNG_DONE, Payload(32, {{12, 1}, {16, 0}, {20, 5}, {24, 14}, {28, 23}})},
-      {GM_CHOW_DONE, Payload(32, {{12, 1}, {16, 2}, {20, 5}, {24, 6}, {28, 7}})},
-      {GM_EXPOSED_KONG_DONE, Payload(48, {{12, 1}, {16, 2}, {20, 5}, {32, 32}, {44, 0}})},
-      {GM_CONCEALED_KONG_DONE, Payload(48, {{12, 1}, {16, 1}, {44, 100}})},
-      {GM_ADDED_KONG_DONE, Payload(48, {{12, 1}, {16, 1}, {44, 7}})},
-      {GM_FLOWER_DONE, Payload(28, {{12, 1}, {16, 136}, {20, 200}, {24, 60}})},
-      {GM_PLAYER_PRESENCE, Payload(20, {{12, 2}, {16, 2}})},
-  };
-}
 
 TEST_F(MJDispatcherTest, EachNotificationReachesItsHandlersInOrder) {
   const struct {
