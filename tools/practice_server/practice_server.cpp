@@ -89,12 +89,18 @@ std::string ToHex(const std::vector<uint8_t>& bytes) {
 
 bool FromHex(const std::string& text, std::vector<uint8_t>* bytes) {
   if (text.size() % 2) return false;
+  auto digit = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
   bytes->clear();
+  bytes->reserve(text.size() / 2);
   for (size_t i = 0; i < text.size(); i += 2) {
-    unsigned value;
-    if (std::sscanf(text.substr(i, 2).c_str(), "%2x", &value) != 1 || !isxdigit(text[i]) || !isxdigit(text[i + 1]))
-      return false;
-    bytes->push_back(static_cast<uint8_t>(value));
+    const int high = digit(text[i]), low = digit(text[i + 1]);
+    if (high < 0 || low < 0) return false;
+    bytes->push_back(static_cast<uint8_t>(high << 4 | low));
   }
   return true;
 }
