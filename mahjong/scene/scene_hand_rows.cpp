@@ -59,7 +59,9 @@ bool SceneTileRules::IsJoker(int code) const { return IsJokerCard(code, joker1, 
 bool SceneTileRules::IsFlower(int code) const { return IsFlowerCard(code, joker1, joker2, rule) != 0; }
 
 int GetSortKey(int code, const SceneTileRules& rules) {
-  if (!rules.substituteOwnKey && IsJokerSubstituteCard(code, rules.joker1, rules.joker2, rules.rule))
+  // The substitute stands in for the joker's face only while jokers are in play.
+  const bool jokers = rules.joker1 >= 0 && (rules.rule & RULE_JOKERS) != 0;
+  if (jokers && !rules.substituteOwnKey && IsJokerSubstituteCard(code, rules.joker1, rules.joker2, rules.rule))
     code = rules.joker1;
   return GetTileSuit(code) * 10 + GetTileRank(code);
 }
