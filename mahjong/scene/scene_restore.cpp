@@ -92,8 +92,10 @@ void LoadFlowerRows(SceneTables* tables, const CMJSeatMap& seats, const TableSta
 void RestoreMelds(SceneTables* tables, const CMJSeatMap& seats, const CMJMeldLayout& melds, const TableState& state,
                   const SceneRestoreInput& in, const SceneLog& log) {
   const int size = Clamp(in.shape.size, kHandRecords);
-  for (auto& row : tables->m_aHand)
-    for (int i = 1; i < size; ++i) row[i].bStanding = row[i].bPresent = 1;
+  // Every seated view stands a full hidden hand; the empty top of a three-chair table none.
+  for (int v = 0; v < kSceneViews; ++v)
+    if (seats.ViewToChair(v) >= 0)
+      for (int i = 1; i < size; ++i) tables->m_aHand[v][i].bStanding = tables->m_aHand[v][i].bPresent = 1;
   if (in.lookOn)
     for (int i = 0; i < size; ++i) tables->m_aHand[3][i].nFace = kHiddenFace;
   const auto sortKey = [&](int code) { return GetSortKey(code, in.rules); };
@@ -118,6 +120,9 @@ void RestoreMelds(SceneTables* tables, const CMJSeatMap& seats, const CMJMeldLay
         }
         const ActionBody body = MeldBody(c, e, kong);
         const int discarder = seats.ChairToView(e.nSource);
+        if (discarder < 0 && kind != STATE_ADDED_KONGS && kind != STATE_CONCEALED_KONGS)
+          Say(log, "restore: meld " + std::to_string(k) + " of chair " + std::to_string(c) + " claimed from chair " +
+                       std::to_string(e.nSource) + ", which has no seat: laid untwisted");
         switch (kind) {
           case STATE_PUNGS:
           case STATE_CHOWS:

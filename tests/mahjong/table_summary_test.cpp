@@ -5,20 +5,16 @@
 #include <cstring>
 
 #include "mahjong/wall_positions.h"
+#include "tests/mahjong/table_state_fixture.h"
 
 namespace {
 
 // A mid-hand table seen from chair 1: chair 0 has a pung made into an added kong and a
 // chow, chair 1 holds its hand, discards and flowers here and there.
 TableState MidHand() {
-  TableState s;
-  std::memset(&s, 0, sizeof s);
-  std::memset(&s.discards.anCard, 0xFF, sizeof s.discards.anCard);
-  std::memset(&s.flowers.anCard, 0xFF, sizeof s.flowers.anCard);
-  std::memset(&s.anOwnHand, 0xFF, sizeof s.anOwnHand);
+  TableState s = EmptyTableState();
   s.head.nCurrentChair = 2;
   s.head.nWallStart = 10;
-  s.head.nJokerIndicatorPos = -1;
   s.head.nNextDrawPos = 20;
   s.head.nReplacementCount = 2;
   s.melds[STATE_PUNGS].rows[0][0] = MeldRecord{{27, 0, 9, -1}, 3, {0, 0}};

@@ -10,6 +10,7 @@
 #include "mahjong/scene/scene_restore.h"
 #include "mahjong/scene/scene_rows.h"
 #include "mahjong/scene/scene_take_steps.h"
+#include "tests/mahjong/table_state_fixture.h"
 #include "tools/referee/referee.h"
 
 namespace {
@@ -101,6 +102,137 @@ bool CompareChair(CReferee& referee, int chair, const std::string& where) {
   }
   EXPECT_EQ(r.Line(s), TableSummaryLine(s, chair, 4, kWall)) << at;
   return !::testing::Test::HasFailure();
+}
+
+// A table seen from chair 2: chair 0 has a pung claimed from chair 3 and flowers, chair 1 a
+// concealed kong, chair 2 (own) moves and holds fourteen tiles, discards lie before chair 3.
+TableState HandMade() {
+  TableState s = EmptyTableState();
+  s.head.nCurrentChair = 2;
+  s.head.nStatus = 0x101;
+  s.head.nWallStart = 40;
+  s.head.nNextDrawPos = 90;
+  s.head.nReplacementCount = 3;
+  s.melds[STATE_PUNGS].rows[0][0] = MeldRecord{{0, 9, 18, -1}, 3, {0, 0}};
+  s.melds[STATE_PUNGS].anCount[0] = 1;
+  s.melds[STATE_CONCEALED_KONGS].rows[1][0] = MeldRecord{{110, 117, 124, 131}, 1, {0, 0}};
+  s.melds[STATE_CONCEALED_KONGS].anCount[1] = 1;
+  s.flowers.anCard[0][0] = 137;
+  s.flowers.anCard[0][1] = 145;
+  s.flowers.anCount[0] = 2;
+  for (int k = 0; k < 5; ++k) s.discards.anCard[3][k] = 40 + k;
+  s.discards.anCount[3] = 5;
+  const int counts[4] = {10, 10, 14, 13};
+  std::memcpy(s.anHandCount, counts, sizeof counts);
+  for (int k = 0; k < 14; ++k) s.anOwnHand[k] = 50 + 3 * k;
+  return s;
+}
+
+TEST(SceneRestore, HandMadeTableGivesTheStatesLine) {
+  const TableState s = HandMade();
+  Restored r(2);
+  r.Restore(s);
+  EXPECT_EQ(r.log, std::vector<std::string>());
+  EXPECT_EQ(r.Line(s), TableSummaryLine(s, 2, 4, kWall));
+  // Chair 0 sits opposite (view 1): its flowers, and its pung with the tile claimed from
+  // chair 3 (view 0, the player before it) turned at the row's last place.
+  EXPECT_EQ(r.Codes(r.t.m_aFlower[1], kFlowerRecords), (std::vector<int>{137, 145}));
+  EXPECT_EQ(r.t.m_aHand[1][15].nDirection, 0);
+  EXPECT_EQ(r.t.m_aHand[1][17].nDirection, 3);
+  EXPECT_EQ(r.Standing(3), 14);
+  EXPECT_EQ(r.t.m_aHand[3][0].bPresent, 1);
+  // The own row is sorted: keys descend from place 0.
+  for (int i = 0; i + 1 < 14; ++i)
+    EXPECT_GE(GetSortKey(r.t.m_aHand[3][i].nFace, r.in.rules), GetSortKey(r.t.m_aHand[3][i + 1].nFace, r.in.rules));
+  // A watcher of chair 2 sees hidden faces and no codes.
+  Restored watcher(2);
+  watcher.in.lookOn = true;
+  watcher.Restore(s);
+  EXPECT_EQ(watcher.t.m_aHand[3][5].nFace, kHiddenFace);
+  EXPECT_EQ(watcher.Standing(3), 14);
+}
+
+TEST(SceneRestore, MalformedStatesAreLoggedSkippedAndStayInBounds) {
+  constexpr int kMax = 0x7FFFFFFF;
+  struct Case {
+    const char* name;
+    void (*bend)(TableState*);
+    bool logged;
+  } cases[] = {
+      {"discard count -1", [](TableState* s) { s->discards.anCount[3] = -1; }, true},
+      {"discard count 37", [](TableState* s) { s->discards.anCount[3] = 37; }, true},
+      {"discard count 2^31-1", [](TableState* s) { s->discards.anCount[3] = kMax; }, true},
+      {"flower count 2^31-1", [](TableState* s) { s->flowers.anCount[0] = kMax; }, true},
+      {"meld count -1", [](TableState* s) { s->melds[STATE_PUNGS].anCount[0] = -1; }, true},
+      {"meld count 37", [](TableState* s) { s->melds[STATE_CHOWS].anCount[1] = 37; }, true},
+      {"meld count 2^31-1 of kongs",
+       [](TableState* s) {
+         for (auto& f : s->melds) f.anCount[2] = kMax;
+       },
+       true},
+      {"own hand count 2^31-1", [](TableState* s) { s->anHandCount[2] = kMax; }, false},
+      {"own hand count -1", [](TableState* s) { s->anHandCount[2] = -1; }, false},
+      {"turn of chair 9", [](TableState* s) { s->head.nCurrentChair = 9; }, false},
+      {"discarder chair 7", [](TableState* s) { s->melds[STATE_PUNGS].rows[0][0].nSource = 7; }, true},
+      {"discard codes out of range",
+       [](TableState* s) {
+         s->discards.anCard[3][1] = 152;
+         s->discards.anCard[3][2] = -5;
+       },
+       true},
+      {"meld code 1000", [](TableState* s) { s->melds[STATE_CONCEALED_KONGS].rows[1][0].anCard[3] = 1000; }, true},
+      {"own codes out of range", [](TableState* s) { s->anOwnHand[3] = 4000; }, false},
+      {"unreachable word 148", [](TableState* s) { s->head.nReplacementCount = kMax; }, true},
+      {"head outside the wall", [](TableState* s) { s->head.nWallStart = 136; }, true},
+      {"next draw outside the wall", [](TableState* s) { s->head.nNextDrawPos = -1; }, true},
+  };
+  for (const Case& c : cases) {
+    TableState s = HandMade();
+    c.bend(&s);
+    Restored r(2);
+    r.Restore(s);
+    EXPECT_EQ(!r.log.empty(), c.logged) << c.name;
+    for (int v = 0; v < 4; ++v) {
+      EXPECT_LE(r.Standing(v), 14) << c.name;
+      int melds = 0, kongs = 0;
+      r.CountMelds(v, &melds, &kongs);
+      EXPECT_LE(melds, 4) << c.name;
+      EXPECT_LE(static_cast<int>(r.Codes(r.t.m_aDiscard[v], kDiscardRecords).size()), 36) << c.name;
+    }
+    for (const TileRecord& w : r.t.m_aWall)
+      if (w.bPresent) EXPECT_TRUE(w.nFace >= 0 && w.nFace <= 151) << c.name;
+    r.Line(s);  // the rows' summary reads them all
+  }
+  // Clamped counts restore what the rows hold; bad codes are left out.
+  TableState s = HandMade();
+  for (int k = 0; k < 36; ++k) s.discards.anCard[3][k] = k;
+  s.discards.anCard[3][4] = 152;
+  s.discards.anCount[3] = kMax;
+  Restored r(2);
+  r.Restore(s);
+  EXPECT_EQ(r.Codes(r.t.m_aDiscard[r.seats.ChairToView(3)], kDiscardRecords).size(), 35u);
+}
+
+TEST(SceneRestore, ChairsWithoutASeatAreSkipped) {
+  // Three players: chair 3 has no seat. A state that still names it (as a discarder, or
+  // with rows when four players are restored into a three-seat map) is logged and skipped.
+  TableState s = HandMade();
+  s.melds[STATE_PUNGS].rows[0][0].nSource = 3;
+  s.discards.anCount[3] = 5;
+  Restored r(2, 3);
+  r.in.players = 4;
+  r.Restore(s);
+  EXPECT_FALSE(r.log.empty());
+  for (int v = 0; v < 4; ++v) {
+    if (r.seats.ViewToChair(v) >= 0) continue;
+    EXPECT_EQ(r.Standing(v), 0) << "the empty top shows no hand";
+    EXPECT_TRUE(r.Codes(r.t.m_aDiscard[v], kDiscardRecords).empty());
+  }
+  // Chair 0's pung was still laid, untwisted.
+  const int v0 = r.seats.ChairToView(0);
+  int melds = 0, kongs = 0;
+  r.CountMelds(v0, &melds, &kongs);
+  EXPECT_EQ(melds, 1);
 }
 
 class SceneRestoreReferee : public ::testing::TestWithParam<int> {};
