@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "mahjong/scene/scene_rows.h"
-#include "mahjong/scene/scene_take_steps.h"
 #include "mahjong/scene/scene_wall.h"
 
 namespace {
@@ -55,15 +54,9 @@ ActionBody MeldBody(int chair, const MeldRecord& e, bool kong) {
   return body;
 }
 
-bool MeldCodesValid(const MeldRecord& e, bool kong) {
-  for (int i = 0; i < (kong ? 4 : 3); ++i)
-    if (!IsCode(e.anCard[i])) return false;
-  return true;
-}
-
 }  // namespace
 
-void ResetSceneRows(const CMJSceneGeometry& g, const CMJSeatMap& seats, const SceneRestoreInput& in,
+void ResetSceneRows(const CMJSceneGeometry& g, const CMJSeatMap& seats, const SceneRowSettings& in,
                     SceneTables* tables) {
   InitWallRows(g, seats, tables);
   SetWallPresent(tables, 1);
@@ -90,7 +83,7 @@ void LoadFlowerRows(SceneTables* tables, const CMJSeatMap& seats, const TableSta
 }
 
 void RestoreMelds(SceneTables* tables, const CMJSeatMap& seats, const CMJMeldLayout& melds, const TableState& state,
-                  const SceneRestoreInput& in, const SceneLog& log) {
+                  const SceneRowSettings& in, const SceneLog& log) {
   const int size = Clamp(in.shape.size, kHandRecords);
   // Every seated view stands a full hidden hand; the empty top of a three-chair table none.
   for (int v = 0; v < kSceneViews; ++v)
@@ -98,10 +91,11 @@ void RestoreMelds(SceneTables* tables, const CMJSeatMap& seats, const CMJMeldLay
       for (int i = 1; i < size; ++i) tables->m_aHand[v][i].bStanding = tables->m_aHand[v][i].bPresent = 1;
   if (in.lookOn)
     for (int i = 0; i < size; ++i) tables->m_aHand[3][i].nFace = kHiddenFace;
-  const auto sortKey = [&](int code) { return GetSortKey(code, in.rules); };
   // Added kongs extend the pungs laid before them.
   const StateMeldKind order[] = {STATE_PUNGS, STATE_CHOWS, STATE_EXPOSED_KONGS, STATE_ADDED_KONGS,
                                  STATE_CONCEALED_KONGS};
+  const SceneMeld laid[kStateMeldKinds] = {SceneMeld::kPung, SceneMeld::kChow, SceneMeld::kExposedKong,
+                                           SceneMeld::kConcealedKong, SceneMeld::kAddedKong};
   for (StateMeldKind kind : order) {
     const StateMeldFamily& family = state.melds[kind];
     const bool kong = kind != STATE_PUNGS && kind != STATE_CHOWS;
@@ -109,45 +103,14 @@ void RestoreMelds(SceneTables* tables, const CMJSeatMap& seats, const CMJMeldLay
       const int count = family.anCount[c];
       if (count < 0 || count > kStateMeldRows)
         Say(log, "restore: meld count " + std::to_string(count) + " of chair " + std::to_string(c) + " clamped");
-      const int v = count > 0 ? ViewOfChair(seats, c, "melds", log) : -1;
-      if (v < 0) continue;
-      TileRecord* row = tables->m_aHand[v];
-      for (int k = 0; k < Clamp(count, kStateMeldRows); ++k) {
-        const MeldRecord& e = family.rows[c][k];
-        if (!MeldCodesValid(e, kong)) {
-          Say(log, "restore: meld " + std::to_string(k) + " of chair " + std::to_string(c) + " has a bad code");
-          continue;
-        }
-        const ActionBody body = MeldBody(c, e, kong);
-        const int discarder = seats.ChairToView(e.nSource);
-        if (discarder < 0 && kind != STATE_ADDED_KONGS && kind != STATE_CONCEALED_KONGS)
-          Say(log, "restore: meld " + std::to_string(k) + " of chair " + std::to_string(c) + " claimed from chair " +
-                       std::to_string(e.nSource) + ", which has no seat: laid untwisted");
-        switch (kind) {
-          case STATE_PUNGS:
-          case STATE_CHOWS:
-            TakePungChowTiles(row, in.shape, body);
-            kind == STATE_PUNGS ? melds.LayPung(row, v, body, discarder) : melds.LayChow(row, v, body, discarder);
-            break;
-          case STATE_EXPOSED_KONGS:
-            TakeExposedKongTiles(row, v, in.shape, body);
-            melds.LayExposedKong(row, v, body, discarder);
-            break;
-          case STATE_ADDED_KONGS:
-            TakeAddedKongTile(row, in.shape, body, in.rules);
-            melds.LayAddedKong(row, v, body, sortKey);
-            break;
-          default:
-            TakeConcealedKongTiles(row, v, in.shape, body, in.rules);
-            melds.LayConcealedKong(row, v, body, in.concealedFaceUp || (v == 3 && !in.lookOn));
-        }
-      }
+      for (int k = 0; k < Clamp(count, kStateMeldRows); ++k)
+        LayMeldBody(tables, seats, melds, laid[kind], MeldBody(c, family.rows[c][k], kong), in, log);
     }
   }
 }
 
 void RestoreSceneRows(SceneTables* tables, const CMJSeatMap& seats, const CMJSceneGeometry& g,
-                      const CMJMeldLayout& melds, const TableState& state, const SceneRestoreInput& in,
+                      const CMJMeldLayout& melds, const TableState& state, const SceneRowSettings& in,
                       const SceneLog& log) {
   RestoreWall(tables, state.head, WallSize(g), log);
   LoadDiscardRows(tables, seats, state, in.players, log);

@@ -30,7 +30,7 @@ struct Restored {
   CMJSeatMap seats;
   CMJSceneGeometry g;
   CMJMeldLayout melds;
-  SceneRestoreInput in;
+  SceneRowSettings in;
   SceneTables t;
   std::vector<std::string> log;
   Restored(int own, int players = 4) : seats(own, players), g(Layout(own)), melds(g, 18, nullptr) {
@@ -199,8 +199,7 @@ TEST(SceneRestore, MalformedStatesAreLoggedSkippedAndStayInBounds) {
       EXPECT_LE(melds, 4) << c.name;
       EXPECT_LE(static_cast<int>(r.Codes(r.t.m_aDiscard[v], kDiscardRecords).size()), 36) << c.name;
     }
-    for (const TileRecord& w : r.t.m_aWall)
-      if (w.bPresent) EXPECT_TRUE(w.nFace >= 0 && w.nFace <= 151) << c.name;
+    for (const TileRecord& w : r.t.m_aWall) EXPECT_TRUE(!w.bPresent || (w.nFace >= 0 && w.nFace <= 151)) << c.name;
     r.Line(s);  // the rows' summary reads them all
   }
   // Clamped counts restore what the rows hold; bad codes are left out.
@@ -233,6 +232,48 @@ TEST(SceneRestore, ChairsWithoutASeatAreSkipped) {
   int melds = 0, kongs = 0;
   r.CountMelds(v0, &melds, &kongs);
   EXPECT_EQ(melds, 1);
+}
+
+TEST(SceneMeldDispatch, ChairsAndCodesOfABody) {
+  struct Case {
+    const char* name;
+    int players, chair, source, tile;
+    bool laid, logged;
+    int view;          // the melder's view
+    int first, third;  // image directions of the slot's first and third places
+  } cases[] = {
+      // Own chair 0; chair 2 sits opposite (view 1), chair 3 plays before it (view 2) and
+      // chair 1 after it (view 0). The claimed tile turns toward its discarder.
+      {"claimed from the previous player", 4, 2, 3, 5, true, false, 1, 2, 3},
+      {"claimed from the next player", 4, 2, 1, 5, true, false, 1, 3, 0},
+      {"claimed from the melder himself: untwisted", 4, 2, 2, 5, true, false, 1, 3, 3},
+      {"claimed from no chair: untwisted", 4, 2, 9, 5, true, true, 1, 3, 3},
+      {"melder without a seat", 4, 4, 1, 5, false, true, -1, 0, 0},
+      {"three players: chair 3 has no seat", 3, 3, 1, 5, false, true, -1, 0, 0},
+      {"three players: claimed from chair 3", 3, 1, 3, 5, true, true, 0, 2, 2},
+      {"claimed tile no tile code", 4, 2, 1, 152, false, true, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Restored r(0, c.players);
+    ActionBody body;
+    std::memset(&body, 0, sizeof body);
+    body.id.nChair = c.chair;
+    body.nSource = c.source;
+    body.nTile = c.tile;
+    body.anCard[0] = 14;
+    body.anCard[1] = 23;
+    body.anCard[2] = -1;
+    r.log.clear();
+    const bool laid = LayMeldBody(&r.t, r.seats, r.melds, SceneMeld::kPung, body, r.in,
+                                  [&](const std::string& line) { r.log.push_back(line); });
+    EXPECT_EQ(laid, c.laid) << c.name;
+    EXPECT_EQ(!r.log.empty(), c.logged) << c.name;
+    if (c.view < 0) continue;
+    EXPECT_EQ(r.t.m_aHand[c.view][17].nMeld, c.laid ? kMeldPung : 0) << c.name;
+    if (!c.laid) continue;
+    EXPECT_EQ(r.t.m_aHand[c.view][17].nDirection, c.first) << c.name;
+    EXPECT_EQ(r.t.m_aHand[c.view][15].nDirection, c.third) << c.name;
+  }
 }
 
 class SceneRestoreReferee : public ::testing::TestWithParam<int> {};
