@@ -11,7 +11,8 @@ int Clamp(int count, int rows) { return std::min(std::max(count, 0), rows); }
 std::vector<int> CardList(const StateCardList& list, int chair) {
   std::vector<int> codes;
   const int n = Clamp(list.anCount[chair], kStateCardRows);
-  for (int k = 0; k < n; ++k)
+  // As the table shows a list: a -1 ends it, another code that is no tile is left out.
+  for (int k = 0; k < n && list.anCard[chair][k] != -1; ++k)
     if (IsSummaryCode(list.anCard[chair][k])) codes.push_back(list.anCard[chair][k]);
   return codes;
 }

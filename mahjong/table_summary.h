@@ -5,9 +5,10 @@
 //
 // Line form:
 //   chair 1 turn 0 wall 83 | c0 hand 13 melds P:9,18,27 K:1,10,19,28 discards 5,7 flowers 136 | c1 ...
-// An empty list is "-". The own chair's hand lists its known codes after the count ("hand 14:0,4,..."). Codes of a
-// hand or meld are in ascending order and the melds of a chair in text order, so that the
-// order in which they were laid does not matter; discards and flowers keep their order.
+// An empty list is "-". The own chair's hand lists its known codes after the count
+// ("hand 14:0,4,..."). Codes of a hand or meld are in ascending order and the melds of a
+// chair in text order, so that the order in which they were laid does not matter; discards
+// and flowers keep their order.
 #pragma once
 #include <string>
 #include <vector>

@@ -10,7 +10,9 @@ void Say(const SceneLog& log, const std::string& line) {
   if (log) log(line);
 }
 
-bool Claimed(SceneMeld kind) { return kind == SceneMeld::kPung || kind == SceneMeld::kChow || kind == SceneMeld::kExposedKong; }
+bool Claimed(SceneMeld kind) {
+  return kind == SceneMeld::kPung || kind == SceneMeld::kChow || kind == SceneMeld::kExposedKong;
+}
 
 bool CodesValid(SceneMeld kind, const ActionBody& body) {
   const bool three = kind == SceneMeld::kPung || kind == SceneMeld::kChow;

@@ -51,12 +51,13 @@ TEST(TableSummary, LineOfAMidHandTable) {
 TEST(TableSummary, BadCountsAndCodesStayInsideTheState) {
   TableState s = MidHand();
   s.discards.anCount[3] = 0x7FFFFFFF;
-  s.discards.anCard[3][35] = 9;
+  for (int k = 3; k < 36; ++k) s.discards.anCard[3][k] = 9;
   s.discards.anCard[3][2] = 152;  // not a tile
+  s.discards.anCard[3][10] = -1;  // ends the list
   s.flowers.anCount[1] = -1;
   s.melds[STATE_CHOWS].anCount[0] = 37;
   const TableSummary t = SummariseTableState(s, 1, 4, 136);
-  EXPECT_EQ(t.chairs[3].discards, (std::vector<int>{5, 7, 9}));
+  EXPECT_EQ(t.chairs[3].discards, (std::vector<int>{5, 7, 9, 9, 9, 9, 9, 9, 9}));
   EXPECT_TRUE(t.chairs[1].flowers.empty());
   // Six chow rows are read: the first and five empty ones.
   EXPECT_EQ(t.chairs[0].melds.size(), 7u);
