@@ -121,11 +121,13 @@ bool CReferee::PlayHand() {
   }
   CheckRecords();
   ResetSeen();
+  Step();
   int chair = rules_->GetCurrentChair();
   int drawn = rules_->FirstHeldCard(chair);
   int state = kGoesOn;
   while (state == kGoesOn && ++steps_ < kMaxStepsPerHand) {
     state = OwnTurn(chair, drawn);
+    if (state == kGoesOn) Step();
     chair = nextChair_;
     drawn = nextDrawn_;
   }
@@ -157,6 +159,7 @@ int CReferee::OwnTurn(int chair, int drawn) {
       const int kong = TryOwnKong(chair);
       if (kong < 0) break;
       if (kong == kOver) return kOver;
+      Step();
       drawn = nextDrawn_;
     }
   }
@@ -211,6 +214,7 @@ int CReferee::DiscardAndClaims(int chair) {
     return kOver;
   }
   rules_->OpenClaims();
+  Step();
   const int claimed = ArbitrateClaims(chair, card);
   if (claimed != kNobody) return claimed;
   const int next = rules_->NextChair(chair);

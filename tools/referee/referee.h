@@ -8,6 +8,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -60,6 +61,9 @@ class CReferee {
   // The GBK name of a hand-type cell of the variant.
   std::string CellName(int cell) const;
   std::string Summary() const;
+  // Called after the deal and after every move (kong, discard, claim, draw), while the
+  // table is between two moves; it may read the rules but must not change them.
+  void SetStepHook(std::function<void()> hook) { stepHook_ = std::move(hook); }
   // The kinds of move and settlement term that the variant allows and that never happened,
   // and those it does not allow that did ("never: chows", "not allowed: chows").
   std::vector<std::string> FamilyFaults() const;
@@ -155,4 +159,8 @@ class CReferee {
   int nextChair_ = 0;
   int nextDrawn_ = -1;
   bool handFailed_ = false;
+  std::function<void()> stepHook_;
+  void Step() {
+    if (stepHook_) stepHook_();
+  }
 };

@@ -1,0 +1,114 @@
+#include "mahjong/table_summary.h"
+
+#include <algorithm>
+
+#include "mahjong/wall_positions.h"
+
+namespace {
+
+int Clamp(int count, int rows) { return std::min(std::max(count, 0), rows); }
+
+std::vector<int> CardList(const StateCardList& list, int chair) {
+  std::vector<int> codes;
+  const int n = Clamp(list.anCount[chair], kStateCardRows);
+  for (int k = 0; k < n; ++k)
+    if (IsSummaryCode(list.anCard[chair][k])) codes.push_back(list.anCard[chair][k]);
+  return codes;
+}
+
+std::vector<int> MeldCodes(const MeldRecord& m, int tiles) {
+  std::vector<int> codes;
+  for (int i = 0; i < tiles; ++i)
+    if (IsSummaryCode(m.anCard[i])) codes.push_back(m.anCard[i]);
+  return codes;
+}
+
+bool HoldsAll(const MeldRecord& kong, const MeldRecord& pung) {
+  for (int i = 0; i < 3; ++i)
+    if (std::find(kong.anCard, kong.anCard + 4, pung.anCard[i]) == kong.anCard + 4) return false;
+  return true;
+}
+
+void AddMelds(const TableState& s, int c, ChairSummary* out) {
+  const StateMeldFamily& added = s.melds[STATE_ADDED_KONGS];
+  const int nAdded = Clamp(added.anCount[c], kStateMeldRows);
+  for (int f = 0; f < kStateMeldKinds; ++f) {
+    const StateMeldFamily& family = s.melds[f];
+    const int n = Clamp(family.anCount[c], kStateMeldRows);
+    for (int k = 0; k < n; ++k) {
+      const MeldRecord& m = family.rows[c][k];
+      if (f == STATE_PUNGS &&
+          std::any_of(added.rows[c], added.rows[c] + nAdded, [&](const MeldRecord& a) { return HoldsAll(a, m); }))
+        continue;  // shown as the added kong
+      const bool three = f == STATE_PUNGS || f == STATE_CHOWS;
+      const int kind = f == STATE_PUNGS ? kSummaryMeldPung : f == STATE_CHOWS ? kSummaryMeldChow : kSummaryMeldKong;
+      out->melds.push_back(SummaryMeld(kind, MeldCodes(m, three ? 3 : 4)));
+    }
+  }
+  std::sort(out->melds.begin(), out->melds.end());
+}
+
+void AppendCodes(std::string* line, const std::vector<int>& codes) {
+  if (codes.empty()) *line += '-';
+  for (size_t i = 0; i < codes.size(); ++i) {
+    if (i) *line += ',';
+    *line += std::to_string(codes[i]);
+  }
+}
+
+}  // namespace
+
+std::string SummaryMeld(int kind, std::vector<int> codes) {
+  std::sort(codes.begin(), codes.end());
+  std::string text(1, static_cast<char>(kind));
+  text += ':';
+  AppendCodes(&text, codes);
+  return text;
+}
+
+TableSummary SummariseTableState(const TableState& s, int chair, int players, int wallSize) {
+  TableSummary t;
+  t.nChair = chair;
+  t.nTurn = s.head.nCurrentChair;
+  t.nWall = FindUsedWallPositions(s.head, wallSize).nRemaining;
+  const int n = Clamp(players, kStateChairs);
+  t.chairs.resize(static_cast<size_t>(n));
+  for (int c = 0; c < n; ++c) {
+    ChairSummary& cs = t.chairs[static_cast<size_t>(c)];
+    cs.nHand = s.anHandCount[c];
+    if (c == chair) {
+      for (int code : s.anOwnHand)
+        if (IsSummaryCode(code)) cs.known.push_back(code);
+      std::sort(cs.known.begin(), cs.known.end());
+    }
+    AddMelds(s, c, &cs);
+    cs.discards = CardList(s.discards, c);
+    cs.flowers = CardList(s.flowers, c);
+  }
+  return t;
+}
+
+std::string FormatTableSummary(const TableSummary& t) {
+  std::string line =
+      "chair " + std::to_string(t.nChair) + " turn " + std::to_string(t.nTurn) + " wall " + std::to_string(t.nWall);
+  for (size_t c = 0; c < t.chairs.size(); ++c) {
+    const ChairSummary& cs = t.chairs[c];
+    line += " | c" + std::to_string(c) + " hand " + std::to_string(cs.nHand);
+    if (!cs.known.empty()) {
+      line += ':';
+      AppendCodes(&line, cs.known);
+    }
+    line += " melds";
+    if (cs.melds.empty()) line += " -";
+    for (const std::string& m : cs.melds) line += ' ' + m;
+    line += " discards ";
+    AppendCodes(&line, cs.discards);
+    line += " flowers ";
+    AppendCodes(&line, cs.flowers);
+  }
+  return line;
+}
+
+std::string TableSummaryLine(const TableState& state, int chair, int players, int wallSize) {
+  return FormatTableSummary(SummariseTableState(state, chair, players, wallSize));
+}

@@ -1,0 +1,44 @@
+#include "mahjong/wall_positions.h"
+
+#include "table/hand_claims.h"
+
+namespace {
+
+bool InWall(int position, int wallSize) { return position >= 0 && position < wallSize; }
+
+}  // namespace
+
+WallUse FindUsedWallPositions(const StateSnapshot& head, int wallSize) {
+  WallUse w;
+  if (wallSize < 1) return w;
+  w.used.assign(static_cast<size_t>(wallSize), 0);
+  w.nRemaining = wallSize;
+  if (!InWall(head.nWallStart, wallSize)) {
+    w.bHeadOutside = true;
+    return w;
+  }
+  auto take = [&](int p) {
+    if (!InWall(p, wallSize) || w.used[static_cast<size_t>(p)]) return;
+    w.used[static_cast<size_t>(p)] = 1;
+    --w.nRemaining;
+  };
+  // Replacement tiles come off the tail. The counter rises by two where it steps over the
+  // indicator, so it may pass the word without meeting it; a whole wall of steps ends it.
+  int counter = 0;
+  while (counter < head.nReplacementCount && w.nReplacementSteps < wallSize) {
+    int skipped = 0;
+    take(NextReplacementPos(head.nWallStart, head.nJokerIndicatorPos, wallSize, &counter, &skipped));
+    ++w.nReplacementSteps;
+  }
+  w.bCounterUnreached = counter != head.nReplacementCount;
+  if (!InWall(head.nNextDrawPos, wallSize)) {
+    w.bNextOutside = true;
+    return w;
+  }
+  for (int i = 0; i < wallSize; ++i) {
+    const int p = (head.nWallStart + i) % wallSize;
+    if (p == head.nNextDrawPos) break;
+    take(p);
+  }
+  return w;
+}

@@ -1,0 +1,109 @@
+#include "mahjong/table_summary.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "mahjong/wall_positions.h"
+
+namespace {
+
+// A mid-hand table seen from chair 1: chair 0 has a pung made into an added kong and a
+// chow, chair 1 holds its hand, discards and flowers here and there.
+TableState MidHand() {
+  TableState s;
+  std::memset(&s, 0, sizeof s);
+  std::memset(&s.discards.anCard, 0xFF, sizeof s.discards.anCard);
+  std::memset(&s.flowers.anCard, 0xFF, sizeof s.flowers.anCard);
+  std::memset(&s.anOwnHand, 0xFF, sizeof s.anOwnHand);
+  s.head.nCurrentChair = 2;
+  s.head.nWallStart = 10;
+  s.head.nJokerIndicatorPos = -1;
+  s.head.nNextDrawPos = 20;
+  s.head.nReplacementCount = 2;
+  s.melds[STATE_PUNGS].rows[0][0] = MeldRecord{{27, 0, 9, -1}, 3, {0, 0}};
+  s.melds[STATE_PUNGS].anCount[0] = 1;
+  s.melds[STATE_ADDED_KONGS].rows[0][0] = MeldRecord{{0, 9, 27, 18}, 0, {0, 0}};
+  s.melds[STATE_ADDED_KONGS].anCount[0] = 1;
+  s.melds[STATE_CHOWS].rows[0][0] = MeldRecord{{40, 38, 39, -1}, 3, {0, 0}};
+  s.melds[STATE_CHOWS].anCount[0] = 1;
+  s.discards.anCard[3][0] = 5;
+  s.discards.anCard[3][1] = 7;
+  s.discards.anCount[3] = 2;
+  s.flowers.anCard[1][0] = 140;
+  s.flowers.anCard[1][1] = 136;
+  s.flowers.anCount[1] = 2;
+  s.anHandCount[0] = 7;
+  s.anHandCount[1] = 13;
+  s.anHandCount[2] = 14;
+  s.anHandCount[3] = 13;
+  const int own[] = {100, 3, 50};
+  std::memcpy(s.anOwnHand, own, sizeof own);
+  return s;
+}
+
+TEST(TableSummary, LineOfAMidHandTable) {
+  // 10 positions from the head and 2 replacement tiles are gone: 124 left.
+  EXPECT_EQ(TableSummaryLine(MidHand(), 1, 4, 136),
+            "chair 1 turn 2 wall 124"
+            " | c0 hand 7 melds C:38,39,40 K:0,9,18,27 discards - flowers -"
+            " | c1 hand 13:3,50,100 melds - discards - flowers 140,136"
+            " | c2 hand 14 melds - discards - flowers -"
+            " | c3 hand 13 melds - discards 5,7 flowers -");
+}
+
+TEST(TableSummary, BadCountsAndCodesStayInsideTheState) {
+  TableState s = MidHand();
+  s.discards.anCount[3] = 0x7FFFFFFF;
+  s.discards.anCard[3][35] = 9;
+  s.discards.anCard[3][2] = 152;  // not a tile
+  s.flowers.anCount[1] = -1;
+  s.melds[STATE_CHOWS].anCount[0] = 37;
+  const TableSummary t = SummariseTableState(s, 1, 4, 136);
+  EXPECT_EQ(t.chairs[3].discards, (std::vector<int>{5, 7, 9}));
+  EXPECT_TRUE(t.chairs[1].flowers.empty());
+  // Six chow rows are read: the first and five empty ones.
+  EXPECT_EQ(t.chairs[0].melds.size(), 7u);
+  EXPECT_EQ(SummariseTableState(s, 1, 99, 136).chairs.size(), 4u);
+}
+
+TEST(WallPositions, HeadNextDrawAndReplacements) {
+  StateSnapshot h{};
+  h.nJokerIndicatorPos = -1;
+  struct Case {
+    const char* name;
+    int head, next, counter, indicator, remaining;
+    bool headOutside, nextOutside, unreached;
+  } cases[] = {
+      {"ten drawn from the head", 10, 20, 0, -1, 126, false, false, false},
+      {"next equals the head", 10, 10, 0, -1, 136, false, false, false},
+      {"head wraps round", 130, 4, 0, -1, 126, false, false, false},
+      {"two replacements behind the head", 10, 20, 2, -1, 124, false, false, false},
+      // The first step meets the indicator at 8, takes 9 and counts two, passing 1.
+      {"counter passes the word", 10, 20, 1, 8, 125, false, false, true},
+      {"counter never reached", 10, 20, 1 << 30, -1, 0, false, false, true},
+      {"head outside", 136, 20, 2, -1, 136, true, false, false},
+      {"next outside", 10, -1, 2, -1, 134, false, true, false},
+  };
+  for (const Case& c : cases) {
+    h.nWallStart = c.head;
+    h.nNextDrawPos = c.next;
+    h.nReplacementCount = c.counter;
+    h.nJokerIndicatorPos = c.indicator;
+    const WallUse w = FindUsedWallPositions(h, 136);
+    EXPECT_EQ(w.nRemaining, c.remaining) << c.name;
+    EXPECT_EQ(w.bHeadOutside, c.headOutside) << c.name;
+    EXPECT_EQ(w.bNextOutside, c.nextOutside) << c.name;
+    EXPECT_EQ(w.bCounterUnreached, c.unreached) << c.name;
+    EXPECT_LE(w.nReplacementSteps, 136) << c.name;
+  }
+  h.nWallStart = 10;
+  h.nNextDrawPos = 20;
+  h.nReplacementCount = 2;
+  h.nJokerIndicatorPos = -1;
+  const WallUse w = FindUsedWallPositions(h, 136);
+  for (int p : {8, 9, 10, 19}) EXPECT_TRUE(w.used[static_cast<size_t>(p)]) << p;
+  for (int p : {7, 20}) EXPECT_FALSE(w.used[static_cast<size_t>(p)]) << p;
+}
+
+}  // namespace
