@@ -234,8 +234,9 @@ void CMJGameScene::ReleaseStaleBindings() {
     if (stale) {
       ReleaseBinding(r, i);
     } else if (r->nObject != i) {
+      // The log writer ends the line.
       char line[160];
-      std::snprintf(line, sizeof line, "麻将实体绑定错误，一个重复的可用绑定:mj->nObject:%d,i:%d\r\n", r->nObject, i);
+      std::snprintf(line, sizeof line, "麻将实体绑定错误，一个重复的可用绑定:mj->nObject:%d,i:%d", r->nObject, i);
       Trace(line);
     }
   }

@@ -1,6 +1,8 @@
 // Pictures of the table scene drawn into memory, saved into the artefact folder for a
 // person to look at: both screen sizes, every row, meld kind, discard layer and the win
 // effect. Each also checks that every present record got an entity.
+#include <gtest/gtest.h>
+
 #include "tests/mahjong/scene/scene_table_fill.h"
 
 namespace scene_test {

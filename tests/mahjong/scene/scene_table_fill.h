@@ -5,6 +5,7 @@
 
 #include "mahjong/scene/scene_melds.h"
 #include "mahjong/scene/scene_rows.h"
+#include "mahjong/scene/scene_wall.h"
 #include "tests/mahjong/scene/test_scene.h"
 
 namespace scene_test {
@@ -80,9 +81,14 @@ inline void LayFourMelds(TestScene& s, int kind) {
   }
 }
 
-// A table in the middle of a hand: full standing rows, discards, flowers, last discards.
+// A table late in a hand: full standing rows, full discard rows, eight flowers per seat,
+// four last discards and the 96 wall positions the deal left (329 tiles: the pool holds
+// 336).
 inline void FullTable(TestScene& s) {
   LayOutRows(s);
+  InitWallRows(s.Geometry(), s.SeatMap(), &s.Tables());
+  SetWallPresent(&s.Tables(), 1);
+  for (int i = 0; i < 40; ++i) s.Tables().m_aWall[i].bPresent = 0;
   for (int v = 0; v < kSceneViews; ++v) StandTiles(s, v, v == 3 ? 0 : 1, v == 3 ? 14 : 13, 4 * v + 1, 2);
   FillDiscardsAndFlowers(s);
   ShowLastDiscards(s);

@@ -2,8 +2,6 @@
 // gives, tile strips made in memory (each cell the colour of its suit with its cell number
 // written on it), a table cloth, and a fake application behind the scene's host seam.
 #pragma once
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -17,6 +15,11 @@
 #include "tests/engine/engine_fakes.h"
 #include "tests/engine/facade_fakes.h"
 #include "tests/support/png_file.h"
+
+// The test programs name their artefact folder; a benchmark writes beside itself.
+#ifndef MJ_ARTEFACTS
+#define MJ_ARTEFACTS "."
+#endif
 
 namespace scene_test {
 
@@ -128,7 +131,8 @@ class TestScene : public CMJGameScene {
 
 // The scene attached and entered at the table pane's size (753 x 700, or 569 x 520 for a
 // small screen).
-struct SceneFixture {
+// What a scene is built on: a driven clock, a log in memory, images in memory, the host.
+struct SceneParts {
   engine_test::FakeClockSource source;
   engine::EngineClock clock{source, 1};
   engine_test::FixedTime time;
@@ -136,6 +140,12 @@ struct SceneFixture {
   engine::GameLog log{time, appender, "/exe/"};
   engine_demo::DemoImages images;
   TestHost host;
+  std::unique_ptr<engine::Canvas> NewCanvas() {
+    return engine::CZovuVozi::MakeCanvas(&images, std::make_unique<engine::MemoryBackBuffer>());
+  }
+};
+
+struct SceneFixture : SceneParts {
   engine::MemoryBackBuffer* back = nullptr;
   std::unique_ptr<TestScene> scene;
   engine_test::TestHostView view;
@@ -170,6 +180,7 @@ struct SceneFixture {
   // Draws a frame and saves the back buffer into the artefact folder.
   bool Screenshot(const std::string& name) {
     source.tick += 100;
+    scene->InvalidateScreen();  // the whole picture, not only what changed since the last frame
     scene->Present();
     const engine::MemoryTarget& t = back->Back();
     if (t.bitsPerPixel != 32) return false;
