@@ -450,6 +450,15 @@ void CMJGameScene::RefreshScene(int what) {
       if (Entity* e = SlotEntity(i)) e->Commit();
 }
 
+void CMJGameScene::OnLayout() {
+  const engine::ViewportRecord view = GetViewport();
+  SetViewCenter(view.centreX, view.centreY);
+  LayoutScene();
+  ReleaseAllBindings();
+  RefreshScene(100);
+  InvalidateScreen();
+}
+
 // ---- Last discard and the win effect ----
 
 int CMJGameScene::IsLastDiscardPresent(int view) { return IsSceneView(view) ? m_t.m_aLastDiscard[view].bPresent : 0; }

@@ -119,6 +119,16 @@ class CMJGameScene : public CMJSceneBase {
   void RefreshScene(int what) override;
   // The clock's part of a full refresh; the turn clock fills it.
   virtual void DrawClock() {}
+  // After a resize and at table entry: the view re-centred, the buttons laid out, every
+  // binding released and the whole table rebuilt.
+  void OnLayout() override;
+  // Places the buttons and strips; the toolbar fills it.
+  virtual void LayoutScene() {}
+
+  void SetInGame() { m_aUi[kUiInGame] = 1; }
+  void ClearInGame() { m_aUi[kUiInGame] = 0; }
+  void AssignInGame(int value) { m_aUi[kUiInGame] = static_cast<uint32_t>(value); }
+  int IsInGame() const { return m_aUi[kUiInGame] != 0; }
 
   // The win badge and particles at a seat.
   void ShowWinEffect(int view);

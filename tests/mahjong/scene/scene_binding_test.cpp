@@ -292,6 +292,24 @@ TEST(SceneBinding, ReleaseAllBindingsFreesEveryEntityAndControl) {
     for (const TileRecord& r : f.T().m_aHand[v]) EXPECT_EQ(r.nObject, 0);
 }
 
+TEST(SceneBinding, ALayoutRebindsEveryRecordAtItsNewPlace) {
+  SceneFixture f;
+  FullTable(f.S());
+  f.S().RefreshScene(100);
+  const int bound = f.BoundSlots();
+  Entity* own = f.S().SlotEntity(f.T().m_aHand[3][5].nObject);
+  const int x = own->GetX(), y = own->GetY();
+  f.S().SetStripHeight(40);  // the own row moves up by 40 - 0
+  f.S().OnLayout();
+  EXPECT_EQ(f.BoundSlots(), bound);
+  own = f.S().SlotEntity(f.T().m_aHand[3][5].nObject);
+  EXPECT_EQ(own->GetX(), x);
+  SceneRect panel;
+  f.S().Geometry().GetSeatPanelRect(3, &panel);
+  EXPECT_EQ(own->GetY(), panel.top + f.T().m_aHand[3][5].nY + 77 / 2);
+  EXPECT_EQ(own->GetY(), y - 40);
+}
+
 TEST(SceneBinding, BadStandingDataStopsTheBuildWithItsLogLine) {
   SceneFixture f;
   LayOutRows(f.S());
