@@ -3,7 +3,9 @@
 // effect. Each also checks that every present record got an entity.
 #include <gtest/gtest.h>
 
+#include "mahjong/scene/scene_restore.h"
 #include "tests/mahjong/scene/scene_table_fill.h"
+#include "tools/referee/referee.h"
 
 namespace scene_test {
 namespace {
@@ -64,6 +66,31 @@ TEST_P(SceneScreens, WatchersRow) {
   for (int v = 0; v < 4; ++v) StandTiles(f.S(), v, 1, 13, 200, 2);
   for (int i = 1; i <= 13; ++i) f.T().m_aHand[3][i].nFace = kHiddenFace;
   Shoot(f, "scene_watcher");
+}
+
+// A referee-played hand of the first variant stopped at its 40th move, restored from chair
+// 2's table state as a reconnecting player would see it.
+TEST_P(SceneScreens, RestoredMidHandTable) {
+  SceneFixture f(GetParam(), 2);
+  CReferee referee(1, 20261215u);
+  TableState state;
+  int steps = 0;
+  bool taken = false;
+  referee.SetStepHook([&] {
+    if (++steps == 40)
+      taken = referee.Rules().BuildStartRecord(reinterpret_cast<int32_t*>(&state), sizeof state, 2, 0) != 0;
+  });
+  ASSERT_TRUE(referee.PlayHand());
+  ASSERT_TRUE(taken);
+  TestScene& s = f.S();
+  const CMJSceneGeometry g = s.Geometry();
+  const CMJMeldLayout melds(g, s.GetHandSlotCount(), &s.Host());
+  SceneRestoreInput in;
+  std::vector<std::string> log;
+  ResetSceneRows(g, s.SeatMap(), in, &s.Tables());
+  RestoreSceneRows(&s.Tables(), s.SeatMap(), g, melds, state, in, [&](const std::string& l) { log.push_back(l); });
+  EXPECT_EQ(log, std::vector<std::string>());
+  Shoot(f, "scene_restored_mid_hand");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SceneScreens, ::testing::Values(false, true));
