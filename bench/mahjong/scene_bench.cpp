@@ -10,12 +10,21 @@ namespace {
 
 using scene_test::SceneFixture;
 
+// Draws the frame the refresh asked for outside the timing, as the frame loop would
+// between two refreshes (the canvas's lists of changes do not pile up).
+void DrawFrame(benchmark::State& state, SceneFixture& f) {
+  state.PauseTiming();
+  f.S().Present();
+  state.ResumeTiming();
+}
+
 void BM_RefreshAfterLayout(benchmark::State& state) {
   SceneFixture f(state.range(0) != 0);
   scene_test::FullTable(f.S());
   for (auto _ : state) {
     f.S().ReleaseAllBindings();
     f.S().RefreshScene(100);
+    DrawFrame(state, f);
   }
   state.counters["bound"] = f.BoundSlots();
 }
@@ -25,7 +34,10 @@ void BM_RefreshUnchanged(benchmark::State& state) {
   SceneFixture f;
   scene_test::FullTable(f.S());
   f.S().RefreshScene(100);
-  for (auto _ : state) f.S().RefreshScene(100);
+  for (auto _ : state) {
+    f.S().RefreshScene(100);
+    DrawFrame(state, f);
+  }
   state.counters["bound"] = f.BoundSlots();
 }
 BENCHMARK(BM_RefreshUnchanged)->Unit(benchmark::kMicrosecond);
@@ -34,6 +46,7 @@ void BM_SecondOwnHandBuild(benchmark::State& state) {
   SceneFixture f;
   scene_test::FullTable(f.S());
   f.S().RefreshScene(100);
+  // An unchanged row commits nothing: no frame is needed between the builds.
   for (auto _ : state) f.S().BuildHandEntities(3);
 }
 BENCHMARK(BM_SecondOwnHandBuild)->Unit(benchmark::kMicrosecond);
