@@ -18,4 +18,6 @@ class MJSceneHost {
   virtual CMJGameOptions* GetOptions() = 0;
   virtual CSeatPlates* GetSeatPlates() = 0;
   virtual void Log(const std::string& line) = 0;
+  // Plays one of the program's WAV resources with the sound function's flags.
+  virtual void PlaySoundRes(int resource, int flags) { (void)resource, (void)flags; }
 };

@@ -1,0 +1,109 @@
+// The generic mahjong scene on the engine facade: the tile records, the claim state, the
+// journal of own requests and the chair-to-view mapping, with the count slots the variant
+// scenes answer. Everything outside the scene reaches it through these virtual slots.
+#pragma once
+#include <memory>
+
+#include "engine/zovu_vozi.h"
+#include "mahjong/mj_table_scene.h"
+#include "mahjong/scene/mj_scene_host.h"
+#include "mahjong/scene/scene_records.h"
+#include "mahjong/scene/scene_seats.h"
+
+// The turn and claim words the scene reads (zero at construction).
+struct SceneTurnWords {
+  int32_t m_bDrawPhase;  // a player drew and has not discarded or melded yet
+  int32_t m_nCountdown;  // seconds left on the turn clock
+  int32_t nPointTo;      // the clock hand: twice the view it points at (6 the own seat)
+  int32_t m_nPointFrom;
+  int32_t m_nSubState;  // 0 normal, 1 pung held, 2 kong choice, 3 chow choice, 4 win held
+  int32_t m_bClaimWindow;
+};
+
+// How many entries exceed the threshold; those move to the front in their order and the
+// rest become the threshold. count must be positive.
+int CompactValues(int32_t* values, int count, int threshold);
+
+class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
+ public:
+  static constexpr int kOwnView = 3;
+  static constexpr int kClockAtOwnSeat = 6;
+
+  CMJSceneBase(MJSceneHost& host, std::unique_ptr<engine::Canvas> canvas, std::unique_ptr<engine::FrameBuffers> buffers,
+               engine::EngineClock& clock = engine::EngineClock::Process(),
+               engine::GameLog& log = engine::GameLog::Process());
+  ~CMJSceneBase() override;
+
+  // Count slots; the variant scenes answer 136 codes and 8 flower slots.
+  virtual int GetTileCodeCount() { return 152; }
+  virtual int GetFlowerSlots() { return 0; }
+  virtual int GetHandSlotCount() { return 18; }
+  virtual int GetHandSize() { return 14; }
+  virtual int GetRuleFlags() { return 0; }
+
+  // The engine's win command: the win action.
+  virtual int OnWinButton() { return DoWin(); }
+  // The win action; the claim flow supplies it (0: nothing was asked).
+  virtual int DoWin() { return 0; }
+
+  // Seats (the own chair is the application's).
+  CMJSeatMap SeatMap() const { return CMJSeatMap(host_.GetChair(), m_nPlayers); }
+  int ChairToView(int chair) const { return SeatMap().ChairToView(chair); }
+  int ViewToChair(int view) const { return SeatMap().ViewToChair(view); }
+  int GetSubState() const { return m_turn.m_nSubState; }
+  int RW_GetPointTo() const { return m_turn.nPointTo; }
+  int HasDrawnTile(int view);
+
+  // IMJTableScene. The server-event handlers answer 0 here: the engine scene's handlers
+  // replace them.
+  int GetViewMode() override { return m_nViewMode; }
+  void SetChairCount(int count) override { m_nPlayers = count; }
+  void SetLayoutWord2(int value) override { m_nLayoutWord2 = value; }
+  void SetLayoutWord3(int value) override { m_nLayoutWord3 = value; }
+  void ResetTable() override {}
+  void RestoreTable() override {}
+  void RefreshScene(int what) override { (void)what; }
+  void QueueGameMessage(int code, const void* body, size_t size) override {
+    m_journal.Append(code, body, size, host_.GetChair());
+  }
+  int OnGameStartNotify(const uint8_t*) override { return 0; }
+  int OnGameResult(const uint8_t*) override { return 0; }
+  int OnWatchPermission(const uint8_t*) override { return 0; }
+  int OnTileDiscarded(const uint8_t*) override { return 0; }
+  int OnHandTiles(const uint8_t*) override { return 0; }
+  int OnTileDrawn(const uint8_t*) override { return 0; }
+  int OnClaimsCleared(const uint8_t*) override { return 0; }
+  int OnPungClaimed(const uint8_t*) override { return 0; }
+  int OnChowClaimed(const uint8_t*) override { return 0; }
+  int OnKongClaimed(const uint8_t*) override { return 0; }
+  int OnPungDone(const uint8_t*) override { return 0; }
+  int OnChowDone(const uint8_t*) override { return 0; }
+  int OnKongDone(int, const uint8_t*) override { return 0; }
+  int OnFlowerDone(const uint8_t*) override { return 0; }
+  int OnPlayerPresence(const uint8_t*) override { return 0; }
+
+  MJSceneHost& Host() { return host_; }
+  SceneTables& Tables() { return m_t; }
+  DragState& Drag() { return m_drag; }
+  SceneTurnWords& Turn() { return m_turn; }
+  ClaimOption* ClaimOptions() { return m_aClaim; }
+  const CMJGameJournal& Journal() const { return m_journal; }
+  int Players() const { return m_nPlayers; }
+  int LayoutWord2() const { return m_nLayoutWord2; }
+  int LayoutWord3() const { return m_nLayoutWord3; }
+
+ protected:
+  // The five record tables, the drag state, the turn words and the claim options zeroed.
+  void ClearSceneState();
+
+  MJSceneHost& host_;
+  CMJGameJournal m_journal;
+  int32_t m_nTurnTimer = 0, m_nClaimTimer = 0;
+  int32_t m_nPlayers = 4;
+  int32_t m_nLayoutWord2 = 4, m_nLayoutWord3 = 1;
+  int32_t m_nViewMode = 1;
+  SceneTables m_t;
+  DragState m_drag;
+  SceneTurnWords m_turn;
+  ClaimOption m_aClaim[kClaimOptions];
+};

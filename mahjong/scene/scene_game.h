@@ -1,0 +1,184 @@
+// The engine-drawn mahjong scene: the pool of 336 tile entities and the 31 tile controls,
+// the binding of tile records to them, the row builders that draw the hand, wall, flower
+// and discard rows and the last-discard spots, the seat labels and pointers, and the win
+// effect. Entities and controls are created once and named by id; every use looks them up.
+#pragma once
+#include "mahjong/scene/scene_base.h"
+#include "mahjong/scene/scene_geometry.h"
+
+// Commands a tile control posts (the scene's command path).
+enum SceneTileCommand : uint32_t {
+  CMD_TILE_WATCH_ENTER = 210009,
+  CMD_TILE_WATCH_LEAVE = 210010,
+  CMD_TILE_ENTER = 210011,
+  CMD_TILE_LEAVE = 210012,
+  CMD_TILE_PUNG_CHOICE = 210013,
+  CMD_TILE_KONG_CHOICE = 210014,
+  CMD_TILE_CHOW_CHOICE = 210015,
+  CMD_TILE_PLAY = 210016,
+  CMD_TILE_DRAG_START = 210017,
+  CMD_TILE_DRAG_MOVE = 210018,
+  CMD_TILE_DRAG_END = 210019,
+};
+
+// Control event slots a tile control uses.
+enum SceneTileEvent : uint32_t {
+  kEventEnter = 2,
+  kEventLeave = 3,
+  kEventRightDown = 6,
+  kEventRightUp = 7,
+  kEventClick = 8,
+  kEventRightDrag = 11,
+};
+
+// Entries of the scene's image table.
+enum SceneImage : int {
+  kImageWinMark = 13,
+  kImageSeatPointers = 15,
+  kImageIcons = 19,
+  kImageParticles = 23,
+  kImageLarge = 25,
+  kImageWallBack0 = 26,
+  kImageWallFace0 = 28,
+  kImageBack0 = 30,
+  kImageMiddle0 = 32,
+  kImageSide0 = 36,
+  kImageCount = 50,
+};
+
+// UI object table entries.
+enum SceneUiObject : int {
+  kUiFirstControl = 1,
+  kUiLastControl = 31,
+  kUiFirstSeatPointer = 56,
+  kUiInGame = 62,
+  kUiObjects = 63,
+};
+
+struct SeatMarkImage {
+  int32_t inUse;
+  const char* name;
+  engine::ImageRegion region;
+};
+
+class CMJGameScene : public CMJSceneBase {
+ public:
+  static constexpr int kSeatMarks = 10;
+  static constexpr int kSeatMarkImages = 50;
+  static constexpr int kHiddenFaceIndex = 46;
+
+  CMJGameScene(MJSceneHost& host, std::unique_ptr<engine::Canvas> canvas, std::unique_ptr<engine::FrameBuffers> buffers,
+               engine::EngineClock& clock = engine::EngineClock::Process(),
+               engine::GameLog& log = engine::GameLog::Process());
+
+  int GetTileCodeCount() override { return 136; }
+  int GetHandSlotCount() override { return 18; }
+  int GetHandSize() override { return 14; }
+
+  // Loads one style's tile images from the skin folder, then writes the metrics.
+  virtual void LoadTileImages(const char* style);
+  // The standing own tile by the screen size, the claim-button and icon cells.
+  void WriteTileMetrics() { m_metrics = SceneMetrics::For(host_.IsSmallScreen() != 0); }
+  const SceneMetrics& Metrics() const { return m_metrics; }
+  uint32_t* Images() { return m_aImage; }
+
+  // The layout over the engine's world and the scene's counts.
+  CMJSceneGeometry Geometry();
+  // The system strip's height, which the seat panels keep clear of on a large screen.
+  void SetStripHeight(int height) { m_nStripHeight = height; }
+
+  // Fixed objects, created once at table entry.
+  void CreateEntityPool();
+  void CreateTileControls();
+  void CreateSeatLabels();
+  void CreateSeatPointers();
+
+  // The pools.
+  int FindFreeEntitySlot();
+  int FindFreeControlSlot();
+  EntitySlot* GetEntitySlot(int index) { return index > 0 && index < kEntitySlots ? &m_aSlot[index] : nullptr; }
+  engine::Entity* SlotEntity(int index);
+  engine::ControlRecord* ControlOf(int controlSlot);
+  uint32_t MovingTileEntity() const { return m_nMovingTile; }
+  uint32_t UiObject(int entry) const { return entry >= 0 && entry < kUiObjects ? m_aUi[entry] : 0; }
+
+  // Binding.
+  void ReleaseBinding(TileRecord* record, int slot);
+  void ReleaseRecordBinding(TileRecord* record);
+  void ReleaseAllBindings();
+  void ReleaseStaleBindings();
+  void WireTileControl(int slot);
+  void RewireTileControls();
+
+  // Row builders: bind every present, unbound record of the row and draw it.
+  void BuildHandEntities(int view);
+  void BuildWallEntities();
+  void BuildFlowerEntities(int view);
+  void ShowDiscards(int view);
+  void ShowLastDiscard(int view);
+  void RefreshScene(int what) override;
+  // The clock's part of a full refresh; the turn clock fills it.
+  virtual void DrawClock() {}
+  // After a resize and at table entry: the view re-centred, the buttons laid out, every
+  // binding released and the whole table rebuilt.
+  void OnLayout() override;
+  // Places the buttons and strips; the toolbar fills it.
+  virtual void LayoutScene() {}
+
+  void SetInGame() { m_aUi[kUiInGame] = 1; }
+  void ClearInGame() { m_aUi[kUiInGame] = 0; }
+  void AssignInGame(int value) { m_aUi[kUiInGame] = static_cast<uint32_t>(value); }
+  int IsInGame() const { return m_aUi[kUiInGame] != 0; }
+
+  // The win badge and particles at a seat.
+  void ShowWinEffect(int view);
+  int IsLastDiscardPresent(int view);
+  // After a reconnection: the newest discard of the seat that played last moves back to
+  // its spot unless a discard is awaited (the table state's words).
+  void RestoreLastDiscard(int currentChair, int discardPending);
+
+  // Seat labels, marks and pointers.
+  void DrawSeatName(int view);
+  int RedrawSeatMarks(int view);
+  void SetSeatMark(int view, int id);
+  void ClearSeatMarks();
+  engine::Point GetSeatAnchor(int view);
+  void PlaceSeatPointers();
+  void PlaceBadge(int flag, int x, int y, engine::Entity* entity);
+  uint32_t SeatLabel(int view) const { return IsSceneView(view) ? m_aSeat[view].label : 0; }
+  const int32_t* SeatMarkIds(int view) const { return IsSceneView(view) ? m_aSeat[view].markIds : nullptr; }
+
+  // The own hand's drag: drop the dragged tile at a place (-1 the last standing place),
+  // put the own entities back on their places, find the column under a row point.
+  void MoveDraggedTile(int target);
+  void PlaceOwnHandEntities();
+  int HitTestHandColumn(int x, int y);
+
+ protected:
+  static bool IsSceneView(int view) { return view >= 0 && view < kSceneViews; }
+  // Steps 1-3 of a binding: a free slot filled from the record, the entity's depth; 0
+  // when the pool is empty (the record stays unbound).
+  int BindRecord(TileRecord* record, int kind, int index);
+  // Step 5: image, tint, position, size, shown.
+  void ShowBound(int slot, uint32_t image, int sourceX, int width, int height, int centreX, int centreY,
+                 uint32_t tint = engine::kNoColour);
+  // The image of a hand record; false (after the log line) for a standing record of views
+  // 0-2 with a face mode other than 1 and 2.
+  bool HandImage(const TileRecord& record, uint32_t* image, int* sourceX, int* width, int* height);
+  // The entity of a record bound while the drag handlers see it.
+  virtual void PlaySoundRes(int resource, int flags) { host_.PlaySoundRes(resource, flags); }
+
+  uint32_t m_aImage[kImageCount] = {};
+  SceneMetrics m_metrics = SceneMetrics::For(false);
+  EntitySlot m_aSlot[kEntitySlots] = {};
+  uint32_t m_aUi[kUiObjects] = {};
+  uint32_t m_nMovingTile = 0, m_nMovingEvent = 0;
+  int m_nStripHeight = 0;
+  struct SeatBlock {
+    uint32_t label;
+    int32_t markIds[kSeatMarks];
+    uint32_t marks[kSeatMarks];
+  } m_aSeat[kSceneViews] = {};
+  SeatMarkImage m_aMarkImage[kSeatMarkImages] = {};
+  int32_t m_bGroupDiscard = 0, m_bRobot = 0;
+};

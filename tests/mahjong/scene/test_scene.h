@@ -1,0 +1,192 @@
+// A table scene drawing into memory: 136 codes, 8 flower slots, the rule word the test
+// gives, tile strips made in memory (each cell the colour of its suit with its cell number
+// written on it), a table cloth, and a fake application behind the scene's host seam.
+#pragma once
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/back_buffer.h"
+#include "framework/panes/seat_layout.h"
+#include "mahjong/scene/scene_faces.h"
+#include "mahjong/scene/scene_game.h"
+#include "tests/engine/demo_scene.h"
+#include "tests/engine/engine_fakes.h"
+#include "tests/engine/facade_fakes.h"
+#include "tests/support/png_file.h"
+
+// The test programs name their artefact folder; a benchmark writes beside itself.
+#ifndef MJ_ARTEFACTS
+#define MJ_ARTEFACTS "."
+#endif
+
+namespace scene_test {
+
+class TestHost : public MJSceneHost {
+ public:
+  int chair = 0, lookOn = 0, small = 0;
+  CMJGameOptions* options = nullptr;
+  CSeatPlates plates{nullptr};
+  std::vector<std::string> lines;
+  std::vector<std::pair<int, int>> sounds;
+  int GetChair() override { return chair; }
+  int IsLookOn() override { return lookOn; }
+  int IsSmallScreen() override { return small; }
+  CMJGameOptions* GetOptions() override { return options; }
+  CSeatPlates* GetSeatPlates() override { return &plates; }
+  void Log(const std::string& line) override { lines.push_back(line); }
+  void PlaySoundRes(int resource, int flags) override { sounds.emplace_back(resource, flags); }
+};
+
+// Pixels 0xAARRGGBB. A 3 x 5 digit font writes cell numbers.
+inline bool DigitPixel(int digit, int x, int y) {
+  static const char* const kGlyphs[10] = {"111101101101111", "010110010010111", "111001111100111", "111001111001111",
+                                          "101101111001001", "111100111001111", "111100111101111", "111001001001001",
+                                          "111101111101111", "111101111001111"};
+  return x >= 0 && x < 3 && y >= 0 && y < 5 && kGlyphs[digit][y * 3 + x] == '1';
+}
+
+// The colour of a strip cell: characters red, bamboo green, dots blue, honours gold,
+// flowers violet, the back dark green.
+inline uint32_t CellColour(int cell) {
+  if (cell == CMJGameScene::kHiddenFaceIndex) return 0xFF1E5A32;
+  static const uint32_t kSuits[5] = {0xFFE8B0B0, 0xFFB0E0B0, 0xFFB0C0F0, 0xFFF0DC90, 0xFFD8B0F0};
+  return kSuits[cell < 27 ? cell / 9 : cell < 34 ? 3 : 4];
+}
+
+// 47 cells of w x h side by side; the cell number at the top left, twice the font size,
+// and a dark border.
+inline void MakeStrip(engine_demo::DemoImages& images, uint32_t id, int w, int h) {
+  images.Make(id, w * 47, h, 1, [w, h](int x, int y) -> uint32_t {
+    const int cell = x / w, cx = x % w;
+    if (cx == 0 || cx == w - 1 || y == 0 || y == h - 1) return 0xFF303030;
+    const int scale = w >= 30 ? 2 : 1, tens = cell / 10, ones = cell % 10;
+    const int gx = (cx - 2) / scale, gy = (y - 2) / scale;
+    if ((tens && DigitPixel(tens, gx, gy)) || DigitPixel(ones, gx - (tens ? 4 : 0), gy)) return 0xFF000000;
+    return CellColour(cell);
+  });
+}
+
+inline void MakeBlock(engine_demo::DemoImages& images, uint32_t id, int w, int h, uint32_t colour) {
+  images.Make(id, w, h, 1, [w, h, colour](int x, int y) -> uint32_t {
+    return x == 0 || y == 0 || x == w - 1 || y == h - 1 ? 0xFF101010 : colour;
+  });
+}
+
+class TestScene : public CMJGameScene {
+ public:
+  static constexpr uint32_t kCloth = 100;
+  int ruleWord = 0;
+  std::vector<uint32_t> commands;
+
+  TestScene(TestHost& host, engine_demo::DemoImages& images, std::unique_ptr<engine::MemoryBackBuffer> back,
+            engine::EngineClock& clock, engine::GameLog& log)
+      : CMJGameScene(host, MakeCanvas(&images, std::move(back)), std::make_unique<engine_test::MemoryFrameBuffers>(),
+                     clock, log),
+        images_(images) {}
+
+  int GetFlowerSlots() override { return 8; }
+  int GetRuleFlags() override { return ruleWord; }
+  int OnCommand(uint32_t code, void*, uint32_t) override {
+    commands.push_back(code);
+    return 1;
+  }
+
+  void LoadResources() override {
+    WriteTileMetrics();
+    const SceneMetrics& m = Metrics();
+    const uint32_t base = 1;  // image ids are the scene's table entries plus one
+    auto id = [&](int entry) { return m_aImage[entry] = base + entry; };
+    MakeStrip(images_, id(kImageLarge), m.m_nHandTileW, m.m_nHandTileH);
+    MakeStrip(images_, id(kImageWallFace0), 22, 22);
+    MakeStrip(images_, id(kImageWallFace0 + 1), 17, 27);
+    MakeBlock(images_, id(kImageWallBack0), 23, 22, 0xFF1E5A32);
+    MakeBlock(images_, id(kImageWallBack0 + 1), 16, 27, 0xFF1E5A32);
+    MakeBlock(images_, id(kImageBack0), 33, 32, 0xFF1E5A32);
+    MakeBlock(images_, id(kImageBack0 + 1), 26, 36, 0xFF1E5A32);
+    for (int v = 0; v < 4; ++v) MakeStrip(images_, id(kImageMiddle0 + v), v % 2 ? 26 : 33, v % 2 ? 36 : 32);
+    MakeBlock(images_, id(kImageSide0), 19, 49, 0xFF2E7A48);
+    MakeBlock(images_, id(kImageSide0 + 1), 26, 37, 0xFF2E7A48);
+    MakeBlock(images_, id(kImageSide0 + 2), 19, 49, 0xFF2E7A48);
+    MakeBlock(images_, id(kImageWinMark), 90, 60, 0xFFE02020);
+    MakeBlock(images_, id(kImageParticles), 100, 20, 0xFFFFE040);
+    images_.Make(id(kImageSeatPointers), 236, 61, 1,
+                 [](int x, int) -> uint32_t { return 0xFF000000u | (0x40u * (x / 59 + 1)) << 16 | 0x8080u; });
+    MakeBlock(images_, id(kImageIcons), 180, 30, 0xFFF0A000);
+    images_.Make(kCloth, 64, 64, 1, [](int, int) -> uint32_t { return 0xFF0F5F2F; });
+  }
+  void InitGameData() override {
+    GetCanvas().SetBackgroundImage(kCloth, 0, 0, GetWorldWidth(), GetWorldHeight(), 1);
+    CreateEntityPool();
+    CreateTileControls();
+    CreateSeatPointers();
+    CreateSeatLabels();
+    SetTextFont(16, 400, "宋体");
+  }
+
+ private:
+  engine_demo::DemoImages& images_;
+};
+
+// The scene attached and entered at the table pane's size (753 x 700, or 569 x 520 for a
+// small screen).
+// What a scene is built on: a driven clock, a log in memory, images in memory, the host.
+struct SceneParts {
+  engine_test::FakeClockSource source;
+  engine::EngineClock clock{source, 1};
+  engine_test::FixedTime time;
+  engine_test::MemoryAppender appender;
+  engine::GameLog log{time, appender, "/exe/"};
+  engine_demo::DemoImages images;
+  TestHost host;
+  std::unique_ptr<engine::Canvas> NewCanvas() {
+    return engine::CZovuVozi::MakeCanvas(&images, std::make_unique<engine::MemoryBackBuffer>());
+  }
+};
+
+struct SceneFixture : SceneParts {
+  engine::MemoryBackBuffer* back = nullptr;
+  std::unique_ptr<TestScene> scene;
+  engine_test::TestHostView view;
+
+  explicit SceneFixture(bool small = false, int chair = 0, int lookOn = 0) {
+    host.small = small ? 1 : 0;
+    host.chair = chair;
+    host.lookOn = lookOn;
+    auto buffer = std::make_unique<engine::MemoryBackBuffer>();
+    back = buffer.get();
+    scene = std::make_unique<TestScene>(host, images, std::move(buffer), clock, log);
+    scene->SetLogOn(true);
+    view.Attach(*scene);
+    view.EnterTable(nullptr, small ? 569 : 753, small ? 520 : 700);
+  }
+  ~SceneFixture() { scene->Shutdown(); }
+
+  TestScene& S() { return *scene; }
+  SceneTables& T() { return scene->Tables(); }
+  std::vector<std::string> LogLines() const { return appender.Texts(); }
+  int CountLog(const std::string& text) const {
+    int n = 0;
+    for (const std::string& line : LogLines()) n += line.find(text) != std::string::npos;
+    return n;
+  }
+  int BoundSlots() {
+    int n = 0;
+    for (int i = 1; i < kEntitySlots; ++i) n += scene->GetEntitySlot(i)->nKind != 0;
+    return n;
+  }
+
+  // Draws a frame and saves the back buffer into the artefact folder.
+  bool Screenshot(const std::string& name) {
+    source.tick += 100;
+    scene->InvalidateScreen();  // the whole picture, not only what changed since the last frame
+    scene->Present();
+    const engine::MemoryTarget& t = back->Back();
+    if (t.bitsPerPixel != 32) return false;
+    const char* dir = std::getenv("MJ_ARTEFACTS");
+    return WritePngFile(std::string(dir ? dir : MJ_ARTEFACTS) + "/" + name + ".png", t.width, t.height, t.bits);
+  }
+};
+
+}  // namespace scene_test
