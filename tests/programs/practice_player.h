@@ -113,6 +113,21 @@ class ScriptedPlayer {
     return true;
   }
 
+  // Reads notices, passing every claim offered, until one satisfies `until`; that one (a
+  // type of 0 when the link closed or nothing came in time).
+  template <class Until>
+  Received PassUntil(Until until) {
+    for (int i = 0; i < 5000; ++i) {
+      const Received r = client.Next();
+      if (r.type == 0 || until(r)) return r;
+      if (r.code != GM_TILE_DISCARDED) continue;
+      const auto notice = FromBytes<TileDiscardedNotice>(r.payload);
+      if (notice.nChair != chair && (notice.anClaimFlags[chair] & 0xF))
+        client.Post(GM_PASS, BytesOf(Pass(notice.nChair, notice.nTile)));
+    }
+    return {};
+  }
+
   Client client;
   int user, chair;
   int robChances = 0;

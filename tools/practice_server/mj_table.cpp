@@ -131,8 +131,40 @@ bool CMJPracticeTable::Identified(int chair, const IdentityBlock& id) const {
   return chair >= 0 && id.nChair == chair && id.nUserId == seats_[chair].user;
 }
 
+namespace {
+// The codes the table answers; the server refuses any other as unknown.
+bool IsTableCode(int code) {
+  switch (code) {
+    case GM_START:
+    case GM_ASK_WATCH_CARDS:
+    case GM_ANSWER_WATCH_CARDS:
+    case GM_DISCARD:
+    case GM_DRAW:
+    case GM_PASS:
+    case GM_CLAIM_PUNG:
+    case GM_CLAIM_KONG:
+    case GM_CLAIM_CHOW:
+    case GM_PUNG:
+    case GM_CHOW:
+    case GM_EXPOSED_KONG:
+    case GM_CONCEALED_KONG:
+    case GM_ADDED_KONG:
+    case GM_FLOWER:
+    case GM_WIN:
+    case GM_IDLE_DROP:
+    case GM_PLAYER_PRESENCE:
+    case GM_CODE_229505:
+      return true;
+  }
+  return false;
+}
+}  // namespace
+
 bool CMJPracticeTable::Request(int session, int code, const std::vector<uint8_t>& body, MJTableAnswer* answer) {
-  if (code != GM_START && code < kFirstMahjongCode) return false;
+  if (!IsTableCode(code)) {
+    if (code >= kFirstMahjongCode) link_.Record("refused: unknown code " + std::to_string(code));
+    return false;
+  }
   answer->result = RC_FAILED;
   answer->payload.clear();
   const int chair = ChairOf(session);
@@ -205,9 +237,6 @@ bool CMJPracticeTable::Request(int session, int code, const std::vector<uint8_t>
       if (body.size() != sizeof(IdentityRequestBody)) break;
       ToAll(GM_PLAYER_PRESENCE, body, chair);
       answer->result = RC_OK;
-      break;
-    default:
-      answer->result = RC_UNSUPPORTED;
       break;
   }
   if (answer->result != RC_OK)
