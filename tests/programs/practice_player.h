@@ -7,22 +7,9 @@
 #include "mahjong/mj_messages.h"
 #include "mahjong/table_state.h"
 #include "tests/programs/practice_client.h"
+#include "tests/programs/practice_table_support.h"
 
 namespace practice_test {
-
-template <class T>
-std::vector<uint8_t> BytesOf(const T& value, size_t size = sizeof(T)) {
-  std::vector<uint8_t> bytes(size);
-  std::memcpy(bytes.data(), &value, size);
-  return bytes;
-}
-
-template <class T>
-T FromBytes(const std::vector<uint8_t>& bytes) {
-  T value{};
-  std::memcpy(&value, bytes.data(), std::min(bytes.size(), sizeof value));
-  return value;
-}
 
 inline std::vector<uint8_t> EnterBody(int user, int chair, bool lookOn = false) {
   std::vector<uint8_t> body(208, 0);
@@ -44,15 +31,7 @@ class ScriptedPlayer {
     IdentityRequestBody body{Id(), 0, {}};
     return FromBytes<TableState>(client.Ask(201140, BytesOf(body)).payload);
   }
-  DiscardBody Discard(int card) const {
-    DiscardBody body{};
-    body.id = Id();
-    body.nOne = 1;
-    body.nCount = 1;
-    std::fill(std::begin(body.anCard), std::end(body.anCard), -1);
-    body.anCard[0] = card;
-    return body;
-  }
+  DiscardBody Discard(int card) const { return OwnDiscard(Id(), card); }
   int SendDiscard(const DiscardBody& body) {
     return client.Ask(GM_DISCARD, BytesOf(body, DiscardBodySize(body.nCount))).code;
   }

@@ -2,15 +2,12 @@
 // invariant the referee checks, and a seed replays the same hands.
 #include <gtest/gtest.h>
 
+#include "tests/programs/practice_table_support.h"
 #include "tools/practice_server/mj_table.h"
 
 namespace {
 
-class FakeClock : public ITableClock {
- public:
-  uint32_t NowMs() override { return now; }
-  uint32_t now = 1000;
-};
+using practice_test::FakeClock;
 
 class SilentLink : public IMJTableLink {
  public:

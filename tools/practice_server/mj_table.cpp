@@ -73,6 +73,24 @@ int CMJPracticeTable::ChairOf(int session) const {
   return -1;
 }
 
+CMJPracticeTable::Awaits CMJPracticeTable::AwaitsFrom(int chair) const {
+  if (chair < 0 || chair >= 4) return Awaits::kNothing;
+  switch (phase_) {
+    case kTurn:
+      return chair == current_ ? Awaits::kDiscard : Awaits::kNothing;
+    case kDraw:
+      return chair == current_ ? Awaits::kDraw : Awaits::kNothing;
+    case kClaims:
+      return chair != discarder_ && claims_[chair].op == 0 && rules_->ClaimOptions(chair) != 0 ? Awaits::kClaimAnswer
+                                                                                               : Awaits::kNothing;
+    case kRob:
+      return claims_[chair].op == 0 ? Awaits::kRobAnswer : Awaits::kNothing;
+    case kIdle:
+      break;
+  }
+  return Awaits::kNothing;
+}
+
 std::vector<uint8_t> CMJPracticeTable::TableStateOf(int chair) const {
   std::vector<uint8_t> state(sizeof(TableState), 0);
   rules_->BuildStartRecord(reinterpret_cast<int32_t*>(state.data()), static_cast<int>(state.size()), chair,

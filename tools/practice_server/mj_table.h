@@ -58,6 +58,9 @@ class CMJPracticeTable {
   int SessionOf(int chair) const;
   int ChairOf(int session) const;
   int HandsPlayed() const { return handsPlayed_; }
+  // What the table waits for from a chair.
+  enum class Awaits { kNothing, kDiscard, kDraw, kClaimAnswer, kRobAnswer };
+  Awaits AwaitsFrom(int chair) const;
   bool InHand() const { return phase_ != kIdle; }
   const RefereeStats& Stats() const { return stats_; }
   CVelkaRules& Rules() { return *rules_; }

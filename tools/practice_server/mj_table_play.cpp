@@ -113,7 +113,8 @@ bool CMJPracticeTable::Draw(int chair, TileReply* reply) {
   reply->nTile = tile;
   reply->nWallPos = pos;
   ActionBody kong{};
-  reply->nClaimFlags = (rules_->CanWinOnOwnTile(chair, tile) ? CLAIM_FLAG_WIN : 0) |
+  // The test a self-drawn win request meets (the tile is in the hand by now).
+  reply->nClaimFlags = (rules_->CanWinSelfDrawn(chair, chair, tile) ? CLAIM_FLAG_WIN : 0) |
                        (PolicyOwnKong(*rules_, chair, &kong) >= 0 ? CLAIM_FLAG_KONG : 0);
   DrawnNotice(chair, tile, pos, options_.echo);
   RecordSummary();
