@@ -211,3 +211,57 @@ TEST_F(TableServerTest, ADroppedSeatIsKeptAndItsPlayerResumesTheRealTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TableServerTest, WatchRequestsAndAnswersAreRelayed) {
+  options_.variant = 1;
+  options_.botDelayMs = 60000;  // the table stays at its first turn
+  StartTable();
+  ScriptedPlayer player(server_->Port(), server_->Config(), 2001, 0);
+  Client watcher(server_->Port(), server_->Config());
+  ASSERT_EQ(player.Enter(), RC_ENTERED);
+  ASSERT_EQ(watcher.Ask(200110, EnterBody(3001, 0, true)).code, RC_ENTERED);
+  ASSERT_EQ(player.Start(), RC_OK);
+  const auto seen = FromBytes<StateRecord>(watcher.NextOf(GM_GAME_START).payload);
+  EXPECT_EQ(seen.anOwnHand[0], -1) << "a watcher's state carries no hand";
+  EXPECT_EQ(watcher.Ask(GM_ASK_WATCH_CARDS, BytesOf(IdentityRequestBody{{3001, 0, 0, 0}, 0, {}})).code, RC_OK);
+  const Received asked = player.client.NextOf(GM_ASK_WATCH_CARDS);
+  ASSERT_EQ(asked.payload.size(), 4u);
+  EXPECT_EQ(KrnLoad32(asked.payload.data()), 3001u);
+
+  const WatchAnswerBody allow{player.Id(), 3001, 1, {}};
+  EXPECT_EQ(player.client.Ask(GM_ANSWER_WATCH_CARDS, BytesOf(allow)).code, RC_OK);
+  const Received permission = watcher.NextOf(GM_WATCH_PERMISSION);
+  EXPECT_EQ(permission.payload, BytesOf(allow));
+  const auto hand = FromBytes<HandTilesNotice>(watcher.NextOf(GM_HAND_TILES).payload);
+  EXPECT_EQ(hand.nChair, 0);
+  EXPECT_EQ(hand.nCount, player.State().anHandCount[0]);
+  EXPECT_EQ(hand.anTile[0], player.State().anOwnHand[0]);
+}
+
+TEST_F(TableServerTest, ControlCommandsReachOneChair) {
+  options_.variant = 2;
+  StartTable();
+  ScriptedPlayer player(server_->Port(), server_->Config(), 2001, 0);
+  ASSERT_EQ(player.Enter(), RC_ENTERED);
+  EXPECT_EQ(Command("notify-chair 0 211110 e9030000"), "ok");
+  EXPECT_EQ(player.client.Next().payload, (std::vector<uint8_t>{0xe9, 0x03, 0, 0}));
+  EXPECT_EQ(Command("idle-drop 0"), "ok");
+  const Received idle = player.client.Next();
+  EXPECT_EQ(idle.code, GM_IDLE_DROP);
+  EXPECT_TRUE(idle.payload.empty());
+  EXPECT_EQ(Command("notify-chair 1 211110"), "error") << "nobody sits there";
+  EXPECT_EQ(Command("table 0").size(), 2 * sizeof(TableState));
+  // A stalled request is answered after what the control port sends meanwhile.
+  EXPECT_EQ(Command("stall 201140 0 300"), "ok");
+  player.client.Request(201140, BytesOf(IdentityRequestBody{player.Id(), 0, {}}), true);
+  player.client.ExpectReply();
+  EXPECT_EQ(Command("notify-chair 0 211110 01000000"), "ok");
+  EXPECT_EQ(player.client.Next().type, kKrnRecordTypeMessage);
+  const Received late = player.client.Next();
+  EXPECT_EQ(late.type, kKrnRecordTypeReply);
+  EXPECT_EQ(late.payload.size(), sizeof(TableState));
+}
+
+}  // namespace
