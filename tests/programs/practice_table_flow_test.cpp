@@ -294,3 +294,66 @@ TEST(PracticeTableFlow, ADeckFileSetsTheWall) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without the echo the actor hears nothing of his own draw and discard; the others see a
+// drawn tile's back, and a watcher its face only once the player allowed him.
+TEST(PracticeTableFlow, NoticesGoWhereTheyMay) {
+  MJTableOptions options;
+  options.variant = 1;
+  options.seed = 9;
+  options.botDelayMs = 0;
+  options.echo = false;
+  FakeClock clock;
+  KeptLink link;
+  CMJPracticeTable table(options, link, clock);
+  ClaimingPlayer other(table, link, 0, false), drawer(table, link, 1, false);
+  ASSERT_EQ(other.Enter(), RC_ENTERED);
+  ASSERT_EQ(drawer.Enter(), RC_ENTERED);
+  constexpr int kWatcher = 9;
+  std::vector<uint8_t> watch(208, 0);
+  const int32_t watcherUser = 3001, chair = 1, lookOn = 1;
+  std::memcpy(&watch[0], &watcherUser, 4);
+  std::memcpy(&watch[20], &chair, 4);
+  std::memcpy(&watch[56], &lookOn, 4);
+  ASSERT_EQ(table.Enter(kWatcher, watch, RC_ENTERED).result, RC_ENTERED);
+  ASSERT_EQ(other.Ask(GM_START, BytesOf(other.Id())), RC_OK);
+  ASSERT_EQ(drawer.Ask(GM_START, BytesOf(drawer.Id())), RC_OK);
+
+  // The tile of chair 1's next draw as each session heard it (-2: not at all).
+  auto nextDraw = [&](std::map<int, int>* heard) {
+    Seen ignored;
+    for (int step = 0; step < 2000 && table.InHand(); ++step) {
+      table.Tick();
+      other.Move(ignored);
+      const bool draws = table.AwaitsFrom(1) == CMJPracticeTable::Awaits::kDraw;
+      const size_t before = link.sent.size();
+      drawer.Move(ignored);
+      if (!draws) continue;
+      for (int session : {1, 2, kWatcher}) (*heard)[session] = -2;
+      for (size_t i = before; i < link.sent.size(); ++i)
+        if (link.sent[i].code == GM_TILE_DRAWN)
+          (*heard)[link.sent[i].session] = FromBytes<TileDrawnNotice>(link.sent[i].payload).nTile;
+      return true;
+    }
+    return false;
+  };
+  std::map<int, int> heard;
+  ASSERT_TRUE(nextDraw(&heard));
+  EXPECT_EQ(heard[2], -2) << "no echo to the drawer";
+  EXPECT_EQ(heard[1], kHiddenTile);
+  EXPECT_EQ(heard[kWatcher], kHiddenTile);
+  for (const Sent& s : link.sent)
+    if (s.code == GM_TILE_DISCARDED)
+      EXPECT_NE(FromBytes<TileDiscardedNotice>(s.payload).nChair, s.session - 1) << "no echo of a discard";
+
+  const WatchAnswerBody allow{drawer.Id(), watcherUser, 1, {}};
+  EXPECT_EQ(drawer.Ask(GM_ANSWER_WATCH_CARDS, BytesOf(allow)), RC_OK);
+  ASSERT_TRUE(nextDraw(&heard));
+  EXPECT_NE(heard[kWatcher], kHiddenTile);
+  EXPECT_GE(heard[kWatcher], 0) << "the allowed watcher sees the face";
+  EXPECT_EQ(heard[1], kHiddenTile);
+}
+
+}  // namespace

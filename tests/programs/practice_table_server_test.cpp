@@ -16,8 +16,10 @@ class TableServerTest : public PracticeServerTest {
   }
   void SetUp() override { options_.botDelayMs = 0; }
   void StartTable() { Start(config_); }
-  // The record of a whole run, the server stopped.
+  // The record of a whole run, the server stopped once it closed every session.
   std::string Finish() {
+    for (int i = 0; i < 500 && Command("sessions") != "0"; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     StopServer();
     return RecordText();
   }
@@ -41,7 +43,10 @@ TEST_F(TableServerTest, AScriptedPlayerAndThreeBotsPlayTwentyHandsTheSameWayTwic
     EXPECT_EQ(table_->HandsPlayed(), 20);
     EXPECT_TRUE(table_->Stats().failures.empty()) << table_->Stats().failures.front();
   }
-  EXPECT_EQ(records[0], records[1]);
+  if (records[0] != records[1]) {
+    for (int run = 0; run < 2; ++run) std::ofstream(record_ + ".run" + std::to_string(run)) << records[run];
+    ADD_FAILURE() << "the two runs' records differ: " << record_ << ".run0 and .run1";
+  }
   EXPECT_NE(records[0].find("table: hand 20 digest "), std::string::npos);
   EXPECT_NE(records[0].find("session=1 notice=211080 length=2776 "), std::string::npos);
   EXPECT_NE(records[0].find("session=1 reply="), std::string::npos);
@@ -126,7 +131,8 @@ TEST_F(TableServerTest, RefusesWhatTheTableCannotTake) {
   // An asynchronous request is refused with a log line only; the table still answers.
   player.client.Post(GM_PASS, Resized(BytesOf(player.Pass(1, held)), 39));
   EXPECT_EQ(player.client.Ask(229999, {}).code, RC_UNSUPPORTED);
-  EXPECT_NE(Finish().find("table: refused: code 229005 from chair 0: result 10100"), std::string::npos);
+  StopServer();
+  EXPECT_NE(RecordText().find("table: refused: code 229005 from chair 0: result 10100"), std::string::npos);
 }
 
 TEST_F(TableServerTest, TimeOutRequestsComeOnceFromTheSuccessorAfterTheDeadline) {

@@ -64,6 +64,7 @@ void CMJPracticeTable::BotMoves() {
         for (const Seat& seat : seats_) botsOnly &= seat.bot;
         if (!botsOnly || (options_.hands > 0 && handsPlayed_ >= options_.hands)) return;
         StartHand();
+        if (phase_ == kIdle) return;  // the rules refused: logged, not tried again at once
         break;
       }
       case kTurn:
