@@ -344,9 +344,11 @@ TEST(PracticeTableFlow, NoticesGoWhereTheyMay) {
   EXPECT_EQ(heard[2], -2) << "no echo to the drawer";
   EXPECT_EQ(heard[1], kHiddenTile);
   EXPECT_EQ(heard[kWatcher], kHiddenTile);
-  for (const Sent& s : link.sent)
-    if (s.code == GM_TILE_DISCARDED)
+  for (const Sent& s : link.sent) {
+    if (s.code == GM_TILE_DISCARDED) {
       EXPECT_NE(FromBytes<TileDiscardedNotice>(s.payload).nChair, s.session - 1) << "no echo of a discard";
+    }
+  }
 
   const WatchAnswerBody allow{drawer.Id(), watcherUser, 1, {}};
   EXPECT_EQ(drawer.Ask(GM_ANSWER_WATCH_CARDS, BytesOf(allow)), RC_OK);
