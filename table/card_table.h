@@ -122,6 +122,9 @@ class CCardTable : public CGameTable {
 
   // ---- Accessors ----
   int DeckSize() const { return m_args.nDeckSize; }
+  int TurnSeconds() const { return m_args.nTurnSeconds; }
+  // A server's own turn limit (the state records carry it to the clients).
+  void SetTurnSeconds(int seconds) { m_args.nTurnSeconds = seconds; }
   int WallStart() const { return m_nWallStart; }
   int JokerIndicatorPos() const { return m_nJokerIndicatorPos; }
   int JokerId() const { return m_nJokerID; }

@@ -271,6 +271,9 @@ class CMahjongTable : public CCardTable {
   int Provider(int family, int source, int taker) const;
   int PendingKongTile() const { return m_anPendingKong[0]; }
   uint32_t ClaimStart() const { return m_dwClaimStart; }
+  int ClaimSeconds() const { return m_nClaimSeconds; }
+  // A server's own claim window (the state records carry it to the clients).
+  void SetClaimSeconds(int seconds) { m_nClaimSeconds = seconds; }
 
  protected:
   bool InChairs(int chair) const { return chair >= 0 && chair < m_nChairs; }

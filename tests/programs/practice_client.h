@@ -101,22 +101,38 @@ class Client : IKrnRecordSink {
     return std::vector<uint8_t>(wire.Data(), wire.Data() + wire.Size());
   }
   void Request(int code, const std::vector<uint8_t>& body, bool wait) { Send(Records(code, body, wait)); }
-  // Reads records until one message or reply is complete; type 0 when the link closed or
-  // nothing came in time.
+  // The next notification or reply: those that came while a reply was awaited first.
   Received Next() {
-    got_ = false;
-    std::vector<int> sequences;
-    while (!got_) {
-      uint8_t word[4];
-      if (!ReadExactly(fd_, word, 4)) return {};
-      std::vector<uint8_t> record(word, word + 4);
-      record.resize(4 + static_cast<size_t>(KrnLoad32(word)));
-      if (!ReadExactly(fd_, record.data() + 4, record.size() - 4)) return {};
-      sequences.push_back(KrnLoad32(record.data() + kKrnRecordHeaderAt + offsetof(KrnRecordHeader, nSequence)));
-      if (reader_.Feed(record.data(), record.size(), *this) != KrnLinkError::kNone) return {};
+    if (!queued_.empty()) {
+      Received first = queued_.front();
+      queued_.erase(queued_.begin());
+      return first;
     }
-    last_.sequences = sequences;
-    return last_;
+    return Read();
+  }
+  // The reply awaited; notifications that come first are kept for Next.
+  Received Reply() {
+    for (;;) {
+      Received r = Read();
+      if (r.type != kKrnRecordTypeMessage) return r;
+      queued_.push_back(r);
+    }
+  }
+  // The next notification of the code, skipping others (at most 2000).
+  Received NextOf(int code) {
+    for (int i = 0; i < 2000; ++i) {
+      Received r = Next();
+      if (r.type == 0 || r.code == code) return r;
+    }
+    return {};
+  }
+  // A request without waiting.
+  void Post(int code, const std::vector<uint8_t>& body) { Request(code, body, false); }
+  // A synchronous request and its reply.
+  Received Ask(int code, const std::vector<uint8_t>& body) {
+    Request(code, body, true);
+    ExpectReply();
+    return Reply();
   }
   void ExpectReply() { reader_.ExpectReply(id_); }
   void ExpectReply(int id) { reader_.ExpectReply(id); }
@@ -131,6 +147,23 @@ class Client : IKrnRecordSink {
   }
 
  private:
+  // Reads records until one message or reply is complete; type 0 when the link closed or
+  // nothing came in time.
+  Received Read() {
+    got_ = false;
+    std::vector<int> sequences;
+    while (!got_) {
+      uint8_t word[4];
+      if (!ReadExactly(fd_, word, 4)) return {};
+      std::vector<uint8_t> record(word, word + 4);
+      record.resize(4 + static_cast<size_t>(KrnLoad32(word)));
+      if (!ReadExactly(fd_, record.data() + 4, record.size() - 4)) return {};
+      sequences.push_back(KrnLoad32(record.data() + kKrnRecordHeaderAt + offsetof(KrnRecordHeader, nSequence)));
+      if (reader_.Feed(record.data(), record.size(), *this) != KrnLinkError::kNone) return {};
+    }
+    last_.sequences = sequences;
+    return last_;
+  }
   KrnFilterParams Params() const { return {key_.data(), 128, kKrnCipherAes, 0}; }
   bool Take(int type, const uint8_t* data, size_t length) {
     KrnTransportHeader* h;
@@ -152,11 +185,14 @@ class Client : IKrnRecordSink {
   CKrnRecordReader reader_;
   Received last_;
   bool got_ = false;
+  std::vector<Received> queued_;
 };
 
 // The server with the session protocol, its record in the test's scratch folder.
 class PracticeServerFixture : public ::testing::Test {
  protected:
+  // The handlers in front of the session protocol.
+  virtual void AddHandlers(PracticeServer&) {}
   // Listens; serves on its own thread unless told to wait for Serve().
   void Start(PracticeConfig config, bool serve = true) {
     FromHex("9e4c7a21d85f03b6e2a94c17f0b58d3e", &config.key);
@@ -164,6 +200,7 @@ class PracticeServerFixture : public ::testing::Test {
     config.controlPort = 0;
     std::remove(record_.c_str());
     server_ = std::make_unique<PracticeServer>(config);
+    AddHandlers(*server_);
     server_->AddHandler(std::make_unique<SessionProtocol>());
     ASSERT_TRUE(server_->Listen());
     if (serve) Serve();
@@ -174,17 +211,16 @@ class PracticeServerFixture : public ::testing::Test {
       }
     });
   }
-  void TearDown() override {
+  void TearDown() override { StopServer(); }
+  // The server's thread ends; its state may be read from the test's thread then.
+  void StopServer() {
     if (control_ >= 0) close(control_);
+    control_ = -1;
     stop_ = true;
     if (thread_.joinable()) thread_.join();
   }
   // The reply to a synchronous request.
-  Received Ask(Client& c, int code, const std::vector<uint8_t>& body) {
-    c.Request(code, body, true);
-    c.ExpectReply();
-    return c.Next();
-  }
+  Received Ask(Client& c, int code, const std::vector<uint8_t>& body) { return c.Ask(code, body); }
   // A control command through the control port (the server's own thread runs it).
   std::string Command(const std::string& line) {
     if (control_ < 0) control_ = ConnectTo(server_->ControlPort());
@@ -207,7 +243,11 @@ class PracticeServerFixture : public ::testing::Test {
   std::thread thread_;
   std::atomic<bool> stop_{false};
   int control_ = -1;
-  std::string record_ = ::testing::TempDir() + "practice_record.txt";
+  // One record file per test.
+  std::string record_ =
+      ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_record.txt";
 };
+
+using PracticeServerTest = PracticeServerFixture;
 
 }  // namespace practice_test

@@ -26,6 +26,17 @@ expect 2 'bad value "-5" for --max-sessions' --max-sessions -5
 expect 2 'bad value "1k" for --max-unsent-bytes' --max-unsent-bytes 1k
 expect 2 'usage: practice_server' --bogus
 expect 2 '--record needs a value' --record
+# The table's options.
+expect 2 'bad value "3" for --variant' --variant 3
+expect 2 'bad value "x" for --seed' --seed x
+expect 2 'bad value "4294967296" for --seed' --seed 4294967296
+expect 2 'bad value "" for --deck' --deck ""
+expect 2 'bad value "0" for --turn-seconds' --turn-seconds 0
+expect 2 'bad value "601" for --claim-seconds' --claim-seconds 601
+expect 2 'bad value "many" for --bots' --bots many
+expect 2 'bad value "-5" for --bot-delay-ms' --bot-delay-ms -5
+expect 2 'bad value "1e3" for --hands' --hands 1e3
+expect 2 '--variant needs a value' --variant
 
 start_peer 4 "$server" --port 0 --control-port 0 || exit 1
 expect 1 "cannot listen on 127.0.0.1:${PEER_WORDS[1]} (game port): Address already in use" --port "${PEER_WORDS[1]}"

@@ -5,7 +5,6 @@
 namespace {
 
 using namespace practice_test;
-using PracticeServerTest = PracticeServerFixture;
 
 TEST_F(PracticeServerTest, AnswersTheSessionRequests) {
   config_.versionMajor = 2;

@@ -1,6 +1,7 @@
 // practice_server [--port N] [--control-port N] [--record FILE] [--version MAJOR.MINOR]
 //                 [--enter-state] [--enter-result CODE] [--running] [--no-echo] [--key HEX]
 //                 [--hello-timeout-ms N] [--idle-timeout-ms N] [--max-sessions N] [--max-unsent-bytes N]
+//                 [--variant 1|2 and the table's options, mj_table_options.h]
 // Prints "port P control C" on its first line once it listens, then serves until a
 // control client sends "quit".
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "tools/practice_server/mj_table_handler.h"
 #include "tools/practice_server/session_protocol.h"
 
 namespace {
@@ -20,7 +22,8 @@ constexpr char kUsage[] =
     "usage: practice_server [--port N] [--control-port N] [--record FILE] [--version MAJOR.MINOR]\n"
     "                       [--enter-state] [--enter-result CODE] [--running] [--no-echo] [--key HEX32]\n"
     "                       [--hello-timeout-ms N] [--idle-timeout-ms N] [--max-sessions N] [--max-unsent-bytes N]\n"
-    "  ports 0..65535 (0: any free port); the key is 16 bytes in hexadecimal; limits 0: none\n";
+    "  ports 0..65535 (0: any free port); the key is 16 bytes in hexadecimal; limits 0: none\n"
+    "  with --variant the server plays a mahjong table:\n";
 
 // A whole decimal number in [low, high]; anything else is refused, not read as 0.
 bool ParseNumber(const char* text, long low, long high, int* out) {
@@ -32,11 +35,11 @@ bool ParseNumber(const char* text, long low, long high, int* out) {
   return true;
 }
 
-bool ParseArguments(int argc, char** argv, PracticeConfig* config) {
+bool ParseArguments(int argc, char** argv, PracticeConfig* config, MJTableOptions* table) {
   FromHex("9e4c7a21d85f03b6e2a94c17f0b58d3e", &config->key);
   auto port = [](int* out) { return [out](const char* v) { return ParseNumber(v, 0, 65535, out); }; };
   // Options with a value: each applies it and says whether it parsed.
-  const std::pair<const char*, std::function<bool(const char*)>> valued[] = {
+  std::vector<std::pair<const char*, std::function<bool(const char*)>>> valued = {
       {"--port", port(&config->port)},
       {"--control-port", port(&config->controlPort)},
       {"--record", [&](const char* v) { return config->recordPath = v, true; }},
@@ -57,6 +60,7 @@ bool ParseArguments(int argc, char** argv, PracticeConfig* config) {
          return ParseNumber(v, 0, INT32_MAX, &bytes) && (config->maxUnsentBytes = static_cast<size_t>(bytes), true);
        }},
   };
+  for (auto& option : MJTableOptionParsers(table)) valued.push_back(std::move(option));
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--enter-state") {
@@ -68,22 +72,22 @@ bool ParseArguments(int argc, char** argv, PracticeConfig* config) {
       continue;
     }
     if (arg == "--no-echo") {
-      config->echoToActor = false;
+      config->echoToActor = table->echo = false;
       continue;
     }
-    const auto* option =
+    const auto option =
         std::find_if(std::begin(valued), std::end(valued), [&](const auto& o) { return arg == o.first; });
     if (option == std::end(valued)) {
-      std::fprintf(stderr, "practice_server: unknown argument %s\n%s", arg.c_str(), kUsage);
+      std::fprintf(stderr, "practice_server: unknown argument %s\n%s%s", arg.c_str(), kUsage, kMJTableUsage);
       return false;
     }
     if (i + 1 >= argc) {
-      std::fprintf(stderr, "practice_server: %s needs a value\n%s", arg.c_str(), kUsage);
+      std::fprintf(stderr, "practice_server: %s needs a value\n%s%s", arg.c_str(), kUsage, kMJTableUsage);
       return false;
     }
     const char* value = argv[++i];
     if (!option->second(value)) {
-      std::fprintf(stderr, "practice_server: bad value \"%s\" for %s\n%s", value, arg.c_str(), kUsage);
+      std::fprintf(stderr, "practice_server: bad value \"%s\" for %s\n%s%s", value, arg.c_str(), kUsage, kMJTableUsage);
       return false;
     }
   }
@@ -94,8 +98,10 @@ bool ParseArguments(int argc, char** argv, PracticeConfig* config) {
 
 int main(int argc, char** argv) {
   PracticeConfig config;
-  if (!ParseArguments(argc, argv, &config)) return 2;
+  MJTableOptions table;
+  if (!ParseArguments(argc, argv, &config, &table)) return 2;
   PracticeServer server(config);
+  if (table.variant != 0) server.AddHandler(std::make_unique<CMJTableHandler>(table));
   server.AddHandler(std::make_unique<SessionProtocol>());
   if (!server.Listen()) {
     std::fprintf(stderr, "practice_server: %s\n", server.Error().c_str());
@@ -103,7 +109,8 @@ int main(int argc, char** argv) {
   }
   std::printf("port %d control %d\n", server.Port(), server.ControlPort());
   std::fflush(stdout);
-  while (server.Poll(500)) {
+  // A table's bots and deadlines need short rounds.
+  while (server.Poll(table.variant != 0 ? 10 : 500)) {
   }
   return 0;
 }

@@ -160,6 +160,7 @@ bool PracticeServer::Poll(int timeoutMs) {
   if (fds[0].revents & POLLIN) Accept();
   if (fds[1].revents & POLLIN) AcceptControl();
   CheckTimeouts();
+  for (auto& handler : handlers_) handler->OnTick(*this);
   CloseFinished();
   return running_;
 }
@@ -290,8 +291,30 @@ bool PracticeServer::OnMessage(PracticeSession& session, const uint8_t* data, si
   const bool known = std::any_of(handlers_.begin(), handlers_.end(),
                                  [&](auto& handler) { return handler->Handle(*this, session, request, &reply); });
   if (!known) Refuse(session, "request code " + std::to_string(request.code) + " is unknown: answered 10000");
-  if (request.replyWanted) Send(session, kKrnRecordTypeReply, request.messageId, reply.result, reply.payload);
+  if (request.replyWanted && !reply.deferred) Reply(session.id, request.messageId, reply);
   return true;
+}
+
+void PracticeServer::Reply(int sessionId, int messageId, const PracticeReply& reply) {
+  PracticeSession* session = FindSession(sessionId);
+  if (!session) return;
+  RecordLine("session=" + std::to_string(sessionId) + " reply=" + std::to_string(messageId) +
+             " result=" + std::to_string(reply.result) + " length=" + std::to_string(reply.payload.size()));
+  Send(*session, kKrnRecordTypeReply, messageId, reply.result, reply.payload);
+}
+
+PracticeSession* PracticeServer::FindSession(int sessionId) {
+  for (auto& s : sessions_)
+    if (s->id == sessionId && !s->closing) return s.get();
+  return nullptr;
+}
+
+void PracticeServer::RecordLine(const std::string& line) {
+  if (config_.recordPath.empty()) return;
+  if (FILE* f = std::fopen(config_.recordPath.c_str(), "a")) {
+    std::fprintf(f, "%s\n", line.c_str());
+    std::fclose(f);
+  }
 }
 
 void PracticeServer::Record(const PracticeSession& session, const PracticeRequest& request) {
@@ -361,6 +384,9 @@ void PracticeServer::ReadControl(size_t index) {
 }
 
 std::string PracticeServer::RunCommand(const std::string& line) {
+  std::string answer;
+  for (auto& handler : handlers_)
+    if (handler->OnCommand(*this, line, &answer)) return answer;
   std::istringstream in(line);
   std::string verb;
   in >> verb;
@@ -407,6 +433,7 @@ std::string PracticeServer::RunCommand(const std::string& line) {
 void PracticeServer::CloseFinished() {
   for (size_t i = sessions_.size(); i-- > 0;) {
     if (!sessions_[i]->closing) continue;
+    for (auto& handler : handlers_) handler->OnClosing(*this, *sessions_[i]);
     close(sessions_[i]->fd);
     sessions_.erase(sessions_.begin() + i);
   }

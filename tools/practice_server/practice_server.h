@@ -58,6 +58,7 @@ struct PracticeRequest {
 struct PracticeReply {
   int result = 0;
   std::vector<uint8_t> payload;
+  bool deferred = false;  // the handler answers later (PracticeServer::Reply)
 };
 
 // Answers requests; Handle returns false for a code it does not know.
@@ -66,6 +67,12 @@ class IRequestHandler {
   virtual ~IRequestHandler() = default;
   virtual bool Handle(PracticeServer& server, PracticeSession& session, const PracticeRequest& request,
                       PracticeReply* reply) = 0;
+  // After every poll round: the handler's own deadlines.
+  virtual void OnTick(PracticeServer&) {}
+  // The session's link is about to close.
+  virtual void OnClosing(PracticeServer&, PracticeSession&) {}
+  // A control command; false when the handler does not know it.
+  virtual bool OnCommand(PracticeServer&, const std::string&, std::string*) { return false; }
 };
 
 class PracticeServer {
@@ -89,6 +96,11 @@ class PracticeServer {
   // A control command line ("notify <code> <hex payload>", "drop", "quit", "set ..."); the
   // answer goes back to the control client.
   std::string RunCommand(const std::string& line);
+  // A reply a handler deferred; nothing when the session is gone.
+  void Reply(int sessionId, int messageId, const PracticeReply& reply);
+  PracticeSession* FindSession(int sessionId);
+  // One line of the record (none without a record file).
+  void RecordLine(const std::string& line);
   const PracticeConfig& Config() const { return config_; }
   PracticeConfig& MutableConfig() { return config_; }
   const std::vector<std::unique_ptr<PracticeSession>>& Sessions() const { return sessions_; }

@@ -14,30 +14,11 @@
 #include "table/hand_claims.h"
 #include "table/hand_melds.h"
 #include "table/random.h"
+#include "tools/referee/hand_policy.h"
 
 namespace {
 constexpr int kGoesOn = 0, kOver = 1, kNobody = 2;
 constexpr int kMaxStepsPerHand = 2000;
-constexpr uint64_t kFnvPrime = 1099511628211ull;
-
-// FNV-1a over the bytes. A zero byte only multiplies by the prime, so eight of them at once
-// multiply by its eighth power: result records are mostly zeros.
-uint64_t DigestBytes(uint64_t digest, const uint8_t* bytes, size_t n) {
-  constexpr uint64_t kPrime2 = kFnvPrime * kFnvPrime, kPrime4 = kPrime2 * kPrime2;
-  constexpr uint64_t kPrime8 = kPrime4 * kPrime4;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, bytes + i, sizeof word);
-    if (word == 0) {
-      digest *= kPrime8;
-      continue;
-    }
-    for (size_t j = i; j < i + 8; ++j) digest = (digest ^ bytes[j]) * kFnvPrime;
-  }
-  for (; i < n; ++i) digest = (digest ^ bytes[i]) * kFnvPrime;
-  return digest;
-}
 
 std::array<int, kDiscardSlots> DiscardList(int card) {
   std::array<int, kDiscardSlots> list;
@@ -47,27 +28,12 @@ std::array<int, kDiscardSlots> DiscardList(int card) {
 }
 }  // namespace
 
-class CReferee::Profile : public ITableProfile {
- public:
-  int GetInt(const char*, const char*, int fallback) override { return fallback; }
-  std::string GetString(const char*, const char*, const char* fallback, int) override { return fallback; }
-  void WriteString(const char*, const char*, const char*) override {}
-};
-
-class CReferee::Ids : public IKrnRandomSource {
- public:
-  bool FillRandomBytes(uint8_t* out, int n) override {
-    for (int i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(counter++);
-    return true;
-  }
-  uint32_t counter = 0;
-};
-
 CReferee::CReferee(int variant, uint32_t seed)
     : variant_(variant == 2 ? 2 : 1),
       clock_(std::make_unique<Clock>()),
-      profile_(std::make_unique<Profile>()),
-      ids_(std::make_unique<Ids>()),
+      profile_(std::make_unique<CNoProfile>()),
+      ids_(std::make_unique<CCountingIds>()),
+      checks_(nullptr, variant_, stats_, [this](const std::string& what) { Fail(what); }),
       lcg_(seed * 2654435761u + 1) {
   SeedRandom(seed);
   TableSeams seams;
@@ -78,6 +44,7 @@ CReferee::CReferee(int variant, uint32_t seed)
     rules_ = MakeDornaRules(seams);
   else
     rules_ = MakeVelkaRules(seams);
+  checks_.SetRules(*rules_);
   slotHooks_ = CurrentHandHooks();
   for (int card = 0; card < kFaceTableIds; ++card) seenSlot_[card] = ToSeenSlot(CardToIndex(card, 0));
   for (int c = 0; c < 4; ++c) {
@@ -99,27 +66,16 @@ std::string CReferee::CellName(int cell) const {
   return cell >= 0 && cell < kHandNameCells ? std::string(names[cell], strnlen(names[cell], 16)) : std::string();
 }
 
-int CReferee::MainCell(const WinResult& w) const {
-  for (int k = 0; k < rules_->MainCellCount(); ++k) {
-    if (w.anValue[k] > 0) return k;
-  }
-  return -1;
-}
-
 bool CReferee::PlayHand() {
   handFailed_ = false;
   steps_ = 0;
   clock_->now += 60000;
-  StartArgs args;
-  args.settings.nMinScore = INT_MIN / 2;
-  args.settings.nMaxScore = INT_MAX / 2;
-  args.nPointStake = 1;
   int out = -1;
-  if (rules_->StartGame(&out, args) != 1) {
+  if (rules_->StartGame(&out, PracticeStartArgs()) != 1) {
     Fail("the table refused to start");
     return false;
   }
-  CheckRecords();
+  checks_.CheckRecords();
   ResetSeen();
   Step();
   int chair = rules_->GetCurrentChair();
@@ -133,13 +89,13 @@ bool CReferee::PlayHand() {
   }
   if (state == kGoesOn) Fail("the hand does not end");
   if (rules_->Summary().nWinners <= 0) rules_->SetOutcomeDrawn();
-  CheckTiles();
+  checks_.CheckTiles();
   std::vector<int32_t>& record = record_;  // kept across hands: one allocation per game
   record.assign(static_cast<size_t>(rules_->GetResultRecordSize() + 3) / 4, 0);
   auto* game = reinterpret_cast<GameResultRecord*>(record.data());
   LevelNameMap names;
   rules_->FinishHand(game, 0, 0, 0, names);
-  CheckResult(record, static_cast<int>(record.size() * 4));
+  checks_.CheckResult(record, static_cast<int>(record.size() * 4));
   stats_.nDigest = DigestBytes(stats_.nDigest, reinterpret_cast<const uint8_t*>(record.data()), record.size() * 4);
   rules_->EndHand(game, 0);
   ++stats_.nHands;
@@ -150,11 +106,7 @@ bool CReferee::PlayHand() {
 int CReferee::OwnTurn(int chair, int drawn) {
   if (drawn >= 0) {
     for (int kongs = 0; kongs < 8; ++kongs) {
-      WinBody win{};
-      win.id.nChair = chair;
-      win.nSource = chair;
-      win.nTile = drawn;
-      win.nRequest = REQ_SELF_DRAWN;
+      WinBody win = PolicyWinRequest(chair, 0, chair, drawn, REQ_SELF_DRAWN);
       if (rules_->CheckWinRequest(win) && rules_->ResolveWin(win) > 0) return kOver;
       const int kong = TryOwnKong(chair);
       if (kong < 0) break;

@@ -15,37 +15,10 @@
 #include <vector>
 
 #include "mahjong/auto_play_score.h"
+#include "tools/referee/hand_checks.h"
 #include "table/table_seams.h"
 #include "table/tiles.h"
 #include "velka/rules/velka_rules.h"
-
-struct RefereeStats {
-  int nHands = 0;
-  int nWon = 0;
-  int nDrawn = 0;
-  int nSelfDrawn = 0;
-  int nOnDiscard = 0;
-  int nRobbedKong = 0;
-  int nSeveralWinners = 0;
-  int nChows = 0;
-  int nPungs = 0;
-  int nKongs = 0;  // of every kind
-  int nConcealedKongs = 0;
-  int nExposedKongs = 0;
-  int nAddedKongs = 0;
-  int nFlowers = 0;      // laid out
-  int nFlowerTiles = 0;  // in the decks dealt
-  int nWaits = 0;        // claims that had to wait for a higher one
-  // Hands whose settlement has the term: a horse amount, a kong payment, a responsible payer.
-  int nHorseHands = 0;
-  int nKongPaymentHands = 0;
-  int nResponsibleHands = 0;
-  std::map<int, int> byType;   // main hand-type cell of each winner
-  std::map<int, int> byValue;  // win value of each winner
-  std::vector<std::string> failures;
-  // FNV-1a over every hand's result record: equal digests, equal games.
-  uint64_t nDigest = 14695981039346656037ull;
-};
 
 class CReferee {
  public:
@@ -75,8 +48,6 @@ class CReferee {
     uint32_t NowMs() override { return now; }
     uint32_t now = 1;
   };
-  class Profile;
-  class Ids;
   // One chair's answer to a discard: the operation (0 a pass) and when it arrives.
   struct Claim {
     int chair, op, priority;
@@ -91,11 +62,7 @@ class CReferee {
   int DrawNext(int chair);
   int PickDiscard(int chair);
   bool TakesChows(int chair) const { return chair == 1 || chair == 3; }
-  int MainCell(const WinResult& w) const;
   void Fail(const std::string& what);
-  void CheckTiles();
-  void CheckRecords();
-  void CheckResult(const std::vector<int32_t>& record, int bytes);
   // The chair's held cards in deck order (as GetHeldCards lists them, at most
   // kAutoHandSlots), from the table's position index; the number written.
   int HeldCards(int chair, int* out) const;
@@ -149,11 +116,12 @@ class CReferee {
   HandHooks slotHooks_{};  // the hooks seenSlot_ was made under
   std::vector<int32_t> record_;
   std::unique_ptr<Clock> clock_;
-  std::unique_ptr<Profile> profile_;
-  std::unique_ptr<Ids> ids_;
+  std::unique_ptr<ITableProfile> profile_;
+  std::unique_ptr<IKrnRandomSource> ids_;
   std::unique_ptr<CVelkaRules> rules_;
   AiWeights weights_;
   RefereeStats stats_;
+  CHandChecks checks_;
   uint32_t lcg_;
   int steps_ = 0;
   int nextChair_ = 0;

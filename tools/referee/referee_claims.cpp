@@ -5,6 +5,7 @@
 
 #include "table/hand_claims.h"
 #include "table/hand_melds.h"
+#include "tools/referee/hand_policy.h"
 #include "tools/referee/referee.h"
 
 namespace {
@@ -39,23 +40,10 @@ uint32_t CReferee::NextRandom() {
   return lcg_ >> 8;
 }
 
-int CReferee::HeldCards(int chair, int* out) const {
-  int positions[kAutoHandSlots];
-  const int n = rules_->HeldPositions(chair, positions, kAutoHandSlots);
-  const std::vector<CardRecord>& deck = rules_->Deck();
-  for (int i = 0; i < n; ++i) out[i] = deck[static_cast<size_t>(positions[i])].nCard;
-  return n;
-}
+int CReferee::HeldCards(int chair, int* out) const { return PolicyHeldCards(*rules_, chair, out); }
 
-// The held cards of a face other than one card.
 int CReferee::HeldOfFace(int chair, int face, int except, int* out, int n) const {
-  int held[kAutoHandSlots];
-  const int count = HeldCards(chair, held);
-  int found = 0;
-  for (int i = 0; i < count && found < n; ++i) {
-    if (held[i] != except && FaceIndexOf(held[i], rules_->Rule()) == face) out[found++] = held[i];
-  }
-  return found;
+  return PolicyHeldOfFace(*rules_, chair, face, except, out, n);
 }
 
 int CReferee::HeldOfFace(int chair, int tile, int* out, int n) const {
@@ -64,58 +52,31 @@ int CReferee::HeldOfFace(int chair, int tile, int* out, int n) const {
 
 // -1 when no own kong was made; kOver when the hand ended; else the replacement is drawn.
 int CReferee::TryOwnKong(int chair) {
-  const int* counts = rules_->CountTable(chair);
-  // Seldom any four: first whether any count has the bit of four (one pass that folds into
-  // wide ors), then the fours counted.
-  int any = 0;
-  for (int face = 1; face < 38; ++face) any |= counts[face];
-  int fours = 0;
-  for (int face = 1; face < 38 && (any & 4) != 0; ++face) fours += counts[face] == 4 ? 1 : 0;
-  for (int face = 1; face < 38 && fours > 0; ++face) {
-    if (counts[face] != 4) continue;
-    int cards[4];
-    if (HeldOfFace(chair, face, -1, cards, 4) != 4) continue;
-    const ActionBody body = Action(chair, chair, cards[3], cards, KONG_OF_OWN_TILES);
-    if (!rules_->ValidateConcealedKongRequest(body)) continue;
+  ActionBody body;
+  const int family = PolicyOwnKong(*rules_, chair, &body);
+  if (family < 0) return -1;
+  if (family == MELD_CONCEALED_KONGS) {
     rules_->DoConcealedKong(body);
     ++stats_.nKongs;
     ++stats_.nConcealedKongs;
-    const int replacement = rules_->DrawReplacement(chair);
-    if (replacement < 0) return kOver;
-    nextDrawn_ = replacement;
-    return kGoesOn;
-  }
-  for (const MeldRecord& pung : rules_->Melds(MELD_PUNGS, chair)) {
-    if (counts[FaceIndexOf(pung.anCard[0], rules_->Rule())] == 0) continue;  // no fourth held
-    const int state = rules_->StateOfCard(pung.anCard[0]);
-    if (state != CARD_PUNG_OWN && state != CARD_PUNG_CLAIMED) continue;
-    int fourth = -1;
-    if (HeldOfFace(chair, pung.anCard[0], &fourth, 1) != 1) continue;
-    const ActionBody body = Action(chair, chair, fourth, pung.anCard, KONG_OF_OWN_TILES);
-    if (!rules_->ValidateAddedKongRequest(body)) continue;
+  } else {
     rules_->RequestKong(body);
     int32_t robbers[8] = {};
     if (rules_->CollectWinners(body, robbers, 8) > 0) {
       for (int c = 0; c < 4; ++c) {
         if (!(robbers[4 + c] & WIN_FOUND)) continue;
-        WinBody win{};
-        win.id.nChair = c;
-        win.nSource = chair;
-        win.nTile = fourth;
-        win.nRequest = REQ_ROB_KONG;
-        win.nKongKind = KONG_OF_OWN_TILES;
+        WinBody win = PolicyWinRequest(c, 0, chair, body.nTile, REQ_ROB_KONG, KONG_OF_OWN_TILES);
         if (rules_->CheckWinRequest(win) && rules_->ResolveWin(win) > 0) return kOver;
       }
     }
     rules_->DoAddedKong(body);
     ++stats_.nKongs;
     ++stats_.nAddedKongs;
-    const int replacement = rules_->DrawReplacement(chair);
-    if (replacement < 0) return kOver;
-    nextDrawn_ = replacement;
-    return kGoesOn;
   }
-  return -1;
+  const int replacement = rules_->DrawReplacement(chair);
+  if (replacement < 0) return kOver;
+  nextDrawn_ = replacement;
+  return kGoesOn;
 }
 
 int CReferee::ArbitrateClaims(int discarder, int card) {
@@ -125,15 +86,7 @@ int CReferee::ArbitrateClaims(int discarder, int card) {
   for (int c = 0; c < 4; ++c) {
     const int options = rules_->ClaimOptions(c);
     if (c == discarder || options == 0) continue;
-    int op = 0;
-    if (options & CLAIM_WIN)
-      op = CLAIM_WIN;
-    else if (options & CLAIM_KONG)
-      op = CLAIM_KONG;
-    else if (options & CLAIM_PUNG)
-      op = CLAIM_PUNG;
-    else if ((options & CLAIM_CHOW) && TakesChows(c))
-      op = CLAIM_CHOW;
+    const int op = PolicyClaim(options, TakesChows(c));
     answers[nAnswers++] = {c, op, rules_->GetClaimPriority(c, discarder, op), start + NextRandom() % kAnswerSpreadMs};
   }
   SortStably(answers, nAnswers, [](const Claim& a, const Claim& b) { return a.at < b.at; });
@@ -147,11 +100,7 @@ int CReferee::ArbitrateClaims(int discarder, int card) {
       continue;
     }
     if (claim.op == CLAIM_WIN) {
-      WinBody win{};
-      win.id.nChair = claim.chair;
-      win.nSource = discarder;
-      win.nTile = card;
-      win.nRequest = REQ_DISCARD;
+      WinBody win = PolicyWinRequest(claim.chair, 0, discarder, card, REQ_DISCARD);
       if (rules_->CheckWinRequest(win) && rules_->ResolveWin(win) > 0) return kOver;
       rules_->Pass(claim.chair);
       continue;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "table/block_fill.h"
+#include "tools/referee/hand_policy.h"
 #include "tools/referee/referee.h"
 
 void CReferee::ResetSeen() {
@@ -76,21 +77,5 @@ void CReferee::SeenFor(int chair, int* remaining, int* suits) const {
 }
 
 void CReferee::CountSeen(int chair, const int* hand, int n, int* remaining, int* suits) const {
-  const std::vector<CardRecord>& deck = rules_->Deck();
-  int positions[kMaxDeckSize];
-  int seen[kSeenSlots];
-  ZeroBytes(seen, sizeof seen);
-  std::fill(suits, suits + kAutoSuitCount + 1, 0);
-  const int laid = rules_->LaidPositions(positions, kMaxDeckSize);
-  for (int i = 0; i < laid; ++i) {
-    const CardRecord& r = deck[static_cast<size_t>(positions[i])];
-    const int slot = SeenSlot(r.nCard);
-    ++seen[slot];
-    suits[SuitSlot(slot)] += r.nOwner == chair ? 1 : 0;
-  }
-  for (int c = 0; c < 4; ++c) {
-    for (int card : rules_->Discards(c)) ++seen[SeenSlot(card)];
-  }
-  for (int i = 0; i < n; ++i) ++seen[SeenSlot(hand[i])];
-  for (int k = 0; k < kAutoIndexCount; ++k) remaining[k] = 4 - seen[k];
+  PolicySeenCounts(*rules_, chair, hand, n, remaining, suits);
 }

@@ -96,6 +96,7 @@ void CVelkaRules::Shuffle() {
   const int salt = first ? first->nSeed + 10 * first->nRank : 0;
   std::vector<int> cards;
   RandomPermutation(cards, m_args.nDeckSize, salt);
+  LoadTestDeck(cards);  // the test-deck profile of the table's seams, as the card table's shuffle
   ApplyDeck(cards);
 }
 

@@ -1,0 +1,273 @@
+// The practice server's table over loopback: a scripted player and three bots play whole
+// hands; refusals, time-out requests, a dropped seat and its return.
+#include "tests/programs/practice_player.h"
+#include "tools/practice_server/mj_table_handler.h"
+
+namespace {
+
+using namespace practice_test;
+
+class TableServerTest : public PracticeServerTest {
+ protected:
+  void AddHandlers(PracticeServer& server) override {
+    auto handler = std::make_unique<CMJTableHandler>(options_);
+    table_ = &handler->Table();
+    server.AddHandler(std::move(handler));
+  }
+  void SetUp() override { options_.botDelayMs = 0; }
+  void StartTable() { Start(config_); }
+  // The record of a whole run, the server stopped once it closed every session.
+  std::string Finish() {
+    for (int i = 0; i < 500 && Command("sessions") != "0"; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    StopServer();
+    return RecordText();
+  }
+  MJTableOptions options_;
+  CMJPracticeTable* table_ = nullptr;
+};
+
+TEST_F(TableServerTest, AScriptedPlayerAndThreeBotsPlayTwentyHandsTheSameWayTwice) {
+  options_.variant = 2;
+  options_.seed = 7;
+  std::string records[2];
+  for (std::string& record : records) {
+    stop_ = false;
+    StartTable();
+    {
+      ScriptedPlayer player(server_->Port(), server_->Config(), 2001, 0);
+      ASSERT_EQ(player.Enter(), RC_ENTERED);
+      ASSERT_TRUE(player.PlayHands(20));
+    }
+    record = Finish();
+    EXPECT_EQ(table_->HandsPlayed(), 20);
+    EXPECT_TRUE(table_->Stats().failures.empty()) << table_->Stats().failures.front();
+  }
+  if (records[0] != records[1]) {
+    for (int run = 0; run < 2; ++run) std::ofstream(record_ + ".run" + std::to_string(run)) << records[run];
+    ADD_FAILURE() << "the two runs' records differ: " << record_ << ".run0 and .run1";
+  }
+  EXPECT_NE(records[0].find("table: hand 20 digest "), std::string::npos);
+  EXPECT_NE(records[0].find("session=1 notice=211080 length=2776 "), std::string::npos);
+  EXPECT_NE(records[0].find("session=1 reply="), std::string::npos);
+  EXPECT_NE(records[0].find("table: chair 0 turn "), std::string::npos) << "the table summaries";
+}
+
+}  // namespace
+
+namespace {
+
+// A notice that hands the turn to a chair: its draw after an unclaimed discard (the chair
+// above it discarded; turns run down the chairs).
+struct TurnWatch {
+  int discarder = -1;
+  bool claimed = false;
+  // True for the claims-cleared notice that leaves `chair` to draw.
+  bool DrawTurn(const Received& r, int chair) {
+    if (r.code == GM_TILE_DISCARDED) discarder = FromBytes<TileDiscardedNotice>(r.payload).nChair, claimed = false;
+    if (r.code == GM_PUNG_DONE || r.code == GM_CHOW_DONE || r.code == GM_EXPOSED_KONG_DONE) claimed = true;
+    return r.code == GM_CLAIMS_CLEARED && !claimed && discarder >= 0 && (discarder + 3) % 4 == chair;
+  }
+};
+
+// Asks until the table accepts (a deadline of its own passes), at most 5 s.
+Received AskUntilAccepted(Client& client, int code, const std::vector<uint8_t>& body) {
+  Received r;
+  for (int i = 0; i < 50; ++i) {
+    if ((r = client.Ask(code, body)).code != RC_FAILED) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return r;
+}
+
+std::vector<uint8_t> Resized(std::vector<uint8_t> bytes, size_t size) {
+  bytes.resize(size);
+  return bytes;
+}
+
+TEST_F(TableServerTest, RefusesWhatTheTableCannotTake) {
+  options_.variant = 1;
+  options_.seed = 3;
+  options_.botDelayMs = 60000;  // the table waits at its first turn
+  StartTable();
+  ScriptedPlayer player(server_->Port(), server_->Config(), 2001, 0);
+  Client stranger(server_->Port(), server_->Config());
+  ASSERT_EQ(player.Enter(), RC_ENTERED);
+  ScriptedPlayer usurper(server_->Port(), server_->Config(), 2009, 0);
+  EXPECT_EQ(usurper.Enter(), RC_FAILED) << "a chair another user holds";
+  ASSERT_EQ(player.Start(), RC_OK);
+  const Received start = player.client.NextOf(GM_GAME_START);
+  ASSERT_EQ(start.type, kKrnRecordTypeMessage);
+  const bool ownTurn = FromBytes<StateRecord>(start.payload).head.nCurrentChair == 0;
+  const int held = player.State().anOwnHand[0];
+
+  DrawBody otherUser = player.Draw();
+  otherUser.id.nUserId = 2009;
+  WinBody win = player.Win(0, held, 2);
+  DiscardBody notHeld = player.Discard(ownTurn ? 151 : held);
+  DiscardBody tooMany = player.Discard(held);
+  tooMany.nCount = 65;
+  const struct {
+    const char* what;
+    Client* from;
+    int code;
+    std::vector<uint8_t> body;
+    int result;
+  } cases[] = {
+      {"an unknown mahjong code", &player.client, 229999, BytesOf(player.Id()), RC_UNSUPPORTED},
+      {"a draw before ENTER", &stranger, GM_DRAW, BytesOf(player.Draw()), RC_FAILED},
+      {"a draw one byte short", &player.client, GM_DRAW, Resized(BytesOf(player.Draw()), 95), RC_FAILED},
+      {"a win one byte long", &player.client, GM_WIN, Resized(BytesOf(win), 49), RC_FAILED},
+      {"a draw naming another user", &player.client, GM_DRAW, BytesOf(otherUser), RC_FAILED},
+      {"a draw out of turn", &player.client, GM_DRAW, BytesOf(player.Draw()), RC_FAILED},
+      {"a discard the table refuses", &player.client, GM_DISCARD, BytesOf(notHeld, DiscardBodySize(1)),
+       RC_DISCARD_REFUSED},
+      {"a discard of 65 tiles", &player.client, GM_DISCARD, Resized(BytesOf(tooMany, DiscardBodySize(64)), 364),
+       RC_FAILED},
+      {"a pung with nothing offered", &player.client, GM_PUNG, BytesOf(ActionBody{player.Id(), 1, held, {}, 0, {}}),
+       RC_FAILED},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.from->Ask(c.code, c.body).code, c.result) << c.what;
+  // An asynchronous request is refused with a log line only; the table still answers.
+  player.client.Post(GM_PASS, Resized(BytesOf(player.Pass(1, held)), 39));
+  EXPECT_EQ(player.client.Ask(229999, {}).code, RC_UNSUPPORTED);
+  StopServer();
+  EXPECT_NE(RecordText().find("table: refused: code 229005 from chair 0: result 10100"), std::string::npos);
+}
+
+TEST_F(TableServerTest, TimeOutRequestsComeOnceFromTheSuccessorAfterTheDeadline) {
+  options_.variant = 2;
+  options_.seed = 11;
+  options_.turnSeconds = 1;
+  StartTable();
+  ScriptedPlayer successor(server_->Port(), server_->Config(), 2001, 0);
+  ScriptedPlayer stalled(server_->Port(), server_->Config(), 2002, 1);
+  ASSERT_EQ(successor.Enter(), RC_ENTERED);
+  ASSERT_EQ(stalled.Enter(), RC_ENTERED);
+  ASSERT_EQ(successor.Start(), RC_OK);
+  ASSERT_EQ(stalled.Start(), RC_OK);
+  // The bots play until chair 1 must draw; chair 1 never moves.
+  TurnWatch watch;
+  ASSERT_EQ(successor.PassUntil([&](const Received& r) { return watch.DrawTurn(r, 1); }).code, GM_CLAIMS_CLEARED);
+  DrawBody draw = successor.Draw();
+  draw.id = stalled.Id();  // the block names the stalled chair, the sender words the sender
+  DrawBody wrongSender = draw;
+  wrongSender.nSenderUser = 2002;
+  EXPECT_EQ(successor.client.Ask(GM_DRAW, BytesOf(draw)).code, RC_FAILED) << "before the deadline";
+  const Received drawn = AskUntilAccepted(successor.client, GM_DRAW, BytesOf(draw));
+  ASSERT_EQ(drawn.code, RC_OK);
+  EXPECT_EQ(FromBytes<TileReply>(drawn.payload).nTile, kHiddenTile) << "the sender may not see the tile";
+  EXPECT_EQ(successor.client.Ask(GM_DRAW, BytesOf(draw)).code, RC_FAILED) << "twice";
+  EXPECT_EQ(successor.client.Ask(GM_DRAW, BytesOf(wrongSender)).code, RC_FAILED) << "sender words not its own";
+  DrawBody notSuccessor = draw;
+  notSuccessor.id = {1013, 0, 0, 2};
+  EXPECT_EQ(successor.client.Ask(GM_DRAW, BytesOf(notSuccessor)).code, RC_FAILED) << "for a chair it does not follow";
+
+  DiscardBody discard = successor.Discard(-1);
+  discard.id = stalled.Id();
+  discard.nTimedOut = 1;
+  discard.nOne = 0;
+  discard.nSenderChair = 0;
+  discard.nSenderUser = 2001;
+  const std::vector<uint8_t> discardBytes = BytesOf(discard, DiscardBodySize(1));
+  EXPECT_EQ(successor.client.Ask(GM_DISCARD, discardBytes).code, RC_FAILED) << "a new turn, a new deadline";
+  EXPECT_EQ(AskUntilAccepted(successor.client, GM_DISCARD, discardBytes).code, RC_OK);
+  const Received discarded = successor.PassUntil([](const Received& r) {
+    return r.code == GM_TILE_DISCARDED && FromBytes<TileDiscardedNotice>(r.payload).nChair == 1;
+  });
+  EXPECT_EQ(discarded.code, GM_TILE_DISCARDED) << "the table discarded for chair 1";
+  EXPECT_EQ(successor.client.Ask(GM_DISCARD, discardBytes).code, RC_FAILED) << "twice";
+}
+
+TEST_F(TableServerTest, ADroppedSeatIsKeptAndItsPlayerResumesTheRealTable) {
+  options_.variant = 1;
+  options_.seed = 5;
+  StartTable();
+  auto first = std::make_unique<ScriptedPlayer>(server_->Port(), server_->Config(), 2001, 0);
+  ScriptedPlayer other(server_->Port(), server_->Config(), 2002, 1);
+  ASSERT_EQ(first->Enter(), RC_ENTERED);
+  ASSERT_EQ(other.Enter(), RC_ENTERED);
+  ASSERT_EQ(first->Start(), RC_OK);
+  ASSERT_EQ(other.Start(), RC_OK);
+  // The bots play until a player's turn, where the table waits (a turn of 20 s).
+  TurnWatch watch;
+  const Received turn = other.PassUntil([&](const Received& r) {
+    const bool draws = watch.DrawTurn(r, 0) || watch.DrawTurn(r, 1);
+    return draws || (r.code == GM_GAME_START && FromBytes<StateRecord>(r.payload).head.nCurrentChair < 2);
+  });
+  ASSERT_NE(turn.type, 0);
+
+  EXPECT_EQ(Command("drop 0"), "ok");
+  Received last;
+  for (int i = 0; i < 1000 && (last = first->client.Next()).type != 0;) ++i;  // notices before the close
+  EXPECT_EQ(last.type, 0) << "the link closes";
+  const Received left = other.PassUntil([](const Received& r) { return r.code == GM_PLAYER_PRESENCE; });
+  EXPECT_EQ(FromBytes<IdentityRequestBody>(left.payload).id.nChair, 0);
+  EXPECT_EQ(FromBytes<IdentityRequestBody>(left.payload).nKind, PRESENCE_LEFT);
+  first.reset();
+
+  ScriptedPlayer back(server_->Port(), server_->Config(), 2001, 0);
+  const Received enter = back.client.Ask(200110, EnterBody(2001, 0));
+  EXPECT_EQ(enter.code, RC_ENTERED);
+  EXPECT_EQ(ToHex(enter.payload), Command("table 0")) << "the enter reply is the table as it stands";
+  EXPECT_GT(FromBytes<TableState>(enter.payload).anHandCount[0], 0);
+  const Received returned = other.PassUntil([](const Received& r) { return r.code == GM_PLAYER_PRESENCE; });
+  EXPECT_EQ(FromBytes<IdentityRequestBody>(returned.payload).nKind, PRESENCE_BACK);
+  EXPECT_EQ(Command("drop 3"), "error") << "a bot's chair has no link";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableServerTest, WatchRequestsAndAnswersAreRelayed) {
+  options_.variant = 1;
+  options_.botDelayMs = 60000;  // the table stays at its first turn
+  StartTable();
+  ScriptedPlayer player(server_->Port(), server_->Config(), 2001, 0);
+  Client watcher(server_->Port(), server_->Config());
+  ASSERT_EQ(player.Enter(), RC_ENTERED);
+  ASSERT_EQ(watcher.Ask(200110, EnterBody(3001, 0, true)).code, RC_ENTERED);
+  ASSERT_EQ(player.Start(), RC_OK);
+  const auto seen = FromBytes<StateRecord>(watcher.NextOf(GM_GAME_START).payload);
+  EXPECT_EQ(seen.anOwnHand[0], -1) << "a watcher's state carries no hand";
+  EXPECT_EQ(watcher.Ask(GM_ASK_WATCH_CARDS, BytesOf(IdentityRequestBody{{3001, 0, 0, 0}, 0, {}})).code, RC_OK);
+  const Received asked = player.client.NextOf(GM_ASK_WATCH_CARDS);
+  ASSERT_EQ(asked.payload.size(), 4u);
+  EXPECT_EQ(KrnLoad32(asked.payload.data()), 3001u);
+
+  const WatchAnswerBody allow{player.Id(), 3001, 1, {}};
+  EXPECT_EQ(player.client.Ask(GM_ANSWER_WATCH_CARDS, BytesOf(allow)).code, RC_OK);
+  const Received permission = watcher.NextOf(GM_WATCH_PERMISSION);
+  EXPECT_EQ(permission.payload, BytesOf(allow));
+  const auto hand = FromBytes<HandTilesNotice>(watcher.NextOf(GM_HAND_TILES).payload);
+  EXPECT_EQ(hand.nChair, 0);
+  EXPECT_EQ(hand.nCount, player.State().anHandCount[0]);
+  EXPECT_EQ(hand.anTile[0], player.State().anOwnHand[0]);
+}
+
+TEST_F(TableServerTest, ControlCommandsReachOneChair) {
+  options_.variant = 2;
+  StartTable();
+  ScriptedPlayer player(server_->Port(), server_->Config(), 2001, 0);
+  ASSERT_EQ(player.Enter(), RC_ENTERED);
+  EXPECT_EQ(Command("notify-chair 0 211110 e9030000"), "ok");
+  EXPECT_EQ(player.client.Next().payload, (std::vector<uint8_t>{0xe9, 0x03, 0, 0}));
+  EXPECT_EQ(Command("idle-drop 0"), "ok");
+  const Received idle = player.client.Next();
+  EXPECT_EQ(idle.code, GM_IDLE_DROP);
+  EXPECT_TRUE(idle.payload.empty());
+  EXPECT_EQ(Command("notify-chair 1 211110"), "error") << "nobody sits there";
+  EXPECT_EQ(Command("table 0").size(), 2 * sizeof(TableState));
+  // A stalled request is answered after what the control port sends meanwhile.
+  EXPECT_EQ(Command("stall 201140 0 300"), "ok");
+  player.client.Request(201140, BytesOf(IdentityRequestBody{player.Id(), 0, {}}), true);
+  player.client.ExpectReply();
+  EXPECT_EQ(Command("notify-chair 0 211110 01000000"), "ok");
+  EXPECT_EQ(player.client.Next().type, kKrnRecordTypeMessage);
+  const Received late = player.client.Next();
+  EXPECT_EQ(late.type, kKrnRecordTypeReply);
+  EXPECT_EQ(late.payload.size(), sizeof(TableState));
+}
+
+}  // namespace

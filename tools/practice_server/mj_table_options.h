@@ -1,0 +1,23 @@
+// The settings of the practice server's mahjong table, from its command line.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct MJTableOptions {
+  int variant = 0;       // 0: no table (the session requests alone); 1 velka, 2 dorna
+  uint32_t seed = 1;     // the shuffles: same seed, same hands
+  std::string deckPath;  // a "test.ini"-style deck file ([Card] Made, Total); empty: shuffled
+  int turnSeconds = 20;
+  int claimSeconds = 20;
+  bool botsFill = true;  // empty chairs are played by the server
+  int botDelayMs = 300;  // a bot's pause before each move
+  int hands = 0;         // hands to play; 0: no limit
+  bool echo = true;      // the actor receives his own move's notice too
+};
+
+// The options with a value, each applying it and saying whether it parsed; the usage lines.
+std::vector<std::pair<const char*, std::function<bool(const char*)>>> MJTableOptionParsers(MJTableOptions* options);
+extern const char kMJTableUsage[];
