@@ -85,7 +85,7 @@ TEST_P(SceneScreens, RestoredMidHandTable) {
   TestScene& s = f.S();
   const CMJSceneGeometry g = s.Geometry();
   const CMJMeldLayout melds(g, s.GetHandSlotCount(), &s.Host());
-  SceneRestoreInput in;
+  SceneRowSettings in;
   std::vector<std::string> log;
   ResetSceneRows(g, s.SeatMap(), in, &s.Tables());
   RestoreSceneRows(&s.Tables(), s.SeatMap(), g, melds, state, in, [&](const std::string& l) { log.push_back(l); });
