@@ -133,10 +133,17 @@ TEST(MJGameFrame, AChatPaneThatCannotBeMadeLeavesTheWhiteStandIn) {
   app.AppendChat("<c=255>nobody reads this\r\n");  // goes nowhere
   frame->Send(WM_TABLE_ENTERED);                   // nor do the chat's lines
   Repaint(frame->Handle());
-  RECT r{};
-  GetWindowRect(standIn, &r);
+  // Its background, painted into a bitmap of ours (other windows may cover the screen).
   HDC screen = GetDC(nullptr);
-  EXPECT_EQ(GetPixel(screen, (r.left + r.right) / 2, (r.top + r.bottom) / 2), RGB(255, 255, 255));
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 40, 40);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  PatBlt(memory, 0, 0, 40, 40, BLACKNESS);
+  EXPECT_NE(SendMessageA(standIn, WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0), 0);
+  EXPECT_EQ(GetPixel(memory, 20, 20), RGB(255, 255, 255));
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
   ReleaseDC(nullptr, screen);
   SaveWindowScreenshot(frame->Handle(), "frame-chat-stand-in.png");
   frame->Destroy();
