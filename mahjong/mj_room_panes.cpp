@@ -119,7 +119,8 @@ void CMJGamePlayerView::OnWatchPermit(int askerId, int allow) {
   answer.id.nChair = app.OwnChair();
   answer.nAsker = askerId;
   answer.nAllow = allow;
-  HWND chat = app.ChatPane();
-  if (auto* view = chat ? dynamic_cast<CMJGameChatView*>(ui::Window::FromHandle(chat)) : nullptr)
-    view->AddWatchPermissionLine(reinterpret_cast<const uint8_t*>(&answer));
+  // The chat pane's AddWatchPermissionLine, for whichever chat pane the program has.
+  if (HWND chat = app.ChatPane())
+    SendWithPointer(chat, WM_CHAT_APPEND,
+                    WatchPermissionLine(app.Lobby(), reinterpret_cast<const uint8_t*>(&answer)).c_str());
 }
