@@ -170,4 +170,19 @@ TEST(MJGameFrame, OperatePaneKeepsItsDefaultButtonsAndOpensTheRulesPage) {
   Pump();
 }
 
+// The application tells a game in progress from the engine table view's clock word.
+TEST(MJGameFrame, TheTableViewsClockIsTheGameInProgress) {
+  ScreenApp app;
+  CMJGameFrameWnd* frame = app.Open();
+  ASSERT_NE(frame, nullptr);
+  CMJGameTableView2* view = frame->GetEngineTableView();
+  ASSERT_EQ(frame->GetTableView(), view);
+  EXPECT_EQ(app.IsGameInProgress(), 0);
+  view->StartClock();
+  EXPECT_EQ(app.IsGameInProgress(), 1);
+  view->OnGameStopped();
+  EXPECT_EQ(app.IsGameInProgress(), 0);
+  frame->Destroy();
+}
+
 }  // namespace
