@@ -33,6 +33,10 @@ class CGameTableView : public ui::Window {
   void OnSize(UINT type, int width, int height) override;
   bool OnPaint() override;
   bool OnEraseBackground(HDC) override { return true; }
+  // For views that run their own clock timer (its id is what the application reads to
+  // tell a game in progress) or keep the size without the background stretch.
+  void SetClockTimer(UINT_PTR id) { clockTimer_ = id; }
+  void StoreClientSize(int width, int height) { width_ = width, height_ = height; }
 
  private:
   int width_ = 0, height_ = 0;

@@ -147,12 +147,11 @@ void CMJGameApp::TableViewGameStopped() {
 }
 
 void CMJGameApp::TableViewRestartClock() {
-  CGameTableView* view = TableView();
-  if (view && view->GetClockTimer()) view->StartClock();  // the second starts anew
+  if (auto* view = dynamic_cast<CMJGameTableView2*>(TableView())) view->RestartClock();
 }
 
 void CMJGameApp::TableViewResetForNextHand() {
-  // The table views of the full frame clear their hand here; the stand-in pane keeps nothing.
+  if (auto* view = dynamic_cast<CMJGameTableView2*>(TableView())) view->ResetForNextHand();
 }
 
 void CMJGameApp::DroppedForIdling() {

@@ -1,22 +1,66 @@
-// The mahjong main frame, as far as the programs need it to start: the table pane, and the
-// table-entered message passed on to the panes. Its splitter and room panes come with the
-// full frame.
+// The mahjong main frame: a dialog bar over two static splitters: the table pane on the
+// left, and on the right the operate pane, the advert, the player list and the chat pane
+// (or its white stand-in when the chat pane cannot be made). Other objects find the panes
+// through the accessors; the frame passes the table's entry on to the panes and skins the
+// splitter bars.
 #pragma once
+#include <memory>
+
 #include "framework/game_frame.h"
-#include "framework/game_view.h"
+#include "framework/panes/html_ctrl.h"
+#include "framework/widgets/skin_splitter.h"
+#include "mahjong/mj_game_table_view2.h"
+#include "mahjong/mj_operate_view.h"
+#include "mahjong/mj_room_panes.h"
+#include "platform/dialog.h"
+
+class CMJGameOptions;
 
 class CMJGameFrameWnd : public CGameFrameWnd {
  public:
+  // The inner splitter's rows.
+  enum Row { kOperateRow = 0, kAdvertRow = 1, kPlayerRow = 2, kChatRow = 3 };
+
+  CMJGameFrameWnd();
   ~CMJGameFrameWnd() override;
-  CGameTableView* GetTableView() override { return &tableView_; }
-  // The frame lays out its own panes; the template's view is not made.
+
+  HWND GetDialogBar() override { return dialogBar_.Handle(); }
+  CGameTableView* GetTableView() override { return table_.get(); }
+  HWND GetPlayerView() override { return player_.Handle(); }
+  virtual CMJGameOptions* GetOptions();
+  virtual CAdvertView* GetAdvertView() { return &advert_; }
+  virtual CMJOperateView* GetOperateView() { return &operate_; }
+  // Typed panes: the chat pane is none while its stand-in is in place.
+  CMJGameChatView* GetMJChatView() { return GetChatView() ? &chat_ : nullptr; }
+  CMJGamePlayerView* GetMJPlayerView() { return &player_; }
+  CMJGameTableView2* GetEngineTableView() { return table_.get(); }
+  CSkinSplitter& OuterSplitter() { return outer_; }
+  CSkinSplitter& InnerSplitter() { return inner_; }
+
   bool OnCreateClient(const ui::CreateContext& context) override;
+  // The splitter bars, the operate pane and the table pane from the current skin.
+  void ApplySkin() override;
 
  protected:
+  HWND ChatPane() override;
   LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override;
-  // WM_TABLE_ENTERED: to the chat pane (when there is one), the player list and the table pane.
+  bool OnCreate(CREATESTRUCTA* create) override;
+  void OnSize(UINT type, int width, int height) override;
+  // WM_TABLE_ENTERED: to the chat pane (when there is one), the player list and the table
+  // pane, then the advert address to the advert pane.
   virtual void OnTableEntered();
+  // The chat pane in its cell; false when it cannot be made.
+  virtual bool CreateChatPane(HWND parent, int id);
 
  private:
-  CGameTableView tableView_;
+  bool CreateRightColumn();
+  ui::FormView dialogBar_;
+  CSkinSplitter outer_{1, 2};
+  CSkinSplitter inner_{4, 1};
+  std::unique_ptr<CMJGameTableView2> table_;
+  CMJOperateView operate_;
+  CAdvertView advert_;
+  CMJGamePlayerView player_;
+  CMJGameChatView chat_;
+  CMJChatView2 fallbackChat_;
 };

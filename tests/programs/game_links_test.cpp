@@ -1,6 +1,6 @@
 // velka started by the lobby stand-in from a folder of its own (program, skin library and
 // skins, so its INI file is this test's): the skin library's calls over a run, the skin
-// menu and a skin change, and the operator's notice arriving from the notice server.
+// menu and a skin change, and the operator's notice arriving from the notice server in the chat pane.
 #include <winsock2.h>
 #include <windows.h>
 
@@ -63,6 +63,25 @@ BOOL CALLBACK FindMenuWindow(HWND window, LPARAM l) {
   GetWindowThreadProcessId(window, &process);
   if (std::string(cls) == "#32768" && IsWindowVisible(window) && process == search->process) search->menu = window;
   return search->menu == nullptr;
+}
+
+BOOL CALLBACK FindRichEdit(HWND window, LPARAM l) {
+  char cls[32] = {};
+  GetClassNameA(window, cls, sizeof cls);
+  if (std::string(cls) != "RichEdit20A") return TRUE;
+  *reinterpret_cast<HWND*>(l) = window;
+  return FALSE;
+}
+
+// The text of the chat pane's rich edit (the frame's only one).
+std::string ChatText(HWND frame) {
+  HWND chat = nullptr;
+  EnumChildWindows(frame, FindRichEdit, reinterpret_cast<LPARAM>(&chat));
+  if (!chat) return "";
+  // A buffer of its own size: the length the rich edit reports to another process falls short.
+  std::vector<char> text(65536);
+  SendMessageA(chat, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+  return std::string(text.data());
 }
 
 class GameLinks : public ::testing::Test {
@@ -159,7 +178,9 @@ TEST_F(GameLinks, SkinMenuListsTheSkinsAndAChoiceReskinsTheFrame) {
   })) << "no skin menu";
   Sleep(300);
   EXPECT_TRUE(SaveWindowScreenshot(search.menu, "velka-skin-menu.png"));
-  SendMessageA(frame, WM_CANCELMODE, 0, 0);  // closes the menu without a choice
+  // Closes the menu without a choice: its owner is the frame's dialog bar (id 141).
+  HWND owner = GetDlgItem(frame, 141);
+  SendMessageA(owner ? owner : frame, WM_CANCELMODE, 0, 0);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(search.menu); }));
 
   // One of the two ids is the current skin (nothing happens), the other switches.
@@ -181,8 +202,8 @@ TEST_F(GameLinks, NoticeFromTheNoticeServerReachesTheChatSeam) {
   WriteFile(noticeFile_, "<NOTIFY>operator notice 42");
   HWND frame = EnterTable(" notice=127.0.0.1:" + Env("MJ_NOTICE_PORT") + " noticeinterval=2");
   ASSERT_NE(frame, nullptr);
-  EXPECT_TRUE(WaitUntil([&] { return GameLog().find("notice: <NOTIFY>operator notice 42") != std::string::npos; }))
-      << GameLog();
+  EXPECT_TRUE(WaitUntil([&] { return ChatText(frame).find("operator notice 42") != std::string::npos; }))
+      << ChatText(frame);
   const std::string requests = ReadFile(WindowsPath(Env("MJ_NOTICE_RECORD")));
   EXPECT_NE(requests.find("GET //notify/game/66.txt"), std::string::npos) << requests;
   EXPECT_TRUE(WaitUntil([&] {
@@ -195,6 +216,7 @@ TEST_F(GameLinks, NoticeFromTheNoticeServerReachesTheChatSeam) {
   EXPECT_TRUE(WaitUntil([&] { return Count(ReadFile(WindowsPath(Env("MJ_NOTICE_RECORD"))), "GET ") >= asked + 2; }));
   Sleep(500);
   EXPECT_EQ(GameLog().find("plain text, no marker"), std::string::npos);
+  EXPECT_EQ(ChatText(frame).find("plain text, no marker"), std::string::npos);
   Close(frame);
 }
 

@@ -1,0 +1,40 @@
+// The engine table view of the mahjong frame: the host view with the mahjong table view's
+// operations: the one-second turn clock (timer 10000, whose id tells the application that a
+// game is in progress), the reset after a hand and the skin reload, which reach the scene
+// through its narrow table-view interface. Unlike the bare host view it passes neither the
+// wheel, nor the double click, nor the middle buttons to the scene.
+#pragma once
+#include "mahjong/kw_game_table_view.h"
+#include "mahjong/mj_table_view_scene.h"
+
+class CSeatPlates;
+class SkinLibrary;
+
+class CMJGameTableView2 : public CKWGameTableView {
+ public:
+  static constexpr UINT_PTR kClockTimerId = 10000;
+  static constexpr UINT kClockMs = 1000;
+
+  CMJGameTableView2();
+
+  // The mahjong scene interface is found on the scene given.
+  int AttachScene(engine::CZovuVozi* scene) override;
+
+  UINT_PTR StartClock() override;
+  void OnGameStopped() override { StopClock(); }
+  // The next tick comes a full second after this call; nothing when the clock is stopped.
+  virtual void RestartClock();
+  virtual void ResetForNextHand();
+  // The GDI view's plate-height layout; the dispatcher calls it only in view mode 1.
+  virtual void LayoutScene();
+  // The scene's skin bitmaps and the seat plates' banker mark.
+  virtual int ApplySkin(CSeatPlates* plates, SkinLibrary* skin);
+
+  IMJTableViewScene* GetTableScene() const { return tableScene_; }
+
+ protected:
+  bool ForwardsExtraMouse() const override { return false; }
+
+ private:
+  IMJTableViewScene* tableScene_ = nullptr;
+};

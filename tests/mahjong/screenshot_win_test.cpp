@@ -1,0 +1,69 @@
+// The desktop captured into a JPEG file: a window over the whole screen, red above and blue
+// below, comes back from the file at the screen's size, the right way up.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "mahjong/screenshot_win.h"
+#include "tests/mahjong/jpeg_file_reader.h"
+
+namespace {
+
+LRESULT CALLBACK HalvesProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+  if (msg != WM_PAINT) return DefWindowProcA(hwnd, msg, w, l);
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(hwnd, &paint);
+  RECT r{};
+  GetClientRect(hwnd, &r);
+  RECT top = r, bottom = r;
+  top.bottom = bottom.top = r.bottom / 2;
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0)), blue = CreateSolidBrush(RGB(0, 0, 255));
+  FillRect(dc, &top, red);
+  FillRect(dc, &bottom, blue);
+  DeleteObject(red);
+  DeleteObject(blue);
+  EndPaint(hwnd, &paint);
+  return 0;
+}
+
+TEST(DesktopScreenshot, TheFileHoldsTheScreenTopRowFirst) {
+  WNDCLASSA cls{};
+  cls.lpfnWndProc = HalvesProc;
+  cls.lpszClassName = "MjScreenshotHalves";
+  cls.hInstance = GetModuleHandleA(nullptr);
+  RegisterClassA(&cls);
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  HWND window = CreateWindowExA(WS_EX_TOPMOST, cls.lpszClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, w, h, nullptr,
+                                nullptr, cls.hInstance, nullptr);
+  ASSERT_NE(window, nullptr);
+  UpdateWindow(window);
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+
+  const char* scratch = std::getenv("TEST_TMPDIR");
+  const std::string temp = std::string(scratch ? scratch : ".") + "\\temp\\";
+  CreateDirectoryA(temp.c_str(), nullptr);
+  const std::string path = temp + "desktop.jpg";
+  DeleteFileA(path.c_str());
+  EXPECT_EQ(CaptureDesktopJpeg(path.c_str(), 75), 1);
+  DestroyWindow(window);
+
+  const imagekit::KitImage image = ReadJpegFile(path);
+  ASSERT_EQ(image.width, w);
+  ASSERT_EQ(image.height, h);
+  auto pixel = [&](int x, int y) { return &image.frames[0].pixels[(static_cast<size_t>(y) * w + x) * 3]; };
+  const std::uint8_t* top = pixel(w / 2, h / 8);  // blue, green, red
+  const std::uint8_t* bottom = pixel(w / 2, h - h / 8);
+  EXPECT_GT(top[2], 200);
+  EXPECT_LT(top[0], 50);
+  EXPECT_GT(bottom[0], 200);
+  EXPECT_LT(bottom[2], 50);
+}
+
+}  // namespace
