@@ -11,7 +11,7 @@
 
 namespace table_test {
 
-class FakeClock : public ITableClock {
+class FakeClock : public Clock {
  public:
   uint32_t NowMs() override { return now; }
   uint32_t now = 1000;
@@ -36,12 +36,13 @@ class FakeProfile : public ITableProfile {
   std::map<std::string, std::string> values;
 };
 
-class FixedIdSource : public IKrnRandomSource {
+class FixedIdSource : public RandomSource {
  public:
   bool FillRandomBytes(uint8_t* out, int n) override {
     for (int i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(0xA0 + i);
     return true;
   }
+  uint32_t Next() override { return 0xA0; }  // a table draws its ids as bytes
 };
 
 // Every draw gives the same value: dice of value % 6 + 1, banker value % chairs.

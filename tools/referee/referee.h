@@ -66,7 +66,7 @@ class CReferee {
 
  private:
   // The virtual clock of the claim windows.
-  class Clock : public ITableClock {
+  class Clock : public ::Clock {
    public:
     uint32_t NowMs() override { return now; }
     uint32_t now = 1;
