@@ -6,7 +6,7 @@
 #include "engine/kinds/frame_animation.h"
 #include "engine/kinds/plane.h"
 #include "engine/richtext/fit_label.h"
-#include "engine/zovu_vozi.h"
+#include "engine/facade.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include "engine/image_rekey.h"
 #include "engine/kinds/plane.h"
 #include "engine/resources/resource_manager.h"
-#include "engine/zovu_vozi.h"
+#include "engine/facade.h"
 
 namespace engine {
 

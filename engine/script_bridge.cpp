@@ -10,7 +10,7 @@
 #include "engine/kinds/plane.h"
 #include "engine/resources/resource_manager.h"
 #include "engine/sound/sound_player.h"
-#include "engine/zovu_vozi.h"
+#include "engine/facade.h"
 
 namespace engine {
 

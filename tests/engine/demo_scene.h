@@ -14,7 +14,7 @@
 #include "engine/kinds/frame_animation.h"
 #include "engine/kinds/particle_emitter.h"
 #include "engine/kinds/plane.h"
-#include "engine/zovu_vozi.h"
+#include "engine/facade.h"
 
 namespace engine_demo {
 

@@ -14,7 +14,7 @@
 #include "engine/kinds/plane.h"
 #include "engine/resources/resource_image_source.h"
 #include "engine/resources/resource_manager.h"
-#include "engine/zovu_vozi.h"
+#include "engine/facade.h"
 #include "tests/engine/canvas_fakes.h"
 #include "tests/engine/engine_fakes.h"
 #include "tests/engine/facade_fakes.h"

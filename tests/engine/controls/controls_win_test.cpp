@@ -13,7 +13,7 @@
 #include "engine/controls/cursor_win.h"
 #include "engine/gdi_back_buffer.h"
 #include "engine/gdi_frame_buffers.h"
-#include "engine/zovu_vozi.h"
+#include "engine/facade.h"
 #include "tests/engine/canvas_fakes.h"
 #include "tests/engine/engine_fakes.h"
 #include "tests/engine/host_window.h"
