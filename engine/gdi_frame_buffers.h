@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "engine/facade.h"
+#include "engine/frame_buffers.h"
 
 namespace engine {
 
