@@ -94,9 +94,11 @@ inline const RuleWords kDorna{"dorna", kDornaRule, kDornaHandTypes, 0x200};
 // A mahjong table with the deliverables' arguments, the given words and the default hooks.
 template <class Table = CMahjongTable>
 std::unique_ptr<Table> MakeTable(const TableSeams& seams, int rule, int handTypes, int secondMask = 0) {
-  return std::make_unique<Table>(-1, -1, 1, 4, rule, 0, 3, 136, 4, 32, 0, 49, 10, 49, nullptr, 20, 0x7FFFFFFF, 2, 400,
-                                 0, 100, 20, 100, handTypes, secondMask, SuitOfCard, RankOfCard, IsFlowerIndex,
-                                 IsHonourIndex, IsJokerIndex, GetJokerSubstituteIndex, seams);
+  MahjongTableArgs args;
+  args.rule = rule;
+  args.handTypes = handTypes;
+  args.secondRuleMask = secondMask;
+  return std::make_unique<Table>(args, seams);
 }
 
 // Seats four players (user ids 101-104) with the given scores and silver.
