@@ -192,9 +192,9 @@ class CZovuVozi : public CoreObject,
 
   // Entity creators: create, set up the kind, place in the layer. Null when refused.
   Entity* CreateImageEntity(int layer, int x, int y, std::uint32_t imageId, int sourceX, int sourceY, int width,
-                            int height, const char* name, std::uint32_t backColour);
+                            int height, const char* name, std::uint32_t backColor);
   // The same for a region (sizes of 0 or less from the image); the name is not used.
-  Entity* CreateImageEntityEx(int layer, int x, int y, ImageRegion region, const char* name, std::uint32_t backColour);
+  Entity* CreateImageEntityEx(int layer, int x, int y, ImageRegion region, const char* name, std::uint32_t backColor);
   // A BUTTONFRAME of `places` button places drawn over the list's pieces (left end, right
   // end, middle piece), registered with the kernel on a control of its own that is bound
   // to the frame's entity; the kernel owns it. Null without the control host.
@@ -236,7 +236,7 @@ class CZovuVozi : public CoreObject,
   void ShowControl(ControlRecord* record, int show);
   int MoveControlTo(ControlRecord* record, int x, int y);
   void SetControlHighlight(ControlRecord* record, int on);
-  void BT_SetBackColor(ControlRecord* record, std::uint32_t colour);
+  void BT_SetBackColor(ControlRecord* record, std::uint32_t color);
   void SetPointerEvent(std::uint32_t slot, std::uint32_t code, std::uint32_t target);
   void SetHoverDelay(std::uint32_t ms);
   PointerState GetPointerPos() const;
@@ -295,7 +295,7 @@ class CZovuVozi : public CoreObject,
   }
 
   // Images and resources.
-  std::uint32_t LoadImage(const char* file, int preload, const char* name, std::uint32_t colourKey, int relative);
+  std::uint32_t LoadImage(const char* file, int preload, const char* name, std::uint32_t colorKey, int relative);
   std::uint32_t PreloadImage(const char* file, const char* name, int relative);
   int GetImageInfo(ImageRecord* out, std::uint32_t imageId);
   ImageRecord* GetImageRecord(std::uint32_t imageId);
@@ -307,17 +307,17 @@ class CZovuVozi : public CoreObject,
 
   // Text on the shared renderer.
   void SetTextFont(int size, int weight, const char* face);
-  void SetTextColor(std::uint32_t colour);
+  void SetTextColor(std::uint32_t color);
   int GetTextSize();
 
   // Planes: 999999, or 0 when refused.
   int DrawTextOnPlane(std::uint32_t planeId, int x, int y, const char* text, TextRenderer* renderer);
   int DrawImageOnPlane(std::uint32_t planeId, int x, int y, int width, int height, std::uint32_t imageId, int sourceX,
                        int sourceY, int sourceWidth, int sourceHeight, double angle, double alpha,
-                       std::uint32_t colourKey);
+                       std::uint32_t colorKey);
   int DrawImageOnPlaneAt(std::uint32_t planeId, int x, int y, int width, int height, std::uint32_t imageId, int sourceX,
                          int sourceY, int sourceWidth, int sourceHeight, double angle, double alpha,
-                         std::uint32_t colourKey);
+                         std::uint32_t colorKey);
 
   // Viewport.
   void SetViewCenter(int x, int y) { canvas_->SetViewCenter(x, y, 1); }
@@ -345,7 +345,7 @@ class CZovuVozi : public CoreObject,
                                std::uint32_t flags);
   int DrawImageOnPlaneBox(std::uint32_t planeId, int left, int top, int width, int height, std::uint32_t imageId,
                           int sourceX, int sourceY, int sourceWidth, int sourceHeight, double angle, double alpha,
-                          std::uint32_t colourKey);
+                          std::uint32_t colorKey);
   bool ReadState(const void* copy, PointerState& out) const;
 
  private:
