@@ -64,8 +64,8 @@ void Canvas::AllocateSurfaces(int width, int height) {
   const std::size_t bytes = std::size_t(width) * height * 4;
   surfacePixels_.assign(bytes, 0);
   cachePixels_.assign(bytes, 0);
-  surface_ = Surface{surfacePixels_.data(), width, height, bytesPerPixel_, kNoColour};
-  cache_ = Surface{cachePixels_.data(), width, height, bytesPerPixel_, kNoColour};
+  surface_ = Surface{surfacePixels_.data(), width, height, bytesPerPixel_, kNoColor};
+  cache_ = Surface{cachePixels_.data(), width, height, bytesPerPixel_, kNoColor};
 }
 
 void Canvas::ClampCentre() {

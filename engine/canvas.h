@@ -22,7 +22,7 @@ namespace engine {
 enum BackgroundMode : int {
   BG_READ_TARGET = 1,     // keep the target's picture
   BG_STRETCH = 2,         // region 0 stretched to the view
-  BG_COLOUR = 4,          // the background colour
+  BG_COLOUR = 4,          // the background color
   BG_STRETCH_CENTRE = 5,  // region 0 stretched, region 1 centred over it
   BG_TILES = 0,           // any other mode: regions tiled over the world
 };
@@ -50,7 +50,7 @@ class Canvas : public CanvasPort {
   void SetFullScreenRedraw(int on) { fullScreen_ = on != 0; }
   int SetBackgroundMode(int mode);
   int GetBackgroundMode() const { return backgroundMode_; }
-  void SetBackgroundColour(std::uint32_t colour) { backgroundColour_ = colour; }
+  void SetBackgroundColor(std::uint32_t color) { backgroundColor_ = color; }
   int SetBackgroundImage(std::uint32_t imageId, int x, int y, int width, int height, std::uint32_t flags);
   // Regions for the centred and tiled modes (at most kBackgroundRegionCount).
   void SetBackgroundRegions(const std::vector<ImageRegion>& regions, int tileWidth, int tileHeight, int tilesPerRow,
@@ -106,7 +106,7 @@ class Canvas : public CanvasPort {
   void SetLayerViews();
   void AllocateSurfaces(int width, int height);
   void PrepareBackground();
-  void FillColour(Surface& s) const;
+  void FillColor(Surface& s) const;
   void ClearSurface(Surface& s) const;
   void StretchRegion(Surface& s, const ImageRegion& region, int width, int height);
   void DrawTiles(Surface& s);
@@ -130,7 +130,7 @@ class Canvas : public CanvasPort {
   std::array<ImageRegion, kBackgroundRegionCount> regions_{};
   int regionCount_ = 0, tileWidth_ = 0, tileHeight_ = 0, tilesPerRow_ = 0, tileRows_ = 0;
   std::uint32_t backgroundFlags_ = 0;
-  std::uint32_t backgroundColour_ = 0;
+  std::uint32_t backgroundColor_ = 0;
   ViewportRecord viewport_;
   std::array<SceneLayer, kLayers> layers_;
   std::vector<ClipRect> dirtyRects_;

@@ -35,7 +35,7 @@ void Canvas::RenderBackground(Surface& s) {
       }
       break;
     case BG_COLOUR:
-      FillColour(s);
+      FillColor(s);
       break;
     default:
       DrawTiles(s);
@@ -45,11 +45,11 @@ void Canvas::RenderBackground(Surface& s) {
 
 void Canvas::ClearSurface(Surface& s) const { std::memset(s.pixels, 0, std::size_t(s.width) * s.height * 4); }
 
-// The whole surface in the background colour (red in the low byte), opaque.
-void Canvas::FillColour(Surface& s) const {
-  const std::uint8_t pixel[4] = {static_cast<std::uint8_t>(backgroundColour_ >> 16),
-                                 static_cast<std::uint8_t>(backgroundColour_ >> 8),
-                                 static_cast<std::uint8_t>(backgroundColour_), 255};
+// The whole surface in the background color (red in the low byte), opaque.
+void Canvas::FillColor(Surface& s) const {
+  const std::uint8_t pixel[4] = {static_cast<std::uint8_t>(backgroundColor_ >> 16),
+                                 static_cast<std::uint8_t>(backgroundColor_ >> 8),
+                                 static_cast<std::uint8_t>(backgroundColor_), 255};
   std::uint8_t* p = s.pixels;
   const std::size_t count = std::size_t(s.width) * s.height;
   for (std::size_t i = 0; i < count; ++i, p += 4) std::memcpy(p, pixel, 4);
@@ -70,7 +70,7 @@ void Canvas::StretchRegion(Surface& s, const ImageRegion& region, int width, int
   g.screenY = g.y = whole ? (s.height + 1) / 2 : s.height / 2;
   g.width = width;
   g.height = height;
-  BlitImage(s, g, *image, region.x, region.y, region.width, region.height, 1.0, kNoColour, log_);
+  BlitImage(s, g, *image, region.x, region.y, region.width, region.height, 1.0, kNoColor, log_);
 }
 
 void Canvas::DrawTiles(Surface& s) {
@@ -110,9 +110,9 @@ void Canvas::DrawContent(void* content, EntityGeometry& g, double alpha, int dep
     case BIT_SINGLE:
     case KIND_KEYFRAME_TRACK: {
       const ImageRecord* image = (v.imageId && images_) ? images_->GetImageById(v.imageId) : nullptr;
-      const std::uint32_t colour = v.kind == BIT_SINGLE ? v.colour : kNoColour;
+      const std::uint32_t color = v.kind == BIT_SINGLE ? v.color : kNoColor;
       if (image)
-        BlitImage(surface_, g, *image, v.sourceX, v.sourceY, v.sourceWidth, v.sourceHeight, alpha, colour, log_);
+        BlitImage(surface_, g, *image, v.sourceX, v.sourceY, v.sourceWidth, v.sourceHeight, alpha, color, log_);
       break;
     }
     case KIND_POINT_SET:
@@ -154,7 +154,7 @@ bool AsImage(const ContentView& v, std::uint32_t flags, ImageRecord& image) {
 
 void Canvas::DrawPlane(const ContentView& v, EntityGeometry& g, double alpha) {
   ImageRecord image;
-  if (AsImage(v, IMG_ALPHA, image)) BlitImage(surface_, g, image, 0, 0, v.width, v.height, alpha, v.colour, log_);
+  if (AsImage(v, IMG_ALPHA, image)) BlitImage(surface_, g, image, 0, 0, v.width, v.height, alpha, v.color, log_);
 }
 
 void Canvas::DrawPointSet(const ContentView& v, const EntityGeometry& g, double alpha) {
@@ -182,7 +182,7 @@ void Canvas::DrawParticles(const ContentView& v, double /*entryAlpha*/) {
     g.width = v.width;
     g.height = v.height;
     g.angle = static_cast<std::int32_t>(p.angle) != 0 ? p.angle : 0;
-    BlitImage(surface_, g, image, 0, 0, v.width, v.height, p.alpha, kNoColour, log_);
+    BlitImage(surface_, g, image, 0, 0, v.width, v.height, p.alpha, kNoColor, log_);
   }
 }
 

@@ -1,38 +1,14 @@
 #include "engine/engine_clock.h"
 
-#include <chrono>
-
 namespace engine {
-namespace {
-
-class SteadySource : public ClockSource {
- public:
-  std::uint32_t TickCount() override {
-    auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
-    return static_cast<std::uint32_t>(ms.count());
-  }
-  std::int64_t PerfCounter() override {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-  }
-  std::int64_t PerfFrequency() override { return 1000000000; }
-};
-
-}  // namespace
-
-ClockSource& SteadyClockSource() {
-  static SteadySource source;
-  return source;
-}
 
 EngineClock& EngineClock::Process() {
-  static EngineClock clock(SteadyClockSource(), 1);
+  static EngineClock clock(SystemClock(), 1);
   return clock;
 }
 
 std::uint32_t EngineClock::GetTime() {
-  last_ = mode_ == 1 ? source_.TickCount() : HighResolutionTime();
+  last_ = mode_ == 1 ? source_.NowMs() : HighResolutionTime();
   return last_;
 }
 
@@ -42,7 +18,7 @@ std::uint32_t EngineClock::HighResolutionTime() {
     frequency_ = source_.PerfFrequency();
     if (frequency_ <= 0) frequency_ = 1;  // a broken source never divides by zero
     origin_ = source_.PerfCounter();
-    tickOrigin_ = source_.TickCount();
+    tickOrigin_ = source_.NowMs();
     lastResult_ = origin_;  // makes the first call take the tick-count path
   }
   std::int64_t counter = source_.PerfCounter();
@@ -53,7 +29,7 @@ std::uint32_t EngineClock::HighResolutionTime() {
     lastResult_ = ms;
   } else {
     // Unsigned subtraction gives t - origin, and across the wrap the same value modulo 2^32.
-    std::uint32_t t = source_.TickCount() - tickOrigin_;
+    std::uint32_t t = source_.NowMs() - tickOrigin_;
     lastResult_ = t;
   }
   return static_cast<std::uint32_t>(lastResult_);

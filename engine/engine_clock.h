@@ -5,24 +5,14 @@
 
 #include <cstdint>
 
+#include "base/clock.h"
+
 namespace engine {
-
-// What the clock reads from the system (real: a monotonic counter; tests: a fake).
-class ClockSource {
- public:
-  virtual ~ClockSource() = default;
-  virtual std::uint32_t TickCount() = 0;
-  virtual std::int64_t PerfCounter() = 0;
-  virtual std::int64_t PerfFrequency() = 0;
-};
-
-// Monotonic milliseconds from the C++ steady clock, truncated to 32 bits.
-ClockSource& SteadyClockSource();
 
 class EngineClock {
  public:
-  explicit EngineClock(ClockSource& source, std::int32_t mode = 1) : source_(source), mode_(mode) {}
-  // The process's clock (steady source, mode 1).
+  explicit EngineClock(Clock& source, std::int32_t mode = 1) : source_(source), mode_(mode) {}
+  // The process's clock (the system clock, mode 1).
   static EngineClock& Process();
 
   std::int32_t GetMode() const { return mode_; }
@@ -32,7 +22,7 @@ class EngineClock {
  private:
   std::uint32_t HighResolutionTime();
 
-  ClockSource& source_;
+  Clock& source_;
   std::int32_t mode_;
   std::uint32_t last_ = 0;
   bool hrInitialised_ = false;

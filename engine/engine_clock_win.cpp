@@ -5,9 +5,9 @@
 namespace engine {
 namespace {
 
-class WinClockSource : public ClockSource {
+class WinClock : public Clock {
  public:
-  std::uint32_t TickCount() override { return GetTickCount(); }
+  std::uint32_t NowMs() override { return GetTickCount(); }
   std::int64_t PerfCounter() override {
     LARGE_INTEGER value;
     QueryPerformanceCounter(&value);
@@ -22,8 +22,8 @@ class WinClockSource : public ClockSource {
 
 }  // namespace
 
-ClockSource& WindowsClockSource() {
-  static WinClockSource source;
+Clock& WindowsClock() {
+  static WinClock source;
   return source;
 }
 

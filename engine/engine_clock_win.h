@@ -1,10 +1,11 @@
-// The engine clock's Windows source: GetTickCount and the performance counter.
+// The engine clock's Windows source: GetTickCount and the performance counter (the local
+// time stays the C library's).
 #pragma once
 
 #include "engine/engine_clock.h"
 
 namespace engine {
 
-ClockSource& WindowsClockSource();
+Clock& WindowsClock();
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include "engine/apply_steps.h"
 #include "engine/kinds/frame_animation.h"
 #include "engine/kinds/particle_emitter.h"
-#include "engine/zovu_vozi.h"
+#include "engine/facade.h"
 
 namespace engine {
 

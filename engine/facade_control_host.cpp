@@ -6,7 +6,7 @@
 #include "engine/kinds/frame_animation.h"
 #include "engine/kinds/plane.h"
 #include "engine/richtext/fit_label.h"
-#include "engine/zovu_vozi.h"
+#include "engine/facade.h"
 
 namespace engine {
 
@@ -16,24 +16,24 @@ class FacadeControlHost::PlaneAdapter : public PlanePort {
   PlaneAdapter(CZovuVozi& facade, std::uint32_t id) : facade_(facade), id_(id) {}
   static Plane* Find(CZovuVozi& facade, std::uint32_t id) { return Plane::Of(facade.FindEntity(id)); }
 
-  void SetBlitColorKey(std::uint32_t colour) override {
-    if (Plane* p = Get()) p->SetBlitColorKey(colour);
+  void SetBlitColorKey(std::uint32_t color) override {
+    if (Plane* p = Get()) p->SetBlitColorKey(color);
   }
   void Clear() override {
     if (Plane* p = Get()) p->Clear();
   }
-  void SetBackColor(std::uint32_t colour) override {
-    if (Plane* p = Get()) p->SetBackColor(colour);
+  void SetBackColor(std::uint32_t color) override {
+    if (Plane* p = Get()) p->SetBackColor(color);
   }
   void DrawImage(const ImageRegion& region, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                 double angle, double alpha, std::uint32_t colourKey) override {
-    if (Plane* p = Get()) p->DrawImage(x, y, region, width, height, angle, alpha, colourKey);
+                 double angle, double alpha, std::uint32_t colorKey) override {
+    if (Plane* p = Get()) p->DrawImage(x, y, region, width, height, angle, alpha, colorKey);
   }
-  void DrawBorder(std::uint32_t colour) override {
-    if (Plane* p = Get()) p->DrawBorder(colour);
+  void DrawBorder(std::uint32_t color) override {
+    if (Plane* p = Get()) p->DrawBorder(color);
   }
-  void SetTextColor(std::uint32_t colour) override {
-    if (Plane* p = Get()) p->SetTextColor(colour);
+  void SetTextColor(std::uint32_t color) override {
+    if (Plane* p = Get()) p->SetTextColor(color);
   }
   void DrawText(std::int32_t x, std::int32_t y, const char* text) override {
     if (Plane* p = Get()) p->DrawText(x, y, text);
@@ -80,7 +80,7 @@ LabelFit FacadeControlHost::PlaneAdapter::FitLabel(const char* text, std::int32_
   return fit;
 }
 
-// The frame and colour operations of one frame-animation entity.
+// The frame and color operations of one frame-animation entity.
 class FacadeControlHost::FrameAdapter : public FramePort {
  public:
   FrameAdapter(CZovuVozi& facade, std::uint32_t id) : facade_(facade), id_(id) {}
@@ -89,12 +89,12 @@ class FacadeControlHost::FrameAdapter : public FramePort {
   void SetFrame(std::int32_t frame) override {
     if (FrameAnimation* a = Find(facade_, id_)) a->SetFrameAt(frame);
   }
-  void SetBackColor(std::uint32_t colour) override {
-    if (FrameAnimation* a = Find(facade_, id_)) a->SetBackColor(colour);
+  void SetBackColor(std::uint32_t color) override {
+    if (FrameAnimation* a = Find(facade_, id_)) a->SetBackColor(color);
   }
-  void SetImage(const ImageRegion& region, std::uint32_t colourKey) override {
+  void SetImage(const ImageRegion& region, std::uint32_t colorKey) override {
     if (FrameAnimation* a = Find(facade_, id_))
-      a->SetImage(region.imageId, region.x, region.y, region.width, region.height, colourKey);
+      a->SetImage(region.imageId, region.x, region.y, region.width, region.height, colorKey);
   }
 
  private:
@@ -126,9 +126,9 @@ FacadeControlHost::~FacadeControlHost() = default;
 GameKernel& FacadeControlHost::Kernel() { return facade_.GetKernel(); }
 
 Entity* FacadeControlHost::CreatePlane(int layer, std::int32_t x, std::int32_t y, std::int32_t width,
-                                       std::int32_t height, std::uint32_t backColour, const char* name) {
+                                       std::int32_t height, std::uint32_t backColor, const char* name) {
   Prune();
-  return facade_.CreatePlane(layer, x, y, width, height, backColour, name);
+  return facade_.CreatePlane(layer, x, y, width, height, backColor, name);
 }
 
 PlanePort* FacadeControlHost::PlaneOf(std::uint32_t entityId) { return PortOf<PlaneAdapter>(planes_, entityId); }
@@ -136,9 +136,9 @@ PlanePort* FacadeControlHost::PlaneOf(std::uint32_t entityId) { return PortOf<Pl
 FramePort* FacadeControlHost::FramesOf(std::uint32_t entityId) { return PortOf<FrameAdapter>(frames_, entityId); }
 
 Entity* FacadeControlHost::CreateImageEntity(int layer, const ImageRegion& region, std::int32_t x, std::int32_t y,
-                                             std::uint32_t colourKey) {
+                                             std::uint32_t colorKey) {
   Prune();
-  return facade_.CreateImageEntityEx(layer, x, y, region, "", colourKey);
+  return facade_.CreateImageEntityEx(layer, x, y, region, "", colorKey);
 }
 
 ImageRegion FacadeControlHost::GetImageFrameByName(const char* name, std::int32_t frame) {

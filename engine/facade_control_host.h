@@ -24,11 +24,11 @@ class FacadeControlHost : public ControlHost {
 
   GameKernel& Kernel() override;
   Entity* CreatePlane(int layer, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                      std::uint32_t backColour, const char* name) override;
+                      std::uint32_t backColor, const char* name) override;
   PlanePort* PlaneOf(std::uint32_t entityId) override;
   FramePort* FramesOf(std::uint32_t entityId) override;
   Entity* CreateImageEntity(int layer, const ImageRegion& region, std::int32_t x, std::int32_t y,
-                            std::uint32_t colourKey) override;
+                            std::uint32_t colorKey) override;
   ImageRegion GetImageFrameByName(const char* name, std::int32_t frame) override;
   SoundPort* Sound() override;
   std::int32_t FontSize() override;

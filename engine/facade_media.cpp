@@ -6,18 +6,18 @@
 #include "engine/image_rekey.h"
 #include "engine/kinds/plane.h"
 #include "engine/resources/resource_manager.h"
-#include "engine/zovu_vozi.h"
+#include "engine/facade.h"
 
 namespace engine {
 
-void RekeyImage(ImageRecord& image, std::uint32_t colour, const std::uint8_t* palette, int paletteCount) {
-  if (colour == kNoColour || !image.pixels) return;
+void RekeyImage(ImageRecord& image, std::uint32_t color, const std::uint8_t* palette, int paletteCount) {
+  if (color == kNoColor || !image.pixels) return;
   image.flags |= IMG_KEYED;
   const int bpp = ImageBytesPerPixel(image.flags);
-  const std::uint8_t red = colour & 0xFF, green = (colour >> 8) & 0xFF, blue = (colour >> 16) & 0xFF;
+  const std::uint8_t red = color & 0xFF, green = (color >> 8) & 0xFF, blue = (color >> 16) & 0xFF;
   if (IsPalettedImage(image.flags)) {
     const int key = palette ? NearestColour(palette, paletteCount, red, green, blue) : 0;
-    image.colourKey = static_cast<std::uint32_t>(key);
+    image.colorKey = static_cast<std::uint32_t>(key);
     if (!(image.flags & IMG_ALPHA)) return;
     for (std::uint32_t i = 0; i + 1 < image.dataSize; i += 2) {
       std::uint8_t& alpha = image.pixels[i + 1];
@@ -26,7 +26,7 @@ void RekeyImage(ImageRecord& image, std::uint32_t colour, const std::uint8_t* pa
     return;
   }
   image.flags |= IMG_ALPHA;
-  image.colourKey = colour;
+  image.colorKey = color;
   for (std::uint32_t i = 0; i + bpp <= image.dataSize; i += bpp) {
     std::uint8_t* p = image.pixels + i;
     const bool isKey = p[0] == blue && p[1] == green && p[2] == red;
@@ -34,17 +34,17 @@ void RekeyImage(ImageRecord& image, std::uint32_t colour, const std::uint8_t* pa
   }
 }
 
-std::uint32_t CZovuVozi::LoadImage(const char* file, int preload, const char* name, std::uint32_t colourKey,
+std::uint32_t CZovuVozi::LoadImage(const char* file, int preload, const char* name, std::uint32_t colorKey,
                                    int relative) {
   if (!file) return 0;
   ResourceManager& resources = GetResourceManager();
   const std::uint32_t id = resources.RegisterFile(file, name, ".imge", preload != 0, relative != 0);
-  if (!id || colourKey == kNoColour) return id;
+  if (!id || colorKey == kNoColor) return id;
   if (ImageRecord* image = GetImageRecord(id)) {
     const Palette* global = (image->flags & IMG_GLOBAL_PALETTE) ? resources.FindPalette(image->paletteName) : nullptr;
     const std::uint8_t* entries = global ? global->GetColours() : image->palette;
     const int count = global ? global->count : (image->paletteCount ? image->paletteCount : 256);
-    RekeyImage(*image, colourKey, entries, count);
+    RekeyImage(*image, colorKey, entries, count);
   }
   return id;
 }
@@ -122,8 +122,8 @@ void CZovuVozi::SetTextFont(int size, int weight, const char* face) {
   if (text_) text_->SetFont(size, weight, face, 0, 0);
 }
 
-void CZovuVozi::SetTextColor(std::uint32_t colour) {
-  if (text_) text_->SetColor(colour);
+void CZovuVozi::SetTextColor(std::uint32_t color) {
+  if (text_) text_->SetColor(color);
 }
 
 int CZovuVozi::GetTextSize() {
@@ -148,34 +148,34 @@ int CZovuVozi::DrawTextOnPlane(std::uint32_t planeId, int x, int y, const char* 
 
 int CZovuVozi::DrawImageOnPlaneBox(std::uint32_t planeId, int left, int top, int width, int height,
                                    std::uint32_t imageId, int sourceX, int sourceY, int sourceWidth, int sourceHeight,
-                                   double angle, double alpha, std::uint32_t colourKey) {
+                                   double angle, double alpha, std::uint32_t colorKey) {
   Plane* plane = Plane::Of(kernel_.FindEntity(planeId));
   if (!plane) {
     kernel_.Log().WriteText("画平面错误,目标不存在!");
     return 0;
   }
   const ImageRegion region{imageId, sourceX, sourceY, sourceWidth, sourceHeight, nullptr};
-  return plane->DrawImage(left, top, region, width, height, angle, alpha, colourKey) ? kDone : 0;
+  return plane->DrawImage(left, top, region, width, height, angle, alpha, colorKey) ? kDone : 0;
 }
 
 int CZovuVozi::DrawImageOnPlane(std::uint32_t planeId, int x, int y, int width, int height, std::uint32_t imageId,
                                 int sourceX, int sourceY, int sourceWidth, int sourceHeight, double angle, double alpha,
-                                std::uint32_t colourKey) {
+                                std::uint32_t colorKey) {
   if (width == 0) width = sourceWidth;
   if (height == 0) height = sourceHeight;
   const int left = static_cast<int>(x - (std::int64_t{width} + 1) / 2);
   const int top = static_cast<int>(y - (std::int64_t{height} + 1) / 2);
   return DrawImageOnPlaneBox(planeId, left, top, width, height, imageId, sourceX, sourceY, sourceWidth, sourceHeight,
-                             angle, alpha, colourKey);
+                             angle, alpha, colorKey);
 }
 
 int CZovuVozi::DrawImageOnPlaneAt(std::uint32_t planeId, int x, int y, int width, int height, std::uint32_t imageId,
                                   int sourceX, int sourceY, int sourceWidth, int sourceHeight, double angle,
-                                  double alpha, std::uint32_t colourKey) {
+                                  double alpha, std::uint32_t colorKey) {
   if (width == 0) width = sourceWidth;
   if (height == 0) height = sourceHeight;
   return DrawImageOnPlaneBox(planeId, x, y, width, height, imageId, sourceX, sourceY, sourceWidth, sourceHeight, angle,
-                             alpha, colourKey);
+                             alpha, colorKey);
 }
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 #include "engine/richtext/gdi_glyph_source.h"
 #include "engine/richtext/rich_text_renderer.h"
 #include "engine/sound/windows_sound_system.h"
-#include "engine/zovu_vozi.h"
+#include "engine/facade.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include "engine/kinds/particle_emitter.h"
 #include "engine/kinds/plane.h"
 #include "engine/resources/resource_manager.h"
-#include "engine/zovu_vozi.h"
+#include "engine/facade.h"
 
 namespace engine {
 
@@ -30,22 +30,22 @@ Entity* CZovuVozi::Place(Entity* entity, int layer) {
 }
 
 Entity* CZovuVozi::CreateImageEntity(int layer, int x, int y, std::uint32_t imageId, int sourceX, int sourceY,
-                                     int width, int height, const char*, std::uint32_t backColour) {
+                                     int width, int height, const char*, std::uint32_t backColor) {
   const ImageRecord* image = imageId && canvas_->Images() ? canvas_->Images()->GetImageById(imageId) : nullptr;
   if (image && width <= 0) width = image->width;
   if (image && height <= 0) height = image->frameHeight;
   Entity* entity = NewKindEntity(BIT_SINGLE, x, y, width, height);
   if (!entity) return nullptr;
   auto* animation = new FrameAnimation(*entity, canvas_->Images());
-  animation->Setup(imageId, sourceX, sourceY, width, height, backColour);
+  animation->Setup(imageId, sourceX, sourceY, width, height, backColor);
   entity->SetKindData(static_cast<FrameAnimationKind*>(animation), 1);
   return Place(entity, layer);
 }
 
 Entity* CZovuVozi::CreateImageEntityEx(int layer, int x, int y, ImageRegion region, const char* name,
-                                       std::uint32_t backColour) {
+                                       std::uint32_t backColor) {
   return CreateImageEntity(layer, x, y, region.imageId, region.x, region.y, region.width, region.height, name,
-                           backColour);
+                           backColor);
 }
 
 BUTTONFRAME* CZovuVozi::CreateButtonFrame(std::int32_t places, const ImageRegionList* regions) {
@@ -185,12 +185,12 @@ void CZovuVozi::SetControlHighlight(ControlRecord* record, int on) {
   }
 }
 
-void CZovuVozi::BT_SetBackColor(ControlRecord* record, std::uint32_t colour) {
+void CZovuVozi::BT_SetBackColor(ControlRecord* record, std::uint32_t color) {
   if (!record) return Trace("BT_SetBackColor::error，控件不存在");
   Entity* entity = record->BoundEntity();
   FrameAnimation* animation = FrameAnimation::Of(entity);
   if (!animation) return Trace("BT_SetBackColor::error,Object is not a BIT_SINGLE");
-  animation->SetBackColor(colour);
+  animation->SetBackColor(color);
   entity->Commit();
 }
 

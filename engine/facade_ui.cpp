@@ -2,7 +2,7 @@
 // event slots, dragging to the pointer, the pointer re-check, cursors, edge scrolling and
 // the hooks of popups and button frames.
 #include "engine/control_record.h"
-#include "engine/zovu_vozi.h"
+#include "engine/facade.h"
 
 #include "engine/controls/button_frame.h"
 

@@ -2,56 +2,17 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 #include "engine/engine_util.h"
-#include "net/krn_log.h"
+#include "base/gbk_text.h"
 
 namespace engine {
 namespace {
 
-class CLocalTime : public LocalTimeSource {
- public:
-  LocalTime Now() override {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-#if defined(_WIN32)
-    localtime_s(&tm, &now);
-#else
-    localtime_r(&now, &tm);
-#endif
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
-  }
-};
-
-class CStdioAppender : public LogFileAppender {
- public:
-  bool Append(const std::string& path, const std::string& bytes) override {
-    std::FILE* f = std::fopen(path.c_str(), "ab");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-  }
-};
-
 constexpr std::size_t kLogTextBytes = 1024;  // the text buffer, terminator included
 
 }  // namespace
-
-LocalTimeSource& SystemLocalTime() {
-  static CLocalTime source;
-  return source;
-}
-
-LogFileAppender& StdioAppender() {
-  static CStdioAppender appender;
-  return appender;
-}
-
-std::string GameLogFileName(const LocalTime& t) {
-  return KrnLogFileName("", "Game", KrnLocalTime{t.year, t.month, t.day, t.hour, t.minute, t.second});
-}
 
 std::string FormatGameLogLine(const LocalTime& t, const std::string& text) {
   char stamp[64];
@@ -66,11 +27,11 @@ std::string CutGbk(const std::string& text, std::size_t maxBytes) {
   return cut;
 }
 
-GameLog::GameLog(LocalTimeSource& time, LogFileAppender& appender, std::string directory)
+GameLog::GameLog(Clock& time, LogFileAppender& appender, std::string directory)
     : time_(time), appender_(appender), directory_(std::move(directory)) {}
 
 GameLog& GameLog::Process() {
-  static GameLog log(SystemLocalTime(), StdioAppender(), EngineExeDir());
+  static GameLog log(SystemClock(), StdioAppender(), EngineExeDir());
   return log;
 }
 
@@ -90,11 +51,9 @@ void GameLog::Write(const char* format, ...) {
 }
 
 void GameLog::WriteText(const std::string& text) {
-  LocalTime t = time_.Now();
-  std::string path = directory_ + GameLogFileName(t);
+  LocalTime t = time_.LocalNow();
   std::string line = FormatGameLogLine(t, CutGbk(text, kLogTextBytes - 1));
-  std::lock_guard<std::mutex> hold(::DailyLogAppendLock());
-  appender_.Append(path, line);  // a file that cannot be opened drops the line
+  AppendDailyLog(appender_, directory_, "Game", t, line);  // a file that cannot be opened drops the line
 }
 
 void WriteGameLog(const char* format, ...) {

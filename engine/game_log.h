@@ -1,43 +1,22 @@
 // The engine log: one time-stamped line appended to <exe dir>Game<yyyymmdd>.log per call.
-// The network library writes its own lines into the same daily file; both writers take
-// DailyLogAppendLock() around each append, so lines never interleave.
+// The network library writes its own lines into the same daily file; both append through
+// AppendDailyLog, so lines never interleave.
 #pragma once
 
 #include <cstdarg>
-#include <mutex>
 #include <string>
+
+#include "base/clock.h"
+#include "base/daily_log.h"
 
 namespace engine {
 
-struct LocalTime {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-};
-
-// Where the local time comes from (real: the C library's local time).
-class LocalTimeSource {
- public:
-  virtual ~LocalTimeSource() = default;
-  virtual LocalTime Now() = 0;
-};
-
-// Appends bytes to a file, creating it when missing (real: C stdio in binary append mode).
-class LogFileAppender {
- public:
-  virtual ~LogFileAppender() = default;
-  virtual bool Append(const std::string& path, const std::string& bytes) = 0;
-};
-
-LocalTimeSource& SystemLocalTime();
-LogFileAppender& StdioAppender();
-
-// "Game%d%02d%02d.log"
-std::string GameLogFileName(const LocalTime& t);
 // "%02d/%02d/%02d     %02d:%02d:%02d      %s\r\n" (four-digit year first)
 std::string FormatGameLogLine(const LocalTime& t, const std::string& text);
 
 class GameLog {
  public:
-  GameLog(LocalTimeSource& time, LogFileAppender& appender, std::string directory);
+  GameLog(Clock& time, LogFileAppender& appender, std::string directory);
   // The process's log in <exe dir> with the real time and file seams.
   static GameLog& Process();
 
@@ -51,7 +30,7 @@ class GameLog {
   void WriteText(const std::string& text);
 
  private:
-  LocalTimeSource& time_;
+  Clock& time_;
   LogFileAppender& appender_;
   std::string directory_;
 };

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "engine/zovu_vozi.h"
+#include "engine/frame_buffers.h"
 
 namespace engine {
 

@@ -25,13 +25,13 @@ struct ContentView {
   std::uint32_t imageId = 0;
   std::int32_t frame = 0;  // current frame (frame animation)
   std::int32_t sourceX = 0, sourceY = 0, sourceWidth = 0, sourceHeight = 0;
-  std::uint32_t colour = kNoColour;  // back colour, fade colour, or a plane's blit colour
+  std::uint32_t color = kNoColor;  // back color, fade color, or a plane's blit color
   // Plane (4096) and particle emitter (0x10000): a 32-bit picture of the entity's own.
   const std::uint8_t* pixels = nullptr;
   std::int32_t width = 0, height = 0;
   std::uint32_t imageFlags = 0;  // particles: the flags of the emitter's image
   // Point set (256).
-  std::vector<ColourPoint> points;
+  std::vector<ColorPoint> points;
   // Mirror (1024): the entry whose content it shows.
   int mirrorLayer = -1;
   std::uint32_t mirrorNode = 0;

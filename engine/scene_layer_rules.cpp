@@ -143,7 +143,7 @@ int ContentPixelHit(const ContentView& view, ImageSource* images, std::int32_t p
   if ((index + 1) * bpp > image->dataSize) return 0;
   const std::uint8_t* p = image->pixels + index * bpp;
   if (bpp == 4) return p[3] != 0;
-  if (p[0] == image->colourKey) return 0;
+  if (p[0] == image->colorKey) return 0;
   return bpp == 1 ? 1 : p[1] != 0;
 }
 

@@ -10,7 +10,7 @@
 #include "engine/kinds/plane.h"
 #include "engine/resources/resource_manager.h"
 #include "engine/sound/sound_player.h"
-#include "engine/zovu_vozi.h"
+#include "engine/facade.h"
 
 namespace engine {
 
@@ -89,19 +89,19 @@ class ScriptBridge::EntityView : public ScriptEntity, public ScriptPlane, public
     Plane::Of(e_)->ResizeBuffer(width, height);
     e_->Commit();
   }
-  void SetBackColor(std::uint32_t colour) override {
+  void SetBackColor(std::uint32_t color) override {
     if (Plane* plane = Plane::Of(e_))
-      plane->SetBackColor(colour);
+      plane->SetBackColor(color);
     else if (FrameAnimation* animation = FrameAnimation::Of(e_))
-      animation->SetBackColor(colour);
+      animation->SetBackColor(color);
     e_->Commit();
   }
-  void SetBlitColorKey(std::uint32_t colour) override {
-    Plane::Of(e_)->SetBlitColorKey(colour);
+  void SetBlitColorKey(std::uint32_t color) override {
+    Plane::Of(e_)->SetBlitColorKey(color);
     e_->Commit();
   }
-  void DrawBorder(std::uint32_t colour) override {
-    Plane::Of(e_)->DrawBorder(colour);
+  void DrawBorder(std::uint32_t color) override {
+    Plane::Of(e_)->DrawBorder(color);
     e_->Commit();
   }
   void DrawText(int x, int y, const std::string& markup) override {
@@ -109,8 +109,8 @@ class ScriptBridge::EntityView : public ScriptEntity, public ScriptPlane, public
     e_->Commit();
   }
   void DrawImage(int x, int y, const ScriptImageRegion& region, int width, int height, double angle, double alpha,
-                 std::uint32_t colourKey) override {
-    Plane::Of(e_)->DrawImage(x, y, ToEngine(region), width, height, angle, alpha, colourKey);
+                 std::uint32_t colorKey) override {
+    Plane::Of(e_)->DrawImage(x, y, ToEngine(region), width, height, angle, alpha, colorKey);
     e_->Commit();
   }
 
@@ -120,8 +120,8 @@ class ScriptBridge::EntityView : public ScriptEntity, public ScriptPlane, public
     return count > 0 ? count : 1;
   }
   void SetFrame(int index) override { FrameAnimation::Of(e_)->SetFrameAt(index); }
-  void Setup(const ScriptImageRegion& region, std::uint32_t backColour) override {
-    FrameAnimation::Of(e_)->Setup(region.imageId, region.x, region.y, region.width, region.height, backColour);
+  void Setup(const ScriptImageRegion& region, std::uint32_t backColor) override {
+    FrameAnimation::Of(e_)->Setup(region.imageId, region.x, region.y, region.width, region.height, backColor);
     e_->Commit();
   }
 
@@ -193,16 +193,16 @@ ScriptImageRegion ScriptBridge::GetImageFrameByName(const std::string& name, int
   return ToScript(facade_.GetImageFrameByName(name.c_str(), frame));
 }
 
-std::uint32_t ScriptBridge::CreatePlane(int layer, int x, int y, int width, int height, std::uint32_t colour,
+std::uint32_t ScriptBridge::CreatePlane(int layer, int x, int y, int width, int height, std::uint32_t color,
                                         const std::string& name) {
-  Entity* plane = facade_.CreatePlane(layer, x, y, width, height, colour, name.c_str());
+  Entity* plane = facade_.CreatePlane(layer, x, y, width, height, color, name.c_str());
   return plane ? plane->GetId() : 0;
 }
 
 std::uint32_t ScriptBridge::CreateImageEntityEx(int layer, int x, int y, const ScriptImageRegion& region,
-                                                const std::string& name, std::uint32_t backColour) {
+                                                const std::string& name, std::uint32_t backColor) {
   Entity* entity = facade_.CreateImageEntity(layer, x, y, region.imageId, region.x, region.y, region.width,
-                                             region.height, name.c_str(), backColour);
+                                             region.height, name.c_str(), backColor);
   return entity ? entity->GetId() : 0;
 }
 

@@ -36,10 +36,10 @@ class ScriptBridge : public ScriptEngine {
   bool PreloadImage(const std::string& file) override;
   ScriptImageRegion GetImageFrameByName(const std::string& name, int frame) override;
 
-  std::uint32_t CreatePlane(int layer, int x, int y, int width, int height, std::uint32_t colour,
+  std::uint32_t CreatePlane(int layer, int x, int y, int width, int height, std::uint32_t color,
                             const std::string& name) override;
   std::uint32_t CreateImageEntityEx(int layer, int x, int y, const ScriptImageRegion& region, const std::string& name,
-                                    std::uint32_t backColour) override;
+                                    std::uint32_t backColor) override;
   ScriptEntity* FindEntity(std::uint32_t id) override;
   void DeleteEntity(std::uint32_t id) override;
   void AttachChildEntity(std::uint32_t parent, std::uint32_t child, std::uint32_t flags) override;

@@ -12,7 +12,7 @@ namespace engine {
 // The renderer's style record, field for field.
 struct TextStyleRecord {
   char face[32] = {};
-  std::uint32_t colour = 0;  // Windows colour value
+  std::uint32_t color = 0;  // Windows color value
   std::int32_t size = 0;
   std::int32_t doubleByteAdvance = 0;
   std::int32_t weight = 400;
@@ -34,7 +34,7 @@ class TextRenderer {
   virtual void GetStyle(TextStyleRecord& out) = 0;
   virtual void SetStyle(const TextStyleRecord& style) = 0;
   virtual void SetFont(int size, int weight, const char* face, int italic, int underline) = 0;
-  virtual std::uint32_t SetColor(std::uint32_t colour) = 0;
+  virtual std::uint32_t SetColor(std::uint32_t color) = 0;
   // Pixels are 0xAARRGGBB, width x height, row 0 at the top; the first line at (x, y).
   virtual void Draw(std::uint8_t* pixels, int width, int height, int x, int y, const char* text, int id) = 0;
   virtual void MeasureText(int x, int y, const char* text, int* width, int* height) = 0;

@@ -1,4 +1,4 @@
-// Band colours of the colour-cycling strip.
+// Band colors of the color-cycling strip.
 #include "framework/color_bands.h"
 
 static int Channel(ColorRef c, int i) { return int((c >> (8 * i)) & 0xFF); }

@@ -1,5 +1,5 @@
-// The six colour bands of the wait bar's strip: a gradient from a base colour towards a
-// fade colour, rotated one place per tick. Portable; CColorCycleBar paints it.
+// The six color bands of the wait bar's strip: a gradient from a base color towards a
+// fade color, rotated one place per tick. Portable; CColorCycleBar paints it.
 #pragma once
 #include <array>
 
@@ -9,9 +9,9 @@ class ColorBands {
  public:
   static constexpr int kCount = 6;
 
-  // Stores both colours and recomputes the bands from the base index.
+  // Stores both colors and recomputes the bands from the base index.
   void SetColors(ColorRef base, ColorRef fade);
-  // One tick: forward moves every colour one band towards higher indices (the last wraps
+  // One tick: forward moves every color one band towards higher indices (the last wraps
   // to band 0), backward the other way.
   void Rotate();
 
@@ -19,7 +19,7 @@ class ColorBands {
   ColorRef Fade() const { return fade_; }
   bool Horizontal() const { return horizontal_; }
 
-  // One colour step away from the base, stopping at the fade colour's channel values.
+  // One color step away from the base, stopping at the fade color's channel values.
   ColorRef StepColor(ColorRef color) const;
 
   // Start and end of band i along an extent [0, extent): extent / 6 each, the last band

@@ -1,4 +1,4 @@
-// Colour-cycling strip: brushes, timer and painting.
+// Color-cycling strip: brushes, timer and painting.
 #include "framework/color_cycle_bar.h"
 
 static const UINT_PTR kCycleTimer = 1;

@@ -1,4 +1,4 @@
-// The wait bar's animated strip: six colour bands that shift by one on every timer tick.
+// The wait bar's animated strip: six color bands that shift by one on every timer tick.
 // Bound to a static control of the wait-bar dialog.
 #pragma once
 #include <array>
@@ -9,7 +9,7 @@
 
 class CColorCycleBar : public ui::Window {
  public:
-  // Stores both colours and rebuilds the bands and brushes; does not repaint.
+  // Stores both colors and rebuilds the bands and brushes; does not repaint.
   void SetColors(ColorRef base, ColorRef fade);
   void Start(unsigned milliseconds);
   void Stop();

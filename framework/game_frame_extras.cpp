@@ -72,7 +72,7 @@ void CGameFrameWnd::ApplySkinChange() {
       const std::string path = skins->GetPendingPath();
       skins->SetCurrentSkin(path);
       HWND waitBar = GetApp()->WaitBarWindow();
-      if (waitBar && IsWindow(waitBar))  // the wait bar re-reads its colours and frees the copy
+      if (waitBar && IsWindow(waitBar))  // the wait bar re-reads its colors and frees the copy
         SendWithPointer(waitBar, WM_SKIN_CHANGE, NewHeapText(path.c_str(), kSkinPathCopySize));
       if (skins->Library()) skins->Library()->ChangeSkin(path.c_str(), 1);
       ApplySkin();

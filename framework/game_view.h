@@ -1,4 +1,4 @@
-// The base of the pane that shows the table: keeps its client size, a background (colour,
+// The base of the pane that shows the table: keeps its client size, a background (color,
 // or a source picture stretched to the pane), three cursors and the one-second turn clock,
 // whose timer id tells whether a game is in progress. The mahjong table views fill the hooks.
 #pragma once

@@ -64,7 +64,7 @@ class CIconMenu : public ui::OwnerDrawMenu {
   static bool IsNewShell();
   // Each channel c becomes c + f x (255 - c), for 0 < f <= 1.
   static COLORREF Lighten(COLORREF color, double f);
-  // The look for this device and the current colours.
+  // The look for this device and the current colors.
   static bool UsesFlatLook(HDC dc);
 
  private:

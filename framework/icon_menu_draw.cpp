@@ -173,9 +173,9 @@ void CIconMenu::DrawMenuItem(DRAWITEMSTRUCT* draw) {
   DeleteObject(font);
 }
 
-// The colours and offsets in which the two looks differ. The 3D look draws straight into
+// The colors and offsets in which the two looks differ. The 3D look draws straight into
 // the item's context with sunken and raised edges; the flat look draws through a memory
-// context, outlines its boxes in the highlight colour and tints them lighter.
+// context, outlines its boxes in the highlight color and tints them lighter.
 struct CIconMenu::Look {
   bool flat;
   COLORREF face;       // the image column (the whole item in the 3D look)

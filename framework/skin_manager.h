@@ -1,6 +1,6 @@
 // The skin manager: the current skin, the installed skins, their settings.
 //
-// Skins are folders under "<exe dir>skins\" that hold a "skin.ini" (images and colours) and
+// Skins are folders under "<exe dir>skins\" that hold a "skin.ini" (images and colors) and
 // a "skin.ico". The current skin's path is kept in [SKIN] Path of the program's INI file.
 // Settings are read from the current skin.ini at each call; nothing is cached. Files and the
 // skin library come through seams, so the manager runs without Windows.

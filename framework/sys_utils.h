@@ -1,4 +1,4 @@
-// Small shared helpers: blank trimming, colours from skin files, wealth titles, the
+// Small shared helpers: blank trimming, colors from skin files, wealth titles, the
 // machine identifier. Portable: the machine's adapters and settings come through a seam.
 #pragma once
 #include <cstddef>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-// A Windows colour value: red in the low byte, then green, then blue.
+// A Windows color value: red in the low byte, then green, then blue.
 using ColorRef = uint32_t;
 constexpr ColorRef Rgb(int r, int g, int b) {
   return ColorRef(r & 0xFF) | (ColorRef(g & 0xFF) << 8) | (ColorRef(b & 0xFF) << 16);

@@ -95,7 +95,7 @@ void BlitColorKeyed(HDC dest, int x, int y, int width, int height, HDC source, i
   if (!copy || !mask) return;
   ui::SelectObjectScope selectCopy(copyDc, copy), selectMask(maskDc, mask);
   BitBlt(copyDc, 0, 0, width, height, source, sourceX, sourceY, SRCCOPY);
-  // Colour to monochrome: pixels of the background colour become 1, the others 0.
+  // Color to monochrome: pixels of the background color become 1, the others 0.
   COLORREF oldBack = SetBkColor(copyDc, key);
   BitBlt(maskDc, 0, 0, width, height, copyDc, 0, 0, SRCCOPY);
   SetBkColor(copyDc, oldBack);

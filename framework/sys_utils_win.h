@@ -33,7 +33,7 @@ void GetMachineUniqueId(char* out);
 BOOL PlaySoundResource(int id);
 BOOL PlaySoundResourceFlags(int id, UINT flags);
 
-// Copies a rectangle leaving out the pixels of the key colour.
+// Copies a rectangle leaving out the pixels of the key color.
 void BlitColorKeyed(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, COLORREF key);
 // Tiles the bitmap over the rectangle, aligned to the DC origin; fills with `color` without one.
 void TileBitmap(HDC dc, const RECT& rect, HBITMAP bitmap, COLORREF color);

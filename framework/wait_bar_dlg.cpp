@@ -1,4 +1,4 @@
-// Wait bar: text, auto-hide timer, skin background and strip colours.
+// Wait bar: text, auto-hide timer, skin background and strip colors.
 #include "framework/wait_bar_dlg.h"
 
 #include <cstring>

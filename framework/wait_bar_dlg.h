@@ -1,4 +1,4 @@
-// The wait bar: a small modeless box with a text and the colour strip, owned by the
+// The wait bar: a small modeless box with a text and the color strip, owned by the
 // communication thread so it keeps painting while the main thread waits.
 #pragma once
 #include <string>

@@ -10,7 +10,7 @@
 
 constexpr int kScreenshotQuality = 75;
 
-// A five-bit colour value as a byte: 0 -> 0, 1-30 -> 8v + 8, 31 -> 255.
+// A five-bit color value as a byte: 0 -> 0, 1-30 -> 8v + 8, 31 -> 255.
 std::uint8_t FiveBitToByte(unsigned v);
 // Rows of `stride` bytes, in their order, to packed red, green, blue: 32-bit pixels are
 // blue, green, red and a dropped byte; 16-bit pixels are 5-5-5 words (red highest).

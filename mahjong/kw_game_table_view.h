@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "engine/zovu_vozi.h"
+#include "engine/facade.h"
 #include "framework/game_view.h"
 
 class CKWGameTableView : public CGameTableView, public engine::EngineHost {

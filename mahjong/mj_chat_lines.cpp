@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int kStartedColour = 8421504;  // grey
-constexpr int kPermissionColour = 2906200;
+constexpr int kStartedColor = 8421504;  // grey
+constexpr int kPermissionColor = 2906200;
 
 int32_t WordAt(const uint8_t* bytes, size_t at) {
   int32_t v;
@@ -21,13 +21,13 @@ int32_t WordAt(const uint8_t* bytes, size_t at) {
 
 std::string PlayerStartedLine(const LobbyData& lobby, const uint8_t* identity) {
   const std::string name = NeutraliseMarkupText(lobby.GetUserDisplayName(WordAt(identity, 0)));
-  return FormatText("<c=%d> %s 已经开始\r\n", kStartedColour, name.c_str());
+  return FormatText("<c=%d> %s 已经开始\r\n", kStartedColor, name.c_str());
 }
 
 std::string WatchPermissionLine(const LobbyData& lobby, const uint8_t* answer) {
   const std::string player = NeutraliseMarkupText(lobby.GetUserName(WordAt(answer, 0)));
   const std::string asker = NeutraliseMarkupText(lobby.GetUserName(WordAt(answer, offsetof(WatchAnswerBody, nAsker))));
   const bool allowed = WordAt(answer, offsetof(WatchAnswerBody, nAllow)) != 0;
-  return FormatText(" <c=%d>%s%s%s看牌 \r\n", kPermissionColour, player.c_str(), allowed ? "允许" : "禁止",
+  return FormatText(" <c=%d>%s%s%s看牌 \r\n", kPermissionColor, player.c_str(), allowed ? "允许" : "禁止",
                     asker.c_str());
 }

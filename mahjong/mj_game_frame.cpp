@@ -1,6 +1,6 @@
 #include "mahjong/mj_game_frame.h"
 
-#include "engine/zovu_vozi.h"
+#include "engine/facade.h"
 #include "framework/heap_text.h"
 #include "framework/messages.h"
 #include "framework/skin_library.h"
@@ -109,7 +109,7 @@ void CMJGameFrameWnd::ApplySkin() {
   CGameApp* app = ::GetApp();
   CSkinManager* skins = app ? app->GetSkinManager() : nullptr;
   SkinLibrary* skin = skins ? skins->Library() : nullptr;
-  // Without the skin's bitmaps the bars are drawn in their colour.
+  // Without the skin's bitmaps the bars are drawn in their color.
   HBITMAP vertical = skin ? static_cast<HBITMAP>(skin->GetBitmapRes("SplitterVerBK")) : nullptr;
   HBITMAP horizontal = skin ? static_cast<HBITMAP>(skin->GetBitmapRes("SplitterHorBK")) : nullptr;
   for (CSkinSplitter* splitter : {&outer_, &inner_}) {

@@ -2,35 +2,16 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <ctime>
+#include <mutex>
 
 namespace {
-
-class CStdLogSink : public IKrnLogSink {
- public:
-  KrnLocalTime Now() override {
-    std::time_t now = std::time(nullptr);
-    std::tm tmNow{};
-#if defined(_WIN32)
-    localtime_s(&tmNow, &now);
-#else
-    localtime_r(&now, &tmNow);
-#endif
-    return {tmNow.tm_year + 1900, tmNow.tm_mon + 1, tmNow.tm_mday, tmNow.tm_hour, tmNow.tm_min, tmNow.tm_sec};
-  }
-  void AppendToFile(const std::string& path, const std::string& bytes) override {
-    std::FILE* f = std::fopen(path.c_str(), "ab");
-    if (!f) return;
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-};
 
 struct LogState {
   std::string name = "KRNLog";
   std::string directory;
   unsigned nFlags = kKrnLogDefaultFlags;
-  IKrnLogSink* pSink = nullptr;
+  Clock* pClock = nullptr;
+  LogFileAppender* pAppender = nullptr;
   bool bOpen = false;  // nothing is written before KrnLogInit or after KrnLogShutdown
 };
 
@@ -39,58 +20,39 @@ LogState& State() {
   return s_state;
 }
 
-}  // namespace
-
-std::mutex& DailyLogAppendLock() {
+std::mutex& StateLock() {
   static std::mutex s_lock;
   return s_lock;
 }
 
-IKrnLogSink& DefaultLogSink() {
-  static CStdLogSink s_sink;
-  return s_sink;
-}
+}  // namespace
 
-void KrnLogInit(const char* pName, unsigned nFlags, const std::string& directory, IKrnLogSink* pSink) {
-  std::lock_guard<std::mutex> lock(DailyLogAppendLock());
+void KrnLogInit(const char* pName, unsigned nFlags, const std::string& directory, Clock* pClock,
+                LogFileAppender* pAppender) {
+  std::lock_guard<std::mutex> lock(StateLock());
   LogState& state = State();
   if (pName) state.name = std::string(pName).substr(0, 259);
   if (nFlags) state.nFlags = nFlags;
   state.directory = directory;
-  state.pSink = pSink;
+  state.pClock = pClock;
+  state.pAppender = pAppender;
   state.bOpen = true;
 }
 
 void KrnLogShutdown() {
-  std::lock_guard<std::mutex> lock(DailyLogAppendLock());
-  State().pSink = nullptr;
+  std::lock_guard<std::mutex> lock(StateLock());
+  State().pClock = nullptr;
+  State().pAppender = nullptr;
   State().bOpen = false;
 }
 
-void CutGbkText(std::string& text, size_t nMax) {
-  size_t nLimit = text.size() < nMax ? text.size() : nMax;
-  size_t i = 0;
-  while (i < nLimit) {
-    size_t nChar = (static_cast<unsigned char>(text[i]) >= 0x81) ? 2 : 1;
-    if (i + nChar > nLimit) break;
-    i += nChar;
-  }
-  text.resize(i);
-}
-
-std::string KrnLogLine(const KrnLocalTime& t, const std::string& text, unsigned nFlags) {
+std::string KrnLogLine(const LocalTime& t, const std::string& text, unsigned nFlags) {
   char stamp[64];
-  std::snprintf(stamp, sizeof stamp, "%04d/%02d/%02d  %02d:%02d:%02d  ", t.nYear, t.nMonth, t.nDay, t.nHour, t.nMinute,
-                t.nSecond);
+  std::snprintf(stamp, sizeof stamp, "%04d/%02d/%02d  %02d:%02d:%02d  ", t.year, t.month, t.day, t.hour, t.minute,
+                t.second);
   std::string line = stamp + text;
   if (nFlags & kKrnLogCrLf) line += "\r\n";
   return line;
-}
-
-std::string KrnLogFileName(const std::string& directory, const std::string& name, const KrnLocalTime& t) {
-  char date[32];
-  std::snprintf(date, sizeof date, "%04d%02d%02d", t.nYear, t.nMonth, t.nDay);
-  return directory + name + date + ".log";
 }
 
 void KrnLogWrite(const char* pFormat, ...) {
@@ -104,11 +66,11 @@ void KrnLogWrite(const char* pFormat, ...) {
   if (static_cast<size_t>(n) > kKrnLogTextMax)
     CutGbkText(body, kKrnLogTextMax);  // vsnprintf may have split a character
 
-  std::lock_guard<std::mutex> lock(DailyLogAppendLock());
+  std::lock_guard<std::mutex> lock(StateLock());
   LogState& state = State();
   if (!state.bOpen) return;
-  IKrnLogSink& sink = state.pSink ? *state.pSink : DefaultLogSink();
-  KrnLocalTime now = sink.Now();
+  LocalTime now = (state.pClock ? *state.pClock : SystemClock()).LocalNow();
   std::string line = KrnLogLine(now, body, state.nFlags);
-  if (state.nFlags & kKrnLogToFile) sink.AppendToFile(KrnLogFileName(state.directory, state.name, now), line);
+  if (state.nFlags & kKrnLogToFile)
+    AppendDailyLog(state.pAppender ? *state.pAppender : StdioAppender(), state.directory, state.name, now, line);
 }

@@ -53,7 +53,7 @@ void AppendHexBytes(const uint8_t* pBytes, int n, std::string& text) {
   }
 }
 
-int EnsureRandomId(char* pText, IKrnRandomSource& random) {
+int EnsureRandomId(char* pText, RandomSource& random) {
   if (pText[0]) return 0;
   uint8_t bytes[32];
   if (!random.FillRandomBytes(bytes, sizeof bytes)) return 0;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/random_source.h"
+
 int PowerOfTwo(int n);
 
 // n = -1 copies the whole zero-terminated source; otherwise at most n characters,
@@ -19,16 +21,9 @@ void ExtractPathParts(const char* pPath, int nParts, char* pOut);
 // Appends each byte as two lower-case hex digits.
 void AppendHexBytes(const uint8_t* pBytes, int n, std::string& text);
 
-// Source of random bytes (the Windows one draws them from UuidCreate).
-class IKrnRandomSource {
- public:
-  virtual ~IKrnRandomSource() = default;
-  virtual bool FillRandomBytes(uint8_t* pOut, int n) = 0;
-};
-
 // An empty text (at least 31 bytes of room) gets 30 random lower-case hex digits: 1.
 // A non-empty text is left as it is: 0. A failing source leaves the text empty: 0.
-int EnsureRandomId(char* pText, IKrnRandomSource& random);
+int EnsureRandomId(char* pText, RandomSource& random);
 
 std::string FormatPeerKey(const char* pAddress, int nPort);
 

@@ -62,7 +62,7 @@ class Window {
   virtual void OnSize(UINT type, int width, int height) {}
   virtual bool OnClose() { return false; }
   virtual void OnShowWindow(bool show) {}
-  // A null brush means default colouring.
+  // A null brush means default coloring.
   virtual HBRUSH OnCtlColor(HDC dc, HWND control, UINT msg) { return nullptr; }
   virtual bool OnDrawItem(int id, DRAWITEMSTRUCT* item) { return false; }
   virtual bool OnMeasureItem(int id, MEASUREITEMSTRUCT* item) { return false; }

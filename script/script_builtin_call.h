@@ -15,7 +15,7 @@ struct BuiltinCall {
   long Count() const { return static_cast<long>(context.GetCount()); }
   int Int(long i) const { return context.GetAt(i).ToInt(); }
   std::uint32_t Id(long i) const { return static_cast<std::uint32_t>(Int(i)); }
-  std::uint32_t Colour(long i) const { return static_cast<std::uint32_t>(Int(i)); }
+  std::uint32_t Color(long i) const { return static_cast<std::uint32_t>(Int(i)); }
   double Double(long i) const { return context.GetAt(i).ToDouble(); }
   std::string Text(long i) const { return context.GetAt(i).GetText(); }
   int Error(int kind) const { return host.ReportCallError(context, kind); }

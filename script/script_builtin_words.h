@@ -8,7 +8,7 @@ namespace builtin_words {
 inline constexpr char kWait[] = "等待";
 inline constexpr char kWaitAscii[] = "WAIT";
 inline constexpr char kRedYellowGreen[] = "红黄绿";
-inline constexpr char kColour[] = "颜色";
+inline constexpr char kColor[] = "颜色";
 inline constexpr char kRgb[] = "RGB";
 inline constexpr char kRunScript[] = "触发脚本";
 inline constexpr char kRunScriptAscii[] = "RUNSCRIPT";
@@ -64,13 +64,13 @@ inline constexpr char kRememberShow[] = "记忆显示";
 inline constexpr char kNextFrame[] = "切帧";
 inline constexpr char kJumpFrame[] = "跳帧";
 inline constexpr char kLoad[] = "载入";
-inline constexpr char kBackColour[] = "背景色";
+inline constexpr char kBackColor[] = "背景色";
 inline constexpr char kPlay[] = "播放";
 inline constexpr char kTime[] = "时间";
 inline constexpr char kFrames[] = "帧数";
 inline constexpr char kRounds[] = "轮数";
-inline constexpr char kGroundColour[] = "底色";
-inline constexpr char kBorderColour[] = "边界色";
+inline constexpr char kGroundColor[] = "底色";
+inline constexpr char kBorderColor[] = "边界色";
 inline constexpr char kText[] = "文字";
 
 }  // namespace builtin_words

@@ -39,9 +39,9 @@ int Wait(const BuiltinCall& call) {
 }
 
 int Rgb(const BuiltinCall& call) {
-  const unsigned colour = (call.Colour(0) & 0xFF) | (call.Colour(1) & 0xFF) << 8 | (call.Colour(2) & 0xFF) << 16;
+  const unsigned color = (call.Color(0) & 0xFF) | (call.Color(1) & 0xFF) << 8 | (call.Color(2) & 0xFF) << 16;
   call.context.ClearStack();
-  call.context.Push(ScriptValue::FromUnsigned(colour));
+  call.context.Push(ScriptValue::FromUnsigned(color));
   return SR_CONTINUE;
 }
 
@@ -81,9 +81,9 @@ int CreatePlane(const BuiltinCall& call) {
   const int width = call.Int(0);
   const int height = call.Int(1);
   if (!IsPlaneSize(width, height)) return call.Error(CE_BAD_ARGS);
-  const std::uint32_t colour = call.Count() >= 3 ? call.Colour(2) : kScriptColourKey;
+  const std::uint32_t color = call.Count() >= 3 ? call.Color(2) : kScriptColorKey;
   const int layer = call.Count() >= 4 ? call.Int(3) : kDefaultLayer;
-  return PushNewEntity(call, call.engine.CreatePlane(layer, kOffView, kOffView, width, height, colour, ""));
+  return PushNewEntity(call, call.engine.CreatePlane(layer, kOffView, kOffView, width, height, color, ""));
 }
 
 int CreateImage(const BuiltinCall& call) {
@@ -92,7 +92,7 @@ int CreateImage(const BuiltinCall& call) {
   if (frame < 0) return call.Error(CE_BAD_ARGS);
   const ScriptImageRegion region = call.engine.GetImageFrameByName(call.Text(0), frame);
   if (region.imageId == 0) return call.Error(CE_FAILED);
-  return PushNewEntity(call, call.engine.CreateImageEntityEx(layer, kOffView, kOffView, region, "", kScriptColourKey));
+  return PushNewEntity(call, call.engine.CreateImageEntityEx(layer, kOffView, kOffView, region, "", kScriptColorKey));
 }
 
 int SetResourceDir(const BuiltinCall& call) {
@@ -116,7 +116,7 @@ constexpr NamedBuiltin kSystem[] = {
     {bw::kWait, 1, Wait},
     {bw::kWaitAscii, 1, Wait},
     {bw::kRedYellowGreen, 3, Rgb},
-    {bw::kColour, 3, Rgb},
+    {bw::kColor, 3, Rgb},
     {bw::kRgb, 3, Rgb},
     {bw::kRunScript, 1, RunScript},
     {bw::kRunScriptAscii, 1, RunScript},

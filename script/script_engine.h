@@ -26,8 +26,8 @@ inline constexpr int kQueued = 1;
 inline constexpr std::uint32_t kKindFrameAnimation = 1;  // BIT_SINGLE
 inline constexpr std::uint32_t kKindPlane = 4096;
 
-// The engine's colour key: magenta, transparent in every image the built-ins draw.
-inline constexpr std::uint32_t kScriptColourKey = 0xFF00FF;
+// The engine's color key: magenta, transparent in every image the built-ins draw.
+inline constexpr std::uint32_t kScriptColorKey = 0xFF00FF;
 
 // One frame of an image resource; imageId 0 when there is no such image.
 struct ScriptImageRegion {
@@ -41,12 +41,12 @@ class ScriptPlane {
  public:
   virtual ~ScriptPlane() = default;
   virtual void ResizeBuffer(int width, int height) = 0;
-  virtual void SetBackColor(std::uint32_t colour) = 0;  // sets and clears
-  virtual void SetBlitColorKey(std::uint32_t colour) = 0;
-  virtual void DrawBorder(std::uint32_t colour) = 0;
+  virtual void SetBackColor(std::uint32_t color) = 0;  // sets and clears
+  virtual void SetBlitColorKey(std::uint32_t color) = 0;
+  virtual void DrawBorder(std::uint32_t color) = 0;
   virtual void DrawText(int x, int y, const std::string& markup) = 0;
   virtual void DrawImage(int x, int y, const ScriptImageRegion& region, int width, int height, double angle,
-                         double alpha, std::uint32_t colourKey) = 0;
+                         double alpha, std::uint32_t colorKey) = 0;
 };
 
 // Frame operations of a FrameAnimation entity (kind 1).
@@ -56,8 +56,8 @@ class ScriptFrameAnimation {
   virtual int GetFrame() = 0;
   virtual int GetFrameCount() = 0;       // at least 1 for a set-up entity
   virtual void SetFrame(int index) = 0;  // index in 0..GetFrameCount()-1
-  virtual void Setup(const ScriptImageRegion& region, std::uint32_t backColour) = 0;
-  virtual void SetBackColor(std::uint32_t colour) = 0;
+  virtual void Setup(const ScriptImageRegion& region, std::uint32_t backColor) = 0;
+  virtual void SetBackColor(std::uint32_t color) = 0;
 };
 
 // An engine entity as FindEntity returns it: valid until the next engine call that may
@@ -132,10 +132,10 @@ class ScriptEngine {
   virtual ScriptImageRegion GetImageFrameByName(const std::string& name, int frame) = 0;
 
   // Entities: creation answers the new id, 0 when nothing was made.
-  virtual std::uint32_t CreatePlane(int layer, int x, int y, int width, int height, std::uint32_t colour,
+  virtual std::uint32_t CreatePlane(int layer, int x, int y, int width, int height, std::uint32_t color,
                                     const std::string& name) = 0;
   virtual std::uint32_t CreateImageEntityEx(int layer, int x, int y, const ScriptImageRegion& region,
-                                            const std::string& name, std::uint32_t backColour) = 0;
+                                            const std::string& name, std::uint32_t backColor) = 0;
   virtual ScriptEntity* FindEntity(std::uint32_t id) = 0;  // null when none
   virtual void DeleteEntity(std::uint32_t id) = 0;
   virtual void AttachChildEntity(std::uint32_t parent, std::uint32_t child, std::uint32_t flags) = 0;

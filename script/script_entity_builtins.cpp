@@ -193,7 +193,7 @@ int Paste(const BuiltinCall& call, ScriptEntity& entity) {
   ScriptImageRegion region;
   int failure = SR_ERROR;
   if (!ImageFrame(call, call.Text(1), frame, region, failure)) return failure;
-  plane->DrawImage(x, y, region, width, height, 0.0, 1.0, kScriptColourKey);
+  plane->DrawImage(x, y, region, width, height, 0.0, 1.0, kScriptColorKey);
   return SR_CONTINUE;
 }
 
@@ -226,11 +226,11 @@ int OperateImage(const BuiltinCall& call, ScriptEntity& entity) {
     ScriptImageRegion region;
     int failure = SR_ERROR;
     if (!ImageFrame(call, call.Text(2), n >= 4 ? call.Int(3) : 0, region, failure)) return failure;
-    frames->Setup(region, kScriptColourKey);
+    frames->Setup(region, kScriptColorKey);
     entity.Commit();
-  } else if (verb == bw::kBackColour) {
+  } else if (verb == bw::kBackColor) {
     if (n < 3) return call.Error(CE_TOO_FEW_ARGS);
-    frames->SetBackColor(call.Colour(2));
+    frames->SetBackColor(call.Color(2));
     entity.Commit();
   } else if (verb == bw::kPlay) {
     int count = n >= 4 ? call.Int(3) : -1;
@@ -256,16 +256,16 @@ constexpr PlaneVerb kPlaneVerbs[] = {
        else
          t.failure = c.Error(CE_BAD_ARGS);
      }},
-    {bw::kGroundColour, 1, [](PlaneTarget& t, const BuiltinCall& c, long i) { t.plane.SetBackColor(c.Colour(i)); }},
-    {bw::kBackColour, 1, [](PlaneTarget& t, const BuiltinCall& c, long i) { t.plane.SetBlitColorKey(c.Colour(i)); }},
-    {bw::kBorderColour, 1, [](PlaneTarget& t, const BuiltinCall& c, long i) { t.plane.DrawBorder(c.Colour(i)); }},
+    {bw::kGroundColor, 1, [](PlaneTarget& t, const BuiltinCall& c, long i) { t.plane.SetBackColor(c.Color(i)); }},
+    {bw::kBackColor, 1, [](PlaneTarget& t, const BuiltinCall& c, long i) { t.plane.SetBlitColorKey(c.Color(i)); }},
+    {bw::kBorderColor, 1, [](PlaneTarget& t, const BuiltinCall& c, long i) { t.plane.DrawBorder(c.Color(i)); }},
     {bw::kText, 3,
      [](PlaneTarget& t, const BuiltinCall& c, long i) { t.plane.DrawText(c.Int(i), c.Int(i + 1), c.Text(i + 2)); }},
     {bw::kPaste, 4,
      [](PlaneTarget& t, const BuiltinCall& c, long i) {
        ScriptImageRegion region;
        if (ImageFrame(c, c.Text(i + 2), c.Int(i + 3), region, t.failure))
-         t.plane.DrawImage(c.Int(i), c.Int(i + 1), region, 0, 0, 0.0, 1.0, kScriptColourKey);
+         t.plane.DrawImage(c.Int(i), c.Int(i + 1), region, 0, 0, 0.0, 1.0, kScriptColorKey);
      }},
 };
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "net/krn_support.h"
 #include "net/split_fields.h"
 #include "table/card_table.h"
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "net/krn_support.h"
+
 CGameTable::CGameTable(int tableNumber, int silverFactor, int levelUnit, int chairs, int rule, int reserved,
                        int requestLimit, const TableSeams& seams)
     : m_nTableNumber(tableNumber),
@@ -13,8 +15,8 @@ CGameTable::CGameTable(int tableNumber, int silverFactor, int levelUnit, int cha
       m_nReserved(reserved),
       m_nRequestLimit(requestLimit),
       m_seams(seams),
-      m_pClock(seams.clock ? seams.clock : &DefaultTableClock()) {
-  if (!m_seams.idSource) m_seams.idSource = &DefaultTableIdSource();
+      m_pClock(seams.clock ? seams.clock : &SystemClock()) {
+  if (!m_seams.idSource) m_seams.idSource = &DeviceRandom();
   EmptyFunction();
   CGameTable::Reset(1);
 }

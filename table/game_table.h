@@ -239,7 +239,7 @@ class CGameTable {
   const int m_nReserved;
   const int m_nRequestLimit;
   TableSeams m_seams;
-  ITableClock* m_pClock;
+  Clock* m_pClock;
 
   std::mutex m_lock;  // created and destroyed with the table; the table never takes it
   std::map<int, std::unique_ptr<CTableUser>> m_users;

@@ -11,50 +11,17 @@
 #include "table/hand_waits.h"
 #include "table/hand_win.h"
 
-namespace {
-
-CardTableArgs CardArgs(int deckSize, int copies, int reservedCount, int bottomCount, int countLength, int suitStride,
-                       int rankLength, const int* deckTemplate, int turnSeconds, int upperBound, int smallCount,
-                       int bidLimit, int bidFloor, int basePoints) {
-  CardTableArgs a;
-  a.nDeckSize = deckSize;
-  a.nCopies = copies;
-  a.nReservedCount = reservedCount;
-  a.nBottomCount = bottomCount;
-  a.nCountLength = countLength;
-  a.nSuitStride = suitStride;
-  a.nRankLength = rankLength;
-  a.pTemplate = deckTemplate;
-  a.nTurnSeconds = turnSeconds;
-  a.nUpperBound = upperBound;
-  a.nSmallCount = smallCount;
-  a.nBidLimit = bidLimit;
-  a.nBidFloor = bidFloor;
-  a.nBasePoints = basePoints;
-  return a;
-}
-
-}  // namespace
-
 // The mahjong arrays hold four chairs: a larger chair count is cut to four.
-CMahjongTable::CMahjongTable(int tableNumber, int silverFactor, int levelUnit, int chairs, int rule, int reserved,
-                             int requestLimit, int deckSize, int copies, int reservedCount, int bottomCount,
-                             int countLength, int suitStride, int rankLength, const int* deckTemplate, int turnSeconds,
-                             int upperBound, int smallCount, int bidLimit, int bidFloor, int basePoints,
-                             int claimSeconds, int reservedValue, int handTypes, int secondRuleMask, SuitHook suitHook,
-                             RankHook rankHook, IndexTestHook isFlowerHook, IndexTestHook isHonourHook,
-                             IndexTestHook isJokerHook, SubstituteHook substituteHook, const TableSeams& seams)
-    : CCardTable(tableNumber, silverFactor, levelUnit, std::min(chairs, kMahjongChairs), rule, reserved, requestLimit,
-                 CardArgs(deckSize, copies, reservedCount, bottomCount, countLength, suitStride, rankLength,
-                          deckTemplate, turnSeconds, upperBound, smallCount, bidLimit, bidFloor, basePoints),
-                 seams),
-      m_nClaimSeconds(claimSeconds),
-      m_nReservedValue(reservedValue),
-      m_nHandTypes(handTypes),
-      m_nSecondRuleMask(secondRuleMask) {
+CMahjongTable::CMahjongTable(const MahjongTableArgs& args, const TableSeams& seams)
+    : CCardTable(args.tableNumber, args.silverFactor, args.levelUnit, std::min(args.chairs, kMahjongChairs), args.rule,
+                 args.reserved, args.requestLimit, args.cards, seams),
+      m_nClaimSeconds(args.claimSeconds),
+      m_nReservedValue(args.reservedValue),
+      m_nHandTypes(args.handTypes),
+      m_nSecondRuleMask(args.secondRuleMask) {
   if (m_args.nSuitStride <= 0) m_args.nSuitStride = 10;
   CMahjongTable::Reset(1);
-  SetHandHooks(HandHooks{suitHook, rankHook, isFlowerHook, isHonourHook, isJokerHook, substituteHook});
+  SetHandHooks(args.hooks);
 }
 
 // The hooks stay installed: the hand library keeps following the rules of the last table.

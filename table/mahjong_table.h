@@ -75,14 +75,30 @@ struct WinSummary {
   int nWinningTile = -1;
 };
 
+// The construction arguments of a mahjong table, in the order the levels take them. The
+// defaults are the values both variants pass, but for the rule word, the hand-type word and
+// the second rule mask, which each variant sets, and the hooks: the hand library's own.
+struct MahjongTableArgs {
+  // The game table's.
+  int tableNumber = -1;
+  int silverFactor = -1;
+  int levelUnit = 1;
+  int chairs = 4;  // the mahjong arrays hold four: more are cut to four
+  int rule = 0;
+  int reserved = 0;
+  int requestLimit = 3;
+  CardTableArgs cards;  // the card table's
+  // The mahjong table's.
+  int claimSeconds = 20;
+  int reservedValue = 100;
+  int handTypes = 0;
+  int secondRuleMask = 0;
+  HandHooks hooks = DefaultHandHooks();  // installed for the whole process, after the reset
+};
+
 class CMahjongTable : public CCardTable {
  public:
-  CMahjongTable(int tableNumber, int silverFactor, int levelUnit, int chairs, int rule, int reserved, int requestLimit,
-                int deckSize, int copies, int reservedCount, int bottomCount, int countLength, int suitStride,
-                int rankLength, const int* deckTemplate, int turnSeconds, int upperBound, int smallCount, int bidLimit,
-                int bidFloor, int basePoints, int claimSeconds, int reservedValue, int handTypes, int secondRuleMask,
-                SuitHook suitHook, RankHook rankHook, IndexTestHook isFlowerHook, IndexTestHook isHonourHook,
-                IndexTestHook isJokerHook, SubstituteHook substituteHook, const TableSeams& seams = TableSeams());
+  explicit CMahjongTable(const MahjongTableArgs& args, const TableSeams& seams = TableSeams());
   ~CMahjongTable() override;
 
   // ---- Overrides of the lower levels ----

@@ -5,12 +5,7 @@
 
 #include <cstdint>
 
-class RandomSource {
- public:
-  virtual ~RandomSource() = default;
-  // A uniformly distributed 32-bit value.
-  virtual uint32_t Next() = 0;
-};
+#include "base/random_source.h"
 
 // Installs a source (null restores the built-in generator); returns the previous one.
 // The caller keeps ownership of the source.

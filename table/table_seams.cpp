@@ -1,31 +1,10 @@
 #include "table/table_seams.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <random>
 #include <vector>
 
 namespace {
-
-class SteadyClock : public ITableClock {
- public:
-  uint32_t NowMs() override {
-    const auto since = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
-  }
-};
-
-class DeviceIdSource : public IKrnRandomSource {
- public:
-  bool FillRandomBytes(uint8_t* out, int n) override {
-    for (int i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(device_());
-    return true;
-  }
-
- private:
-  std::random_device device_;
-};
 
 std::string Trim(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t\r\n");
@@ -83,16 +62,6 @@ int FindKey(const std::vector<std::string>& lines, const char* section, const ch
 }
 
 }  // namespace
-
-ITableClock& DefaultTableClock() {
-  static SteadyClock clock;
-  return clock;
-}
-
-IKrnRandomSource& DefaultTableIdSource() {
-  static DeviceIdSource source;
-  return source;
-}
 
 std::string CIniFileProfile::GetString(const char* section, const char* key, const char* fallback, int maxLength) {
   const std::vector<std::string> lines = ReadLines(path_);

@@ -1,18 +1,13 @@
 // The table model's seams: a millisecond clock, the profile file behind "test.ini" and the
-// source of random hand ids. The defaults behave as a running server needs; tests pass fakes.
+// source of random hand ids. The defaults (the system clock, the entropy source) behave as
+// a running server needs; tests pass fakes.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "net/krn_support.h"
-
-class ITableClock {
- public:
-  virtual ~ITableClock() = default;
-  // Milliseconds on a wrapping 32-bit tick; intervals are unsigned differences.
-  virtual uint32_t NowMs() = 0;
-};
+#include "base/clock.h"
+#include "base/random_source.h"
 
 // An INI-style profile: sections of key=value lines.
 class ITableProfile {
@@ -23,11 +18,6 @@ class ITableProfile {
   virtual std::string GetString(const char* section, const char* key, const char* fallback, int maxLength) = 0;
   virtual void WriteString(const char* section, const char* key, const char* value) = 0;
 };
-
-// The process's steady clock in milliseconds.
-ITableClock& DefaultTableClock();
-// Random bytes from the standard library's entropy source.
-IKrnRandomSource& DefaultTableIdSource();
 
 // A profile kept in a text file; read on every call, rewritten on every write.
 class CIniFileProfile : public ITableProfile {
@@ -44,7 +34,7 @@ class CIniFileProfile : public ITableProfile {
 
 // The seams a table uses; null members mean the defaults.
 struct TableSeams {
-  ITableClock* clock = nullptr;
+  Clock* clock = nullptr;
   ITableProfile* profile = nullptr;  // null: "test.ini" beside the program path
-  IKrnRandomSource* idSource = nullptr;
+  RandomSource* idSource = nullptr;
 };

@@ -29,10 +29,10 @@ class NullCanvas : public CanvasPort {
   void FreeBuffers() override {}
 };
 
-class DrivenClock : public ClockSource {
+class DrivenClock : public Clock {
  public:
   std::uint32_t tick = 0;
-  std::uint32_t TickCount() override { return tick; }
+  std::uint32_t NowMs() override { return tick; }
   std::int64_t PerfCounter() override { return tick; }
   std::int64_t PerfFrequency() override { return 1000; }
 };

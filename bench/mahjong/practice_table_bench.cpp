@@ -6,7 +6,7 @@
 
 namespace {
 
-class Clock : public ITableClock {
+class FakeClock : public Clock {
  public:
   uint32_t NowMs() override { return now; }
   uint32_t now = 1000;
@@ -24,7 +24,7 @@ void BM_PracticeTableHands(benchmark::State& state) {
   options.variant = static_cast<int>(state.range(0));
   options.seed = 7;
   options.botDelayMs = 0;
-  Clock clock;
+  FakeClock clock;
   NoLink link;
   CMJPracticeTable table(options, link, clock);
   table.StartBotsOnly();

@@ -6,10 +6,7 @@
 #include <cstring>
 
 std::unique_ptr<CDornaRules> MakeDornaRules(const TableSeams& seams) {
-  return std::make_unique<CDornaRules>(-1, -1, 1, 4, kDornaRule, 0, 3, 136, 4, 32, 0, 49, 10, 49, nullptr, 20,
-                                       0x7FFFFFFF, 2, 400, 0, 100, 20, 100, kDornaHandTypes, kDornaSecondMask,
-                                       VelkaSuitHook, VelkaRankHook, IsFlowerIndex, IsHonourIndex, IsJokerIndex,
-                                       GetJokerSubstituteIndex, seams);
+  return std::make_unique<CDornaRules>(VariantTableArgs(kDornaRule, kDornaHandTypes, kDornaSecondMask), seams);
 }
 
 void CDornaRules::Reset(int newGame) {

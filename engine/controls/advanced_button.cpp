@@ -35,10 +35,10 @@ void AdvancedButton::SetClickMessage(const EngineMessage& click) {
 
 int AdvancedButton::Create(std::uint32_t target, std::uint32_t code, void* data, std::int32_t x, std::int32_t y,
                            std::int32_t width, std::int32_t height, int shown) {
-  Entity* plane = host_.CreatePlane(kButtonLayer, x, y, width, height, kNoColour, kButtonName);
+  Entity* plane = host_.CreatePlane(kButtonLayer, x, y, width, height, kNoColor, kButtonName);
   if (!plane) return 0;
   plane_ = plane->GetId();
-  if (PlanePort* port = host_.PlaneOf(plane_)) port->SetBlitColorKey(f_.transparentColour);
+  if (PlanePort* port = host_.PlaneOf(plane_)) port->SetBlitColorKey(f_.transparentColor);
   if (shown)
     plane->Show();
   else
@@ -56,7 +56,7 @@ int AdvancedButton::CreatePlane(std::uint32_t code, std::int32_t x, std::int32_t
   if (!plane) return 0;
   plane->SetZ(1);  // above the layer's hit floor: an entity of z 0 is never hit
   plane_ = plane->GetId();
-  if (PlanePort* port = host_.PlaneOf(plane_)) port->SetBlitColorKey(kNoColour);
+  if (PlanePort* port = host_.PlaneOf(plane_)) port->SetBlitColorKey(kNoColor);
   if (shown)
     plane->Show();
   else
@@ -84,15 +84,15 @@ void AdvancedButton::FitText(const char* text, std::int32_t marginX, std::int32_
   SetText(fit.x, fit.y, fit.text.c_str(), redraw);
 }
 
-void AdvancedButton::SetTextColor(std::uint32_t colour, int redraw) {
-  if (PlanePort* port = host_.PlaneOf(plane_)) port->SetTextColor(colour);
+void AdvancedButton::SetTextColor(std::uint32_t color, int redraw) {
+  if (PlanePort* port = host_.PlaneOf(plane_)) port->SetTextColor(color);
   RedrawIf(redraw);
 }
 
-void AdvancedButton::SetBackColor(std::uint32_t colour, int redraw) {
+void AdvancedButton::SetBackColor(std::uint32_t color, int redraw) {
   if (!host_.PlaneOf(plane_)) return;
   f_.mode = BUTTON_BACK_COLOUR;
-  f_.backColour = colour;
+  f_.backColor = color;
   RedrawIf(redraw);
 }
 
@@ -104,8 +104,8 @@ void AdvancedButton::SetBackImage(const ImageRegion& region, double rotation, do
   RedrawIf(redraw);
 }
 
-void AdvancedButton::SetBorderColor(std::uint32_t colour, int redraw) {
-  f_.borderColour = colour;
+void AdvancedButton::SetBorderColor(std::uint32_t color, int redraw) {
+  f_.borderColor = color;
   RedrawIf(redraw);
 }
 
@@ -142,12 +142,12 @@ void AdvancedButton::Redraw() {
   PlanePort* port = host_.PlaneOf(plane_);
   Entity* plane = kernel_ ? kernel_->FindEntity(plane_) : nullptr;
   if (!port || !plane) return;
-  port->SetBlitColorKey(f_.transparentColour);
+  port->SetBlitColorKey(f_.transparentColor);
   port->Clear();
-  if (f_.mode == BUTTON_BACK_COLOUR) port->SetBackColor(f_.backColour);
+  if (f_.mode == BUTTON_BACK_COLOUR) port->SetBackColor(f_.backColor);
   if (f_.mode == BUTTON_BACK_IMAGE)
-    port->DrawImage(f_.backImage, 0, 0, 0, 0, f_.imageRotation, f_.imageAlpha, kNoColour);
-  if (f_.borderColour != kNoColour) port->DrawBorder(f_.borderColour);
+    port->DrawImage(f_.backImage, 0, 0, 0, 0, f_.imageRotation, f_.imageAlpha, kNoColor);
+  if (f_.borderColor != kNoColor) port->DrawBorder(f_.borderColor);
   double alpha;
   if (!plane->IsVisible()) {
     f_.state = (f_.state & ~BUTTON_HOVERED) | BUTTON_NORMAL;

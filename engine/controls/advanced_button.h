@@ -43,9 +43,9 @@ struct AdvancedButtonFields {
   std::int32_t mode = 0;
   char text[256] = {};
   std::int32_t textX = 0, textY = 0;
-  std::uint32_t transparentColour = 0;
-  std::uint32_t backColour = kNoColour;
-  std::uint32_t borderColour = kNoColour;
+  std::uint32_t transparentColor = 0;
+  std::uint32_t backColor = kNoColor;
+  std::uint32_t borderColor = kNoColor;
   ImageRegion backImage;
   double imageAlpha = 1.0, imageRotation = 0.0;
   std::uint32_t state = BUTTON_HOVERED | BUTTON_NORMAL;
@@ -68,11 +68,11 @@ class AdvancedButton : public ControlBase {
                   int shown);
   void SetText(std::int32_t x, std::int32_t y, const char* text, int redraw);
   void FitText(const char* text, std::int32_t marginX, std::int32_t marginY, int redraw, std::int32_t fixedSize);
-  void SetTextColor(std::uint32_t colour, int redraw);
-  void SetBackColor(std::uint32_t colour, int redraw);
+  void SetTextColor(std::uint32_t color, int redraw);
+  void SetBackColor(std::uint32_t color, int redraw);
   void SetBackImage(const ImageRegion& region, double rotation, double alpha, int redraw);
-  void SetBorderColor(std::uint32_t colour, int redraw);
-  void SetTransparentColor(std::uint32_t colour) { f_.transparentColour = colour; }
+  void SetBorderColor(std::uint32_t color, int redraw);
+  void SetTransparentColor(std::uint32_t color) { f_.transparentColor = color; }
   void SetTipText(const char* text) { tip_ = text ? text : ""; }
   const std::string& GetTipText() const { return tip_; }
   void SetAutoClose(int flag) { autoClose_ = flag != 0; }

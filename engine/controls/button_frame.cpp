@@ -49,7 +49,7 @@ std::uint32_t BUTTONFRAME::SetEvent(std::uint32_t slot, std::uint32_t code, std:
 }
 
 Entity* BUTTONFRAME::MakePiece(const ImageRegion& region, std::int32_t z) {
-  Entity* piece = host_.CreateImageEntity(kFrameLayer, region, 0, 0, kNoColour);
+  Entity* piece = host_.CreateImageEntity(kFrameLayer, region, 0, 0, kNoColor);
   if (!piece) return nullptr;
   piece->SetSize(region.width, region.height);
   piece->SetZ(z);
@@ -245,9 +245,9 @@ void BUTTONFRAME::HideButtonImages() {
     Entity* entity = button ? button->BoundEntity() : nullptr;
     if (!entity) continue;
     if (entity->GetKind() == BIT_SINGLE) {
-      if (FramePort* frames = host_.FramesOf(entity->GetId())) frames->SetBackColor(kNoColour);
+      if (FramePort* frames = host_.FramesOf(entity->GetId())) frames->SetBackColor(kNoColor);
     } else if (entity->GetKind() == KIND_PLANE) {
-      if (PlanePort* plane = host_.PlaneOf(entity->GetId())) plane->SetBlitColorKey(kNoColour);
+      if (PlanePort* plane = host_.PlaneOf(entity->GetId())) plane->SetBlitColorKey(kNoColor);
     } else {
       continue;
     }

@@ -43,7 +43,7 @@ class BUTTONFRAME : public ControlBase {
   std::int32_t GetWidth() const;
   std::int32_t GetHeight() const;
   void EnableButtons(int flag);
-  // The engine's reset of the buttons: frame-animation buttons get back colour 0, are
+  // The engine's reset of the buttons: frame-animation buttons get back color 0, are
   // enabled and receive their leave event at once.
   void ResetButtons();
 

@@ -25,14 +25,14 @@ struct LabelFit {
 class PlanePort {
  public:
   virtual ~PlanePort() = default;
-  virtual void SetBlitColorKey(std::uint32_t colour) = 0;
+  virtual void SetBlitColorKey(std::uint32_t color) = 0;
   virtual void Clear() = 0;
-  virtual void SetBackColor(std::uint32_t colour) = 0;
+  virtual void SetBackColor(std::uint32_t color) = 0;
   // Width and height 0 draw the region over the whole plane.
   virtual void DrawImage(const ImageRegion& region, std::int32_t x, std::int32_t y, std::int32_t width,
-                         std::int32_t height, double angle, double alpha, std::uint32_t colourKey) = 0;
-  virtual void DrawBorder(std::uint32_t colour) = 0;
-  virtual void SetTextColor(std::uint32_t colour) = 0;
+                         std::int32_t height, double angle, double alpha, std::uint32_t colorKey) = 0;
+  virtual void DrawBorder(std::uint32_t color) = 0;
+  virtual void SetTextColor(std::uint32_t color) = 0;
   virtual void DrawText(std::int32_t x, std::int32_t y, const char* text) = 0;
   // The shared rich-text renderer, with or without its style.
   virtual void AttachRenderer(bool takeStyle) = 0;
@@ -44,13 +44,13 @@ class PlanePort {
   virtual LabelFit FitLabel(const char* text, std::int32_t marginX, std::int32_t marginY, std::int32_t fixedSize) = 0;
 };
 
-// The frame and colour operations of a frame animation (kind BIT_SINGLE).
+// The frame and color operations of a frame animation (kind BIT_SINGLE).
 class FramePort {
  public:
   virtual ~FramePort() = default;
   virtual void SetFrame(std::int32_t frame) = 0;
-  virtual void SetBackColor(std::uint32_t colour) = 0;
-  virtual void SetImage(const ImageRegion& region, std::uint32_t colourKey) = 0;
+  virtual void SetBackColor(std::uint32_t color) = 0;
+  virtual void SetImage(const ImageRegion& region, std::uint32_t colorKey) = 0;
 };
 
 class ControlHost {
@@ -60,12 +60,12 @@ class ControlHost {
 
   // Entity kinds and their ports (null when the entity is not of that kind).
   virtual Entity* CreatePlane(int layer, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                              std::uint32_t backColour, const char* name) = 0;
+                              std::uint32_t backColor, const char* name) = 0;
   virtual PlanePort* PlaneOf(std::uint32_t entityId) = 0;
   virtual FramePort* FramesOf(std::uint32_t entityId) = 0;
   // A frame-animation entity showing the region, placed in the layer.
   virtual Entity* CreateImageEntity(int layer, const ImageRegion& region, std::int32_t x, std::int32_t y,
-                                    std::uint32_t colourKey) = 0;
+                                    std::uint32_t colorKey) = 0;
   virtual ImageRegion GetImageFrameByName(const char* name, std::int32_t frame) = 0;
   // The kernel's sound player (buttons play program resources and sound-folder files).
   virtual SoundPort* Sound() = 0;

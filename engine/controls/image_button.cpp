@@ -15,11 +15,11 @@ void ImageButton::OnAttached() { ButtonDefaultEvents(*this); }
 int ImageButton::Create(const char* imageName, std::uint32_t code, void* data, std::uint32_t target) {
   if (!kernel_) return 0;
   const ImageRegion region = host_.GetImageFrameByName(imageName, 0);
-  Entity* image = host_.CreateImageEntity(4, region, kOffScreen, kOffScreen, kNoColour);
+  Entity* image = host_.CreateImageEntity(4, region, kOffScreen, kOffScreen, kNoColor);
   if (!image) return 0;
   image_ = image->GetId();
   BindEntity(image_);
-  if (Entity* label = host_.CreatePlane(4, kOffScreen, kOffScreen, region.width, region.height, kNoColour, "")) {
+  if (Entity* label = host_.CreatePlane(4, kOffScreen, kOffScreen, region.width, region.height, kNoColor, "")) {
     label_ = label->GetId();
     kernel_->AttachChildById(image_, label_, kLabelLinkFlags);
   }

@@ -98,7 +98,7 @@ std::uint32_t ShowPopup(ControlHost& host, PopupBuilder& builder, const char* te
   request->duration = duration;
   if (x == kPopupCentred) x = host.ViewWidth() / 2;
   if (y == kPopupCentred) y = host.ViewHeight() / 2;
-  Entity* plane = host.CreatePlane(kPopupLayer, x, y, width, height, kNoColour, "");
+  Entity* plane = host.CreatePlane(kPopupLayer, x, y, width, height, kNoColor, "");
   if (!plane) return 0;
   const std::uint32_t planeId = plane->GetId();
   request->planeId = planeId;

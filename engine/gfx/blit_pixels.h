@@ -17,14 +17,14 @@ inline std::uint8_t Mix(int x, int y, int w) { return static_cast<std::uint8_t>(
 // What every rule needs besides the two pixels.
 struct RuleParams {
   const std::uint8_t* palette = nullptr;  // 256 entries red, green, blue (8-bit)
-  std::uint32_t key = 0;                  // image colour key
+  std::uint32_t key = 0;                  // image color key
   int a8 = 255;
   std::uint8_t fadeBlue = 0, fadeGreen = 0, fadeRed = 0;
 };
 
-// Source colour as blue, green, red.
+// Source color as blue, green, red.
 template <int Bpp>
-inline const std::uint8_t* ColourOf(const std::uint8_t* s, const RuleParams& p, std::uint8_t* tmp) {
+inline const std::uint8_t* ColorOf(const std::uint8_t* s, const RuleParams& p, std::uint8_t* tmp) {
   if constexpr (Bpp == 4) {
     return s;
   } else {
@@ -72,7 +72,7 @@ struct KeyedRule {
       if (s[0] == p.key) return;
     }
     std::uint8_t tmp[3];
-    const std::uint8_t* c = ColourOf<Bpp>(s, p, tmp);
+    const std::uint8_t* c = ColorOf<Bpp>(s, p, tmp);
     if constexpr (Mode == GlobalAlpha::Full) {
       if constexpr (Bpp == 4) {
         std::memcpy(d, s, 4);
@@ -110,7 +110,7 @@ struct AlphaRule {
     if (a == 0 && (!Fade || Bpp == 4)) return;
     int w = Partial ? (a * p.a8) >> 8 : a;
     std::uint8_t tmp[3];
-    const std::uint8_t* c = ColourOf<Bpp>(s, p, tmp);
+    const std::uint8_t* c = ColorOf<Bpp>(s, p, tmp);
     if constexpr (Fade) {
       FadeInto(d, c, w, p);
       d[3] = 255;
@@ -133,15 +133,15 @@ struct AlphaRule {
   }
 };
 
-// Highlight: inverts the destination colour under every pixel that is not the key and
-// has alpha != 0. A 32-bit pixel matches the key by its colour as a Windows colour value.
+// Highlight: inverts the destination color under every pixel that is not the key and
+// has alpha != 0. A 32-bit pixel matches the key by its color as a Windows color value.
 template <int Bpp>
 struct HighlightRule {
   RuleParams p;
   void operator()(std::uint8_t* d, const std::uint8_t* s) const {
     if constexpr (Bpp == 4) {
-      std::uint32_t colour = s[2] | (s[1] << 8) | (static_cast<std::uint32_t>(s[0]) << 16);
-      if (colour == p.key) return;
+      std::uint32_t color = s[2] | (s[1] << 8) | (static_cast<std::uint32_t>(s[0]) << 16);
+      if (color == p.key) return;
     } else {
       if (s[0] == p.key) return;
     }

@@ -12,7 +12,7 @@ template <int Bpp>
 void Texel(const SourceView& src, const RuleParams& p, std::int64_t x, std::int64_t y, int out[4]) {
   const std::uint8_t* s = src.At(src.Column(x), src.Row(y));
   std::uint8_t tmp[3];
-  const std::uint8_t* c = ColourOf<Bpp>(s, p, tmp);
+  const std::uint8_t* c = ColorOf<Bpp>(s, p, tmp);
   out[0] = c[0];
   out[1] = c[1];
   out[2] = c[2];

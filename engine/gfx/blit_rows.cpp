@@ -27,7 +27,7 @@ inline __m128i Mix16(__m128i p, __m128i d, __m128i w) {
 inline void Blend4(std::uint8_t* d, const std::uint8_t* s, __m128i globalAlpha, bool partial) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  const __m128i colourMask = _mm_set1_epi32(0x00FFFFFF);
+  const __m128i colorMask = _mm_set1_epi32(0x00FFFFFF);
   const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
   const __m128i sourceAlpha = _mm_and_si128(src, alphaMask);
   const int clearLanes = _mm_movemask_epi8(_mm_cmpeq_epi32(sourceAlpha, zero));
@@ -46,11 +46,11 @@ inline void Blend4(std::uint8_t* d, const std::uint8_t* s, __m128i globalAlpha, 
   const __m128i mixedLo = Mix16(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero), _mm_unpacklo_epi32(w2, w2));
   const __m128i mixedHi = Mix16(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero), _mm_unpackhi_epi32(w2, w2));
   const __m128i mixed = _mm_packus_epi16(mixedLo, mixedHi);
-  // Over a transparent destination the source colour is taken as it is.
-  const __m128i colour = _mm_and_si128(Select(destClear, src, mixed), colourMask);
+  // Over a transparent destination the source color is taken as it is.
+  const __m128i color = _mm_and_si128(Select(destClear, src, mixed), colorMask);
   const __m128i alpha = _mm_max_epu8(_mm_slli_epi32(w, 24), _mm_and_si128(dst, alphaMask));
   const __m128i sourceClear = _mm_cmpeq_epi32(sourceAlpha, zero);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), Select(sourceClear, dst, _mm_or_si128(colour, alpha)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), Select(sourceClear, dst, _mm_or_si128(color, alpha)));
 }
 
 }  // namespace

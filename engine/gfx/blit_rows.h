@@ -9,7 +9,7 @@
 namespace engine {
 namespace blit {
 
-// Pixels with alpha, no fade colour: w = A, or (A * a8) >> 8 when `partial`.
+// Pixels with alpha, no fade color: w = A, or (A * a8) >> 8 when `partial`.
 std::size_t BlendRowAlpha32(std::uint8_t* d, const std::uint8_t* s, std::size_t n, int a8, bool partial);
 // Keyed pixels at full opacity: every pixel whose alpha byte is not 0 is copied whole.
 std::size_t CopyRowKeyed32(std::uint8_t* d, const std::uint8_t* s, std::size_t n);

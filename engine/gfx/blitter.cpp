@@ -162,19 +162,19 @@ bool SetTurns(Job& job, SmoothTurn& smooth, BlitGeometry& g, bool needRadius) {
   return true;
 }
 
-RuleParams ParamsOf(const ImageRecord& image, double alpha, std::uint32_t colour) {
+RuleParams ParamsOf(const ImageRecord& image, double alpha, std::uint32_t color) {
   return RuleParams{image.palette,
-                    image.colourKey,
+                    image.colorKey,
                     GlobalAlphaByte(alpha),
-                    static_cast<std::uint8_t>(colour >> 16),
-                    static_cast<std::uint8_t>(colour >> 8),
-                    static_cast<std::uint8_t>(colour)};
+                    static_cast<std::uint8_t>(color >> 16),
+                    static_cast<std::uint8_t>(color >> 8),
+                    static_cast<std::uint8_t>(color)};
 }
 
 }  // namespace
 
 void BlitImage(const Surface& target, BlitGeometry& g, const ImageRecord& image, int sx, int sy, int sw, int sh,
-               double alpha, std::uint32_t colour, DrawLog* log) {
+               double alpha, std::uint32_t color, DrawLog* log) {
   if (!target.pixels || target.width <= 0 || target.height <= 0) return;
   const int bpp = ImageBytesPerPixel(image.flags);
   if (!CutRegion(image, bpp, sx, sy, sw, sh)) return;
@@ -189,7 +189,7 @@ void BlitImage(const Surface& target, BlitGeometry& g, const ImageRecord& image,
   Job job{target,
           (g.flags & GEO_CLIP) ? ClipRect64(target, g) : Rect64{0, 0, target.width, target.height},
           SourceView(origin, std::int64_t{image.width} * bpp, bpp, sw, sh, dw, dh),
-          ParamsOf(image, alpha, colour),
+          ParamsOf(image, alpha, color),
           g.screenX - (std::int64_t{g.width} + 1) / 2,
           g.screenY - (std::int64_t{g.height} + 1) / 2,
           NearestTurn{}};
@@ -198,7 +198,7 @@ void BlitImage(const Surface& target, BlitGeometry& g, const ImageRecord& image,
   SmoothTurn smooth;
   if (!SetTurns(job, smooth, g, g.angle != 0 || highlight)) return;
 
-  const bool fade = colour != kNoColour, hasAlpha = image.flags & IMG_ALPHA;
+  const bool fade = color != kNoColor, hasAlpha = image.flags & IMG_ALPHA;
   if (highlight) {
     if (bpp == 4 && alpha == 0) return;
     if (bpp == 1) DrawHighlight<1>(job);

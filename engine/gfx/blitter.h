@@ -1,11 +1,11 @@
 // The software blitter: draws a region of an ImageRecord (8-bit paletted or 32-bit) into
 // a 32-bit surface, placed by an entity's geometry, with nearest scaling, nearest or
-// bilinear rotation, per-pixel and global alpha, colour key, fade colour, clipping and
+// bilinear rotation, per-pixel and global alpha, color key, fade color, clipping and
 // the opaque-only and highlight modes; and the point-set drawing.
 //
-// Pixel rules (P source colour, A source alpha, D destination, Da its alpha, a8 the global
-// alpha as a byte, K the fade colour): mix(x, y, w) = (x * w + y * (255 - w)) >> 8 per
-// colour channel. Nothing is ever written outside the target, whatever the geometry.
+// Pixel rules (P source color, A source alpha, D destination, Da its alpha, a8 the global
+// alpha as a byte, K the fade color): mix(x, y, w) = (x * w + y * (255 - w)) >> 8 per
+// color channel. Nothing is ever written outside the target, whatever the geometry.
 #pragma once
 
 #include <cstddef>
@@ -18,12 +18,12 @@
 namespace engine {
 
 // Draws the source region (x, y, width, height in pixels of the image's frame strip)
-// with global opacity `alpha` (1 opaque) towards fade colour `colour` (kNoColour: none).
+// with global opacity `alpha` (1 opaque) towards fade color `color` (kNoColor: none).
 // Unrotated pictures are scaled to the geometry's size; rotated 8-bit pictures too,
 // rotated 32-bit pictures never. An 8-bit image without a palette is reported to `log`
 // and not drawn.
 void BlitImage(const Surface& target, BlitGeometry& geometry, const ImageRecord& image, int sourceX, int sourceY,
-               int sourceWidth, int sourceHeight, double alpha, std::uint32_t colour, DrawLog* log = nullptr);
+               int sourceWidth, int sourceHeight, double alpha, std::uint32_t color, DrawLog* log = nullptr);
 
 // Unrotated: the drawn rectangle; rotated: the square of the bounding radius around the
 // centre, storing the radius into the geometry when it is 0 or less. Coordinates that do
@@ -48,13 +48,13 @@ std::vector<std::uint8_t> Resample32(const std::uint8_t* pixels, int stride, int
 void BlendPixel(std::uint8_t* destination, const std::uint8_t* sample, int a8);
 
 // A point of a point set: world position, then blue, green, red, alpha.
-struct ColourPoint {
+struct ColorPoint {
   std::int32_t x = 0, y = 0;
   std::uint8_t blue = 0, green = 0, red = 0, alpha = 0;
 };
 
 // Draws every point inside `area` (world coordinates) at (x - originX, y - originY).
 void DrawPoints(const Surface& target, std::int32_t originX, std::int32_t originY, const BlitRect& area,
-                const ColourPoint* points, std::size_t count, double alpha);
+                const ColorPoint* points, std::size_t count, double alpha);
 
 }  // namespace engine

@@ -11,7 +11,7 @@
 namespace engine {
 
 enum ImageFlags : std::uint32_t {
-  IMG_KEYED = 1,           // the colour key is in force
+  IMG_KEYED = 1,           // the color key is in force
   IMG_GLOBAL_PALETTE = 2,  // 8-bit, palette is a named global palette
   IMG_INLINE_PALETTE = 4,  // 8-bit with its own palette
   IMG_ALPHA = 8,           // pixels carry alpha
@@ -27,7 +27,7 @@ struct ImageRecord {
   std::uint16_t frameHeight = 0;
   std::uint8_t* pixels = nullptr;  // owned
   std::uint32_t dataSize = 0;      // bytes of pixels
-  std::uint32_t colourKey = 0;
+  std::uint32_t colorKey = 0;
   std::uint16_t frameCount = 0;
   std::uint32_t flags = 0;
   // Red, green, blue entries. Whoever fills it makes it address 256 entries, since the

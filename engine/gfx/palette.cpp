@@ -22,7 +22,7 @@ void Palette::Set(const std::uint8_t* entries, int entryCount, const char* palet
   std::memset(name, 0, sizeof name);
   if (paletteName) std::strncpy(name, paletteName, sizeof name - 1);
   count = std::clamp(entryCount, 0, 256);
-  if (entries && count > 0) std::memcpy(colours, entries, static_cast<std::size_t>(count) * 3);
+  if (entries && count > 0) std::memcpy(colors, entries, static_cast<std::size_t>(count) * 3);
 }
 
 bool Palette::Load(const std::uint8_t* stored, std::size_t length) {
@@ -33,16 +33,16 @@ bool Palette::Load(const std::uint8_t* stored, std::size_t length) {
   std::memcpy(name, stored, sizeof name);
   name[sizeof name - 1] = 0;
   count = kept;
-  std::memcpy(colours, stored + kStoredPaletteHeader, static_cast<std::size_t>(kept) * 3);
+  std::memcpy(colors, stored + kStoredPaletteHeader, static_cast<std::size_t>(kept) * 3);
   return true;
 }
 
 int Palette::NearestColour(int red, int green, int blue) const {
-  return engine::NearestColour(colours, count, red, green, blue);
+  return engine::NearestColour(colors, count, red, green, blue);
 }
 
-int Palette::NearestColourOf(std::uint32_t colour) const {
-  return NearestColour(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+int Palette::NearestColourOf(std::uint32_t color) const {
+  return NearestColour(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
 int NearestColour(const std::uint8_t* entries, int count, int red, int green, int blue) {

@@ -1,4 +1,4 @@
-// Named palettes of up to 256 colours, the nearest-colour search, and the table that maps
+// Named palettes of up to 256 colors, the nearest-color search, and the table that maps
 // an image resource's extension key back to the extension the image kit decodes by.
 #pragma once
 
@@ -14,7 +14,7 @@ constexpr std::size_t kStoredPaletteHeader = 34;
 
 struct Palette {
   char name[32] = {};
-  std::uint8_t colours[256 * 3] = {};  // red, green, blue
+  std::uint8_t colors[256 * 3] = {};  // red, green, blue
   int count = 0;
 
   // Copies the name (cut to 31 characters), at most 256 entries and the count.
@@ -23,15 +23,15 @@ struct Palette {
   // keeps the first 256 entries. Returns false, changing nothing, when the bytes are
   // null or shorter than the count says.
   bool Load(const std::uint8_t* stored, std::size_t length);
-  const std::uint8_t* GetColours() const { return colours; }
+  const std::uint8_t* GetColours() const { return colors; }
   int NearestColour(int red, int green, int blue) const;
-  // Windows colour value: red in the low byte, then green, then blue.
-  int NearestColourOf(std::uint32_t colour) const;
+  // Windows color value: red in the low byte, then green, then blue.
+  int NearestColourOf(std::uint32_t color) const;
 };
 
 // Index of the entry nearest to (red, green, blue) by the sum of absolute cubed channel
 // differences; the first exact match wins; distances of 1,000,000 or more never win, so
-// such colours get index 0.
+// such colors get index 0.
 int NearestColour(const std::uint8_t* entries, int count, int red, int green, int blue);
 
 // The image extension table: ".pps", ".bmp", ".png", ".gif", ".jpg", ".ico", ".tga",

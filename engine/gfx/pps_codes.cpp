@@ -62,19 +62,19 @@ bool RleDecode(const PpsPart& part, std::uint8_t* dst, std::size_t dstLen, std::
   return RleDecodeRgb(part, dst, dstLen);
 }
 
-void InterleaveAlpha(const std::uint8_t* colour, const std::uint8_t* alpha, std::uint8_t* out, std::size_t pixels,
+void InterleaveAlpha(const std::uint8_t* color, const std::uint8_t* alpha, std::uint8_t* out, std::size_t pixels,
                      int mode) {
   if (mode == 8) {
     for (std::size_t i = 0; i < pixels; ++i) {
-      out[2 * i] = colour[i];
+      out[2 * i] = color[i];
       out[2 * i + 1] = alpha[i];
     }
     return;
   }
   for (std::size_t i = 0; i < pixels; ++i) {
-    out[4 * i] = colour[3 * i];
-    out[4 * i + 1] = colour[3 * i + 1];
-    out[4 * i + 2] = colour[3 * i + 2];
+    out[4 * i] = color[3 * i];
+    out[4 * i + 1] = color[3 * i + 1];
+    out[4 * i + 2] = color[3 * i + 2];
     out[4 * i + 3] = alpha[i];
   }
 }

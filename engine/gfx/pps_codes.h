@@ -1,5 +1,5 @@
 // The codings of a "pps" frame part: run-length codes in 1- or 3-byte units, zlib
-// streams, and the interleaving of a colour plane with its alpha plane.
+// streams, and the interleaving of a color plane with its alpha plane.
 //
 // Run-length code: one byte b, operation b & 3, n = b >> 2:
 //   0 run: one unit repeated n times;      1 literal: n units follow;
@@ -16,7 +16,7 @@ namespace engine {
 enum PpsFrameFlags : std::uint16_t {
   PPS_FRAME_INDEXED = 1,     // one byte a pixel
   PPS_FRAME_ALPHA = 4,       // alpha plane present
-  PPS_FRAME_DEFLATE = 0x20,  // colour part is a zlib stream (encoding 6)
+  PPS_FRAME_DEFLATE = 0x20,  // color part is a zlib stream (encoding 6)
 };
 
 // A coded part of a frame: `size` bytes at `data`. A run-length code that starts inside
@@ -36,13 +36,13 @@ bool RleDecodeRgb(const PpsPart& part, std::uint8_t* dst, std::size_t dstLen);
 // zlib uncompress of the part with dstLen as the limit: a stream that inflates to more is
 // cut at the limit. False when the stream is broken or ends before the limit is reached.
 bool InflatePart(const PpsPart& part, std::uint8_t* dst, std::size_t dstLen);
-// Colour part by frame flags: PPS_FRAME_DEFLATE inflates, else PPS_FRAME_INDEXED picks
+// Color part by frame flags: PPS_FRAME_DEFLATE inflates, else PPS_FRAME_INDEXED picks
 // byte units, else 3-byte units.
 bool RleDecode(const PpsPart& part, std::uint8_t* dst, std::size_t dstLen, std::uint16_t frameFlags);
 
-// Mode 8: index and alpha pairs (2 bytes a pixel); any other mode: three colour bytes and
+// Mode 8: index and alpha pairs (2 bytes a pixel); any other mode: three color bytes and
 // the alpha byte (4 bytes a pixel).
-void InterleaveAlpha(const std::uint8_t* colour, const std::uint8_t* alpha, std::uint8_t* out, std::size_t pixels,
+void InterleaveAlpha(const std::uint8_t* color, const std::uint8_t* alpha, std::uint8_t* out, std::size_t pixels,
                      int mode);
 
 }  // namespace engine

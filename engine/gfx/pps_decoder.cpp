@@ -23,9 +23,9 @@ PpsHeader ReadHeader(const std::uint8_t* p) {
   h.frameCount = U16(p + 8);
   h.width = U16(p + 10);
   h.frameHeight = U16(p + 12);
-  h.colourKey = U32(p + 16);
+  h.colorKey = U32(p + 16);
   h.decodedSize = U32(p + 20);
-  h.paletteColours = U16(p + 28);
+  h.paletteColors = U16(p + 28);
   return h;
 }
 
@@ -54,8 +54,8 @@ std::uint32_t FramesSize(const PpsHeader& h) {
   return needed <= h.decodedSize && needed <= kMaxPpsDecodedSize ? static_cast<std::uint32_t>(needed) : 0;
 }
 
-// Colour part of an indexed frame (byte units) or a 32-bit frame (3-byte units).
-bool DecodeColour(const PpsPart& part, std::uint8_t* dst, std::size_t dstLen, std::uint16_t frameFlags, int encoding) {
+// Color part of an indexed frame (byte units) or a 32-bit frame (3-byte units).
+bool DecodeColor(const PpsPart& part, std::uint8_t* dst, std::size_t dstLen, std::uint16_t frameFlags, int encoding) {
   switch (encoding) {
     case 3:
     case 4:
@@ -72,17 +72,17 @@ bool DecodeAlpha(const PpsPart& part, std::uint8_t* dst, std::size_t dstLen, int
   return InflatePart(part, dst, dstLen);
 }
 
-// Frame with separate planes: colour bytes a pixel `colourBytes`, interleaved by `mode`.
+// Frame with separate planes: color bytes a pixel `colorBytes`, interleaved by `mode`.
 bool DecodePlanes(const std::uint8_t* data, std::size_t readable, std::uint8_t* output, const PpsHeader& header,
-                  const PpsFrameHeader& frame, int encoding, std::size_t colourBytes, int mode) {
+                  const PpsFrameHeader& frame, int encoding, std::size_t colorBytes, int mode) {
   std::size_t pixels = static_cast<std::size_t>(FramePixels(header));
-  std::vector<std::uint8_t> colour(pixels * colourBytes), alpha(pixels, 255);
-  if (!DecodeColour({data, frame.size1, readable}, colour.data(), colour.size(), frame.flags, encoding)) return false;
+  std::vector<std::uint8_t> color(pixels * colorBytes), alpha(pixels, 255);
+  if (!DecodeColor({data, frame.size1, readable}, color.data(), color.size(), frame.flags, encoding)) return false;
   if ((frame.flags & PPS_FRAME_ALPHA) &&
       !DecodeAlpha({data + frame.size1, frame.size2, readable - frame.size1}, alpha.data(), alpha.size(), encoding)) {
     return false;
   }
-  InterleaveAlpha(colour.data(), alpha.data(), output, pixels, mode);
+  InterleaveAlpha(color.data(), alpha.data(), output, pixels, mode);
   return true;
 }
 
@@ -100,7 +100,7 @@ bool DecodePpsFrame(const std::uint8_t* frameData, std::size_t readable, std::ui
   bool indexed = frame.flags & PPS_FRAME_INDEXED;
   bool alphaPlane = frame.flags & PPS_FRAME_ALPHA;
   if (indexed && !alphaPlane)
-    return DecodeColour({frameData, frame.size1, readable}, output, size, frame.flags, encoding);
+    return DecodeColor({frameData, frame.size1, readable}, output, size, frame.flags, encoding);
   if (indexed) return DecodePlanes(frameData, readable, output, header, frame, encoding, 1, 8);
   return DecodePlanes(frameData, readable, output, header, frame, encoding, 3, 32);
 }
@@ -115,10 +115,10 @@ std::uint32_t DecodePps(const std::uint8_t* data, std::size_t length, ImageRecor
   r.width = h.width;
   r.frameHeight = h.frameHeight;
   r.dataSize = framesSize;
-  r.colourKey = h.colourKey;
+  r.colorKey = h.colorKey;
   r.frameCount = h.frameCount;
   r.flags = h.flags;
-  r.paletteCount = h.paletteColours;
+  r.paletteCount = h.paletteColors;
   std::unique_ptr<std::uint32_t[]> durations;
   std::unique_ptr<std::uint8_t[]> palette;
   std::size_t pos = kPpsHeaderSize;
@@ -128,9 +128,9 @@ std::uint32_t DecodePps(const std::uint8_t* data, std::size_t length, ImageRecor
     std::memcpy(r.paletteName, data + pos, kPpsPaletteNameSize);
     r.paletteName[kPpsPaletteNameSize - 1] = 0;
     pos += kPpsPaletteNameSize;
-    if (!(h.flags & IMG_KEYED)) r.colourKey = 256;  // an index no pixel has
+    if (!(h.flags & IMG_KEYED)) r.colorKey = 256;  // an index no pixel has
   } else if (h.flags & IMG_INLINE_PALETTE) {
-    std::size_t bytes = static_cast<std::size_t>(h.paletteColours) * 3;
+    std::size_t bytes = static_cast<std::size_t>(h.paletteColors) * 3;
     if (length - pos < bytes) return 0;
     // Always room for 256 entries: pixels may hold any index.
     palette.reset(new std::uint8_t[std::max<std::size_t>(bytes, 256 * 3)]());

@@ -1,14 +1,14 @@
 // Decoder of the engine's "pps" pictures and frame animations (little-endian):
 //   header (32 bytes): "pps", u8 encoding, u32 image flags, u16 frame count, u16 width,
-//     u16 frame height, u16 -, u32 colour key, u32 decoded size, u32 -, u16 palette
-//     colours N, u16 -;
+//     u16 frame height, u16 -, u32 color key, u32 decoded size, u32 -, u16 palette
+//     colors N, u16 -;
 //   palette block: 32-byte name (IMG_GLOBAL_PALETTE), else N x 3 bytes red, green, blue
 //     (IMG_INLINE_PALETTE), else nothing;
 //   per frame: header (20 bytes): u16 frame flags, u16 -, u32 duration, u32 size1,
-//     u32 size2, u32 frame decoded size; then size1 bytes colour part, size2 bytes alpha;
+//     u32 size2, u32 frame decoded size; then size1 bytes color part, size2 bytes alpha;
 //   trailer (IMG_TRAILER): u32, high half first into the record.
-// Encodings: 1 raw; 3 run-length colour and alpha; 4 run-length colour, zlib alpha;
-// 5 zlib both; 6 colour run-length or zlib by frame flag, zlib alpha; others leave the
+// Encodings: 1 raw; 3 run-length color and alpha; 4 run-length color, zlib alpha;
+// 5 zlib both; 6 color run-length or zlib by frame flag, zlib alpha; others leave the
 // frames zero.
 #pragma once
 
@@ -31,15 +31,15 @@ struct PpsHeader {
   std::uint16_t frameCount = 0;
   std::uint16_t width = 0;
   std::uint16_t frameHeight = 0;
-  std::uint32_t colourKey = 0;
+  std::uint32_t colorKey = 0;
   std::uint32_t decodedSize = 0;
-  std::uint16_t paletteColours = 0;
+  std::uint16_t paletteColors = 0;
 };
 
 struct PpsFrameHeader {
   std::uint16_t flags = 0;
   std::uint32_t duration = 0;
-  std::uint32_t size1 = 0;  // colour part
+  std::uint32_t size1 = 0;  // color part
   std::uint32_t size2 = 0;  // alpha part
   std::uint32_t decodedSize = 0;
 };
@@ -54,7 +54,7 @@ struct PpsFrameHeader {
 // The buffer stays the caller's.
 std::uint32_t DecodePps(const std::uint8_t* data, std::size_t length, ImageRecord& record);
 
-// Decodes one frame whose colour and alpha parts (size1 + size2 bytes at `frameData`)
+// Decodes one frame whose color and alpha parts (size1 + size2 bytes at `frameData`)
 // are known to lie inside the `readable` bytes left of the file, into `output` (the
 // frame's decoded size). Returns false when a part cannot be decoded from those bytes.
 bool DecodePpsFrame(const std::uint8_t* frameData, std::size_t readable, std::uint8_t* output, const PpsHeader& header,

@@ -10,14 +10,14 @@
 
 namespace engine {
 
-constexpr std::uint32_t kNoColour = 0xFF00FF;  // no fade colour; also the default key
+constexpr std::uint32_t kNoColor = 0xFF00FF;  // no fade color; also the default key
 
 struct Surface {
   std::uint8_t* pixels = nullptr;
   std::int32_t width = 0;
   std::int32_t height = 0;
   std::int32_t bytesPerPixel = 4;  // of the display; filled by the canvas
-  std::uint32_t colourKey = kNoColour;
+  std::uint32_t colorKey = kNoColor;
 };
 
 // The blitter's names for the entity geometry it draws by.

@@ -8,13 +8,13 @@ FrameAnimation* FrameAnimation::Of(Entity* entity) {
 }
 
 void FrameAnimation::SetImage(std::uint32_t imageId, std::int32_t x, std::int32_t y, std::int32_t width,
-                              std::int32_t height, std::uint32_t backColour) {
+                              std::int32_t height, std::uint32_t backColor) {
   state_.imageId = imageId;
   state_.sourceX = x;
   state_.sourceY = y;
   state_.sourceWidth = width;
   state_.sourceHeight = height;
-  state_.backColour = backColour;
+  state_.backColor = backColor;
   state_.frame = 0;
 }
 
@@ -95,7 +95,7 @@ bool FrameAnimation::Describe(std::uint32_t, ContentView& out) {
   out.sourceY = state_.sourceY;
   out.sourceWidth = state_.sourceWidth;
   out.sourceHeight = state_.sourceHeight;
-  out.colour = state_.backColour;
+  out.color = state_.backColor;
   return state_.imageId != 0;
 }
 

@@ -13,7 +13,7 @@ namespace engine {
 struct FrameAnimationState {
   std::uint32_t imageId = 0;
   std::int32_t sourceX = 0, sourceY = 0, sourceWidth = 0, sourceHeight = 0;
-  std::uint32_t backColour = kNoColour;  // kNoColour: none
+  std::uint32_t backColor = kNoColor;  // kNoColor: none
   std::uint16_t frame = 0;
 };
 
@@ -25,13 +25,13 @@ class FrameAnimation : public FrameAnimationKind {
   static FrameAnimation* Of(Entity* entity);
 
   void Setup(std::uint32_t imageId, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-             std::uint32_t backColour) {
-    SetImage(imageId, x, y, width, height, backColour);
+             std::uint32_t backColor) {
+    SetImage(imageId, x, y, width, height, backColor);
   }
   void SetImage(std::uint32_t imageId, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                std::uint32_t backColour);
-  void SetBackColor(std::uint32_t colour) { state_.backColour = colour; }
-  std::uint32_t GetBackColor() const { return state_.backColour; }
+                std::uint32_t backColor);
+  void SetBackColor(std::uint32_t color) { state_.backColor = color; }
+  std::uint32_t GetBackColor() const { return state_.backColor; }
   int GetFrame() const { return state_.frame; }
   const FrameAnimationState& State() const { return state_; }
   std::int32_t Width() const { return state_.sourceWidth; }

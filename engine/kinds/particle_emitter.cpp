@@ -55,14 +55,14 @@ void ParticleEmitter::CopyPicture(const ImageRecord& image, std::int32_t x, std:
       std::memcpy(dst, src, std::size_t(width_) * 4);
       continue;
     }
-    // Paletted pictures become 32-bit ones: the palette's colour, the pixel's alpha.
+    // Paletted pictures become 32-bit ones: the palette's color, the pixel's alpha.
     for (std::int32_t i = 0; i < width_; ++i, dst += 4) {
       const std::uint8_t index = src[i * bpp];
       const std::uint8_t* rgb = image.palette ? image.palette + index * 3 : nullptr;
       dst[0] = rgb ? rgb[2] : 0;
       dst[1] = rgb ? rgb[1] : 0;
       dst[2] = rgb ? rgb[0] : 0;
-      dst[3] = bpp == 2 ? src[i * bpp + 1] : ((image.flags & IMG_KEYED) && index == image.colourKey ? 0 : 255);
+      dst[3] = bpp == 2 ? src[i * bpp + 1] : ((image.flags & IMG_KEYED) && index == image.colorKey ? 0 : 255);
     }
   }
 }

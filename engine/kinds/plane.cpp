@@ -33,9 +33,9 @@ Plane* Plane::Of(Entity* entity) {
   return dynamic_cast<Plane*>(KindContent::FromData(entity->GetKindData()));
 }
 
-std::uint32_t Plane::ToArgb(std::uint32_t colour, std::uint32_t key) {
-  const std::uint32_t rgb = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
-  return colour == key ? rgb : 0xFF000000u | rgb;
+std::uint32_t Plane::ToArgb(std::uint32_t color, std::uint32_t key) {
+  const std::uint32_t rgb = ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
+  return color == key ? rgb : 0xFF000000u | rgb;
 }
 
 int Plane::Create(std::int32_t width, std::int32_t height, std::int32_t, std::uint32_t background) {
@@ -58,8 +58,8 @@ void Plane::Clear() {
   for (std::size_t i = 0; i < data_.pixels.size(); i += 4) Store(&data_.pixels[i], v);
 }
 
-void Plane::SetBackColor(std::uint32_t colour) {
-  data_.background = colour;
+void Plane::SetBackColor(std::uint32_t color) {
+  data_.background = color;
   Clear();
 }
 
@@ -70,8 +70,8 @@ std::uint32_t Plane::ReplaceColor(std::uint32_t from, std::uint32_t to) {
   return b;
 }
 
-std::uint32_t Plane::SetPixel(int x, int y, std::uint32_t colour) {
-  const std::uint32_t v = ToArgb(colour, data_.fillKey);
+std::uint32_t Plane::SetPixel(int x, int y, std::uint32_t color) {
+  const std::uint32_t v = ToArgb(color, data_.fillKey);
   if (x >= 0 && y >= 0 && x < data_.width && y < data_.height)
     Store(&data_.pixels[(std::size_t(y) * data_.width + x) * 4], v);
   return v;
@@ -82,12 +82,12 @@ std::uint32_t Plane::GetPixel(int x, int y) const {
   return Load(&data_.pixels[(std::size_t(y) * data_.width + x) * 4]);
 }
 
-void Plane::DrawBorder(std::uint32_t colour) {
+void Plane::DrawBorder(std::uint32_t color) {
   const int w = data_.width, h = data_.height;
-  for (int x = 0; x < w; ++x) SetPixel(x, 0, colour);
-  for (int y = 0; y < h; ++y) SetPixel(0, y, colour);
-  for (int y = 0; y < h; ++y) SetPixel(w - 1, y, colour);
-  for (int x = 0; x < w; ++x) SetPixel(x, h - 1, colour);
+  for (int x = 0; x < w; ++x) SetPixel(x, 0, color);
+  for (int y = 0; y < h; ++y) SetPixel(0, y, color);
+  for (int y = 0; y < h; ++y) SetPixel(w - 1, y, color);
+  for (int x = 0; x < w; ++x) SetPixel(x, h - 1, color);
 }
 
 int Plane::ApplyColorKey() {
@@ -183,7 +183,7 @@ bool Plane::Describe(std::uint32_t, ContentView& out) {
   out.pixels = data_.pixels.data();
   out.width = data_.width;
   out.height = data_.height;
-  out.colour = data_.blitColour;
+  out.color = data_.blitColor;
   return true;
 }
 

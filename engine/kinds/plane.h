@@ -1,7 +1,7 @@
 // Kind 4096: a drawable canvas entity. Its content is a private 32-bit buffer (bytes
-// blue, green, red, alpha) that the owner fills with a background colour, marked-up text,
+// blue, green, red, alpha) that the owner fills with a background color, marked-up text,
 // images, single pixels and a border; the canvas draws it like a 32-bit image with alpha.
-// Colours equal to the fill key (0xFF00FF) are written as transparent pixels. Sides are
+// Colors equal to the fill key (0xFF00FF) are written as transparent pixels. Sides are
 // bounded by kMaxPlaneSide so that no request can ask for an unbounded buffer.
 #pragma once
 
@@ -19,9 +19,9 @@ struct PlaneData {
   std::int32_t width = 0, height = 0;
   std::vector<std::uint8_t> pixels;  // width x height x 4
   std::int32_t byteCount = 0;
-  std::uint32_t background = kNoColour;
-  std::uint32_t fillKey = kNoColour;
-  std::uint32_t blitColour = kNoColour;  // the canvas's fade colour for the plane
+  std::uint32_t background = kNoColor;
+  std::uint32_t fillKey = kNoColor;
+  std::uint32_t blitColor = kNoColor;  // the canvas's fade color for the plane
   TextRenderer* renderer = nullptr;
   TextStyleRecord style;
 };
@@ -33,8 +33,8 @@ class Plane : public KindContent {
   Plane(Entity& owner, ImageSource* images) : KindContent(KIND_PLANE), owner_(owner), images_(images) {}
 
   static Plane* Of(Entity* entity);
-  // 0xFF000000 | colour's red, green, blue; alpha 0 (and no alpha bit) when it is the key.
-  static std::uint32_t ToArgb(std::uint32_t colour, std::uint32_t key);
+  // 0xFF000000 | color's red, green, blue; alpha 0 (and no alpha bit) when it is the key.
+  static std::uint32_t ToArgb(std::uint32_t color, std::uint32_t key);
 
   // New content (again on every call); 0 and nothing changed for a side of 0, a negative
   // one or one above kMaxPlaneSide. Becomes the entity's kind data.
@@ -44,18 +44,18 @@ class Plane : public KindContent {
   PlaneData& MutableData() { return data_; }
 
   void Clear();
-  void SetBackColor(std::uint32_t colour);
+  void SetBackColor(std::uint32_t color);
   std::uint32_t ReplaceColor(std::uint32_t from, std::uint32_t to);
-  void SetBlitColorKey(std::uint32_t colour) { data_.blitColour = colour; }
-  std::uint32_t SetPixel(int x, int y, std::uint32_t colour);
+  void SetBlitColorKey(std::uint32_t color) { data_.blitColor = color; }
+  std::uint32_t SetPixel(int x, int y, std::uint32_t color);
   std::uint32_t GetPixel(int x, int y) const;
-  void DrawBorder(std::uint32_t colour);
+  void DrawBorder(std::uint32_t color);
   int ApplyColorKey();
   void ResizeBuffer(int width, int height);
   std::uint8_t* GetPixels() { return data_.pixels.empty() ? nullptr : data_.pixels.data(); }
 
   void AttachRenderer(TextRenderer* renderer, int takeStyle);
-  void SetTextColor(std::uint32_t colour) { data_.style.colour = colour; }
+  void SetTextColor(std::uint32_t color) { data_.style.color = color; }
   void SetFont(int size, int weight, const char* face);
   void DrawText(int x, int y, const char* text);
   void FitToText(const char* text);

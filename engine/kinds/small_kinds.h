@@ -1,5 +1,5 @@
 // The engine's three smaller kinds: a mirror (it shows another entry's content with its
-// own geometry), a point set (coloured points drawn one pixel
+// own geometry), a point set (colored points drawn one pixel
 // each, with the block pool it reserves) and an item list whose items carry their own
 // release call. The game programs make none of them; they are the engine's interface.
 #pragma once
@@ -32,14 +32,14 @@ class PointSet : public KindContent {
   PointSet() : KindContent(KIND_POINT_SET) {}
   // Makes the pool afresh (element size 16, 32 to a block) and drops the points.
   void Setup();
-  void AddPoint(const ColourPoint& point) { points_.push_back(point); }
+  void AddPoint(const ColorPoint& point) { points_.push_back(point); }
   void ClearPoints() { points_.clear(); }
   const BlockPool& Pool() const { return pool_; }
   bool Describe(std::uint32_t frameTime, ContentView& out) override;
 
  private:
   BlockPool pool_;
-  std::vector<ColourPoint> points_;
+  std::vector<ColorPoint> points_;
 };
 
 // An item: four words; the fourth is a release function called with the second.

@@ -12,14 +12,14 @@ namespace {
 
 using imagekit::KitImage;
 
-constexpr std::uint32_t kNoColour = 0xFF00FF;
+constexpr std::uint32_t kNoColor = 0xFF00FF;
 constexpr int kDefaultDurationMs = 100;
 
-std::uint32_t WindowsColour(int red, int green, int blue) {
+std::uint32_t WindowsColor(int red, int green, int blue) {
   return static_cast<std::uint32_t>(red | (green << 8) | (blue << 16));
 }
 
-// Indexed: copies the palette and settles the transparent index and the colour key.
+// Indexed: copies the palette and settles the transparent index and the color key.
 int SetUpIndexed(const KitImage& kit, bool keyedFormat, ImageRecord& image) {
   image.flags |= IMG_INLINE_PALETTE;
   image.ownedPalette = new std::uint8_t[256 * 3]();
@@ -27,24 +27,24 @@ int SetUpIndexed(const KitImage& kit, bool keyedFormat, ImageRecord& image) {
   image.palette = image.ownedPalette;
   image.paletteCount = static_cast<std::uint16_t>(kit.PaletteSize());
   if (keyedFormat) {
-    image.colourKey = static_cast<std::uint32_t>(kit.transparentIndex);
+    image.colorKey = static_cast<std::uint32_t>(kit.transparentIndex);
     return kit.transparentIndex;
   }
-  const std::uint32_t key = image.colourKey;
+  const std::uint32_t key = image.colorKey;
   const int red = key & 0xFF, green = (key >> 8) & 0xFF, blue = (key >> 16) & 0xFF;
   const int nearest = NearestColour(image.ownedPalette, kit.PaletteSize(), red, green, blue);
   const std::uint8_t* entry = image.ownedPalette + nearest * 3;
   if (entry[0] == red && entry[1] == green && entry[2] == blue) {
-    image.colourKey = static_cast<std::uint32_t>(nearest);
+    image.colorKey = static_cast<std::uint32_t>(nearest);
     return nearest;
   }
-  image.colourKey = key & ~1u;
+  image.colorKey = key & ~1u;
   return kit.transparentIndex;
 }
 
 // Copies one frame; returns the number of pixels that the key makes transparent.
 std::size_t CopyFrame(const KitImage& kit, const imagekit::KitFrame& frame, bool alpha, int clearIndex,
-                      bool hasClearColour, std::uint32_t clearColour, std::uint8_t* out) {
+                      bool hasClearColor, std::uint32_t clearColor, std::uint8_t* out) {
   std::size_t keyed = 0;
   const std::size_t count = static_cast<std::size_t>(kit.width) * kit.height;
   for (std::size_t i = 0; i < count; ++i) {
@@ -61,7 +61,7 @@ std::size_t CopyFrame(const KitImage& kit, const imagekit::KitFrame& frame, bool
     *out++ = p[0], *out++ = p[1], *out++ = p[2];
     if (alpha) {
       *out++ = a;
-    } else if (hasClearColour && WindowsColour(p[2], p[1], p[0]) == clearColour) {
+    } else if (hasClearColor && WindowsColor(p[2], p[1], p[0]) == clearColor) {
       *out++ = 0;
       ++keyed;
     } else {
@@ -81,16 +81,16 @@ void Fill(const KitImage& kit, int format, ImageRecord& image) {
   image.frameCount = static_cast<std::uint16_t>(frames);
   if (kit.frameCount != 0) image.flags |= IMG_DURATIONS;
   int clearIndex = -1;
-  bool hasClearColour = false;
-  std::uint32_t clearColour = 0;
+  bool hasClearColor = false;
+  std::uint32_t clearColor = 0;
   if (kit.Indexed()) {
     clearIndex = SetUpIndexed(kit, keyedFormat, image);
   } else if (keyedFormat) {
-    hasClearColour = kit.hasTransparentColour;
-    if (hasClearColour) image.colourKey = clearColour = kit.transparentColour;
+    hasClearColor = kit.hasTransparentColor;
+    if (hasClearColor) image.colorKey = clearColor = kit.transparentColor;
   } else {
-    hasClearColour = true;
-    clearColour = image.colourKey;
+    hasClearColor = true;
+    clearColor = image.colorKey;
   }
   const std::size_t framePixels = static_cast<std::size_t>(kit.width) * kit.height;
   const std::size_t frameBytes = framePixels * ImageBytesPerPixel(image.flags);
@@ -103,7 +103,7 @@ void Fill(const KitImage& kit, int format, ImageRecord& image) {
   std::size_t keyed = 0;
   for (std::size_t f = 0; f < frames; ++f) {
     if (f >= 1) image.durations[f] = static_cast<std::uint32_t>(kit.frames[f].delay * 10);
-    keyed += CopyFrame(kit, kit.frames[f], kit.alphaValid, clearIndex, hasClearColour, clearColour,
+    keyed += CopyFrame(kit, kit.frames[f], kit.alphaValid, clearIndex, hasClearColor, clearColor,
                        image.pixels + f * frameBytes);
   }
   if (!kit.alphaValid && keyed == 0) image.flags &= ~IMG_KEYED;

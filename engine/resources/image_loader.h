@@ -16,7 +16,7 @@ class GameLog;
 // ".mng" 17); 0 for any other.
 int ImageFormatForExtension(const std::string& extension);
 
-// Decodes `length` bytes into `image`, which holds the resource id, the colour key
+// Decodes `length` bytes into `image`, which holds the resource id, the color key
 // (0xFF00FF unless set) and IMG_KEYED. Returns false, leaving the pixels empty, when the
 // extension is not the kit's or the bytes do not decode.
 bool DecodeImageMemory(const std::uint8_t* bytes, std::size_t length, const std::string& extension, ImageRecord& image);

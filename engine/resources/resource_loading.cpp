@@ -49,7 +49,7 @@ char* ResourceManager::ReadRaw(ResourceRecord& record) {
 bool ResourceManager::LoadImageRecord(ResourceRecord& record) {
   auto* image = new ImageRecord();
   image->resourceId = record.keys[0];
-  image->colourKey = 0xFF00FF;
+  image->colorKey = 0xFF00FF;
   image->flags = IMG_KEYED;
   record.data = image;
   bool ok = false;

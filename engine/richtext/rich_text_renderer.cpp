@@ -17,7 +17,7 @@ void CopyFaceName(char (&field)[32], const char* face) {
 TextStyle ToTextStyle(const TextStyleRecord& r) {
   TextStyle s;
   CopyFaceName(s.face, r.face);
-  s.color = r.colour;
+  s.color = r.color;
   s.size = r.size;
   s.doubleAdvance = r.doubleByteAdvance;
   s.weight = r.weight;
@@ -34,7 +34,7 @@ TextStyle ToTextStyle(const TextStyleRecord& r) {
 TextStyleRecord ToStyleRecord(const TextStyle& s) {
   TextStyleRecord r;
   CopyFaceName(r.face, s.face);
-  r.colour = s.color;
+  r.color = s.color;
   r.size = s.size;
   r.doubleByteAdvance = s.doubleAdvance;
   r.weight = s.weight;

@@ -1,6 +1,6 @@
 // Draws GBK text with inline markup into 32-bit ARGB buffers (bytes blue, green, red,
 // alpha) and measures it. Glyphs come one at a time from a GlyphSource and are blended in
-// the current colour. Tags between "<" and ">" hold ";"-separated items (color or c, rgb,
+// the current color. Tags between "<" and ">" hold ";"-separated items (color or c, rgb,
 // size, fontname, bold, underline, italic, rowspace, pitch, leftmargin, rightmargin, break;
 // a leading "/" restores the value from the start of the drawing call); a tag whose first
 // word is "script" is collected, never run; "//" is a comment. Every line is laid out

@@ -9,7 +9,7 @@ namespace engine {
 
 struct TextStyle {
   char face[32] = {};              // GBK face name, NUL-terminated (at most 31 bytes)
-  std::uint32_t color = 0;         // Windows colour value 0x00BBGGRR
+  std::uint32_t color = 0;         // Windows color value 0x00BBGGRR
   std::int32_t size = 0;           // em height in pixels, never above 300 once a font is made
   std::int32_t doubleAdvance = 0;  // pen advance of a two-byte character (= size)
   std::int32_t weight = 0;         // 400 normal, 700 bold

@@ -37,7 +37,7 @@ class ChatSendGuard {
 // A typed line as it is sent: at most 61 bytes, never ending inside a double-byte character.
 std::string CutChatInput(const std::string& text);
 
-// The colour markup in front of a player's text.
+// The color markup in front of a player's text.
 std::string ChatColorMarkup(bool specialUser);
 // The lines the pane prints. Names are neutralised here; a player's text is his markup.
 std::string OwnChatLine(const std::string& text, bool specialUser);

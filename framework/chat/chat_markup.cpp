@@ -50,7 +50,7 @@ MarkupFormat ParseMarkupTag(const std::string& tag, int sizeCap, bool linksEnabl
     if (format.height > sizeCap) format.height = sizeCap;
   }
   at = ValueAt(tag, "c=");
-  // Only the colour bytes count: a high byte would make a palette-relative colour.
+  // Only the color bytes count: a high byte would make a palette-relative color.
   if (at != std::string::npos) format.color = static_cast<ColorRef>(LeadingNumber(tag, at)) & 0xFFFFFF;
   at = ValueAt(tag, "f=");
   if (at != std::string::npos) {

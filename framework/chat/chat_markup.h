@@ -1,7 +1,7 @@
 // The chat markup: a line is cut into pieces at every "<"; a piece that starts with "<" and
 // holds a ">" is a tag (up to the first ">") followed by text, any other piece is all text.
-// A tag holds key=value items separated by commas: s (height in twips), c (colour, one
-// decimal Windows colour value), f (face name, up to the next comma), e (effects: the letters
+// A tag holds key=value items separated by commas: s (height in twips), c (color, one
+// decimal Windows color value), f (face name, up to the next comma), e (effects: the letters
 // u, b, i, l anywhere behind "e="), z (face picture: the three characters behind "z=").
 // Every tag starts from the defaults; the markup has no escape. Portable: no Windows.
 #pragma once

@@ -1,4 +1,4 @@
-// A static control drawn as a link: link colour, hover colour while the mouse is over it
+// A static control drawn as a link: link color, hover color while the mouse is over it
 // (with the mouse captured), a hand cursor and a tooltip. The owning dialog handles the
 // click (STN_CLICKED).
 #pragma once
@@ -21,7 +21,7 @@ class CHyperLinkLabel : public ui::Window {
 
   // Binds the dialog's static control `id` (adds SS_NOTIFY, font, cursor, tooltip).
   bool Attach(HWND dialog, int id);
-  // Hover -1 means the system highlight colour.
+  // Hover -1 means the system highlight color.
   void SetLinkColors(COLORREF link, COLORREF visited, COLORREF hover);
   void SetHandCursor(HCURSOR cursor) { cursor_ = cursor; }
   void SetText(const std::string& text) { text_ = text; }

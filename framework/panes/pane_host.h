@@ -33,7 +33,7 @@ class PaneHost {
   virtual int CallPlayer(int userId) = 0;
   // The chat pane prints a call (the 40-byte call record).
   virtual void PlayerCalled(const uint8_t* record) = 0;
-  // The table view's background colour, for panes without a bitmap.
+  // The table view's background color, for panes without a bitmap.
   virtual COLORREF TableBackground() { return RGB(0, 96, 48); }
   virtual bool HasMainFrame() { return MainWindow() != nullptr; }
   // Null when the program runs without the skin library.

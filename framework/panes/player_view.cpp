@@ -182,7 +182,7 @@ int CGamePlayerView::IsSilverFirst() {
 void CGamePlayerView::SetupColumns() {
   list_.SetColumnSpec(PlayerColumnLayout(IsSilverFirst() != 0));
   list_.ApplyColumnSpec();
-  relationColouring_ = 0;
+  relationColoring_ = 0;
 }
 
 void CGamePlayerView::OnTableEntered() {
@@ -308,7 +308,7 @@ LRESULT CGamePlayerView::OnCustomDraw(NMLVCUSTOMDRAW* draw) {
     return CDRF_NEWFONT;
   }
   SelectObject(draw->nmcd.hdc, normal_);
-  if (relationColouring_) {
+  if (relationColoring_) {
     LobbyData& lobby = GetApp().Lobby();
     if (lobby.IsFriend(userId))
       draw->clrText = friendColor_;

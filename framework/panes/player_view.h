@@ -94,7 +94,7 @@ class CGamePlayerView : public CGameFormView, public IPlayerListSink {
   COLORREF FriendColor() const { return friendColor_; }
   COLORREF KnownColor() const { return knownColor_; }
   COLORREF UnwelcomeColor() const { return unwelcomeColor_; }
-  void SetRelationColouring(int on) { relationColouring_ = on; }
+  void SetRelationColoring(int on) { relationColoring_ = on; }
   HFONT BoldFont() const { return bold_; }
 
  protected:
@@ -116,7 +116,7 @@ class CGamePlayerView : public CGameFormView, public IPlayerListSink {
 
   ui::Font normal_, bold_;
   COLORREF friendColor_ = kFriendColor, knownColor_ = kKnownColor, unwelcomeColor_ = kUnwelcomeColor;
-  int relationColouring_ = 0;
+  int relationColoring_ = 0;
   int clickedRow_ = 0;
   int menuUser_ = 0;
   CIconMenu menu_;

@@ -21,7 +21,7 @@ void PaintPopupGradient(HDC dc, const RECT& rect, COLORREF top, COLORREF bottom)
   ui::Brush brush(CreateSolidBrush(top));
   FillRect(dc, &upper, brush);
   const int h = rect.bottom - middle;
-  for (int y = 0; y < h; ++y) {  // one line at a time, from the top colour down
+  for (int y = 0; y < h; ++y) {  // one line at a time, from the top color down
     auto mix = [&](int a, int b) { return a + (b - a) * y / (h > 1 ? h - 1 : 1); };
     COLORREF c = RGB(mix(GetRValue(top), GetRValue(bottom)), mix(GetGValue(top), GetGValue(bottom)),
                      mix(GetBValue(top), GetBValue(bottom)));

@@ -11,8 +11,8 @@
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 
-// Paints the pop-up's background: the top colour over the upper half, then down to the
-// bottom colour. The chat's gradient fill can take its place.
+// Paints the pop-up's background: the top color over the upper half, then down to the
+// bottom color. The chat's gradient fill can take its place.
 using PopupPainter = std::function<void(HDC dc, const RECT& rect, COLORREF top, COLORREF bottom)>;
 void PaintPopupGradient(HDC dc, const RECT& rect, COLORREF top, COLORREF bottom);
 
@@ -90,6 +90,6 @@ class CCardViewRequestPopup : public CSlidePopup {
   CHyperLinkLabel name_, refuse_, agree_;
 };
 
-// Plays the request sound and shows the request pop-up (160 x 80, 30 s, both colours
+// Plays the request sound and shows the request pop-up (160 x 80, 30 s, both colors
 // 0x808000); the answer goes to `owner` as WM_WATCH_PERMIT. The pop-up deletes itself.
 CCardViewRequestPopup* ShowCardViewRequest(HWND owner, int requesterId, HWND mainWindow);

@@ -1,5 +1,5 @@
-// A multi-colour linear gradient as a run of solid bands: the key colours, the share of
-// the length each neighbouring pair takes, and the band list (colour and width) for a
+// A multi-color linear gradient as a run of solid bands: the key colors, the share of
+// the length each neighbouring pair takes, and the band list (color and width) for a
 // length, optionally shifted cyclically. Portable; CGradientFill paints the bands.
 #pragma once
 #include <climits>
@@ -24,7 +24,7 @@ class GradientBands {
 
   virtual ~GradientBands() = default;
 
-  // Replaces the colours (at least two are kept: a missing second colour is black); each
+  // Replaces the colors (at least two are kept: a missing second color is black); each
   // pair takes an equal share of the length.
   void SetColors(const std::vector<ColorRef>& colors);
   const std::vector<ColorRef>& Colors() const { return colors_; }
@@ -37,9 +37,9 @@ class GradientBands {
   // The bands from start to end (end -1: the full length) of a gradient of `fullLength`,
   // shifted cyclically by `offset`.
   virtual void BuildBands(BandList* out, int offset, int fullLength, int start, int end, int stepsLimit) const;
-  // The bands of every colour pair that overlaps start..end.
+  // The bands of every color pair that overlaps start..end.
   virtual void BuildSegments(BandList* out, int fullLength, int start, int end, int stepsLimit) const;
-  // The bands from colour a to colour b over `length`, clipped to clipStart..clipEnd.
+  // The bands from color a to color b over `length`, clipped to clipStart..clipEnd.
   virtual void BuildPairBands(BandList* out, ColorRef a, ColorRef b, int length, int clipStart, int clipEnd,
                               int stepsLimit) const;
 
@@ -47,7 +47,7 @@ class GradientBands {
   BandRectangle BandRect(int left, int top, int right, int bottom, int from, int to) const;
 
  protected:
-  // Called when the colours change (the palette that was made from them is stale).
+  // Called when the colors change (the palette that was made from them is stale).
   virtual void OnColorsChanged() {}
 
  private:

@@ -1,5 +1,5 @@
 // Paints a GradientBands gradient into a rectangle of a device context as solid bands; on
-// palette screens it can make and realise a palette of the gradient's colours.
+// palette screens it can make and realise a palette of the gradient's colors.
 #pragma once
 #include <windows.h>
 

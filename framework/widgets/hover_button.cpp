@@ -9,7 +9,7 @@
 
 namespace {
 
-// An icon's size: twice its hot spot; the colour bitmap's size when the hot spot is 0
+// An icon's size: twice its hot spot; the color bitmap's size when the hot spot is 0
 // (icons made by image lists may carry none).
 bool IconSize(HICON icon, SIZE* size) {
   ICONINFO info = {};

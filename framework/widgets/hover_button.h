@@ -1,5 +1,5 @@
 // The framework's owner-drawn push button: flat, lit while the pointer is over it, an icon
-// (with an optional grey normal icon) beside a centred label, six colours and its own
+// (with an optional grey normal icon) beside a centred label, six colors and its own
 // tooltip. The owner creates the window (Create) or binds a template's button (Attach);
 // either way the button becomes owner-drawn.
 #pragma once
@@ -13,7 +13,7 @@
 
 class CHoverButton : public ui::Window {
  public:
-  // Colour indexes.
+  // Color indexes.
   enum { kBackActive = 0, kTextActive = 1, kBackNormal = 2, kTextNormal = 3, kBackFocus = 4, kTextFocus = 5 };
   static constexpr INT_PTR kGreyIcon = -2;  // as a normal icon: a grey copy of the active one
 
@@ -37,7 +37,7 @@ class CHoverButton : public ui::Window {
   int SetCheckState(int state, int repaint);
   int GetCheckState() const { return checked_; }
   void SetCursor(HCURSOR cursor) { cursor_ = cursor; }
-  // Bitmaps drawn through a mask made from their transparent colour; the button owns them.
+  // Bitmaps drawn through a mask made from their transparent color; the button owns them.
   int SetBitmaps(HBITMAP active, COLORREF activeTransparent, HBITMAP normal, COLORREF normalTransparent);
   // A popup menu (its first submenu) opened by a click; the chosen command is posted to
   // `owner`. The notify window gets `message` with the submenu and `parameter` first.

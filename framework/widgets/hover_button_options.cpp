@@ -12,13 +12,13 @@ CHoverButton::Image CHoverButton::MakeImage(HBITMAP bitmap, COLORREF transparent
   image.width = bm.bmWidth;
   image.height = bm.bmHeight;
   image.mask = CreateBitmap(bm.bmWidth, bm.bmHeight, 1, 1, nullptr);
-  ui::MemoryDC colour(nullptr), mask(nullptr);
-  ui::SelectObjectScope selectColour(colour, bitmap), selectMask(mask, image.mask);
-  SetBkColor(colour, transparent);  // transparent pixels become 1 in the mask
-  BitBlt(mask, 0, 0, bm.bmWidth, bm.bmHeight, colour, 0, 0, SRCCOPY);
-  SetBkColor(colour, RGB(0, 0, 0));  // and black in the bitmap, for the SRCPAINT step
-  SetTextColor(colour, RGB(255, 255, 255));
-  BitBlt(colour, 0, 0, bm.bmWidth, bm.bmHeight, mask, 0, 0, SRCAND);
+  ui::MemoryDC color(nullptr), mask(nullptr);
+  ui::SelectObjectScope selectColor(color, bitmap), selectMask(mask, image.mask);
+  SetBkColor(color, transparent);  // transparent pixels become 1 in the mask
+  BitBlt(mask, 0, 0, bm.bmWidth, bm.bmHeight, color, 0, 0, SRCCOPY);
+  SetBkColor(color, RGB(0, 0, 0));  // and black in the bitmap, for the SRCPAINT step
+  SetTextColor(color, RGB(255, 255, 255));
+  BitBlt(color, 0, 0, bm.bmWidth, bm.bmHeight, mask, 0, 0, SRCAND);
   return image;
 }
 

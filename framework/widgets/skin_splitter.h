@@ -1,5 +1,5 @@
 // The game frame's splitter: thin bars, no visible pane borders, bars drawn in one of four
-// styles (3D edge, solid colour, tiled skin bitmap, tiled bitmap with a grip). Rows and
+// styles (3D edge, solid color, tiled skin bitmap, tiled bitmap with a grip). Rows and
 // columns are sized from their ideal and minimum sizes (SizeRowsOrColumns).
 #pragma once
 #include <windows.h>

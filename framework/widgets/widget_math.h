@@ -1,4 +1,4 @@
-// Arithmetic of the framework's widgets that needs no window: the hover button's colour
+// Arithmetic of the framework's widgets that needs no window: the hover button's color
 // shift and grey icon pixels, the skinned splitter's row and column sizing and the tiling
 // of its bar bitmaps. Portable: no Windows.
 #pragma once
@@ -10,7 +10,7 @@
 enum HoverResult { kHoverOk = 0, kHoverIconUnreadable = 1, kHoverBadIndex = 3, kHoverBadShift = 5, kHoverBadStyle = 6 };
 
 // Moves red, green and blue by the same amount: the shift, limited so that no channel
-// leaves 0..255. A shift outside -255..255 leaves the colour and answers kHoverBadShift.
+// leaves 0..255. A shift outside -255..255 leaves the color and answers kHoverBadShift.
 int ShiftColorValue(ColorRef* color, int shift);
 // The grey of a pixel: 0.299 R + 0.587 G + 0.114 B, truncated (so black stays black and
 // an equal-channel grey keeps its level).

@@ -4,7 +4,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/zovu_vozi.h"
+#include "engine/facade.h"
 #include "mahjong/mj_table_scene.h"
 #include "mahjong/scene/mj_scene_host.h"
 #include "mahjong/scene/scene_records.h"

@@ -18,7 +18,7 @@
 #include "mahjong/scene/scene_rows.h"
 
 using engine::Entity;
-using engine::kNoColour;
+using engine::kNoColor;
 
 namespace {
 
@@ -90,7 +90,7 @@ void CMJGameScene::LoadTileImages(const char* style) {
   }
   const char* large = host_.IsSmallScreen() ? "mj_large800.bmp" : "mj_large1024.bmp";
   for (const ImageFile& f : kStyleImages)
-    m_aImage[f.entry] = LoadImage(f.file ? f.file : large, 1, f.alias, kNoColour, 1);
+    m_aImage[f.entry] = LoadImage(f.file ? f.file : large, 1, f.alias, kNoColor, 1);
   WriteTileMetrics();
 }
 
@@ -117,7 +117,7 @@ void CMJGameScene::CreateEntityPool() {
   const int w = m_metrics.m_nHandTileW, h = m_metrics.m_nHandTileH;
   auto newTile = [&]() -> uint32_t {
     Entity* e = CreateImageEntity(2, -100, -100, m_aImage[kImageLarge], w * GetFaceIndex(kHiddenFace), 0, w, h, nullptr,
-                                  kNoColour);
+                                  kNoColor);
     return e ? e->GetId() : 0;
   };
   for (int i = 0; i < kEntitySlots; ++i) {
@@ -199,7 +199,7 @@ void CMJGameScene::ReleaseBinding(TileRecord* record, int slot) {
   s->nFaceCopy = kHiddenFace;
   if (Entity* e = SlotEntity(slot)) {
     e->SetAlpha(1.0);
-    if (engine::FrameAnimation* picture = engine::FrameAnimation::Of(e)) picture->SetBackColor(kNoColour);
+    if (engine::FrameAnimation* picture = engine::FrameAnimation::Of(e)) picture->SetBackColor(kNoColor);
     ShowEntity(e, 0);
   }
   if (s->nControl) {
@@ -344,7 +344,7 @@ void CMJGameScene::BuildHandEntities(int view) {
         WireTileControl(s);
       }
     }
-    uint32_t tint = kNoColour;
+    uint32_t tint = kNoColor;
     double alpha = 1.0;
     if (view == kOwnView && r.bLocked) {
       tint = kLockedTint, alpha = 0.6;
@@ -480,7 +480,7 @@ void CMJGameScene::ShowWinEffect(int view) {
   const uint32_t badge = m_aImage[kImageWinMark];
   const engine::ImageRecord* image = GetCanvas().Images() ? GetCanvas().Images()->GetImageById(badge) : nullptr;
   const int w = image ? image->width : 0, h = image ? image->frameHeight : 0;
-  if (Entity* sprite = CreateImageEntity(2, at.x, at.y, badge, 0, 0, w, h, nullptr, kNoColour)) {
+  if (Entity* sprite = CreateImageEntity(2, at.x, at.y, badge, 0, 0, w, h, nullptr, kNoColor)) {
     AddPendingEntity(sprite->GetId());
     sprite->SetZ(5000);
     ShowEntity(sprite, 1);
@@ -511,7 +511,7 @@ void CMJGameScene::CreateSeatPointers() {
   banker.width = banker.height = 30;
   m_aMarkImage[1] = SeatMarkImage{1, "庄家", banker};
   for (int i = 0; i < 4; ++i) {
-    Entity* e = CreateImageEntity(2, -100, -100, m_aImage[kImageSeatPointers], 59 * i, 0, 59, 61, nullptr, kNoColour);
+    Entity* e = CreateImageEntity(2, -100, -100, m_aImage[kImageSeatPointers], 59 * i, 0, 59, 61, nullptr, kNoColor);
     if (!e) continue;
     e->SetZ(30);
     e->SetAlpha(0.7);
@@ -523,13 +523,13 @@ void CMJGameScene::CreateSeatPointers() {
 void CMJGameScene::CreateSeatLabels() {
   for (int v = 0; v < kSceneViews; ++v) {
     SeatBlock& seat = m_aSeat[v];
-    Entity* plane = CreatePlane(2, -100, -100, 200, 50, kNoColour, nullptr);
+    Entity* plane = CreatePlane(2, -100, -100, 200, 50, kNoColor, nullptr);
     if (!plane) continue;
     plane->SetZ(2000);
     seat.label = plane->GetId();
     const engine::ImageRegion& mark = m_aMarkImage[1].region;
     for (int i = 0; i < kSeatMarks; ++i) {
-      Entity* e = CreateImageEntityEx(2, -100, -100, mark, nullptr, kNoColour);
+      Entity* e = CreateImageEntityEx(2, -100, -100, mark, nullptr, kNoColor);
       if (!e) continue;
       ShowEntity(e, 0);
       PlaceBadge(i, plane->GetLeft(), plane->GetTop(), e);
@@ -589,7 +589,7 @@ int CMJGameScene::RedrawSeatMarks(int view) {
     if (id > 0 && id < kSeatMarkImages && m_aMarkImage[id].inUse) {
       const engine::ImageRegion& r = m_aMarkImage[id].region;
       if (engine::FrameAnimation* picture = engine::FrameAnimation::Of(e))
-        picture->SetImage(r.imageId, r.x, r.y, r.width, r.height, kNoColour);
+        picture->SetImage(r.imageId, r.x, r.y, r.width, r.height, kNoColor);
       ShowEntity(e, 1);
       ++shown;
     } else {

@@ -161,7 +161,7 @@ class CMJGameScene : public CMJSceneBase {
   int BindRecord(TileRecord* record, int kind, int index);
   // Step 5: image, tint, position, size, shown.
   void ShowBound(int slot, uint32_t image, int sourceX, int width, int height, int centreX, int centreY,
-                 uint32_t tint = engine::kNoColour);
+                 uint32_t tint = engine::kNoColor);
   // The image of a hand record; false (after the log line) for a standing record of views
   // 0-2 with a face mode other than 1 and 2.
   bool HandImage(const TileRecord& record, uint32_t* image, int* sourceX, int* width, int* height);

@@ -19,12 +19,12 @@ int StepShowThenHide(engine::Entity* entity, engine::ApplyParams* params, engine
 
 int StepCycleColour(engine::Entity* entity, engine::ApplyParams* params, engine::GameKernel*, std::uint32_t) {
   const int red = std::rand() % 256, green = std::rand() % 256, blue = std::rand() % 256;
-  const std::uint32_t colour = static_cast<std::uint32_t>(red | green << 8 | blue << 16);  // 0x00BBGGRR
-  if (colour == 0xFF00FF || colour == 0xFFFFFF) return 0;
+  const std::uint32_t color = static_cast<std::uint32_t>(red | green << 8 | blue << 16);  // 0x00BBGGRR
+  if (color == 0xFF00FF || color == 0xFFFFFF) return 0;
   if (engine::Plane* plane = entity ? engine::Plane::Of(entity) : nullptr) {
     const std::uint32_t previous = static_cast<std::uint32_t>((params->Word(7) & 0xFF) | (params->Word(8) & 0xFF) << 8 |
                                                               (params->Word(9) & 0xFF) << 16);
-    plane->ReplaceColor(previous, colour);
+    plane->ReplaceColor(previous, color);
   }
   params->Word(7) = red;
   params->Word(8) = green;

@@ -17,9 +17,15 @@ int GetWindowsVersionFlags(DWORD* pFlags);
 int FillRandomBytes(uint8_t* pOut, int n);
 
 // Random bytes from UuidCreate.
-class CUuidRandomSource : public IKrnRandomSource {
+class CUuidRandomSource : public RandomSource {
  public:
   bool FillRandomBytes(uint8_t* pOut, int n) override { return ::FillRandomBytes(pOut, n) != 0; }
+  // Four bytes, the first the lowest; 0 when the system fails.
+  uint32_t Next() override {
+    uint8_t bytes[4] = {};
+    if (!FillRandomBytes(bytes, 4)) return 0;
+    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+  }
 };
 
 int PathExists(const char* pPath, int bDirectory);

@@ -1,7 +1,7 @@
 // Windows bitmaps: the file header, then a device-independent bitmap (core, info and
-// later headers); 1, 4 and 8-bit indexed, 16, 24 and 32-bit true colour; uncompressed,
+// later headers); 1, 4 and 8-bit indexed, 16, 24 and 32-bit true color; uncompressed,
 // RLE8, RLE4 and bit fields. Icons use the same bitmap with a doubled height and an AND
-// mask after the colour bits.
+// mask after the color bits.
 #include <algorithm>
 
 #include "platform/imagekit/kit_internal.h"
@@ -20,7 +20,7 @@ struct DibInfo {
   std::size_t paletteEnd = 0;             // offset just past the palette
 };
 
-// One colour field of a bit-field pixel, widened to 8 bits by repeating its bits.
+// One color field of a bit-field pixel, widened to 8 bits by repeating its bits.
 struct Channel {
   int shift = 0;
   int bits = 0;
@@ -41,7 +41,7 @@ Channel ChannelOf(std::uint32_t mask) {
   while (((mask >> c.shift) & 1) == 0) ++c.shift;
   c.max = mask >> c.shift;
   while (c.bits < 32 && (c.max >> c.bits) != 0) ++c.bits;
-  if (((c.max + 1) & c.max) != 0) c.max = 0;  // fields with gaps are not colours
+  if (((c.max + 1) & c.max) != 0) c.max = 0;  // fields with gaps are not colors
   return c;
 }
 
@@ -49,7 +49,7 @@ bool ReadHeader(ByteReader& in, DibInfo& info, KitImage& out) {
   const std::size_t start = in.Pos();
   const std::uint32_t headerSize = in.U32();
   int entrySize = 4;
-  std::uint32_t coloursUsed = 0;
+  std::uint32_t colorsUsed = 0;
   if (headerSize == 12) {
     info.width = in.U16();
     info.height = static_cast<std::int16_t>(in.U16());
@@ -63,7 +63,7 @@ bool ReadHeader(ByteReader& in, DibInfo& info, KitImage& out) {
     info.bpp = in.U16();
     info.compression = in.U32();
     in.Skip(12);
-    coloursUsed = in.U32();
+    colorsUsed = in.U32();
     in.U32();
     const int maskCount = headerSize >= 56 ? 4 : headerSize >= 52 ? 3 : 0;
     for (int i = 0; i < maskCount; ++i) info.masks[i] = in.U32();
@@ -77,7 +77,7 @@ bool ReadHeader(ByteReader& in, DibInfo& info, KitImage& out) {
   info.height = info.height < 0 ? -info.height : info.height;
   if (info.bpp <= 8) {
     const std::uint32_t full = 1u << info.bpp;
-    const std::uint32_t count = coloursUsed == 0 ? full : coloursUsed;
+    const std::uint32_t count = colorsUsed == 0 ? full : colorsUsed;
     if (count > 256 || static_cast<std::uint64_t>(count) * entrySize > in.Left()) return false;
     out.palette.resize(count * 3);
     for (std::uint32_t i = 0; i < count; ++i) {

@@ -1,7 +1,7 @@
 // GIF through giflib. Frames are composed on the logical screen as a viewer shows them
 // (disposal: keep, restore to background, restore previous). The palette is the global
-// colour map (else the first frame's) with the colours of local maps added while there
-// is room; other colours go to the nearest entry. The transparent index is the first one
+// color map (else the first frame's) with the colors of local maps added while there
+// is room; other colors go to the nearest entry. The transparent index is the first one
 // a frame declares.
 #include <gif_lib.h>
 
@@ -29,7 +29,7 @@ int Nearest(const std::vector<std::uint8_t>& palette, const GifColorType& c) {
   return best;
 }
 
-// The image palette: the global map (or the first frame's), then the colours of local
+// The image palette: the global map (or the first frame's), then the colors of local
 // maps that it lacks while there is room.
 void BuildPalette(const GifFileType* gif, KitImage& out) {
   auto find = [&](const GifColorType& c) {
@@ -48,7 +48,7 @@ void BuildPalette(const GifFileType* gif, KitImage& out) {
   }
 }
 
-// Index map of one frame's colours onto the image palette.
+// Index map of one frame's colors onto the image palette.
 std::vector<std::uint8_t> FrameMap(const SavedImage& frame, const ColorMapObject* first, const KitImage& out) {
   std::vector<std::uint8_t> map(256);
   for (int i = 0; i < 256; ++i) map[i] = static_cast<std::uint8_t>(i);

@@ -1,5 +1,5 @@
-// JPEG through libjpeg: grey pictures become indexed greys, colour pictures true colour.
-// CMYK (and YCCK) pictures are turned into true colour; files with Adobe's marker store
+// JPEG through libjpeg: grey pictures become indexed greys, color pictures true color.
+// CMYK (and YCCK) pictures are turned into true color; files with Adobe's marker store
 // the inks inverted, as Adobe's programs write them.
 #include <cstdio>  // jpeglib.h needs FILE and size_t first
 

@@ -3,7 +3,7 @@
 // canvas of ours on a virtual clock. A frame is taken when a timer wait follows new
 // drawing, and lasts the waits until the next drawing. Drawing after the play time (or
 // beyond the layer count) is the loop starting again: each frame is taken once. The
-// result is true colour with alpha (dropped when every pixel is opaque).
+// result is true color with alpha (dropped when every pixel is opaque).
 #include <cstdio>  // jpeglib.h, which libmng.h includes, needs FILE first
 
 #include <libmng.h>

@@ -1,7 +1,7 @@
 // ZSoft PCX: a 128-byte header, run-length coded scan lines (each plane's bytes in turn),
-// and for 8-bit single-plane pictures a 256-colour palette after the marker 0x0C at the
+// and for 8-bit single-plane pictures a 256-color palette after the marker 0x0C at the
 // end. Supported: 1 bit with 1 to 4 planes (header palette), 8 bits with 1 plane
-// (indexed), 3 planes (true colour) or 4 planes (with alpha).
+// (indexed), 3 planes (true color) or 4 planes (with alpha).
 #include <algorithm>
 
 #include "platform/imagekit/kit_internal.h"

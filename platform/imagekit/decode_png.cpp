@@ -1,7 +1,7 @@
 // PNG through libpng. Palette pictures stay indexed: a transparency table with one fully
 // transparent entry (all others opaque) gives the transparent index, any other table an
 // alpha channel. Grey pictures without transparency become indexed greys; everything
-// else true colour, with alpha when the file has an alpha channel or a transparency
+// else true color, with alpha when the file has an alpha channel or a transparency
 // chunk. 16-bit samples are scaled to 8 bits.
 #include <png.h>
 
@@ -30,11 +30,11 @@ int Prepare(png_structp png, png_infop info, KitImage& out) {
   png_set_packing(png);
   png_set_interlace_handling(png);
   if (type == PNG_COLOR_TYPE_PALETTE) {
-    png_colorp colours = nullptr;
+    png_colorp colors = nullptr;
     int count = 0;
-    png_get_PLTE(png, info, &colours, &count);
+    png_get_PLTE(png, info, &colors, &count);
     for (int i = 0; i < count; ++i)
-      out.palette.insert(out.palette.end(), {colours[i].red, colours[i].green, colours[i].blue});
+      out.palette.insert(out.palette.end(), {colors[i].red, colors[i].green, colors[i].blue});
     return 1;
   }
   if (type == PNG_COLOR_TYPE_GRAY && !trns) {

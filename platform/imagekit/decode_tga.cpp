@@ -1,4 +1,4 @@
-// Truevision Targa: an 18-byte header, the image id, an optional colour map, then pixels,
+// Truevision Targa: an 18-byte header, the image id, an optional color map, then pixels,
 // raw or run-length coded (types 1, 2, 3 and 9, 10, 11). Rows start at the bottom unless
 // descriptor bit 5 is set; bit 4 mirrors the columns.
 #include "platform/imagekit/kit_internal.h"

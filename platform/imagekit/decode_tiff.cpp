@@ -1,6 +1,6 @@
 // TIFF through libtiff. A one-page file: palette pictures stay indexed; 8-bit contiguous
 // RGB and RGBA are read scan line by scan line (alpha as stored); every other layout goes
-// through libtiff's RGBA reader. Several pages become frames of true colour with alpha,
+// through libtiff's RGBA reader. Several pages become frames of true color with alpha,
 // each page read as above and cut or padded (clear) to the first page's size.
 #include <tiffio.h>
 
@@ -42,7 +42,7 @@ bool ReadScanlines(TIFF* tiff, int samples, KitImage& out) {
   return true;
 }
 
-// Palette pictures of 1, 2, 4 or 8 bits stay indexed; the 16-bit colour map is rounded.
+// Palette pictures of 1, 2, 4 or 8 bits stay indexed; the 16-bit color map is rounded.
 bool ReadIndexed(TIFF* tiff, int bits, KitImage& out) {
   std::uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
   if (!TIFFGetField(tiff, TIFFTAG_COLORMAP, &red, &green, &blue)) return false;

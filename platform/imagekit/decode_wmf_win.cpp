@@ -2,7 +2,7 @@
 // placeable header (key 0x9AC6CDD7, bounding box in metafile units, units an inch) the
 // picture has 96 pixels an inch; a bare metafile is as many pixels as its window extent
 // (the last SetWindowExt record) has units, and is refused without one. The result is
-// true colour without alpha.
+// true color without alpha.
 #include <windows.h>
 
 #include <cstdlib>

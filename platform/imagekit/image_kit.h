@@ -29,7 +29,7 @@ enum Format : int {
 constexpr std::uint64_t kMaxPixels = 64u << 20;
 constexpr int kMaxSide = 16384;
 
-// One frame, rows top first. Indexed images: one index a pixel; true colour: blue,
+// One frame, rows top first. Indexed images: one index a pixel; true color: blue,
 // green, red. `alpha` holds one byte a pixel when the image's alpha is valid.
 struct KitFrame {
   std::vector<std::uint8_t> pixels;
@@ -40,10 +40,10 @@ struct KitFrame {
 struct KitImage {
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> palette;    // red, green, blue triples; empty for true colour
-  int transparentIndex = -1;            // indexed images, -1 none
-  bool hasTransparentColour = false;    // true-colour images
-  std::uint32_t transparentColour = 0;  // Windows colour value: red in the low byte
+  std::vector<std::uint8_t> palette;   // red, green, blue triples; empty for true color
+  int transparentIndex = -1;           // indexed images, -1 none
+  bool hasTransparentColor = false;    // true-color images
+  std::uint32_t transparentColor = 0;  // Windows color value: red in the low byte
   bool alphaValid = false;
   int frameCount = 0;            // frames the format reported (0 for single-picture formats)
   std::vector<KitFrame> frames;  // at least one after a successful decode

@@ -92,7 +92,7 @@ void DropOpaqueAlpha(KitImage& image);
 
 bool DecodeBmp(const std::uint8_t* data, std::size_t size, KitImage& out);
 // A device-independent bitmap without file header; `icon` halves the height and reads
-// the AND mask that follows the colour bits.
+// the AND mask that follows the color bits.
 bool DecodeDib(const std::uint8_t* data, std::size_t size, bool icon, KitImage& out);
 bool DecodeIco(const std::uint8_t* data, std::size_t size, KitImage& out);
 bool DecodeTga(const std::uint8_t* data, std::size_t size, KitImage& out);

@@ -28,7 +28,7 @@ class FakeContentReader : public engine::ContentReader {
   }
 };
 
-// A 32-bit picture of one colour (blue, green, red, alpha), owned by the test.
+// A 32-bit picture of one color (blue, green, red, alpha), owned by the test.
 struct OwnedImage {
   std::vector<std::uint8_t> pixels;
   engine::ImageRecord record;

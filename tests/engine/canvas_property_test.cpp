@@ -24,7 +24,7 @@ struct Side {
   Side(engine::ImageSource* images, engine::ContentReader* reader, int w, int h, bool full)
       : canvas(images, reader, std::make_unique<engine::MemoryBackBuffer>()), target(w, h, 32) {
     canvas.InitScreen(&target, w, h);
-    canvas.SetBackgroundColour(0x00406080);
+    canvas.SetBackgroundColor(0x00406080);
     canvas.SetFullScreenRedraw(full ? 1 : 0);
   }
   Canvas canvas;

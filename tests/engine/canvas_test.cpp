@@ -34,8 +34,8 @@ class CanvasTest : public ::testing::Test {
     backBuffer = back.get();
     canvas = std::make_unique<Canvas>(&images, &reader, std::move(back));
     canvas->InitScreen(&target, kW, kH);
-    canvas->SetBackgroundColour(0x00102030);  // red 0x30, green 0x20, blue 0x10
-    red.record.flags = 0;                     // plain 32-bit: copied as it is
+    canvas->SetBackgroundColor(0x00102030);  // red 0x30, green 0x20, blue 0x10
+    red.record.flags = 0;                    // plain 32-bit: copied as it is
     images.images[1] = &red.record;
     content = engine_test::ImageContent(1, 10, 10);
   }
@@ -197,7 +197,7 @@ TEST_F(CanvasTest, ParticlesAndTracksDrawAtTheRenderTime) {
   canvas->AddEntry(1, 1, &geos.back(), 1.0, 1, &emitter);
   FakeContent track = engine_test::ImageContent(1, 10, 10);
   track.view.kind = engine::KIND_KEYFRAME_TRACK;
-  track.view.colour = 0x00FF00;  // a track draws without fade colour
+  track.view.color = 0x00FF00;  // a track draws without fade color
   geos.push_back(Geo(30, 60, 10, 10, 2));
   canvas->AddEntry(2, 2, &geos.back(), 1.0, 1, &track);
   ASSERT_EQ(canvas->Render(4321, &target), 0);

@@ -55,7 +55,7 @@ struct Scene {
   Scene(engine::ImageSource* images, engine::ContentReader* reader, HDC windowDc, bool full)
       : canvas(images, reader, std::make_unique<engine::GdiBackBuffer>()) {
     canvas.InitScreen(windowDc, kW, kH);
-    canvas.SetBackgroundColour(0x00305070);
+    canvas.SetBackgroundColor(0x00305070);
     canvas.SetFullScreenRedraw(full ? 1 : 0);
   }
   std::uint32_t Add(int layer, EntityGeometry g, FakeContent* content, double alpha) {
@@ -104,7 +104,7 @@ TEST(CanvasGdi, DirtyFrameChangesOnlyItsRectanglesAndMatchesAFullRedraw) {
   ASSERT_EQ(dirty.canvas.Render(1, target.dc), 0);
   ASSERT_EQ(full.canvas.Render(1, reference.dc), 0);
   EXPECT_EQ(target.Pixel(52, 52), 0xE02010u);  // as 0xRRGGBB
-  EXPECT_EQ(target.Pixel(5, 5), 0x705030u);    // the background colour keeps red in its low byte
+  EXPECT_EQ(target.Pixel(5, 5), 0x705030u);    // the background color keeps red in its low byte
 
   target.Fill(0x5A);
   for (Scene* s : {&dirty, &full}) s->Move(1, 1, 0, 30, 12);
@@ -148,7 +148,7 @@ TEST(CanvasGdi, BackBufferFollowsTheTargetSize) {
   EXPECT_EQ(h, kH);
   Canvas canvas(nullptr, nullptr, std::make_unique<engine::GdiBackBuffer>());
   canvas.InitScreen(screen, 100, 50);
-  canvas.SetBackgroundColour(0x000000FF);
+  canvas.SetBackgroundColor(0x000000FF);
   EXPECT_EQ(canvas.Render(1, target.dc), 0);  // the back buffer grows to the target's size
   EXPECT_EQ(canvas.GetViewport().width, kW);
   EXPECT_EQ(target.Pixel(kW - 1, kH - 1), 0xFF0000u);

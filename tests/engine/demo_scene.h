@@ -14,7 +14,7 @@
 #include "engine/kinds/frame_animation.h"
 #include "engine/kinds/particle_emitter.h"
 #include "engine/kinds/plane.h"
-#include "engine/zovu_vozi.h"
+#include "engine/facade.h"
 
 namespace engine_demo {
 
@@ -23,10 +23,10 @@ using namespace engine;
 constexpr int kW = 480, kH = 320;
 enum DemoImage : std::uint32_t { kBackdrop = 1, kStrip, kBall, kSpark };
 constexpr int kStripFrames = 4, kStripSide = 48;
-constexpr std::uint32_t kStripColours[kStripFrames] = {0xFFE04040, 0xFF40C040, 0xFF4060E0, 0xFFE0C040};  // ARGB
-// The button (centre, size, Windows colour 0x00BBGGRR) and the code of its click message.
+constexpr std::uint32_t kStripColors[kStripFrames] = {0xFFE04040, 0xFF40C040, 0xFF4060E0, 0xFFE0C040};  // ARGB
+// The button (centre, size, Windows color 0x00BBGGRR) and the code of its click message.
 constexpr int kButtonX = 400, kButtonY = 180, kButtonW = 100, kButtonH = 32;
-constexpr std::uint32_t kButtonColour = 0x00D06030, kButtonClicked = 6001;
+constexpr std::uint32_t kButtonColor = 0x00D06030, kButtonClicked = 6001;
 // The text plane (centre and size), its background and its marked-up text.
 constexpr int kLabelX = 130, kLabelY = 290, kLabelW = 220, kLabelH = 40;
 constexpr std::uint32_t kLabelBack = 0x00202020;
@@ -98,8 +98,7 @@ class DemoScene : public CZovuVozi {
 
   void LoadResources() override {
     images_.Make(kBackdrop, 64, 64, 1, [](int x, int y) { return 0xFF000000u | (y * 3) << 16 | (x * 2) << 8 | 0x60; });
-    images_.Make(kStrip, kStripSide, kStripSide, kStripFrames,
-                 [](int, int y) { return kStripColours[y / kStripSide]; });
+    images_.Make(kStrip, kStripSide, kStripSide, kStripFrames, [](int, int y) { return kStripColors[y / kStripSide]; });
     images_.Make(kBall, 32, 32, 1, [](int x, int y) {
       const int dx = x - 16, dy = y - 16;
       return dx * dx + dy * dy < 15 * 15 ? 0xFFF0F0F0u : 0u;
@@ -123,11 +122,11 @@ class DemoScene : public CZovuVozi {
     InvalidateScreen();
   }
   void FrameStrip() {
-    strip = CreateImageEntity(2, 80, 80, kStrip, 0, 0, 0, 0, "strip", kNoColour);
+    strip = CreateImageEntity(2, 80, 80, kStrip, 0, 0, 0, 0, "strip", kNoColor);
     if (animate_) PlayFrameAnimation(strip, 0, -1, 0, 0, 0, nullptr, 0);
   }
   void MovingFader() {
-    mover = CreateImageEntity(2, 60, 240, kBall, 0, 0, 0, 0, "ball", kNoColour);
+    mover = CreateImageEntity(2, 60, 240, kBall, 0, 0, 0, 0, "ball", kNoColor);
     if (!animate_) return;
     MoveEntityAnimated(mover, 0, 420, 240, 8, 0, 0, 0, 0, 0, nullptr, 0, 0);
     FadeEntity(mover, -0.01, 0.3, 0, 0, 0, nullptr, 0, 0);
@@ -143,7 +142,7 @@ class DemoScene : public CZovuVozi {
     plane->DrawBorder(0x0000FFFF);
     for (int i = 0; i < 4; ++i)
       DrawImageOnPlaneAt(board->GetId(), 12 + i * 36, 24, 32, 32, kStrip, 0, i * kStripSide, kStripSide, kStripSide, 0,
-                         1.0, kNoColour);
+                         1.0, kNoColor);
   }
 
   void Button() {
@@ -152,11 +151,11 @@ class DemoScene : public CZovuVozi {
     button = new AdvancedButton(*host);
     GameKernel& kernel = GetKernel();
     kernel.AttachObject(button);
-    button->SetTransparentColor(kNoColour);
+    button->SetTransparentColor(kNoColor);
     button->Create(0, kButtonClicked, nullptr, kButtonX, kButtonY, kButtonW, kButtonH, 1);
     // Created planes have z 0, which the hit test never reports: the scene lifts it.
     if (Entity* plane = FindEntity(button->PlaneId())) plane->SetZ(1), plane->Commit();
-    button->SetBackColor(kButtonColour, 0);
+    button->SetBackColor(kButtonColor, 0);
     button->SetBorderColor(0, 0);
     button->SetTextColor(0x00FFFFFF, 0);
     button->FitText("确定", 0, 0, 1, 0);

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/zovu_vozi.h"
+#include "engine/facade.h"
 #include "tests/engine/demo_scene.h"
 #include "tests/engine/engine_fakes.h"
 #include "tests/engine/facade_fakes.h"

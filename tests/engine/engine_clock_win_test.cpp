@@ -7,7 +7,7 @@
 namespace {
 
 TEST(WindowsClock, TickModeFollowsGetTickCount) {
-  engine::EngineClock clock(engine::WindowsClockSource(), 1);
+  engine::EngineClock clock(engine::WindowsClock(), 1);
   DWORD before = GetTickCount();
   std::uint32_t t = clock.GetTime();
   DWORD after = GetTickCount();
@@ -16,7 +16,7 @@ TEST(WindowsClock, TickModeFollowsGetTickCount) {
 }
 
 TEST(WindowsClock, HighResolutionModeStartsNearZeroAndNeverGoesBack) {
-  engine::EngineClock clock(engine::WindowsClockSource(), 0);
+  engine::EngineClock clock(engine::WindowsClock(), 0);
   std::uint32_t first = clock.GetTime();
   EXPECT_LT(first, 1000u);
   std::uint32_t previous = first;

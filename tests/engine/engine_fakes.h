@@ -16,23 +16,23 @@
 
 namespace engine_test {
 
-class FakeClockSource : public engine::ClockSource {
+class FakeClockSource : public Clock {
  public:
   std::uint32_t tick = 0;
   std::int64_t counter = 0;
   std::int64_t frequency = 1000;
-  std::uint32_t TickCount() override { return tick; }
+  std::uint32_t NowMs() override { return tick; }
   std::int64_t PerfCounter() override { return counter; }
   std::int64_t PerfFrequency() override { return frequency; }
 };
 
-class FixedTime : public engine::LocalTimeSource {
+class FixedTime : public Clock {
  public:
-  engine::LocalTime now{2026, 3, 5, 7, 4, 9};
-  engine::LocalTime Now() override { return now; }
+  LocalTime now{2026, 3, 5, 7, 4, 9};
+  LocalTime LocalNow() override { return now; }
 };
 
-class MemoryAppender : public engine::LogFileAppender {
+class MemoryAppender : public LogFileAppender {
  public:
   std::map<std::string, std::string> files;
   bool fail = false;

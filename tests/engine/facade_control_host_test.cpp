@@ -60,12 +60,12 @@ TEST_F(FacadeControlHostTest, PlanePortDrawsIntoThePlaneEntity) {
   EXPECT_EQ(Pixel(plane, 5, 5), 0xFF00FF00u);
   port->DrawBorder(0x00FF0000);
   EXPECT_EQ(Pixel(plane, 0, 0), 0xFF0000FFu);
-  port->DrawImage({stripId, 0, 0, 16, 8, nullptr}, 20, 4, 16, 8, 0, 1.0, kNoColour);
-  EXPECT_EQ(Pixel(plane, 22, 6), 0xFF2040FFu);  // the strip's colour
+  port->DrawImage({stripId, 0, 0, 16, 8, nullptr}, 20, 4, 16, 8, 0, 1.0, kNoColor);
+  EXPECT_EQ(Pixel(plane, 22, 6), 0xFF2040FFu);  // the strip's color
   port->SetBlitColorKey(0x123456);
-  EXPECT_EQ(Plane::Of(plane)->Data().blitColour, 0x123456u);
+  EXPECT_EQ(Plane::Of(plane)->Data().blitColor, 0x123456u);
   port->SetTextColor(0x00ABCDEF);
-  EXPECT_EQ(Plane::Of(plane)->Data().style.colour, 0x00ABCDEFu);
+  EXPECT_EQ(Plane::Of(plane)->Data().style.color, 0x00ABCDEFu);
   port->ResizeBuffer(30, 10);
   EXPECT_EQ(port->BufferWidth(), 30);
   EXPECT_EQ(port->BufferHeight(), 10);
@@ -80,7 +80,7 @@ TEST_F(FacadeControlHostTest, PlanePortDrawsIntoThePlaneEntity) {
 
 TEST_F(FacadeControlHostTest, PortsAnswerOnlyForTheirKindAndLiveEntities) {
   Entity* plane = host.CreatePlane(3, 0, 0, 10, 10, 0, "p");
-  Entity* image = host.CreateImageEntity(2, {stripId, 0, 8, 16, 8, nullptr}, 30, 40, kNoColour);
+  Entity* image = host.CreateImageEntity(2, {stripId, 0, 8, 16, 8, nullptr}, 30, 40, kNoColor);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(host.PlaneOf(image->GetId()), nullptr);
   EXPECT_EQ(host.FramesOf(plane->GetId()), nullptr);
@@ -111,9 +111,9 @@ TEST_F(FacadeControlHostTest, FramePortDrivesTheFrameAnimation) {
   EXPECT_EQ(animation->GetFrame(), 2);
   frames->SetBackColor(0x00010203);
   EXPECT_EQ(animation->GetBackColor(), 0x00010203u);
-  frames->SetImage({stripId, 0, 0, 8, 4, nullptr}, kNoColour);
+  frames->SetImage({stripId, 0, 0, 8, 4, nullptr}, kNoColor);
   EXPECT_EQ(animation->Width(), 8);
-  EXPECT_EQ(animation->GetBackColor(), kNoColour);
+  EXPECT_EQ(animation->GetBackColor(), kNoColor);
 }
 
 TEST_F(FacadeControlHostTest, ButtonsAndPopupsWorkOnAPlainFacade) {
@@ -153,7 +153,7 @@ TEST(RichTextRendererPort, StyleRecordCrossesFieldForField) {
   RichTextRenderer renderer;
   TextStyleRecord in;
   SetStyleFace(in, "黑体");
-  in.colour = 0x00102030;
+  in.color = 0x00102030;
   in.size = 17;
   in.doubleByteAdvance = 17;
   in.weight = 700;

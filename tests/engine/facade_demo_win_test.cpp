@@ -21,9 +21,9 @@ using engine_test::Near;
 
 std::uint32_t Rgb(std::uint32_t argb) { return argb & 0xFFFFFF; }
 
-// 0xRRGGBB of a Windows colour value.
-std::uint32_t FromColorRef(std::uint32_t colour) {
-  return (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
+// 0xRRGGBB of a Windows color value.
+std::uint32_t FromColorRef(std::uint32_t color) {
+  return (color & 0xFF) << 16 | (color & 0xFF00) | (color >> 16 & 0xFF);
 }
 
 // Pixels of the back buffer's box centred at (x, y) for which `pick` holds.
@@ -51,20 +51,20 @@ TEST(FacadeDemoScene, AnimatesEveryKindInARealWindow) {
   ASSERT_TRUE(host.Attach(scene));
   host.EnterTable();
 
-  std::vector<std::uint32_t> stripColours;
+  std::vector<std::uint32_t> stripColors;
   for (std::uint32_t t = 1000; t <= 2200; t += 10) {
     Frame(source, host.hwnd, t);
-    if (t % 150 == 0) stripColours.push_back(BackPixel(scene, 80, 80));
+    if (t % 150 == 0) stripColors.push_back(BackPixel(scene, 80, 80));
   }
   UpdateWindow(host.hwnd);
 
   // The strip showed more than one of its frames.
   int changes = 0;
-  for (std::size_t i = 1; i < stripColours.size(); ++i) changes += stripColours[i] != stripColours[i - 1];
+  for (std::size_t i = 1; i < stripColors.size(); ++i) changes += stripColors[i] != stripColors[i - 1];
   EXPECT_GE(changes, 3);
-  for (std::uint32_t c : stripColours) {
+  for (std::uint32_t c : stripColors) {
     bool known = false;
-    for (std::uint32_t k : kStripColours) known = known || Near(c, Rgb(k));
+    for (std::uint32_t k : kStripColors) known = known || Near(c, Rgb(k));
     EXPECT_TRUE(known) << std::hex << c;
   }
   // The ball moved right and faded, and is drawn where it is now.
@@ -75,15 +75,15 @@ TEST(FacadeDemoScene, AnimatesEveryKindInARealWindow) {
   EXPECT_GT(ball & 0xFF, 0x60u);
   // Sparks are alive around the emitter, and the plane shows its border and pictures.
   EXPECT_GT(ParticleEmitter::Of(scene.emitter)->AliveCount(), 0);
-  EXPECT_TRUE(Near(BackPixel(scene, 340, 30), 0xFFFF00u));  // top border (colour 0x0000FFFF is yellow)
-  EXPECT_TRUE(Near(BackPixel(scene, 300 + 12 + 36 + 10, 30 + 24 + 10), Rgb(kStripColours[1])));
+  EXPECT_TRUE(Near(BackPixel(scene, 340, 30), 0xFFFF00u));  // top border (color 0x0000FFFF is yellow)
+  EXPECT_TRUE(Near(BackPixel(scene, 300 + 12 + 36 + 10, 30 + 24 + 10), Rgb(kStripColors[1])));
   EXPECT_TRUE(Near(BackPixel(scene, 300 + 5, 30 + 5), 0x102040u));  // the plane's background
   // The backdrop is stretched over the view.
   EXPECT_EQ(BackPixel(scene, 2, 2) & 0xFF, 0x60u);
 
-  // The button shows its colour; the text plane its yellow Chinese characters (drawn with
+  // The button shows its color; the text plane its yellow Chinese characters (drawn with
   // GDI glyphs) on its background.
-  EXPECT_TRUE(Near(BackPixel(scene, kButtonX - kButtonW / 2 + 4, kButtonY), FromColorRef(kButtonColour)));
+  EXPECT_TRUE(Near(BackPixel(scene, kButtonX - kButtonW / 2 + 4, kButtonY), FromColorRef(kButtonColor)));
   const int yellow = CountPixels(scene, kLabelX, kLabelY, kLabelW, kLabelH, [](std::uint32_t p) {
     return (p >> 16) > 0xC0 && (p >> 8 & 0xFF) > 0xC0 && (p & 0xFF) < 0x60;
   });

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/zovu_vozi.h"
+#include "engine/facade.h"
 #include "tests/engine/canvas_fakes.h"
 
 namespace engine_test {

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "engine/facade_platform_win.h"
-#include "engine/zovu_vozi.h"
+#include "engine/facade.h"
 #include "tests/engine/facade_fakes.h"
 #include "tests/engine/host_window.h"
 

@@ -14,7 +14,7 @@
 #include "engine/kinds/plane.h"
 #include "engine/resources/resource_image_source.h"
 #include "engine/resources/resource_manager.h"
-#include "engine/zovu_vozi.h"
+#include "engine/facade.h"
 #include "tests/engine/canvas_fakes.h"
 #include "tests/engine/engine_fakes.h"
 #include "tests/engine/facade_fakes.h"
@@ -47,7 +47,7 @@ class FakeTextRenderer : public engine::TextRenderer {
     style.weight = weight;
     engine::SetStyleFace(style, face);
   }
-  std::uint32_t SetColor(std::uint32_t colour) override { return style.colour = colour; }
+  std::uint32_t SetColor(std::uint32_t color) override { return style.color = color; }
   void Draw(std::uint8_t*, int, int, int, int, const char*, int) override { ++draws; }
   void MeasureText(int, int, const char*, int* w, int* h) override { *w = *h = 0; }
 };
@@ -105,10 +105,10 @@ struct FacadeFixture {
   }
   ~FacadeFixture() { scene.Shutdown(); }
 
-  // A 24-bit BMP of one colour (blue, green, red) of width x (frames x frameHeight),
+  // A 24-bit BMP of one color (blue, green, red) of width x (frames x frameHeight),
   // loaded as an image of that many frames.
   std::uint32_t AddImage(const char* name, int width, int frameHeight, int frames, std::uint32_t bgr,
-                         std::uint32_t colourKey = engine::kNoColour) {
+                         std::uint32_t colorKey = engine::kNoColor) {
     const int height = frameHeight * frames, stride = (width * 3 + 3) & ~3;
     std::string bytes(54 + std::size_t(stride) * height, '\0');
     auto put = [&](std::size_t at, std::uint32_t v, int n) {
@@ -128,7 +128,7 @@ struct FacadeFixture {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
-    const std::uint32_t id = scene.LoadImage(path.c_str(), 1, name, colourKey, 0);
+    const std::uint32_t id = scene.LoadImage(path.c_str(), 1, name, colorKey, 0);
     if (engine::ImageRecord* image = scene.GetImageRecord(id)) {
       image->frameCount = static_cast<std::uint16_t>(frames);
       image->frameHeight = static_cast<std::uint16_t>(frameHeight);

@@ -25,7 +25,7 @@ class FacadeServicesTest : public ::testing::Test, public engine_test::FacadeFix
   }
   // A hit-testable entity bound to a control, at (x, y).
   Entity* Target(int x, int y, ControlRecord** record = nullptr) {
-    Entity* e = scene.CreateImageEntity(3, x, y, stripId, 0, 0, 0, 0, "t", kNoColour);
+    Entity* e = scene.CreateImageEntity(3, x, y, stripId, 0, 0, 0, 0, "t", kNoColor);
     ControlRecord* r = scene.CreateControl(e->GetId(), 0);
     r->SetEvent(2, 1000, 0, nullptr);
     if (record) *record = r;
@@ -34,7 +34,7 @@ class FacadeServicesTest : public ::testing::Test, public engine_test::FacadeFix
 };
 
 TEST_F(FacadeServicesTest, CreatorsSetUpAndPlaceEachKind) {
-  Entity* image = scene.CreateImageEntity(2, 10, 20, stripId, 0, 0, 0, -1, "img", kNoColour);
+  Entity* image = scene.CreateImageEntity(2, 10, 20, stripId, 0, 0, 0, -1, "img", kNoColor);
   EXPECT_EQ(image->GetLayer(), 2);
   EXPECT_EQ(image->GetWidth(), 16);  // sizes of 0 or less come from the image
   EXPECT_EQ(image->GetHeight(), 8);
@@ -63,7 +63,7 @@ TEST_F(FacadeServicesTest, CreatorsSetUpAndPlaceEachKind) {
   scene.SetTextRenderer(nullptr);
 }
 
-TEST_F(FacadeServicesTest, ImageEntityExShowsARegionWithItsBackColour) {
+TEST_F(FacadeServicesTest, ImageEntityExShowsARegionWithItsBackColor) {
   Entity* e = scene.CreateImageEntityEx(2, 30, 40, scene.GetImageFrame(stripId, 1), "unused", 0x123456);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->GetKind(), static_cast<std::uint32_t>(BIT_SINGLE));
@@ -73,9 +73,9 @@ TEST_F(FacadeServicesTest, ImageEntityExShowsARegionWithItsBackColour) {
   EXPECT_EQ(e->GetHeight(), 8);
   const FrameAnimationState& shown = FrameAnimation::Of(e)->State();
   EXPECT_EQ(shown.sourceY, 8);
-  EXPECT_EQ(shown.backColour, 0x123456u);
+  EXPECT_EQ(shown.backColor, 0x123456u);
   ImageRegion sized{stripId, 0, 16, 0, 0, nullptr};  // sizes of 0 come from the image
-  EXPECT_EQ(scene.CreateImageEntityEx(2, 0, 0, sized, "", kNoColour)->GetWidth(), 16);
+  EXPECT_EQ(scene.CreateImageEntityEx(2, 0, 0, sized, "", kNoColor)->GetWidth(), 16);
 }
 
 // The scene's button strips: a frame made from the three regions of a list, registered
@@ -116,7 +116,7 @@ TEST_F(FacadeServicesTest, ButtonFramesAreMadeFromARegionList) {
 }
 
 TEST_F(FacadeServicesTest, RefreshedAreaIsRedrawnWhenItTouchesTheView) {
-  Entity* e = scene.CreateImageEntity(3, 100, 100, stripId, 0, 0, 0, 0, "e", kNoColour);
+  Entity* e = scene.CreateImageEntity(3, 100, 100, stripId, 0, 0, 0, 0, "e", kNoColor);
   TickAt(1000);
   TickAt(1040);
   scene.GetCanvas().RefreshArea(3, e->GetNode(), 10, 20, 30, 40);
@@ -151,7 +151,7 @@ TEST_F(FacadeServicesTest, ShowAndMoveRecheckThePointer) {
 }
 
 TEST_F(FacadeServicesTest, PointerTestTurnsWithTheEntity) {
-  Entity* e = scene.CreateImageEntity(3, 100, 100, stripId, 0, 0, 40, 10, "r", kNoColour);
+  Entity* e = scene.CreateImageEntity(3, 100, 100, stripId, 0, 0, 40, 10, "r", kNoColor);
   struct Case {
     double angle;
     int x, y;
@@ -196,7 +196,7 @@ TEST_F(FacadeServicesTest, ControlServicesAndTheirRefusals) {
 }
 
 TEST_F(FacadeServicesTest, NewMoveCancelsTheRunningMoveAndDropsItsMessage) {
-  Entity* e = scene.CreateImageEntity(3, 0, 0, stripId, 0, 0, 0, 0, "m", kNoColour);
+  Entity* e = scene.CreateImageEntity(3, 0, 0, stripId, 0, 0, 0, 0, "m", kNoColor);
   scene.MoveEntityAnimated(e, 0, 1000, 0, 1, 0, 0, 0, 10, 501, nullptr, 0, 0);
   TickAt(1000);
   const int reached = e->GetX();
@@ -211,7 +211,7 @@ TEST_F(FacadeServicesTest, NewMoveCancelsTheRunningMoveAndDropsItsMessage) {
 
 TEST_F(FacadeServicesTest, DelayedMessagesAndPendingDeletions) {
   scene.PostDelayed(500, 601, nullptr, 0, 0);
-  Entity* doomed = scene.CreateImageEntity(3, 0, 0, stripId, 0, 0, 0, 0, "d", kNoColour);
+  Entity* doomed = scene.CreateImageEntity(3, 0, 0, stripId, 0, 0, 0, 0, "d", kNoColor);
   const std::uint32_t id = doomed->GetId();
   scene.FadeEntity(doomed, -0.01, 0, 0, 0, 602, nullptr, 0, 0);
   scene.AddPendingEntity(id);
@@ -248,15 +248,15 @@ TEST_F(FacadeServicesTest, FramesAreFoundByIdOrName) {
 
 TEST_F(FacadeServicesTest, PlaneDrawingRefusesMissingTargets) {
   EXPECT_EQ(scene.DrawTextOnPlane(999, 0, 0, "x", nullptr), 0);
-  EXPECT_EQ(scene.DrawImageOnPlane(999, 0, 0, 0, 0, stripId, 0, 0, 16, 8, 0, 1.0, kNoColour), 0);
+  EXPECT_EQ(scene.DrawImageOnPlane(999, 0, 0, 0, 0, stripId, 0, 0, 16, 8, 0, 1.0, kNoColor), 0);
   EXPECT_TRUE(Logged("写平面错误,目标不存在!"));  // logged with the switch off
   EXPECT_TRUE(Logged("画平面错误,目标不存在!"));
-  Entity* plane = scene.CreatePlane(3, 0, 0, 32, 32, kNoColour, "p");
-  EXPECT_EQ(scene.DrawImageOnPlane(plane->GetId(), 16, 16, 0, 0, stripId, 0, 0, 16, 8, 0, 1.0, kNoColour),
+  Entity* plane = scene.CreatePlane(3, 0, 0, 32, 32, kNoColor, "p");
+  EXPECT_EQ(scene.DrawImageOnPlane(plane->GetId(), 16, 16, 0, 0, stripId, 0, 0, 16, 8, 0, 1.0, kNoColor),
             CZovuVozi::kDone);
   EXPECT_EQ(Plane::Of(plane)->GetPixel(8, 12) >> 24, 0xFFu);  // centred at (16, 16)
   EXPECT_EQ(Plane::Of(plane)->GetPixel(7, 12), 0u);
-  EXPECT_EQ(scene.DrawImageOnPlaneAt(plane->GetId(), 40, 0, 0, 0, stripId, 0, 0, 16, 8, 0, 1.0, kNoColour), 0);
+  EXPECT_EQ(scene.DrawImageOnPlaneAt(plane->GetId(), 40, 0, 0, 0, stripId, 0, 0, 16, 8, 0, 1.0, kNoColor), 0);
   FakeTextRenderer given;
   EXPECT_EQ(scene.DrawTextOnPlane(plane->GetId(), 1, 1, "hi", &given), CZovuVozi::kDone);
   EXPECT_EQ(given.draws, 1);
@@ -361,7 +361,7 @@ TEST_F(FacadeServicesTest, LoadImageRekeysUnlessTheKeyIsNone) {
   ImageRecord* b = scene.GetImageRecord(keyed);
   ASSERT_TRUE(a && b);
   EXPECT_EQ(b->flags, a->flags | IMG_KEYED | IMG_ALPHA);
-  EXPECT_EQ(b->colourKey, 0x0000FFu);
+  EXPECT_EQ(b->colorKey, 0x0000FFu);
   EXPECT_EQ(b->pixels[3], 0);
   EXPECT_EQ(a->pixels[2], 0xFF);
   EXPECT_EQ(scene.PreloadImage("/no/such.bmp", "plain", 0), plain);  // a resource of that name exists
@@ -386,7 +386,7 @@ TEST(RekeyImageTest, KeyPixelsTurnTransparentAndOthersOpaque) {
   indexed.pixels = pixels;
   indexed.dataSize = sizeof pixels;
   RekeyImage(indexed, 0x0000FF, palette, 3);  // nearest entry: 1
-  EXPECT_EQ(indexed.colourKey, 1u);
+  EXPECT_EQ(indexed.colorKey, 1u);
   EXPECT_EQ(pixels[1], 0);
   EXPECT_EQ(pixels[3], 255);
   EXPECT_EQ(pixels[5], 7);
@@ -394,7 +394,7 @@ TEST(RekeyImageTest, KeyPixelsTurnTransparentAndOthersOpaque) {
 
   OwnedImage untouched(1, 1, 0x00FF00FF);
   const std::uint32_t flags = untouched.record.flags;
-  RekeyImage(untouched.record, kNoColour, nullptr, 0);
+  RekeyImage(untouched.record, kNoColor, nullptr, 0);
   EXPECT_EQ(untouched.record.flags, flags);
   EXPECT_EQ(untouched.record.pixels[3], 0);
 }

@@ -72,7 +72,7 @@ TEST(FacadeHostWindow, DrawsThroughTheCanvasAndChangesOnlyDirtyRectangles) {
   ASSERT_TRUE(host.Create(kW, kH));
   HostedScene scene(&images, &reader, clock, log);
   ASSERT_TRUE(host.Attach(scene));
-  scene.GetCanvas().SetBackgroundColour(0x00204060);
+  scene.GetCanvas().SetBackgroundColor(0x00204060);
   host.EnterTable();
   ASSERT_TRUE(scene.IsInitialised());
 
@@ -88,7 +88,7 @@ TEST(FacadeHostWindow, DrawsThroughTheCanvasAndChangesOnlyDirtyRectangles) {
   ASSERT_NE(back, nullptr);
   const auto first = ReadContext(back);
   EXPECT_EQ(first[100 * kW + 40], 0x20A0E0u);  // a tile, as 0xRRGGBB
-  EXPECT_EQ(first[10 * kW + 10], 0x604020u);   // the background colour (red in its low byte)
+  EXPECT_EQ(first[10 * kW + 10], 0x604020u);   // the background color (red in its low byte)
 
   // Paint the back buffer over with a sentinel, move one tile, and run the next frame.
   HBRUSH sentinel = CreateSolidBrush(RGB(0x11, 0x22, 0x33));

@@ -32,7 +32,7 @@ class FrameAnimationTest : public ::testing::Test, public engine_test::KernelFix
     images.images[7] = &strip.record;
     entity = kernel.CreateEntity(BIT_SINGLE, 50, 50, 8, 10, 0, 1, 1, 1.0);
     anim = new FrameAnimation(*entity, &images);
-    anim->Setup(7, 0, 0, 8, 10, kNoColour);
+    anim->Setup(7, 0, 0, 8, 10, kNoColor);
     entity->SetKindData(static_cast<FrameAnimationKind*>(anim), 1);
     entity->AddToLayer(canvas, 1);
   }
@@ -63,7 +63,7 @@ TEST_F(FrameAnimationTest, WithoutTableFramesLastOneHundredAndWithoutImageNothin
   EXPECT_EQ(anim->GetFrameDuration(3), 100u);
   EXPECT_EQ(anim->SetFrameAt(2), 0u);
   EXPECT_EQ(anim->GetFrame(), 2);
-  anim->SetImage(0, 0, 0, 8, 10, kNoColour);
+  anim->SetImage(0, 0, 0, 8, 10, kNoColor);
   EXPECT_EQ(anim->SetFrameAt(1), 0u);
   EXPECT_EQ(anim->SetFrameByTime(300), 0u);
   EXPECT_EQ(anim->GetFrame(), 0);

@@ -61,7 +61,7 @@ TEST_F(PixelHitTest, EightBitKeyAndAlpha) {
   k.frameCount = 1;
   k.pixels = keyed.data();
   k.dataSize = 16;
-  k.colourKey = 9;
+  k.colorKey = 9;
   k.flags = engine::IMG_INLINE_PALETTE;
   engine::ImageRecord a = k;
   a.pixels = withAlpha.data();

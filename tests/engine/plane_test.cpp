@@ -24,7 +24,7 @@ class FakeRenderer : public TextRenderer {
     calls.push_back("style " + std::to_string(s.size));
   }
   void SetFont(int size, int, const char*, int, int) override { style.size = size; }
-  std::uint32_t SetColor(std::uint32_t colour) override { return style.colour = colour; }
+  std::uint32_t SetColor(std::uint32_t color) override { return style.color = color; }
   void Draw(std::uint8_t* pixels, int width, int height, int x, int y, const char* text, int) override {
     calls.push_back(std::string("draw ") + text);
     for (int i = 0; text[i] && x + i < width && y < height; ++i) {
@@ -57,13 +57,13 @@ class PlaneTest : public ::testing::Test, public engine_test::KernelFixture {
 
 TEST_F(PlaneTest, BackgroundDecidesOpacityAndTheKeyIsTransparent) {
   ASSERT_EQ(plane->Create(4, 3, 0, 0x00336699), 1);
-  EXPECT_EQ(Pixel(0, 0), 0xFF996633u);  // red in the colour's low byte
+  EXPECT_EQ(Pixel(0, 0), 0xFF996633u);  // red in the color's low byte
   EXPECT_EQ(entity->GetWidth(), 4);
   EXPECT_EQ(Plane::Of(entity), plane);
-  plane->SetBackColor(kNoColour);
+  plane->SetBackColor(kNoColor);
   EXPECT_EQ(Pixel(3, 2), 0u);
   plane->SetBackColor(0x000000FF);
-  plane->SetPixel(1, 1, kNoColour);
+  plane->SetPixel(1, 1, kNoColor);
   EXPECT_EQ(Pixel(1, 1), 0x00FF00FFu);
   EXPECT_EQ(plane->SetPixel(-1, 9, 0x00FF00), 0xFF00FF00u);  // out of range: nothing written
   plane->DrawBorder(0x00FF0000);
@@ -104,7 +104,7 @@ TEST_F(PlaneTest, ResizeResamplesWithoutTouchingTheEntity) {
 }
 
 TEST_F(PlaneTest, TextUsesThePlaneStyleAndRestoresTheRenderer) {
-  plane->Create(20, 30, 0, kNoColour);
+  plane->Create(20, 30, 0, kNoColor);
   EXPECT_EQ(plane->Data().style.size, 15);
   FakeRenderer shared;
   shared.style.size = 20;
@@ -148,7 +148,7 @@ TEST_F(PlaneTest, ImagesStretchOverThePlaneOrMissIt) {
   images.images[5] = &red.record;
   plane->Create(8, 6, 0, 0);
   const ImageRegion region{5, 0, 0, 2, 2, nullptr};
-  ASSERT_TRUE(plane->DrawImage(0, 0, region, 0, 0, 0, 1.0, kNoColour));
+  ASSERT_TRUE(plane->DrawImage(0, 0, region, 0, 0, 0, 1.0, kNoColor));
   EXPECT_GE(Pixel(0, 0) >> 16 & 0xFF, 0xF0u);  // red over the whole plane
   EXPECT_EQ(Pixel(0, 0) & 0xFFFF, 0u);
   EXPECT_EQ(Pixel(7, 5), Pixel(0, 0));
@@ -160,9 +160,9 @@ TEST_F(PlaneTest, ImagesStretchOverThePlaneOrMissIt) {
   };
   for (const Case& c : {Case{8, 0, 0, false}, Case{-3, 0, 0, false}, Case{0, 6, 0, false}, Case{-2, 0, 0, true},
                         Case{7, 0, 45, true}, Case{8, 0, 45, false}, Case{30, 0, 45, false}}) {
-    EXPECT_EQ(plane->DrawImage(c.x, c.y, region, 2, 2, c.angle, 1.0, kNoColour), c.drawn) << c.x << " " << c.angle;
+    EXPECT_EQ(plane->DrawImage(c.x, c.y, region, 2, 2, c.angle, 1.0, kNoColor), c.drawn) << c.x << " " << c.angle;
   }
-  EXPECT_FALSE(plane->DrawImage(0, 0, ImageRegion{}, 2, 2, 0, 1.0, kNoColour));
+  EXPECT_FALSE(plane->DrawImage(0, 0, ImageRegion{}, 2, 2, 0, 1.0, kNoColor));
 }
 
 TEST_F(PlaneTest, ContentReachesTheRendererAndTheEntityCommits) {
@@ -175,7 +175,7 @@ TEST_F(PlaneTest, ContentReachesTheRendererAndTheEntityCommits) {
   ASSERT_TRUE(KindContentReader::Instance().Describe(entity->GetKindData(), 0, view));
   EXPECT_EQ(view.kind, KIND_PLANE);
   EXPECT_EQ(view.width, 3);
-  EXPECT_EQ(view.colour, 0x123456u);
+  EXPECT_EQ(view.color, 0x123456u);
   auto commits = [&] {
     return canvas->entries.begin()->second.plainUpdates + canvas->entries.begin()->second.geometryUpdates;
   };

@@ -60,7 +60,7 @@ TEST(ScriptDemoScene, ScriptMovesAPlaneAfterAWaitAndPlaysTheStrip) {
   EXPECT_TRUE(Near(BackPixel(scene, 300, 200), 0xFF0000u));
   EXPECT_FALSE(Near(BackPixel(scene, 120, 200), 0xFF0000u));  // the old place shows the backdrop again
   EXPECT_EQ(FrameAnimation::Of(scene.strip)->GetFrame(), 2);
-  EXPECT_TRUE(Near(BackPixel(scene, 80, 80), kStripColours[2] & 0xFFFFFF));
+  EXPECT_TRUE(Near(BackPixel(scene, 80, 80), kStripColors[2] & 0xFFFFFF));
   UpdateWindow(host.hwnd);
 
   EXPECT_TRUE(SaveWindowScreenshot(host.hwnd, "script_demo_scene.png"));

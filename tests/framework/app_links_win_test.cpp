@@ -175,7 +175,7 @@ TEST_F(AppLinks, RunSelfNamesTheProgramApartFromItsArguments) {
   EXPECT_EQ(launcher_.Starts().size(), 1u);
 }
 
-// A 24-bit bitmap file of one colour.
+// A 24-bit bitmap file of one color.
 void WriteBitmap(const std::string& path, int size, COLORREF color) {
   const int row = (size * 3 + 3) & ~3;
   std::vector<unsigned char> pixels(size_t(row) * size);

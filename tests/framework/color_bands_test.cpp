@@ -1,4 +1,4 @@
-// The colour strip's bands: gradient, clamping at the fade colour, rotation, band widths.
+// The color strip's bands: gradient, clamping at the fade color, rotation, band widths.
 #include <gtest/gtest.h>
 
 #include "framework/color_bands.h"
@@ -13,7 +13,7 @@ TEST(ColorBands, BlackTowardsWhiteStepsEightyFivePerChannel) {
   EXPECT_EQ(bands.Bands(), expected);
 }
 
-TEST(ColorBands, StopsAtTheFadeColourPerChannel) {
+TEST(ColorBands, StopsAtTheFadeColorPerChannel) {
   ColorBands bands;
   // Wait-bar defaults: base (46,70,26), fade (115,148,66): steps -23, -26, -13.
   bands.SetColors(Rgb(46, 70, 26), Rgb(115, 148, 66));

@@ -1,5 +1,5 @@
 // The communication thread under Wine: the wait bar shows texts and hides itself, its strip
-// takes the skin's colours and cycles, network events reach a live target unchanged and are
+// takes the skin's colors and cycles, network events reach a live target unchanged and are
 // released otherwise, and the quit message ends the thread and its windows.
 #include "net/win/krn_win_support.h"  // winsock2.h before windows.h
 #include <gtest/gtest.h>
@@ -86,12 +86,12 @@ TEST_F(CommThreadTest, ATextWithoutSecondsStaysUntilHidden) {
   EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(bar); }));
 }
 
-TEST_F(CommThreadTest, TheStripTakesTheSkinColoursAndFollowsASkinChange) {
+TEST_F(CommThreadTest, TheStripTakesTheSkinColorsAndFollowsASkinChange) {
   auto* waitBar = static_cast<CWaitBarDlg*>(ui::Window::FromHandle(thread_->WaitBarWindow()));
   ASSERT_NE(waitBar, nullptr);
   // The thread takes the skin after its windows exist: wait for it rather than race it.
   EXPECT_TRUE(WaitFor([&] { return waitBar->SkinPath() == SourceSkin(); })) << waitBar->SkinPath();
-  // A skin with other colours, sent across the threads as the frame does.
+  // A skin with other colors, sent across the threads as the frame does.
   std::string other = ArtefactPath("comm-thread-skin.ini");
   WritePrivateProfileStringA("CommColors", "WaitBarfg", "0 0 0", other.c_str());
   WritePrivateProfileStringA("CommColors", "WaitBarbg", "255 255 255", other.c_str());

@@ -1,4 +1,4 @@
-// Portable utilities: trimming, colours, wealth titles, the machine identifier.
+// Portable utilities: trimming, colors, wealth titles, the machine identifier.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,5 +1,5 @@
 // Screenshot pixels and files: the two converters, the JPEG file read back through the image
-// kit (size, orientation, colours), the path, and the failures that write nothing.
+// kit (size, orientation, colors), the path, and the failures that write nothing.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -39,7 +39,7 @@ TEST(ScreenshotPixels, ThirtyTwoBitPixelsDropTheFourthByteAndKeepTheRowOrderAndS
   EXPECT_EQ(RgbFrom32(bits, 1, 2, 8), (std::vector<std::uint8_t>{3, 2, 1, 6, 5, 4}));
 }
 
-TEST(ScreenshotJpeg, ReadsBackWithItsSizeOrientationAndColours) {
+TEST(ScreenshotJpeg, ReadsBackWithItsSizeOrientationAndColors) {
   const int w = 32, h = 16;
   std::vector<std::uint8_t> rgb(static_cast<size_t>(w) * h * 3);
   for (int y = 0; y < h; ++y)

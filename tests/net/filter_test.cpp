@@ -35,11 +35,14 @@ std::vector<uint8_t> OpenSslAes128Ecb(const std::vector<uint8_t>& in) {
   return out;
 }
 
-class CapturingLog : public IKrnLogSink {
+class CapturingLog : public Clock, public LogFileAppender {
  public:
   std::vector<std::string> lines;
-  KrnLocalTime Now() override { return {2026, 12, 13, 1, 2, 3}; }
-  void AppendToFile(const std::string&, const std::string& bytes) override { lines.push_back(bytes); }
+  LocalTime LocalNow() override { return {2026, 12, 13, 1, 2, 3}; }
+  bool Append(const std::string&, const std::string& bytes) override {
+    lines.push_back(bytes);
+    return true;
+  }
 };
 
 }  // namespace
@@ -189,7 +192,7 @@ TEST(KrnChunks, ComposeAndJoin) {
 
 TEST(KrnChunks, JoinRefusesBadLengthsAndLogsThem) {
   CapturingLog log;
-  KrnLogInit("Game", kKrnLogDefaultFlags, "", &log);
+  KrnLogInit("Game", kKrnLogDefaultFlags, "", &log, &log);
   struct Case {
     int32_t length;
     size_t present;

@@ -48,13 +48,16 @@ class Sink : public IKrnRecordSink {
 };
 
 // Collects the network log's lines while it lives.
-class LogLines : public IKrnLogSink {
+class LogLines : public Clock, public LogFileAppender {
  public:
   std::vector<std::string> lines;
-  LogLines() { KrnLogInit("Test", kKrnLogToFile, "", this); }
+  LogLines() { KrnLogInit("Test", kKrnLogToFile, "", this, this); }
   ~LogLines() override { KrnLogShutdown(); }
-  KrnLocalTime Now() override { return {2026, 1, 1, 0, 0, 0}; }
-  void AppendToFile(const std::string&, const std::string& bytes) override { lines.push_back(bytes); }
+  LocalTime LocalNow() override { return {2026, 1, 1, 0, 0, 0}; }
+  bool Append(const std::string&, const std::string& bytes) override {
+    lines.push_back(bytes);
+    return true;
+  }
 };
 
 std::vector<uint8_t> Payload(size_t n, uint8_t seed = 1) {

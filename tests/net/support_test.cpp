@@ -91,7 +91,7 @@ TEST(KrnSupport, AppendHexBytes) {
 }
 
 namespace {
-class CountingRandom : public IKrnRandomSource {
+class CountingRandom : public RandomSource {
  public:
   bool bFail = false;
   int nCalls = 0;
@@ -100,6 +100,7 @@ class CountingRandom : public IKrnRandomSource {
     for (int i = 0; i < n; ++i) pOut[i] = static_cast<uint8_t>(0xF0 + i);
     return !bFail;
   }
+  uint32_t Next() override { return 0xF0; }  // ids are drawn as bytes
 };
 }  // namespace
 
@@ -158,27 +159,30 @@ TEST(SplitFields, EmptyFields) {
 }
 
 namespace {
-class FakeLogSink : public IKrnLogSink {
+class FakeLogSink : public Clock, public LogFileAppender {
  public:
-  KrnLocalTime now{2026, 1, 3, 9, 5, 7};
+  LocalTime now{2026, 1, 3, 9, 5, 7};
   std::vector<std::pair<std::string, std::string>> appends;
-  KrnLocalTime Now() override { return now; }
-  void AppendToFile(const std::string& path, const std::string& bytes) override { appends.emplace_back(path, bytes); }
+  LocalTime LocalNow() override { return now; }
+  bool Append(const std::string& path, const std::string& bytes) override {
+    appends.emplace_back(path, bytes);
+    return true;
+  }
 };
 }  // namespace
 
 TEST(KrnLog, LineAndDailyFile) {
   FakeLogSink sink;
-  KrnLogInit("Game", 0xA001D, "C:\\games\\", &sink);
+  KrnLogInit("Game", 0xA001D, "C:\\games\\", &sink, &sink);
   KrnLogWrite("packet length error! len = %ld", 4001L);
   ASSERT_EQ(sink.appends.size(), 1u);
   EXPECT_EQ(sink.appends[0].first, "C:\\games\\Game20260103.log");
   EXPECT_EQ(sink.appends[0].second, "2026/01/03  09:05:07  packet length error! len = 4001\r\n");
 
-  KrnLogInit(nullptr, 0x8, "", &sink);  // no file flag: built and dropped
+  KrnLogInit(nullptr, 0x8, "", &sink, &sink);  // no file flag: built and dropped
   KrnLogWrite("dropped");
   EXPECT_EQ(sink.appends.size(), 1u);
-  KrnLogInit(nullptr, kKrnLogToFile, "", &sink);
+  KrnLogInit(nullptr, kKrnLogToFile, "", &sink, &sink);
   KrnLogShutdown();
   KrnLogWrite("after shutdown");
   EXPECT_EQ(sink.appends.size(), 1u);
@@ -186,7 +190,7 @@ TEST(KrnLog, LineAndDailyFile) {
 
 TEST(KrnLog, LongTextIsCutAtACharacterBoundary) {
   FakeLogSink sink;
-  KrnLogInit("Game", kKrnLogDefaultFlags, "", &sink);
+  KrnLogInit("Game", kKrnLogDefaultFlags, "", &sink, &sink);
   std::string text(kKrnLogTextMax - 1, 'a');
   text += "\xD6\xD0\xD6\xD0";  // two GBK characters across the limit
   KrnLogWrite("%s", text.c_str());

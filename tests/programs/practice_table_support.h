@@ -37,7 +37,7 @@ inline DiscardBody OwnDiscard(const IdentityBlock& id, int card) {
   return body;
 }
 
-class FakeClock : public ITableClock {
+class FakeClock : public Clock {
  public:
   uint32_t NowMs() override { return now; }
   uint32_t now = 1000;

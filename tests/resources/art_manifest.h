@@ -14,7 +14,7 @@ struct ArtEntry {
   std::string folder, file;  // "skins/Common", "dice1.bmp"
   int width = 0, height = 0, cells = 0, frames = 0;
   bool keyed = false;
-  std::uint32_t key = 0;  // Windows colour 0x00BBGGRR
+  std::uint32_t key = 0;  // Windows color 0x00BBGGRR
   std::string alias;      // empty: none
   std::string routine;    // the generator's drawing routine
   std::vector<std::string> args;

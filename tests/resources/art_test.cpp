@@ -41,9 +41,8 @@ class ArtTest : public ::testing::Test, public engine_test::FacadeFixture {
   // The scene's call; the absolute path stands in for its folder-relative one, because
   // the manager lower-cases relative paths, which only Windows' file names forgive.
   ImageRecord* Load(const ArtEntry& e) {
-    const std::uint32_t id =
-        scene.LoadImage((kArt + "/" + e.Path()).c_str(), 1, e.alias.empty() ? nullptr : e.alias.c_str(),
-                        e.keyed ? e.key : kNoColour, 0);
+    const std::uint32_t id = scene.LoadImage(
+        (kArt + "/" + e.Path()).c_str(), 1, e.alias.empty() ? nullptr : e.alias.c_str(), e.keyed ? e.key : kNoColor, 0);
     return scene.GetImageRecord(id);
   }
 };
@@ -133,7 +132,7 @@ TEST(PpsWriterTest, DecoderReadsBackWhatTheWriterWrote) {
     EXPECT_EQ(record.width, w);
     EXPECT_EQ(record.frameHeight, h);
     EXPECT_EQ(record.frameCount, frames);
-    EXPECT_EQ(record.colourKey, 0xFF00FFu);
+    EXPECT_EQ(record.colorKey, 0xFF00FFu);
     EXPECT_EQ(record.flags, static_cast<std::uint32_t>(IMG_KEYED | IMG_ALPHA));
     const std::vector<std::uint8_t> expected = SamplePixels(w, h, frames);
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), record.pixels));

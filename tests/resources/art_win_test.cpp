@@ -95,7 +95,7 @@ TEST_F(ArtFacadeTest, EveryPictureLoadsAsTheTableLoadsItOntoTheContactSheets) {
     resources.SetBaseDir(folder);  // the scene's skin folder
     const std::string alias = Gbk(e.alias);
     const std::uint32_t id =
-        scene.LoadImage(file.c_str(), 1, e.alias.empty() ? nullptr : alias.c_str(), e.keyed ? e.key : kNoColour, 1);
+        scene.LoadImage(file.c_str(), 1, e.alias.empty() ? nullptr : alias.c_str(), e.keyed ? e.key : kNoColor, 1);
     const ImageRecord* image = scene.GetImageRecord(id);
     ASSERT_NE(image, nullptr) << e.Path();
     EXPECT_EQ(arttest::CheckPicture(e, *image), "");

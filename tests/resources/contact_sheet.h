@@ -1,6 +1,6 @@
 // A contact sheet of loaded pictures for a person to look at: every cell of every strip
 // (and every frame of a pps file) side by side under the file's name, transparent pixels
-// as a grey checker, so a key colour that did not key shows at once.
+// as a grey checker, so a key color that did not key shows at once.
 #pragma once
 #include <windows.h>
 

@@ -93,7 +93,7 @@ class FakeEntity : public ScriptEntity, public ScriptPlane, public ScriptFrameAn
     Log("ResizeBuffer", w, h);
   }
   void SetBackColor(std::uint32_t c) override {
-    back_colour = c;
+    back_color = c;
     Log("SetBackColor", static_cast<int>(c));
   }
   void SetBlitColorKey(std::uint32_t c) override { Log("SetBlitColorKey", static_cast<int>(c)); }
@@ -121,7 +121,7 @@ class FakeEntity : public ScriptEntity, public ScriptPlane, public ScriptFrameAn
   bool visible = true;
   int x = 0, y = 0, width = 10, height = 10, z = 0, frame = 0, frame_count = 4;
   double alpha = 1.0, angle = 0.0;
-  std::uint32_t back_colour = 0;
+  std::uint32_t back_color = 0;
 
  private:
   template <typename... Ints>
@@ -195,17 +195,17 @@ class FakeEngine : public ScriptEngine {
     return region;
   }
 
-  std::uint32_t CreatePlane(int layer, int x, int y, int w, int h, std::uint32_t colour, const std::string&) override {
+  std::uint32_t CreatePlane(int layer, int x, int y, int w, int h, std::uint32_t color, const std::string&) override {
     if (refuse_creation) return 0;
     FakeEntity& e = Add(kKindPlane);
-    e.x = x, e.y = y, e.width = w, e.height = h, e.z = layer, e.back_colour = colour;
+    e.x = x, e.y = y, e.width = w, e.height = h, e.z = layer, e.back_color = color;
     return e.id;
   }
   std::uint32_t CreateImageEntityEx(int layer, int x, int y, const ScriptImageRegion& region, const std::string&,
                                     std::uint32_t back) override {
     if (refuse_creation) return 0;
     FakeEntity& e = Add(kKindFrameAnimation);
-    e.x = x, e.y = y, e.z = layer, e.back_colour = back, e.frame = region.y;
+    e.x = x, e.y = y, e.z = layer, e.back_color = back, e.frame = region.y;
     return e.id;
   }
   ScriptEntity* FindEntity(std::uint32_t id) override {

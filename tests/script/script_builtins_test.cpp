@@ -43,16 +43,16 @@ TEST(ScriptBuiltins, CreateGroupPlacesNewEntitiesOffTheView) {
   EXPECT_EQ(plane.y, -100000);
   EXPECT_EQ(plane.width, 30);
   EXPECT_EQ(plane.height, 20);
-  EXPECT_EQ(plane.back_colour, 0xFF00FFu);
+  EXPECT_EQ(plane.back_color, 0xFF00FFu);
   EXPECT_EQ(plane.z, 4);
   const FakeEntity& image = defaults.engine.Entity(104);
   EXPECT_EQ(image.kind, kKindFrameAnimation);
-  EXPECT_EQ(image.back_colour, 0xFF00FFu);
+  EXPECT_EQ(image.back_color, 0xFF00FFu);
   EXPECT_EQ(image.z, 4);
   EXPECT_EQ(image.x, -100000);
 
   SceneRun given("p = 创建平面(30, 20, 255, 2); q = 创建图片(tiles, 5, 3);");
-  EXPECT_EQ(given.engine.Entity(103).back_colour, 255u);
+  EXPECT_EQ(given.engine.Entity(103).back_color, 255u);
   EXPECT_EQ(given.engine.Entity(103).z, 2) << "the fourth argument is the layer";
   EXPECT_EQ(given.engine.Entity(104).z, 3) << "the third argument is the layer";
   EXPECT_EQ(given.engine.Entity(104).frame, 1) << "frame 5 of four";

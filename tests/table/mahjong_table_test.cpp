@@ -59,10 +59,11 @@ TEST_F(MahjongTableTest, HooksStayInstalledAfterTheTable) {
   {
     auto table = MakeTable(seams_.Get(), kVelkaRule, kVelkaHandTypes);
     table = MakeTable<CMahjongTable>(seams_.Get(), kVelkaRule, kVelkaHandTypes);
-    auto custom = std::make_unique<CMahjongTable>(-1, -1, 1, 4, kVelkaRule, 0, 3, 136, 4, 32, 0, 49, 10, 49, nullptr,
-                                                  20, 0x7FFFFFFF, 2, 400, 0, 100, 20, 100, kVelkaHandTypes, 0,
-                                                  SuitOfCard, CustomRank, IsFlowerIndex, IsHonourIndex, IsJokerIndex,
-                                                  GetJokerSubstituteIndex, seams_.Get());
+    MahjongTableArgs args;
+    args.rule = kVelkaRule;
+    args.handTypes = kVelkaHandTypes;
+    args.hooks.rank = CustomRank;
+    auto custom = std::make_unique<CMahjongTable>(args, seams_.Get());
   }
   EXPECT_EQ(CurrentHandHooks().rank, &CustomRank);
   EXPECT_EQ(CardToIndex(108, 0), 31);

@@ -11,7 +11,7 @@
 
 namespace table_test {
 
-class FakeClock : public ITableClock {
+class FakeClock : public Clock {
  public:
   uint32_t NowMs() override { return now; }
   uint32_t now = 1000;
@@ -36,12 +36,13 @@ class FakeProfile : public ITableProfile {
   std::map<std::string, std::string> values;
 };
 
-class FixedIdSource : public IKrnRandomSource {
+class FixedIdSource : public RandomSource {
  public:
   bool FillRandomBytes(uint8_t* out, int n) override {
     for (int i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(0xA0 + i);
     return true;
   }
+  uint32_t Next() override { return 0xA0; }  // a table draws its ids as bytes
 };
 
 // Every draw gives the same value: dice of value % 6 + 1, banker value % chairs.
@@ -93,9 +94,11 @@ inline const RuleWords kDorna{"dorna", kDornaRule, kDornaHandTypes, 0x200};
 // A mahjong table with the deliverables' arguments, the given words and the default hooks.
 template <class Table = CMahjongTable>
 std::unique_ptr<Table> MakeTable(const TableSeams& seams, int rule, int handTypes, int secondMask = 0) {
-  return std::make_unique<Table>(-1, -1, 1, 4, rule, 0, 3, 136, 4, 32, 0, 49, 10, 49, nullptr, 20, 0x7FFFFFFF, 2, 400,
-                                 0, 100, 20, 100, handTypes, secondMask, SuitOfCard, RankOfCard, IsFlowerIndex,
-                                 IsHonourIndex, IsJokerIndex, GetJokerSubstituteIndex, seams);
+  MahjongTableArgs args;
+  args.rule = rule;
+  args.handTypes = handTypes;
+  args.secondRuleMask = secondMask;
+  return std::make_unique<Table>(args, seams);
 }
 
 // Seats four players (user ids 101-104) with the given scores and silver.

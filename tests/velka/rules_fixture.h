@@ -108,10 +108,7 @@ class OpenRules : public Rules {
 
 template <class Rules>
 std::unique_ptr<OpenRules<Rules>> MakeRules(const TableSeams& seams, int rule, int handTypes, int secondMask) {
-  return std::make_unique<OpenRules<Rules>>(-1, -1, 1, 4, rule, 0, 3, 136, 4, 32, 0, 49, 10, 49, nullptr, 20,
-                                            0x7FFFFFFF, 2, 400, 0, 100, 20, 100, handTypes, secondMask, VelkaSuitHook,
-                                            VelkaRankHook, IsFlowerIndex, IsHonourIndex, IsJokerIndex,
-                                            GetJokerSubstituteIndex, seams);
+  return std::make_unique<OpenRules<Rules>>(VariantTableArgs(rule, handTypes, secondMask), seams);
 }
 
 inline std::vector<int> Discard(int card) {

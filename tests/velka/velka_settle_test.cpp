@@ -143,16 +143,19 @@ TEST_F(VelkaSettle, KongBloomAfterAFedKongMakesTheFeederPay) {
   EXPECT_EQ(responsibleUser_, 0);
 }
 
-class LineSink : public IKrnLogSink {
+class LineSink : public Clock, public LogFileAppender {
  public:
-  KrnLocalTime Now() override { return {2026, 1, 2, 3, 4, 5}; }
-  void AppendToFile(const std::string&, const std::string& bytes) override { text += bytes; }
+  LocalTime LocalNow() override { return {2026, 1, 2, 3, 4, 5}; }
+  bool Append(const std::string&, const std::string& bytes) override {
+    text += bytes;
+    return true;
+  }
   std::string text;
 };
 
 TEST_F(VelkaSettle, UnbalancedPointsAreLoggedAndZeroed) {
   LineSink sink;
-  KrnLogInit("velka", kKrnLogDefaultFlags, "", &sink);
+  KrnLogInit("velka", kKrnLogDefaultFlags, "", &sink, &sink);
   t_->SetWin(1, -1, REQ_SELF_DRAWN, {{VC_CHICKEN, 1}});
   VelkaResultRecord record{};
   int32_t* points = record.header.common.table.card.game.anUnitSettled;

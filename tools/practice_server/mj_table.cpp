@@ -28,7 +28,7 @@ bool Read(const std::vector<uint8_t>& body, T* out, size_t size = sizeof(T)) {
 
 }  // namespace
 
-CMJPracticeTable::CMJPracticeTable(const MJTableOptions& options, IMJTableLink& link, ITableClock& clock)
+CMJPracticeTable::CMJPracticeTable(const MJTableOptions& options, IMJTableLink& link, Clock& clock)
     : options_(options),
       link_(link),
       clock_(clock),

@@ -37,7 +37,7 @@ struct MJTableAnswer {
 
 class CMJPracticeTable {
  public:
-  CMJPracticeTable(const MJTableOptions& options, IMJTableLink& link, ITableClock& clock);
+  CMJPracticeTable(const MJTableOptions& options, IMJTableLink& link, Clock& clock);
   ~CMJPracticeTable();
 
   // The enter request (208 bytes: user +0, chair +20, look-on +56): binds the session to a
@@ -132,7 +132,7 @@ class CMJPracticeTable {
 
   MJTableOptions options_;
   IMJTableLink& link_;
-  ITableClock& clock_;
+  Clock& clock_;
   std::unique_ptr<ITableProfile> profile_;  // the deck file, or none
   CCountingIds ids_;
   std::unique_ptr<CVelkaRules> rules_;

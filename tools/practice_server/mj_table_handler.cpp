@@ -5,7 +5,7 @@
 #include "framework/game_protocol.h"
 
 CMJTableHandler::CMJTableHandler(const MJTableOptions& options)
-    : table_(std::make_unique<CMJPracticeTable>(options, *this, DefaultTableClock())) {}
+    : table_(std::make_unique<CMJPracticeTable>(options, *this, SystemClock())) {}
 
 CMJTableHandler::~CMJTableHandler() = default;
 
@@ -26,7 +26,7 @@ bool CMJTableHandler::Handle(PracticeServer& server, PracticeSession& session, c
   for (size_t i = 0; i < stalls_.size(); ++i) {
     if (stalls_[i].code != request.code || stalls_[i].chair != chair || !request.replyWanted) continue;
     late_.push_back(
-        {DefaultTableClock().NowMs() + static_cast<uint32_t>(stalls_[i].ms), session.id, request.messageId, *reply});
+        {SystemClock().NowMs() + static_cast<uint32_t>(stalls_[i].ms), session.id, request.messageId, *reply});
     reply->deferred = true;
     stalls_.erase(stalls_.begin() + static_cast<long>(i));
     break;
@@ -37,7 +37,7 @@ bool CMJTableHandler::Handle(PracticeServer& server, PracticeSession& session, c
 void CMJTableHandler::OnTick(PracticeServer& server) {
   Bind(server);
   table_->Tick();
-  const uint32_t now = DefaultTableClock().NowMs();
+  const uint32_t now = SystemClock().NowMs();
   for (size_t i = late_.size(); i-- > 0;) {
     if (static_cast<int32_t>(now - late_[i].due) < 0) continue;
     server.Reply(late_[i].session, late_[i].messageId, late_[i].reply);

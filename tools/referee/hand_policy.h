@@ -15,12 +15,9 @@ class CNoProfile : public ITableProfile {
   std::string GetString(const char*, const char*, const char* fallback, int) override { return fallback; }
   void WriteString(const char*, const char*, const char*) override {}
 };
-class CCountingIds : public IKrnRandomSource {
+class CCountingIds : public RandomSource {
  public:
-  bool FillRandomBytes(uint8_t* out, int n) override {
-    for (int i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(counter++);
-    return true;
-  }
+  uint32_t Next() override { return counter++; }  // one id byte per value: 0, 1, 2, ...
   uint32_t counter = 0;
 };
 

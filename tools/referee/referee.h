@@ -43,7 +43,7 @@ class CReferee {
 
  private:
   // The virtual clock of the claim windows.
-  class Clock : public ITableClock {
+  class Clock : public ::Clock {
    public:
     uint32_t NowMs() override { return now; }
     uint32_t now = 1;
@@ -117,7 +117,7 @@ class CReferee {
   std::vector<int32_t> record_;
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<ITableProfile> profile_;
-  std::unique_ptr<IKrnRandomSource> ids_;
+  std::unique_ptr<RandomSource> ids_;
   std::unique_ptr<CVelkaRules> rules_;
   AiWeights weights_;
   RefereeStats stats_;

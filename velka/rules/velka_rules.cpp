@@ -11,18 +11,7 @@
 int VelkaSuitHook(int card, int rule) { return SuitOfCard(card, rule); }
 int VelkaRankHook(int card, int rule) { return RankOfCard(card, rule); }
 
-CVelkaRules::CVelkaRules(int tableNumber, int silverFactor, int levelUnit, int chairs, int rule, int reserved,
-                         int requestLimit, int deckSize, int copies, int reservedCount, int bottomCount,
-                         int countLength, int suitStride, int rankLength, const int* deckTemplate, int turnSeconds,
-                         int upperBound, int smallCount, int bidLimit, int bidFloor, int basePoints, int claimSeconds,
-                         int reservedValue, int handTypes, int secondRuleMask, SuitHook suitHook, RankHook rankHook,
-                         IndexTestHook isFlowerHook, IndexTestHook isHonourHook, IndexTestHook isJokerHook,
-                         SubstituteHook substituteHook, const TableSeams& seams)
-    : CMahjongTable(tableNumber, silverFactor, levelUnit, chairs, rule, reserved, requestLimit, deckSize, copies,
-                    reservedCount, bottomCount, countLength, suitStride, rankLength, deckTemplate, turnSeconds,
-                    upperBound, smallCount, bidLimit, bidFloor, basePoints, claimSeconds, reservedValue, handTypes,
-                    secondRuleMask, suitHook, rankHook, isFlowerHook, isHonourHook, isJokerHook, substituteHook,
-                    seams) {
+CVelkaRules::CVelkaRules(const MahjongTableArgs& args, const TableSeams& seams) : CMahjongTable(args, seams) {
   // The variant's suit and rank follow the card alone: their faces can be tabled.
   DeclarePureFaceHooks(VelkaSuitHook, VelkaRankHook);
   CVelkaRules::Reset(1);
@@ -32,11 +21,18 @@ CVelkaRules::CVelkaRules(int tableNumber, int silverFactor, int levelUnit, int c
 
 CVelkaRules::~CVelkaRules() { CVelkaRules::Reset(1); }
 
+MahjongTableArgs VariantTableArgs(int rule, int handTypes, int secondRuleMask) {
+  MahjongTableArgs args;
+  args.rule = rule;
+  args.handTypes = handTypes;
+  args.secondRuleMask = secondRuleMask;
+  args.hooks.suit = VelkaSuitHook;
+  args.hooks.rank = VelkaRankHook;
+  return args;
+}
+
 std::unique_ptr<CVelkaRules> MakeVelkaRules(const TableSeams& seams) {
-  return std::make_unique<CVelkaRules>(-1, -1, 1, 4, kVelkaRule, 0, 3, 136, 4, 32, 0, 49, 10, 49, nullptr, 20,
-                                       0x7FFFFFFF, 2, 400, 0, 100, 20, 100, kVelkaHandTypes, 0, VelkaSuitHook,
-                                       VelkaRankHook, IsFlowerIndex, IsHonourIndex, IsJokerIndex,
-                                       GetJokerSubstituteIndex, seams);
+  return std::make_unique<CVelkaRules>(VariantTableArgs(kVelkaRule, kVelkaHandTypes, 0), seams);
 }
 
 void CVelkaRules::ClearHandWords() {

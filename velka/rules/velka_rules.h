@@ -46,12 +46,7 @@ void JoinHandNames(const HandNameTable& names, char* out, int outSize);
 
 class CVelkaRules : public CMahjongTable {
  public:
-  CVelkaRules(int tableNumber, int silverFactor, int levelUnit, int chairs, int rule, int reserved, int requestLimit,
-              int deckSize, int copies, int reservedCount, int bottomCount, int countLength, int suitStride,
-              int rankLength, const int* deckTemplate, int turnSeconds, int upperBound, int smallCount, int bidLimit,
-              int bidFloor, int basePoints, int claimSeconds, int reservedValue, int handTypes, int secondRuleMask,
-              SuitHook suitHook, RankHook rankHook, IndexTestHook isFlowerHook, IndexTestHook isHonourHook,
-              IndexTestHook isJokerHook, SubstituteHook substituteHook, const TableSeams& seams = TableSeams());
+  explicit CVelkaRules(const MahjongTableArgs& args, const TableSeams& seams = TableSeams());
   ~CVelkaRules() override;
 
   // ---- Set-up, wall and records ----
@@ -236,4 +231,7 @@ class CVelkaRules : public CMahjongTable {
 };
 
 // Builds a variant-1 table with the deliverable's constructor arguments.
+// The arguments both variants build their rules with: the defaults, the variant's words
+// and the suit and rank hooks above.
+MahjongTableArgs VariantTableArgs(int rule, int handTypes, int secondRuleMask);
 std::unique_ptr<CVelkaRules> MakeVelkaRules(const TableSeams& seams = TableSeams());

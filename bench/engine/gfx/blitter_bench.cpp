@@ -54,7 +54,7 @@ struct Scene {
     image.frameHeight = static_cast<std::uint16_t>(h);
     image.frameCount = 1;
     image.flags = flags;
-    image.colourKey = IsPalettedImage(flags) ? 0 : kNoColour;
+    image.colorKey = IsPalettedImage(flags) ? 0 : kNoColor;
     const int bpp = ImageBytesPerPixel(flags);
     pixels.resize(static_cast<std::size_t>(w) * h * bpp);
     // Sprite-like alpha: mostly opaque, transparent corners, some soft edge.
@@ -101,7 +101,7 @@ void BM_Blit(benchmark::State& state, Path path) {
   g.width = size.w;
   g.height = size.h;
   double alpha = path == kAlpha32Half ? 0.5 : 1.0;
-  std::uint32_t colour = path == kFade32 ? 0x000000 : kNoColour;
+  std::uint32_t color = path == kFade32 ? 0x000000 : kNoColor;
   if (path == kOpaqueOnly32) g.flags = GEO_OPAQUE_ONLY;
   if (path == kHighlight32) g.flags = GEO_HIGHLIGHT;
   if (path == kScaled32) {  // drawn at 1.25 times, same number of source pixels
@@ -112,7 +112,7 @@ void BM_Blit(benchmark::State& state, Path path) {
   if (path == kSmoothRotated32) g.flags = GEO_SMOOTH;
   Surface target = scene.Target();
   for (auto _ : state) {
-    BlitImage(target, g, scene.image, 0, 0, size.w, size.h, alpha, colour);
+    BlitImage(target, g, scene.image, 0, 0, size.w, size.h, alpha, color);
     benchmark::ClobberMemory();
   }
   SetRate(state, std::int64_t{g.width} * g.height);
@@ -137,7 +137,7 @@ void BM_Memcpy(benchmark::State& state) {
 void BM_PixmanOver(benchmark::State& state) {
   const Size size = kSizes[state.range(0)];
   Scene scene(size.w, size.h, IMG_ALPHA);
-  // pixman wants premultiplied colour; the bytes only decide the speed here.
+  // pixman wants premultiplied color; the bytes only decide the speed here.
   pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, size.w, size.h,
                                                  reinterpret_cast<std::uint32_t*>(scene.pixels.data()), size.w * 4);
   pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kTargetW, kTargetH,

@@ -50,19 +50,19 @@ Bytes Deflate(const Bytes& raw) {
 // A 32-bit picture with alpha plane, w x h, stored with the given encoding.
 Bytes MakeFile(int encoding, int w, int h) {
   const std::size_t pixels = static_cast<std::size_t>(w) * h;
-  Bytes colour(pixels * 3), alpha(pixels, 255), decoded(pixels * 4);
+  Bytes color(pixels * 3), alpha(pixels, 255), decoded(pixels * 4);
   for (std::size_t i = 0; i < pixels; ++i) {
     const std::uint8_t v = static_cast<std::uint8_t>((i / 17) * 29);  // spans of 17 equal pixels
-    colour[3 * i] = v;
-    colour[3 * i + 1] = static_cast<std::uint8_t>(v + 1);
-    colour[3 * i + 2] = static_cast<std::uint8_t>(v + 2);
-    std::copy(colour.begin() + 3 * i, colour.begin() + 3 * i + 3, decoded.begin() + 4 * i);
+    color[3 * i] = v;
+    color[3 * i + 1] = static_cast<std::uint8_t>(v + 1);
+    color[3 * i + 2] = static_cast<std::uint8_t>(v + 2);
+    std::copy(color.begin() + 3 * i, color.begin() + 3 * i + 3, decoded.begin() + 4 * i);
     decoded[4 * i + 3] = 255;
   }
   Bytes c, a;
   if (encoding == 1) c = decoded;
-  if (encoding == 3) c = RleCodes(colour, 3), a = RleCodes(alpha, 1);
-  if (encoding == 5) c = Deflate(colour), a = Deflate(alpha);
+  if (encoding == 3) c = RleCodes(color, 3), a = RleCodes(alpha, 1);
+  if (encoding == 5) c = Deflate(color), a = Deflate(alpha);
   Bytes f = {'p', 'p', 's', static_cast<std::uint8_t>(encoding)};
   Put(f, IMG_ALPHA, 4);
   Put(f, 1, 2);

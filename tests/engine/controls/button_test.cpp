@@ -107,7 +107,7 @@ TEST(AdvancedButton, RedrawDrawsBackgroundBorderAndLabel) {
   b->FitText("OK", 1, 1, 1, 0);
   EXPECT_EQ(plane.Ops(), "key 5; clear; back 1122867; border 0; text 3,4 OK");
   b->SetBackImage({9, 0, 0, 30, 30}, 0, 0.5, 0);
-  b->SetBorderColor(engine::kNoColour, 0);
+  b->SetBorderColor(engine::kNoColor, 0);
   plane.ops.clear();
   engine::EngineMessage redraw{engine::BUTTON_REDRAW, nullptr, 0};
   b->OnMessage(&redraw);
@@ -137,7 +137,7 @@ TEST(AdvancedButton, SavedStateRestoresValuesButNotOwnedPointers) {
   engine::EngineMessage restore{engine::BUTTON_RESTORE, block.data(), 0};
   EXPECT_EQ(b->OnMessage(&restore), 0);
   EXPECT_STREQ(b->Fields().text, "first");
-  EXPECT_EQ(b->Fields().backColour, 77u);
+  EXPECT_EQ(b->Fields().backColor, 77u);
   EXPECT_EQ(b->Fields().click.code, 901u);
   std::uint8_t out[4] = {};
   engine::EngineMessage get{engine::BUTTON_GET_USER_DATA, out, 0};

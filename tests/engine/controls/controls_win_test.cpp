@@ -13,7 +13,7 @@
 #include "engine/controls/cursor_win.h"
 #include "engine/gdi_back_buffer.h"
 #include "engine/gdi_frame_buffers.h"
-#include "engine/zovu_vozi.h"
+#include "engine/facade.h"
 #include "tests/engine/canvas_fakes.h"
 #include "tests/engine/engine_fakes.h"
 #include "tests/engine/host_window.h"
@@ -44,10 +44,10 @@ class DibPlane : public engine::PlanePort {
     FrameRect(dib_.dc, &all, brush);
     DeleteObject(brush);
   }
-  void SetTextColor(std::uint32_t c) override { textColour_ = c; }
+  void SetTextColor(std::uint32_t c) override { textColor_ = c; }
   void DrawText(std::int32_t x, std::int32_t y, const char* text) override {
     SetBkMode(dib_.dc, TRANSPARENT);
-    ::SetTextColor(dib_.dc, textColour_);
+    ::SetTextColor(dib_.dc, textColor_);
     TextOutA(dib_.dc, x, y, text, lstrlenA(text));
     GdiFlush();
     // GDI leaves alpha 0: the plane is opaque.
@@ -67,11 +67,11 @@ class DibPlane : public engine::PlanePort {
   const std::uint8_t* Pixels() const { return static_cast<const std::uint8_t*>(dib_.bits); }
   int Width() const { return dib_.width; }
   int Height() const { return dib_.height; }
-  std::uint32_t key = engine::kNoColour;
+  std::uint32_t key = engine::kNoColor;
 
  private:
   engine_test::MemoryContext dib_;
-  std::uint32_t textColour_ = 0;
+  std::uint32_t textColor_ = 0;
 };
 
 class PlaneReader : public engine::ContentReader {
@@ -83,7 +83,7 @@ class PlaneReader : public engine::ContentReader {
     out.pixels = plane->Pixels();
     out.width = plane->Width();
     out.height = plane->Height();
-    out.colour = plane->key;
+    out.color = plane->key;
     return true;
   }
 };
@@ -205,7 +205,7 @@ TEST(ControlsWindow, SynthesizedClickReachesTheButtonsClickMessage) {
   ASSERT_TRUE(scene.CanAttach());
   scene.InitSettings();
   scene.InitZovuVozi();
-  scene.GetCanvas().SetBackgroundColour(0x00402010);
+  scene.GetCanvas().SetBackgroundColor(0x00402010);
   HDC dc = GetDC(host.hwnd);
   scene.InitScreen(dc, kW, kH);
   ReleaseDC(host.hwnd, dc);
@@ -214,7 +214,7 @@ TEST(ControlsWindow, SynthesizedClickReachesTheButtonsClickMessage) {
   engine::GameKernel& kernel = scene.GetKernel();
   auto* button = new engine::AdvancedButton(host);
   kernel.AttachObject(button);
-  button->SetTransparentColor(engine::kNoColour);
+  button->SetTransparentColor(engine::kNoColor);
   ASSERT_EQ(button->Create(0, 777, nullptr, 160, 100, 120, 40, 1), 1);
   button->SetBackColor(RGB(0x69, 0xC0, 0x3F), 0);
   button->SetBorderColor(0, 0);

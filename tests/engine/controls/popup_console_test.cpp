@@ -6,7 +6,7 @@
 
 #include "engine/controls/advanced_button.h"
 #include "engine/controls/popup.h"
-#include "engine/zovu_vozi.h"
+#include "engine/facade.h"
 #include "tests/engine/canvas_fakes.h"
 #include "tests/engine/controls/fake_host.h"
 #include "tests/engine/facade_fakes.h"

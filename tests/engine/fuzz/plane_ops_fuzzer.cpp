@@ -1,5 +1,5 @@
 // Reads the input as a program of plane operations (create, resize, pixels, borders,
-// colour replacement, images drawn anywhere at any size and angle) with sizes and
+// color replacement, images drawn anywhere at any size and angle) with sizes and
 // coordinates anywhere in the 32-bit range; the sanitizers watch every read and write.
 #include <cstdint>
 #include <cstring>
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 5: {
         const ImageRegion region{1, r.Number(), r.Number(), r.Number(), r.Number(), nullptr};
         const int x = r.Number(), y = r.Number(), w = r.Number(), h = r.Number();
-        plane->DrawImage(x, y, region, w, h, static_cast<double>(r.Number()), (r.Byte() % 101) / 100.0, kNoColour);
+        plane->DrawImage(x, y, region, w, h, static_cast<double>(r.Number()), (r.Byte() % 101) / 100.0, kNoColor);
         break;
       }
       case 6:

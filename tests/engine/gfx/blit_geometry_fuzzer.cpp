@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   image.width = static_cast<std::uint16_t>(iw);
   image.frameHeight = static_cast<std::uint16_t>(ih);
   image.frameCount = static_cast<std::uint16_t>(frames);
-  image.colourKey = in.Take<std::uint8_t>();
+  image.colorKey = in.Take<std::uint8_t>();
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(iw) * ih * frames * ImageBytesPerPixel(image.flags));
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 37 + kind);
   std::vector<std::uint8_t> palette(256 * 3, 0x5A);
@@ -69,12 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int sx = in.Take<std::int8_t>(), sy = in.Take<std::int8_t>();
   const int sw = in.Take<std::int16_t>(), sh = in.Take<std::int16_t>();
   const double alpha = in.Take<double>();
-  const std::uint32_t colour = (kind & 8) ? kNoColour : in.Take<std::uint32_t>();
+  const std::uint32_t color = (kind & 8) ? kNoColor : in.Take<std::uint32_t>();
 
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(tw) * th * 4 + 2 * kGuard, 0xAB);
   Surface target{bytes.data() + kGuard, tw, th};
-  BlitImage(target, g, image, sx, sy, sw, sh, alpha, colour);
-  ColourPoint point{g.x, g.y, 1, 2, 3, 4};
+  BlitImage(target, g, image, sx, sy, sw, sh, alpha, color);
+  ColorPoint point{g.x, g.y, 1, 2, 3, 4};
   DrawPoints(target, g.screenX, g.screenY, g.clip, &point, 1, alpha);
   for (std::size_t i = 0; i < kGuard; ++i) {
     if (bytes[i] != 0xAB || bytes[bytes.size() - 1 - i] != 0xAB) std::abort();

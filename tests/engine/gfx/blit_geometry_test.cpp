@@ -99,7 +99,7 @@ TEST(BlitRotation, NearestRotationFollowsTheFormulaAtEveryAngle) {
     Target got(16, 14, 0x11223344), want(16, 14, 0x11223344);
     BlitGeometry g = At(4, 4, 6, 5);
     g.angle = angle;
-    BlitImage(got.Surface(), g, img.record, 0, 0, 6, 5, 1.0, kNoColour);
+    BlitImage(got.Surface(), g, img.record, 0, 0, 6, 5, 1.0, kNoColor);
     ASSERT_GT(g.radius, 0);
     ReferenceNearest(want, g, img, 6, 5);
     EXPECT_EQ(got.pixels, want.pixels) << angle;
@@ -111,7 +111,7 @@ TEST(BlitRotation, RotatedThirtyTwoBitIsNeverScaled) {
   Target got(30, 30, 0), want(30, 30, 0);
   BlitGeometry g = At(3, 3, 12, 10);  // twice the picture
   g.angle = 20;
-  BlitImage(got.Surface(), g, img.record, 0, 0, 6, 5, 1.0, kNoColour);
+  BlitImage(got.Surface(), g, img.record, 0, 0, 6, 5, 1.0, kNoColor);
   ReferenceNearest(want, g, img, 6, 5);  // at its own size, around the geometry's square
   EXPECT_EQ(got.pixels, want.pixels);
 
@@ -119,7 +119,7 @@ TEST(BlitRotation, RotatedThirtyTwoBitIsNeverScaled) {
   Target none(30, 30, 0);
   BlitGeometry g2 = At(3, 3, 12, 10);
   g2.angle = 20;
-  BlitImage(none.Surface(), g2, withAlpha.record, 0, 0, 6, 5, 1.0, kNoColour);
+  BlitImage(none.Surface(), g2, withAlpha.record, 0, 0, 6, 5, 1.0, kNoColor);
   EXPECT_EQ(none.pixels, Target(30, 30, 0).pixels);
 }
 
@@ -163,7 +163,7 @@ TEST(BlitRotation, SmoothRotationFollowsTheFormula) {
       BlitGeometry g = At(5, 5, 6, 5);
       g.angle = angle;
       g.flags = GEO_SMOOTH;
-      BlitImage(got.Surface(), g, img.record, 0, 0, 6, 5, alpha, kNoColour);
+      BlitImage(got.Surface(), g, img.record, 0, 0, 6, 5, alpha, kNoColor);
       ReferenceSmooth(want, g, img, 6, 5, alpha >= 1 ? 255 : static_cast<int>(alpha * 255));
       EXPECT_EQ(got.pixels, want.pixels) << angle << " " << alpha;
     }
@@ -172,9 +172,9 @@ TEST(BlitRotation, SmoothRotationFollowsTheFormula) {
 
 TEST(BlitRotation, EightBitRotationUsesTheScaledPicture) {
   Image img(3, 2, IMG_INLINE_PALETTE);
-  img.record.colourKey = 200;
+  img.record.colorKey = 200;
   for (int i = 0; i < 6; ++i) {
-    img.SetColour(i, static_cast<std::uint8_t>(i * 30 + 10), 5, 7);
+    img.SetColor(i, static_cast<std::uint8_t>(i * 30 + 10), 5, 7);
     img.Set8(i % 3, i / 3, static_cast<std::uint8_t>(i));
   }
   // The same picture scaled up front, as 32-bit pixels, rotated by the reference.
@@ -184,7 +184,7 @@ TEST(BlitRotation, EightBitRotationUsesTheScaledPicture) {
   Target got(20, 20, 0), want(20, 20, 0);
   BlitGeometry g = At(6, 6, 6, 4);
   g.angle = 37;
-  BlitImage(got.Surface(), g, img.record, 0, 0, 3, 2, 1.0, kNoColour);
+  BlitImage(got.Surface(), g, img.record, 0, 0, 3, 2, 1.0, kNoColor);
   ReferenceNearest(want, g, big, 6, 4);
   EXPECT_EQ(got.pixels, want.pixels);
 }
@@ -199,8 +199,8 @@ TEST(BlitClipping, EveryEdgeMatchesTheCropOfALargerTarget) {
         Target small(W, H, 0x80405060), big(W + 2 * M, H + 2 * M, 0x80405060);
         BlitGeometry g = At(x, y, 6, 5), gb = At(x + M, y + M, 6, 5);
         g.angle = gb.angle = angle;
-        BlitImage(small.Surface(), g, img.record, 0, 0, 6, 5, 0.8, kNoColour);
-        BlitImage(big.Surface(), gb, img.record, 0, 0, 6, 5, 0.8, kNoColour);
+        BlitImage(small.Surface(), g, img.record, 0, 0, 6, 5, 0.8, kNoColor);
+        BlitImage(big.Surface(), gb, img.record, 0, 0, 6, 5, 0.8, kNoColor);
         for (int ty = 0; ty < H; ++ty)
           for (int tx = 0; tx < W; ++tx)
             ASSERT_EQ(small.At(tx, ty), big.At(tx + M, ty + M)) << angle << " at " << x << "," << y;
@@ -213,15 +213,15 @@ TEST(BlitClipping, ClipRectangleLeavesEverythingOutsideAlone) {
   Image img = Picture32();
   Target full(12, 10, 0x01020304);
   BlitGeometry g = At(1, 1, 10, 8);  // scaled from 6x5
-  BlitImage(full.Surface(), g, img.record, 0, 0, 6, 5, 1.0, kNoColour);
+  BlitImage(full.Surface(), g, img.record, 0, 0, 6, 5, 1.0, kNoColor);
   for (double angle : {0.0, 25.0}) {
     Target clipped(12, 10, 0x01020304), unclipped(12, 10, 0x01020304);
     BlitGeometry gc = At(1, 1, 10, 8), gu = At(1, 1, 10, 8);
     gc.angle = gu.angle = angle;
     gc.flags = GEO_CLIP;
     gc.clip = {3, 2, 7, 9};
-    BlitImage(clipped.Surface(), gc, img.record, 0, 0, 6, 5, 1.0, kNoColour);
-    BlitImage(unclipped.Surface(), gu, img.record, 0, 0, 6, 5, 1.0, kNoColour);
+    BlitImage(clipped.Surface(), gc, img.record, 0, 0, 6, 5, 1.0, kNoColor);
+    BlitImage(unclipped.Surface(), gu, img.record, 0, 0, 6, 5, 1.0, kNoColor);
     for (int y = 0; y < 10; ++y) {
       for (int x = 0; x < 12; ++x) {
         const bool inside = x >= 3 && x < 7 && y >= 2 && y < 9;
@@ -283,7 +283,7 @@ TEST(BlitAbsurdGeometry, NeverWritesOutsideTheTarget) {
       g.angle = c.angle;
       g.flags = c.flags;
       g.clip = c.clip;
-      BlitImage(t.Get(), g, img->record, 0, 0, 6, 5, 0.5, kNoColour);
+      BlitImage(t.Get(), g, img->record, 0, 0, 6, 5, 0.5, kNoColor);
       BlitImage(t.Get(), g, img->record, 0, 0, 6, 5, 1.0, 0x00FF00);
       EXPECT_TRUE(t.GuardsIntact()) << c.sx << " " << c.w << " " << c.angle;
     }
@@ -307,7 +307,7 @@ TEST(Resample, NearestNeighbourSizesAndRefusals) {
 
 TEST(DrawPoints, DrawsPointsOfTheAreaAtTheirViewPosition) {
   Target t(4, 4, 0x00102030);
-  ColourPoint points[] = {
+  ColorPoint points[] = {
       {11, 21, 1, 2, 3, 255},       // copied
       {12, 21, 200, 100, 50, 128},  // mixed by its alpha
       {13, 21, 9, 9, 9, 255},       // right edge of the area: outside

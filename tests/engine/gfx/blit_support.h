@@ -41,7 +41,7 @@ struct Image {
     pixels.assign(static_cast<std::size_t>(w) * h * frames * engine::ImageBytesPerPixel(flags), 0);
     record.pixels = pixels.data();
     record.dataSize = static_cast<std::uint32_t>(pixels.size());
-    record.colourKey = engine::kNoColour;
+    record.colorKey = engine::kNoColor;
     if (engine::IsPalettedImage(flags)) {
       record.palette = palette.data();
       record.paletteCount = 256;
@@ -58,7 +58,7 @@ struct Image {
     p[0] = index;
     if (bpp == 2) p[1] = alpha;
   }
-  void SetColour(int index, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  void SetColor(int index, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     palette[index * 3] = r;
     palette[index * 3 + 1] = g;
     palette[index * 3 + 2] = b;

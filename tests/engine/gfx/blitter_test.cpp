@@ -22,8 +22,8 @@ constexpr std::uint32_t kBelow = 0xFF204060;  // opaque target: red 0x20, green 
 // 2x1 8-bit keyed image: index 1 (red 200, green 100, blue 50), then the key 0.
 Image KeyedTwoPixels() {
   Image img(2, 1, IMG_INLINE_PALETTE | IMG_KEYED);
-  img.record.colourKey = 0;
-  img.SetColour(1, 200, 100, 50);
+  img.record.colorKey = 0;
+  img.SetColor(1, 200, 100, 50);
   img.Set8(0, 0, 1);
   img.Set8(1, 0, 0);
   return img;
@@ -37,12 +37,12 @@ TEST(BlitKeyed, EightBitKeyLeavesTheTargetAndOtherIndicesTakeThePalette) {
   Image img = KeyedTwoPixels();
   Target t(2, 1, 0x00112233);
   auto g = At(0, 0, 2, 1);
-  BlitImage(t.Surface(), g, img.record, 0, 0, 2, 1, 1.0, kNoColour);
+  BlitImage(t.Surface(), g, img.record, 0, 0, 2, 1, 1.0, kNoColor);
   EXPECT_EQ(t.At(0, 0), Bgra(50, 100, 200, 255));
   EXPECT_EQ(t.At(1, 0), 0x00112233u);
 }
 
-TEST(BlitKeyed, HalfAlphaFadesTowardsTheColourOrMixesWithTheTarget) {
+TEST(BlitKeyed, HalfAlphaFadesTowardsTheColorOrMixesWithTheTarget) {
   Image img = KeyedTwoPixels();
   Target faded(2, 1, kBelow);
   auto g = At(0, 0, 2, 1);
@@ -51,7 +51,7 @@ TEST(BlitKeyed, HalfAlphaFadesTowardsTheColourOrMixesWithTheTarget) {
   EXPECT_EQ(faded.At(1, 0), kBelow);
 
   Target mixed(2, 1, 0x00204060);  // alpha 0 below: still mixed, then opaque
-  BlitImage(mixed.Surface(), g, img.record, 0, 0, 2, 1, 0.5, kNoColour);
+  BlitImage(mixed.Surface(), g, img.record, 0, 0, 2, 1, 0.5, kNoColor);
   EXPECT_EQ(mixed.At(0, 0),
             Bgra((50 * 127 + 0x60 * 128) >> 8, (100 * 127 + 0x40 * 128) >> 8, (200 * 127 + 0x20 * 128) >> 8, 255));
 }
@@ -73,24 +73,24 @@ TEST(BlitKeyed, ThirtyTwoBitRowCopyMaskedCopyAndMix) {
   auto g = At(0, 0, 2, 1);
 
   Target copy(2, 1, kBelow);
-  BlitImage(copy.Surface(), g, img.record, 0, 0, 2, 1, 1.0, kNoColour);
+  BlitImage(copy.Surface(), g, img.record, 0, 0, 2, 1, 1.0, kNoColor);
   EXPECT_EQ(copy.At(0, 0), 0x80112233u);  // whole pixel, alpha byte included
   EXPECT_EQ(copy.At(1, 0), 0x00445566u);
 
   img.record.flags = IMG_KEYED;
   Target masked(2, 1, kBelow);
-  BlitImage(masked.Surface(), g, img.record, 0, 0, 2, 1, 1.0, kNoColour);
+  BlitImage(masked.Surface(), g, img.record, 0, 0, 2, 1, 1.0, kNoColor);
   EXPECT_EQ(masked.At(0, 0), 0x80112233u);
   EXPECT_EQ(masked.At(1, 0), kBelow);
 
   img.record.flags = 0;
   Target mixed(2, 1, kBelow);
-  BlitImage(mixed.Surface(), g, img.record, 0, 0, 2, 1, 0.25, kNoColour);  // a8 = 63
+  BlitImage(mixed.Surface(), g, img.record, 0, 0, 2, 1, 0.25, kNoColor);  // a8 = 63
   EXPECT_EQ(mixed.At(0, 0), Bgra(Mix(0x33, 0x60, 63), Mix(0x22, 0x40, 63), Mix(0x11, 0x20, 63), 255));
   EXPECT_EQ(mixed.At(1, 0), kBelow);
 }
 
-// 32-bit image with alpha: one pixel of the given colour and alpha.
+// 32-bit image with alpha: one pixel of the given color and alpha.
 Image OneAlphaPixel(std::uint32_t bgra, std::uint32_t flags = IMG_ALPHA) {
   Image img(1, 1, flags);
   img.Set32(0, 0, bgra);
@@ -101,7 +101,7 @@ TEST(BlitAlpha, OverATransparentTargetTheSourceIsCopiedExactly) {
   Image img = OneAlphaPixel(0x7F102030);
   Target t(1, 1, 0x00FFFFFF);
   auto g = At(0, 0, 1, 1);
-  BlitImage(t.Surface(), g, img.record, 0, 0, 1, 1, 1.0, kNoColour);
+  BlitImage(t.Surface(), g, img.record, 0, 0, 1, 1, 1.0, kNoColor);
   EXPECT_EQ(t.At(0, 0), 0x7F102030u);
 }
 
@@ -112,18 +112,18 @@ TEST(BlitAlpha, RulesByGlobalAlphaFadeAndTargetAlpha) {
     double alpha;
     std::uint32_t fade, below, expected;
   } cases[] = {
-      {"full over opaque", 1.0, kNoColour, kBelow,
+      {"full over opaque", 1.0, kNoColor, kBelow,
        Bgra(Mix(0x30, 0x60, A), Mix(0x20, 0x40, A), Mix(0x10, 0x20, A), 255)},
-      {"full over half alpha keeps the larger alpha", 1.0, kNoColour, 0xF0204060,
+      {"full over half alpha keeps the larger alpha", 1.0, kNoColor, 0xF0204060,
        Bgra(Mix(0x30, 0x60, A), Mix(0x20, 0x40, A), Mix(0x10, 0x20, A), 0xF0)},
-      {"partial weighs A by a8", 0.5, kNoColour, kBelow,
+      {"partial weighs A by a8", 0.5, kNoColor, kBelow,
        Bgra(Mix(0x30, 0x60, (A * 127) >> 8), Mix(0x20, 0x40, (A * 127) >> 8), Mix(0x10, 0x20, (A * 127) >> 8), 255)},
-      {"partial over transparent", 0.5, kNoColour, 0x00204060, Bgra(0x30, 0x20, 0x10, (A * 127) >> 8)},
+      {"partial over transparent", 0.5, kNoColor, 0x00204060, Bgra(0x30, 0x20, 0x10, (A * 127) >> 8)},
       {"fade colour", 1.0, 0x0000FF, 0x00204060, Bgra(Mix(0x30, 0, A), Mix(0x20, 0, A), Mix(0x10, 0xFF, A), 255)},
-      {"zero alpha without fade draws nothing", 0.0, kNoColour, kBelow, kBelow},
+      {"zero alpha without fade draws nothing", 0.0, kNoColor, kBelow, kBelow},
       {"zero alpha with fade counts as full", 0.0, 0x000000, kBelow,
        Bgra(Mix(0x30, 0, A), Mix(0x20, 0, A), Mix(0x10, 0, A), 255)},
-      {"negative alpha counts as full", -1.0, kNoColour, kBelow,
+      {"negative alpha counts as full", -1.0, kNoColor, kBelow,
        Bgra(Mix(0x30, 0x60, A), Mix(0x20, 0x40, A), Mix(0x10, 0x20, A), 255)},
   };
   for (const Case& c : cases) {
@@ -158,7 +158,7 @@ TEST(BlitAlpha, WideRowsFollowThePixelRule) {
     for (double alpha : {1.0, 0.6}) {
       Target t = base;
       auto g = At(0, 0, W, 1);
-      BlitImage(t.Surface(), g, img.record, 0, 0, W, 1, alpha, kNoColour);
+      BlitImage(t.Surface(), g, img.record, 0, 0, W, 1, alpha, kNoColor);
       const int a8 = alpha >= 1 ? 255 : static_cast<int>(alpha * 255);
       for (int x = 0; x < W; ++x) {
         const std::uint8_t* s = &img.pixels[x * 4];
@@ -177,7 +177,7 @@ TEST(BlitAlpha, WideRowsFollowThePixelRule) {
   img.record.flags = IMG_KEYED;
   Target keyed = base;
   auto g = At(0, 0, W, 1);
-  BlitImage(keyed.Surface(), g, img.record, 0, 0, W, 1, 1.0, kNoColour);
+  BlitImage(keyed.Surface(), g, img.record, 0, 0, W, 1, 1.0, kNoColor);
   for (int x = 0; x < W; ++x) {
     const std::uint8_t* s = &img.pixels[x * 4];
     EXPECT_EQ(keyed.At(x, 0), s[3] ? Bgra(s[0], s[1], s[2], s[3]) : base.At(x, 0)) << x;
@@ -189,7 +189,7 @@ TEST(BlitAlpha, OpaqueSourceOverOpaqueTargetLosesOneStep) {
   Image img = OneAlphaPixel(0xFF00FF80);
   Target t(1, 1, kBelow);
   auto g = At(0, 0, 1, 1);
-  BlitImage(t.Surface(), g, img.record, 0, 0, 1, 1, 1.0, kNoColour);
+  BlitImage(t.Surface(), g, img.record, 0, 0, 1, 1, 1.0, kNoColor);
   EXPECT_EQ(t.At(0, 0), Bgra(0x7F, 0xFE, 0x00, 255));
 }
 
@@ -201,8 +201,8 @@ TEST(BlitAlpha, TransparentPixelsWithFadeDrawOnlyForEightBit) {
   EXPECT_EQ(t32.At(0, 0), kBelow);
 
   Image img8(1, 1, IMG_INLINE_PALETTE | IMG_ALPHA);
-  img8.record.colourKey = 9;
-  img8.SetColour(1, 10, 20, 30);
+  img8.record.colorKey = 9;
+  img8.SetColor(1, 10, 20, 30);
   img8.Set8(0, 0, 1, 0);
   Target t8(1, 1, kBelow);
   BlitImage(t8.Surface(), g, img8.record, 0, 0, 1, 1, 1.0, 0xFFFFFF);
@@ -211,13 +211,13 @@ TEST(BlitAlpha, TransparentPixelsWithFadeDrawOnlyForEightBit) {
 
 TEST(BlitAlpha, EightBitAlphaSkipsTheKeyIndex) {
   Image img(2, 1, IMG_INLINE_PALETTE | IMG_ALPHA);
-  img.record.colourKey = 4;
-  img.SetColour(1, 10, 20, 30);
+  img.record.colorKey = 4;
+  img.SetColor(1, 10, 20, 30);
   img.Set8(0, 0, 1, 255);
   img.Set8(1, 0, 4, 255);
   Target t(2, 1, 0x00000000);
   auto g = At(0, 0, 2, 1);
-  BlitImage(t.Surface(), g, img.record, 0, 0, 2, 1, 1.0, kNoColour);
+  BlitImage(t.Surface(), g, img.record, 0, 0, 2, 1, 1.0, kNoColor);
   EXPECT_EQ(t.At(0, 0), Bgra(30, 20, 10, 255));
   EXPECT_EQ(t.At(1, 0), 0u);
 }
@@ -230,7 +230,7 @@ TEST(BlitOpaqueOnly, ChangesOnlyOpaqueTargetPixelsAndKeepsTheirAlpha) {
   t.Set(2, 0, 0x00204060);
   auto g = At(0, 0, 3, 1);
   g.flags = GEO_OPAQUE_ONLY;
-  BlitImage(t.Surface(), g, img.record, 0, 0, 3, 1, 1.0, kNoColour);
+  BlitImage(t.Surface(), g, img.record, 0, 0, 3, 1, 1.0, kNoColor);
   EXPECT_EQ(t.At(0, 0), Bgra(Mix(0x30, 0x60, 0x80), Mix(0x20, 0x40, 0x80), Mix(0x10, 0x20, 0x80), 255));
   EXPECT_EQ(t.At(1, 0), 0xFE204060u);
   EXPECT_EQ(t.At(2, 0), 0x00204060u);
@@ -244,32 +244,32 @@ TEST(BlitOpaqueOnly, ChangesOnlyOpaqueTargetPixelsAndKeepsTheirAlpha) {
 
 TEST(BlitHighlight, InvertsUnderNonKeyPixelsAndNothingAtZeroAlpha) {
   Image img(2, 1, IMG_KEYED);
-  img.record.colourKey = 0x0000FF;  // red, as a Windows colour
+  img.record.colorKey = 0x0000FF;  // red, as a Windows color
   img.Set32(0, 0, 0xFF00FF00);
   img.Set32(1, 0, 0xFFFF0000);  // red: the key
   auto g = At(0, 0, 2, 1);
   g.flags = GEO_HIGHLIGHT;
 
   Target t(2, 1, 0x10204060);
-  BlitImage(t.Surface(), g, img.record, 0, 0, 2, 1, 1.0, kNoColour);
+  BlitImage(t.Surface(), g, img.record, 0, 0, 2, 1, 1.0, kNoColor);
   EXPECT_EQ(t.At(0, 0), Bgra(255 - 0x60, 255 - 0x40, 255 - 0x20, 255));
   EXPECT_EQ(t.At(1, 0), 0x10204060u);
 
   Target none(2, 1, 0x10204060);
-  BlitImage(none.Surface(), g, img.record, 0, 0, 2, 1, 0.0, kNoColour);
+  BlitImage(none.Surface(), g, img.record, 0, 0, 2, 1, 0.0, kNoColor);
   EXPECT_EQ(none.At(0, 0), 0x10204060u);
 }
 
 TEST(BlitHighlight, EightBitFormsReadTheirOwnLayout) {
   for (std::uint32_t flags : {IMG_INLINE_PALETTE | IMG_KEYED, IMG_INLINE_PALETTE | IMG_KEYED | IMG_ALPHA}) {
     Image img(2, 1, flags);
-    img.record.colourKey = 3;
+    img.record.colorKey = 3;
     img.Set8(0, 0, 1, 255);
     img.Set8(1, 0, 3, 255);
     Target t(2, 1, 0xFF000000);
     auto g = At(0, 0, 2, 1);
     g.flags = GEO_HIGHLIGHT;
-    BlitImage(t.Surface(), g, img.record, 0, 0, 2, 1, 1.0, kNoColour);
+    BlitImage(t.Surface(), g, img.record, 0, 0, 2, 1, 1.0, kNoColor);
     EXPECT_EQ(t.At(0, 0), 0xFFFFFFFFu) << flags;
     EXPECT_EQ(t.At(1, 0), 0xFF000000u) << flags;
   }
@@ -277,14 +277,14 @@ TEST(BlitHighlight, EightBitFormsReadTheirOwnLayout) {
 
 TEST(BlitScaling, EightBitDoubledGeometryDoublesEachPixel) {
   Image img(2, 2, IMG_INLINE_PALETTE);
-  img.record.colourKey = 255;
+  img.record.colorKey = 255;
   for (int i = 0; i < 4; ++i) {
-    img.SetColour(i, static_cast<std::uint8_t>(10 * (i + 1)), 0, 0);
+    img.SetColor(i, static_cast<std::uint8_t>(10 * (i + 1)), 0, 0);
     img.Set8(i % 2, i / 2, static_cast<std::uint8_t>(i));
   }
   Target t(4, 4, 0);
   auto g = At(0, 0, 4, 4);
-  BlitImage(t.Surface(), g, img.record, 0, 0, 2, 2, 1.0, kNoColour);
+  BlitImage(t.Surface(), g, img.record, 0, 0, 2, 2, 1.0, kNoColor);
   for (int y = 0; y < 4; ++y) {
     for (int x = 0; x < 4; ++x) {
       int i = (y / 2) * 2 + x / 2;
@@ -299,13 +299,13 @@ TEST(BlitScaling, BlitMatchesResampleThenUnscaledBlit) {
     for (int x = 0; x < 5; ++x) img.Set32(x, y, 0x80000000u | static_cast<std::uint32_t>(x * 40 + y * 7));
   Target scaled(11, 7, kBelow), reference(11, 7, kBelow);
   auto g = At(1, 1, 9, 5);
-  BlitImage(scaled.Surface(), g, img.record, 1, 0, 4, 3, 0.7, kNoColour);
+  BlitImage(scaled.Surface(), g, img.record, 1, 0, 4, 3, 0.7, kNoColor);
 
   Image resampled(9, 5, IMG_ALPHA);
   resampled.pixels = Resample32(img.pixels.data(), 5, 1, 0, 4, 3, 9, 5);
   resampled.record.pixels = resampled.pixels.data();
   auto g2 = At(1, 1, 9, 5);
-  BlitImage(reference.Surface(), g2, resampled.record, 0, 0, 9, 5, 0.7, kNoColour);
+  BlitImage(reference.Surface(), g2, resampled.record, 0, 0, 9, 5, 0.7, kNoColor);
   EXPECT_EQ(scaled.pixels, reference.pixels);
 }
 
@@ -314,19 +314,19 @@ TEST(BlitStrip, FrameRegionsAreCutToTheStrip) {
   for (int y = 0; y < 60; ++y) img.Set32(0, y, 0xFF000000u | static_cast<std::uint32_t>(y));
   Target last(1, 20, 0);
   auto g = At(0, 0, 1, 20);
-  BlitImage(last.Surface(), g, img.record, 0, 40, 1, 20, 1.0, kNoColour);
+  BlitImage(last.Surface(), g, img.record, 0, 40, 1, 20, 1.0, kNoColor);
   EXPECT_EQ(last.At(0, 0), 0xFF000028u);
   EXPECT_EQ(last.At(0, 19), 0xFF00003Bu);
 
   Target cut(1, 20, 0x11111111);
   auto g10 = At(0, 0, 1, 10);
-  BlitImage(cut.Surface(), g10, img.record, 0, 50, 1, 20, 1.0, kNoColour);
+  BlitImage(cut.Surface(), g10, img.record, 0, 50, 1, 20, 1.0, kNoColor);
   EXPECT_EQ(cut.At(0, 9), 0xFF00003Bu);
   EXPECT_EQ(cut.At(0, 10), 0x11111111u);
 
   Target beyond(1, 20, 0x11111111);
-  BlitImage(beyond.Surface(), g, img.record, 0, 60, 1, 20, 1.0, kNoColour);
-  BlitImage(beyond.Surface(), g, img.record, -1, 0, 1, 20, 1.0, kNoColour);
+  BlitImage(beyond.Surface(), g, img.record, 0, 60, 1, 20, 1.0, kNoColor);
+  BlitImage(beyond.Surface(), g, img.record, -1, 0, 1, 20, 1.0, kNoColor);
   EXPECT_EQ(beyond.At(0, 0), 0x11111111u);
 }
 
@@ -344,7 +344,7 @@ TEST(BlitStrip, ReadsNoFurtherThanThePixelBufferHolds) {
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 4; ++x) t.Set(x, y + kGuardRows, 0x11111111u);
   auto g = At(0, 0, 4, 20);
-  BlitImage(inner, g, img.record, 0, 0, 4, 20, 1.0, kNoColour);
+  BlitImage(inner, g, img.record, 0, 0, 4, 20, 1.0, kNoColor);
   // The 5 rows held are stretched over the 20 drawn.
   for (int y = 0; y < t.height; ++y) {
     const bool guard = y < kGuardRows || y >= 20 + kGuardRows;
@@ -364,7 +364,7 @@ TEST(BlitFailures, EightBitWithoutPaletteIsLoggedAndNotDrawn) {
   Target t(2, 1, kBelow);
   RecordingLog log;
   auto g = At(0, 0, 2, 1);
-  BlitImage(t.Surface(), g, img.record, 0, 0, 2, 1, 1.0, kNoColour, &log);
+  BlitImage(t.Surface(), g, img.record, 0, 0, 2, 1, 1.0, kNoColor, &log);
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_EQ(log.lines[0], "256color pic without rgbquad!");
   EXPECT_EQ(t.At(0, 0), kBelow);

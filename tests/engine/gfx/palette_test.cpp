@@ -25,7 +25,7 @@ Palette BlackWhite() {
   return p;
 }
 
-TEST(Palette, NearestColourFollowsTheCubedDistanceAndItsCeiling) {
+TEST(Palette, NearestColorFollowsTheCubedDistanceAndItsCeiling) {
   const Palette p = BlackWhite();
   struct Case {
     int grey, expected;
@@ -39,7 +39,7 @@ TEST(Palette, NearestColourFollowsTheCubedDistanceAndItsCeiling) {
   for (const Case& c : cases) EXPECT_EQ(p.NearestColour(c.grey, c.grey, c.grey), c.expected) << c.grey;
 }
 
-TEST(Palette, ChannelsAreWeighedSeparatelyAndWindowsColoursHaveRedLow) {
+TEST(Palette, ChannelsAreWeighedSeparatelyAndWindowsColorsHaveRedLow) {
   const std::uint8_t entries[] = {250, 0, 0, 0, 0, 250, 0, 250, 0};  // red, blue, green
   Palette p;
   p.Set(entries, 3, "rgb");
@@ -70,7 +70,7 @@ TEST(Palette, SetKeepsAtMost256EntriesAndA31CharacterName) {
   Palette p;
   p.Set(entries, 300, name31);
   EXPECT_EQ(p.count, 256);
-  EXPECT_EQ(p.colours[255 * 3], 255);
+  EXPECT_EQ(p.colors[255 * 3], 255);
   EXPECT_STREQ(p.name, name31);
   p.Set(entries, 2, "a name much longer than thirty-one characters");
   EXPECT_EQ(std::strlen(p.name), 31u);
@@ -86,7 +86,7 @@ TEST(Palette, LoadReadsAStoredPaletteAndRefusesShortOnes) {
   ASSERT_TRUE(p.Load(stored.data(), stored.size()));
   EXPECT_STREQ(p.name, "tiles");
   EXPECT_EQ(p.count, 2);
-  EXPECT_EQ(p.colours[5], 6);
+  EXPECT_EQ(p.colors[5], 6);
 
   Palette untouched;
   EXPECT_FALSE(untouched.Load(stored.data(), stored.size() - 1));

@@ -27,7 +27,7 @@ struct Header {
   std::uint16_t frames = 1, width = 2, height = 2;
   std::uint32_t key = 0;
   std::uint32_t decodedSize = 0;
-  std::uint16_t paletteColours = 0;
+  std::uint16_t paletteColors = 0;
 };
 
 inline Bytes HeaderBytes(const Header& h) {
@@ -40,21 +40,21 @@ inline Bytes HeaderBytes(const Header& h) {
   Put32(b, h.key);
   Put32(b, h.decodedSize);
   Put32(b, 0);
-  Put16(b, h.paletteColours);
+  Put16(b, h.paletteColors);
   Put16(b, 0);
   return b;
 }
 
-inline Bytes Frame(std::uint16_t flags, std::uint32_t duration, const Bytes& colour, const Bytes& alpha,
+inline Bytes Frame(std::uint16_t flags, std::uint32_t duration, const Bytes& color, const Bytes& alpha,
                    std::uint32_t decodedSize) {
   Bytes b;
   Put16(b, flags);
   Put16(b, 0);
   Put32(b, duration);
-  Put32(b, static_cast<std::uint32_t>(colour.size()));
+  Put32(b, static_cast<std::uint32_t>(color.size()));
   Put32(b, static_cast<std::uint32_t>(alpha.size()));
   Put32(b, decodedSize);
-  Append(b, colour);
+  Append(b, color);
   Append(b, alpha);
   return b;
 }

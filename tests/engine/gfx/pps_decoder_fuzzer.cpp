@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   g.screenY = g.y = 8;
   g.width = record.width;
   g.height = record.frameHeight;
-  BlitImage(target, g, record, 0, 0, record.width, record.frameHeight, 0.5, kNoColour);
+  BlitImage(target, g, record, 0, 0, record.width, record.frameHeight, 0.5, kNoColor);
   FreeImageRecord(&record);
   return 0;
 }

@@ -131,7 +131,7 @@ TEST(PpsDecoder, IndexedAnimationWithAlphaPlaneInterleavesEachFrame) {
   h.width = 3;
   h.height = 2;
   h.decodedSize = 2 * 3 * 2 * 2;
-  h.paletteColours = 2;
+  h.paletteColors = 2;
   Bytes file = ppstest::HeaderBytes(h);
   ppstest::Append(file, {10, 20, 30, 40, 50, 60});
   const std::uint16_t flags = PPS_FRAME_INDEXED | PPS_FRAME_ALPHA;
@@ -163,7 +163,7 @@ TEST(PpsDecoder, ThirtyTwoBitFrameWithoutAlphaPlaneIsOpaque) {
   Decoded d(file);
   ASSERT_EQ(d.size, 8u);
   EXPECT_EQ(d.Pixels(), (Bytes{1, 2, 3, 255, 1, 2, 3, 255}));
-  EXPECT_EQ(d.record.colourKey, 0x123456u);
+  EXPECT_EQ(d.record.colorKey, 0x123456u);
   EXPECT_EQ(d.record.palette, nullptr);
   EXPECT_EQ(d.record.durations, nullptr);  // no IMG_DURATIONS, although the frame has one
 }
@@ -175,7 +175,7 @@ TEST(PpsDecoder, GlobalPaletteNameIsKeptAndUnkeyedImagesGetKey256) {
   h.width = 2;
   h.height = 1;
   h.decodedSize = 2;
-  h.paletteColours = 16;
+  h.paletteColors = 16;
   Bytes file = ppstest::HeaderBytes(h);
   Bytes name(32, 0);
   std::memcpy(name.data(), "table", 5);
@@ -184,13 +184,13 @@ TEST(PpsDecoder, GlobalPaletteNameIsKeptAndUnkeyedImagesGetKey256) {
   Decoded d(file);
   ASSERT_EQ(d.size, 2u);
   EXPECT_STREQ(d.record.paletteName, "table");
-  EXPECT_EQ(d.record.colourKey, 256u);
+  EXPECT_EQ(d.record.colorKey, 256u);
   EXPECT_EQ(d.record.palette, nullptr);  // resolved by the loader
   EXPECT_EQ(d.Pixels(), (Bytes{3, 4}));
 
   file[4] |= IMG_KEYED;
   Decoded keyed(file);
-  EXPECT_EQ(keyed.record.colourKey, 3u);
+  EXPECT_EQ(keyed.record.colorKey, 3u);
 }
 
 TEST(PpsDecoder, DeflateDependsOnEncodingAndFrameFlag) {
@@ -201,7 +201,7 @@ TEST(PpsDecoder, DeflateDependsOnEncodingAndFrameFlag) {
       ppstest::Header h;
       h.encoding = static_cast<std::uint8_t>(encoding);
       h.flags = IMG_INLINE_PALETTE;
-      h.paletteColours = 0;
+      h.paletteColors = 0;
       h.decodedSize = 4;
       Bytes file = ppstest::HeaderBytes(h);
       const bool deflated = encoding == 5 || extra;
@@ -215,15 +215,15 @@ TEST(PpsDecoder, DeflateDependsOnEncodingAndFrameFlag) {
 }
 
 TEST(PpsDecoder, ThirtyTwoBitAlphaPlaneByEncoding) {
-  const Bytes colour = {1, 2, 3, 4, 5, 6}, alpha = {7, 8};
+  const Bytes color = {1, 2, 3, 4, 5, 6}, alpha = {7, 8};
   const Bytes expected = {1, 2, 3, 7, 4, 5, 6, 8};
   struct Case {
     int encoding;
-    Bytes colourPart, alphaPart;
+    Bytes colorPart, alphaPart;
   } cases[] = {
       {3, {0x09, 1, 2, 3, 4, 5, 6}, {0x09, 7, 8}},
       {4, {0x09, 1, 2, 3, 4, 5, 6}, ppstest::Deflate(alpha)},
-      {5, ppstest::Deflate(colour), ppstest::Deflate(alpha)},
+      {5, ppstest::Deflate(color), ppstest::Deflate(alpha)},
       {6, {0x09, 1, 2, 3, 4, 5, 6}, ppstest::Deflate(alpha)},
   };
   for (const Case& c : cases) {
@@ -234,7 +234,7 @@ TEST(PpsDecoder, ThirtyTwoBitAlphaPlaneByEncoding) {
     h.height = 1;
     h.decodedSize = 8;
     Bytes file = ppstest::HeaderBytes(h);
-    ppstest::Append(file, ppstest::Frame(PPS_FRAME_ALPHA, 0, c.colourPart, c.alphaPart, 8));
+    ppstest::Append(file, ppstest::Frame(PPS_FRAME_ALPHA, 0, c.colorPart, c.alphaPart, 8));
     ppstest::Put32(file, 0xABCD1234);
     Decoded d(file);
     ASSERT_EQ(d.size, 8u) << c.encoding;
@@ -292,15 +292,15 @@ Bytes Joined(std::initializer_list<Bytes> parts) {
   return all;
 }
 
-// A one-frame indexed picture of 2 x 2 pixels without alpha whose colour part is `colour`,
+// A one-frame indexed picture of 2 x 2 pixels without alpha whose color part is `color`,
 // followed by the trailer `trailer`: the bytes that a code reading past its part meets.
-Bytes IndexedFile(std::uint8_t encoding, const Bytes& colour, std::uint32_t trailer) {
+Bytes IndexedFile(std::uint8_t encoding, const Bytes& color, std::uint32_t trailer) {
   ppstest::Header h;
   h.encoding = encoding;
   h.flags = IMG_INLINE_PALETTE | IMG_TRAILER;
   h.decodedSize = 4;
   Bytes file = ppstest::HeaderBytes(h);
-  ppstest::Append(file, ppstest::Frame(PPS_FRAME_INDEXED, 0, colour, {}, 4));
+  ppstest::Append(file, ppstest::Frame(PPS_FRAME_INDEXED, 0, color, {}, 4));
   ppstest::Put32(file, trailer);
   return file;
 }
@@ -412,7 +412,7 @@ TEST(PpsDecoder, RefusesPaletteBlocksPastTheEnd) {
     h.width = 1;
     h.height = 1;
     h.decodedSize = 1;
-    h.paletteColours = 200;
+    h.paletteColors = 200;
     Bytes file = ppstest::HeaderBytes(h);
     file.resize(file.size() + 20, 0);  // 20 bytes where 600 or 32 are needed
     ImageRecord record;

@@ -1,4 +1,4 @@
-// The kit's pictures in the engine's image records: layout, colour key and frames.
+// The kit's pictures in the engine's image records: layout, color key and frames.
 #include "engine/resources/image_loader.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ using namespace engine;
 
 ImageRecord Fresh() {
   ImageRecord image;
-  image.colourKey = 0xFF00FF;
+  image.colorKey = 0xFF00FF;
   image.flags = IMG_KEYED;
   return image;
 }
@@ -45,14 +45,14 @@ TEST(ImageLoader, ExtensionsChooseTheKitFormats) {
   EXPECT_EQ(d.image.pixels, nullptr);
 }
 
-TEST(ImageLoader, TrueColourMagentaBecomesTransparent) {
+TEST(ImageLoader, TrueColorMagentaBecomesTransparent) {
   const Decoded d(restest::Bmp24(2, 2, {0xFF00FF, 0x102030, 0x405060, 0xFF00FE}), ".bmp");
   ASSERT_TRUE(d.ok);
   EXPECT_EQ(d.image.width, 2);
   EXPECT_EQ(d.image.frameHeight, 2);
   EXPECT_EQ(d.image.frameCount, 1);
   EXPECT_EQ(d.image.flags, IMG_KEYED);
-  EXPECT_EQ(d.image.colourKey, 0xFF00FFu);
+  EXPECT_EQ(d.image.colorKey, 0xFF00FFu);
   ASSERT_EQ(d.image.dataSize, 16u);
   const std::vector<std::uint8_t> want = {0xFF, 0,    0xFF, 0,   0x30, 0x20, 0x10, 255,
                                           0x60, 0x50, 0x40, 255, 0xFE, 0,    0xFF, 255};
@@ -70,7 +70,7 @@ TEST(ImageLoader, IndexedKeyIsTheExactMagentaEntryElseNoIndex) {
     const Decoded d(restest::Bmp8({0x000000, 0xFF00FF, 0xFFFFFF}, {0, 1, 2, 1}), ".bmp");
     ASSERT_TRUE(d.ok);
     EXPECT_EQ(d.image.flags, IMG_KEYED | IMG_INLINE_PALETTE);
-    EXPECT_EQ(d.image.colourKey, 1u);
+    EXPECT_EQ(d.image.colorKey, 1u);
     EXPECT_EQ(d.image.paletteCount, 3);
     EXPECT_EQ(d.image.palette[3], 0xFF);
     EXPECT_EQ(d.image.palette[4], 0);
@@ -78,7 +78,7 @@ TEST(ImageLoader, IndexedKeyIsTheExactMagentaEntryElseNoIndex) {
   }
   const Decoded d(restest::Bmp8({0x000000, 0xFE00FF}, {0, 1}), ".bmp");
   ASSERT_TRUE(d.ok);
-  EXPECT_EQ(d.image.colourKey, 0xFF00FEu);
+  EXPECT_EQ(d.image.colorKey, 0xFF00FEu);
   EXPECT_EQ(d.image.flags, IMG_INLINE_PALETTE);
 }
 
@@ -88,8 +88,8 @@ TEST(ImageLoader, GifKeepsItsTransparentIndexAndFrameDurations) {
     ASSERT_TRUE(d.ok);
     EXPECT_EQ(d.image.flags & (IMG_KEYED | IMG_INLINE_PALETTE | IMG_DURATIONS),
               IMG_KEYED | IMG_INLINE_PALETTE | IMG_DURATIONS);
-    EXPECT_EQ(d.image.pixels[0], d.image.colourKey);  // the clear corner
-    EXPECT_EQ(d.image.durations, nullptr);            // one frame: no table
+    EXPECT_EQ(d.image.pixels[0], d.image.colorKey);  // the clear corner
+    EXPECT_EQ(d.image.durations, nullptr);           // one frame: no table
   }
   const Decoded d(Fixture("gif-anim.gif"), ".gif");
   ASSERT_TRUE(d.ok);

@@ -166,7 +166,7 @@ TEST_F(ResourceManagerTest, PpsGlobalPaletteMustBeLoadedAndLongEnough) {
   ppstest::Header h;
   h.flags = IMG_GLOBAL_PALETTE;
   h.decodedSize = 4;
-  h.paletteColours = 4;
+  h.paletteColors = 4;
   ppstest::Bytes pps = ppstest::HeaderBytes(h);
   ppstest::Bytes name(32, 0);
   std::memcpy(name.data(), "warm", 4);
@@ -200,7 +200,7 @@ TEST_F(ResourceManagerTest, PpsGlobalPaletteIsSharedNotOwned) {
   ppstest::Header h;
   h.flags = IMG_GLOBAL_PALETTE;
   h.decodedSize = 4;
-  h.paletteColours = 4;
+  h.paletteColors = 4;
   ppstest::Bytes pps = ppstest::HeaderBytes(h);
   ppstest::Bytes name(32, 0);
   std::memcpy(name.data(), "warm", 4);
@@ -225,7 +225,7 @@ TEST_F(ResourceManagerTest, PalettesEnterTheMapAndKeepTheFirstOfAName) {
   EXPECT_EQ(manager.GetById(id)->data, nullptr);  // loaded again on every access
   ASSERT_NE(manager.FindPalette("cool"), nullptr);
   EXPECT_EQ(manager.FindPalette("cool")->count, 2);
-  EXPECT_EQ(manager.FindPalette("cool")->colours[5], 6);
+  EXPECT_EQ(manager.FindPalette("cool")->colors[5], 6);
 }
 
 class FakeScripts : public ScriptLoader {

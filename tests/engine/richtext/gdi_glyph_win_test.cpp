@@ -62,7 +62,7 @@ TEST(GdiGlyphs, ChineseCharactersRenderAsDistinctShapes) {
   EXPECT_EQ(Count(space), 0);  // nothing of the glyphs before it is left on the surface
 }
 
-TEST(GdiGlyphs, MarkedUpTextIsDrawnInItsColoursAndSaved) {
+TEST(GdiGlyphs, MarkedUpTextIsDrawnInItsColorsAndSaved) {
   engine::RichTextRenderer renderer(std::make_unique<engine::GdiGlyphSource>());
   renderer.SetFont(32, 400, "宋体", 0, 0);
   renderer.SetColor(0);

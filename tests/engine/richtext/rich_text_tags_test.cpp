@@ -1,4 +1,4 @@
-// Markup items: colours, fonts, restores and the font state each glyph was drawn with.
+// Markup items: colors, fonts, restores and the font state each glyph was drawn with.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -24,7 +24,7 @@ struct Drawn {
     renderer->SetStyle(style);
     renderer->Draw(target.bytes.data(), target.width, target.height, 0, 0, text.c_str(), 7);
   }
-  // Colour value (0x00BBGGRR) of the character's top-left pixel; -1 when not drawn.
+  // Color value (0x00BBGGRR) of the character's top-left pixel; -1 when not drawn.
   long ColorOf(std::uint8_t code) const {
     const Box box = FindGlyph(target, code);
     if (box.x < 0) return -1;
@@ -39,7 +39,7 @@ struct Drawn {
   }
 };
 
-TEST(RichTextTags, ColourItems) {
+TEST(RichTextTags, ColorItems) {
   struct Case {
     const char* text;
     char probe;

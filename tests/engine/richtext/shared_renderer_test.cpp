@@ -54,7 +54,7 @@ TEST(SharedRenderer, NewGlyphSourceKeepsTheStyleAndDraws) {
   EXPECT_EQ(glyphs.drawn[0].second.size, 16);  // the font was made again on the new source
   const Box box = FindGlyph(after, 'A');
   ASSERT_EQ(box.x, 0);
-  EXPECT_GT(after.At(box.x, box.y)[2], 0);  // red (colour 0x0000FF): bytes blue, green, red
+  EXPECT_GT(after.At(box.x, box.y)[2], 0);  // red (color 0x0000FF): bytes blue, green, red
   EXPECT_EQ(after.At(box.x, box.y)[0], 0);
 }
 

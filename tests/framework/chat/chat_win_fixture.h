@@ -35,7 +35,7 @@ class RecordingChatHost : public IChatHost {
 
 // A fresh folder under the temporary directory, ending in a backslash.
 std::string MakeTempFolder(const char* name);
-// A w x h 24-bit picture of one colour with a black border.
+// A w x h 24-bit picture of one color with a black border.
 bool WriteBitmapFile(const std::string& path, int w, int h, COLORREF color);
 
 // Reading a rich edit back.

@@ -27,7 +27,7 @@ class MarkupRichEditTest : public ::testing::Test {
   CMarkupRichEdit edit_;
 };
 
-TEST_F(MarkupRichEditTest, TagsSetSizeColourFaceAndEffects) {
+TEST_F(MarkupRichEditTest, TagsSetSizeColorFaceAndEffects) {
   edit_.AppendMarkup("plain<c=255,e=b,s=300>redbold<>back<s=5000>huge<c=16711680,e=ui,f=Arial,>blue\r\n");
   EXPECT_EQ(RichText(edit_), "plainredboldbackhugeblue\r");
   struct Case {

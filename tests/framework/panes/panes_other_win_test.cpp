@@ -246,7 +246,7 @@ TEST_F(RankingPane, TableEntryFillsFourRowsOnceAndHandsAccumulate) {
 
 // ---- Hyperlink label ----------------------------------------------------------------------
 
-TEST(HyperLink, HoverColourAndCapture) {
+TEST(HyperLink, HoverColorAndCapture) {
   FakePaneHost host;
   ui::FormView form(IDD_CARD_VIEW_REQUEST);
   ASSERT_TRUE(form.CreateModeless(host.main.Handle()));

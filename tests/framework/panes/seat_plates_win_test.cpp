@@ -47,17 +47,17 @@ HBITMAP BankerMarks(HDC like) {
   HBITMAP marks = CreateCompatibleBitmap(like, 96, 24);
   ui::MemoryDC dc(like);
   ui::SelectObjectScope select(dc, marks);
-  const COLORREF colours[4] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(0, 255, 255)};
+  const COLORREF colors[4] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(0, 255, 255)};
   for (int i = 0; i < 4; ++i) {
     RECT r = {i * 24, 0, i * 24 + 24, 24};
-    ui::Brush brush(CreateSolidBrush(colours[i]));
+    ui::Brush brush(CreateSolidBrush(colors[i]));
     FillRect(dc, &r, brush);
     SetPixel(dc, i * 24, 0, RGB(255, 0, 255));
   }
   return marks;
 }
 
-TEST(SeatPlatesGdi, NamesInTheirColoursAndTheBankerMark) {
+TEST(SeatPlatesGdi, NamesInTheirColorsAndTheBankerMark) {
   FakePaneHost panes;
   SetPaneHost(&panes);
   TableHost host;

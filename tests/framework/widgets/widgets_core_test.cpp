@@ -1,4 +1,4 @@
-// Widget arithmetic: gradient band lists, the hover button's colour shift, splitter sizing
+// Widget arithmetic: gradient band lists, the hover button's color shift, splitter sizing
 // and bar tiling.
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ TEST(GradientBands, BlackToWhiteUsesOneBandPerStepUpToTheLength) {
   EXPECT_EQ(Bands({black, white}, 1000, 0, -1, 0, 236).size(), 236u);
 }
 
-TEST(GradientBands, EqualColoursAndThreeColourPopUps) {
+TEST(GradientBands, EqualColorsAndThreeColorPopUps) {
   const ColorRef a = Rgb(10, 20, 30), b = Rgb(10, 20, 130);
   const BandList equal = Bands({a, a}, 300);
   ASSERT_EQ(equal.size(), 1u);
@@ -64,7 +64,7 @@ TEST(GradientBands, ClippedAndShiftedStretches) {
   EXPECT_EQ(shifted[30].color, black);
   EXPECT_EQ(Bands({black, white}, 100, 0, -1, -70).front().color, Rgb(178, 178, 178));
   const BandList flat = Bands({white, white}, 50, 0, -1, 10);
-  ASSERT_EQ(flat.size(), 1u);  // fewer than two bands: one band of the first colour
+  ASSERT_EQ(flat.size(), 1u);  // fewer than two bands: one band of the first color
   EXPECT_EQ(flat[0].width, 50);
 }
 

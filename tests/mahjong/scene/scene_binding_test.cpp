@@ -256,7 +256,7 @@ TEST(SceneBinding, ALockedOwnTileIsDimmedAndAJokerTinted) {
   f.Place(2).bPresent = 0;
   f.S().BuildHandEntities(3);
   EXPECT_DOUBLE_EQ(locked->GetAlpha(), 1.0);
-  EXPECT_EQ(engine::FrameAnimation::Of(locked)->GetBackColor(), engine::kNoColour);
+  EXPECT_EQ(engine::FrameAnimation::Of(locked)->GetBackColor(), engine::kNoColor);
   EXPECT_FALSE(locked->IsVisible());
   EXPECT_EQ(f.S().GetEntitySlot(slot)->nFaceCopy, kHiddenFace);
 }

@@ -23,7 +23,7 @@ TEST(SceneSteps, ShowThenHideWaitsOneLongStepThenHides) {
   EXPECT_FALSE(e->IsVisible());
 }
 
-TEST(SceneSteps, CycleColourRepaintsThePixelsOfThePreviousColourAndNeverEnds) {
+TEST(SceneSteps, CycleColorRepaintsThePixelsOfThePreviousColorAndNeverEnds) {
   SceneFixture f;
   engine::Entity* e = f.S().CreatePlane(2, 50, 50, 4, 2, 0x0000FF, nullptr);  // red (0x00BBGGRR)
   engine::Plane* plane = engine::Plane::Of(e);
@@ -33,11 +33,11 @@ TEST(SceneSteps, CycleColourRepaintsThePixelsOfThePreviousColourAndNeverEnds) {
   std::srand(7);
   for (int i = 0; i < 50; ++i) {
     ASSERT_EQ(StepCycleColour(e, &p, &f.S().GetKernel(), i), 0);
-    const uint32_t colour = static_cast<uint32_t>(p.Word(7) | p.Word(8) << 8 | p.Word(9) << 16);
-    EXPECT_NE(colour, 0xFF00FFu);
-    EXPECT_NE(colour, 0xFFFFFFu);
-    EXPECT_EQ(plane->GetPixel(3, 1), engine::Plane::ToArgb(colour, engine::kNoColour));
-    if (colour != 0x00FF00) EXPECT_EQ(plane->GetPixel(0, 0), engine::Plane::ToArgb(0x00FF00, engine::kNoColour));
+    const uint32_t color = static_cast<uint32_t>(p.Word(7) | p.Word(8) << 8 | p.Word(9) << 16);
+    EXPECT_NE(color, 0xFF00FFu);
+    EXPECT_NE(color, 0xFFFFFFu);
+    EXPECT_EQ(plane->GetPixel(3, 1), engine::Plane::ToArgb(color, engine::kNoColor));
+    if (color != 0x00FF00) EXPECT_EQ(plane->GetPixel(0, 0), engine::Plane::ToArgb(0x00FF00, engine::kNoColor));
   }
 }
 

@@ -1,5 +1,5 @@
 // A table scene drawing into memory: 136 codes, 8 flower slots, the rule word the test
-// gives, tile strips made in memory (each cell the colour of its suit with its cell number
+// gives, tile strips made in memory (each cell the color of its suit with its cell number
 // written on it), a table cloth, and a fake application behind the scene's host seam.
 #pragma once
 #include <cstdlib>
@@ -47,9 +47,9 @@ inline bool DigitPixel(int digit, int x, int y) {
   return x >= 0 && x < 3 && y >= 0 && y < 5 && kGlyphs[digit][y * 3 + x] == '1';
 }
 
-// The colour of a strip cell: characters red, bamboo green, dots blue, honours gold,
+// The color of a strip cell: characters red, bamboo green, dots blue, honours gold,
 // flowers violet, the back dark green.
-inline uint32_t CellColour(int cell) {
+inline uint32_t CellColor(int cell) {
   if (cell == CMJGameScene::kHiddenFaceIndex) return 0xFF1E5A32;
   static const uint32_t kSuits[5] = {0xFFE8B0B0, 0xFFB0E0B0, 0xFFB0C0F0, 0xFFF0DC90, 0xFFD8B0F0};
   return kSuits[cell < 27 ? cell / 9 : cell < 34 ? 3 : 4];
@@ -64,13 +64,13 @@ inline void MakeStrip(engine_demo::DemoImages& images, uint32_t id, int w, int h
     const int scale = w >= 30 ? 2 : 1, tens = cell / 10, ones = cell % 10;
     const int gx = (cx - 2) / scale, gy = (y - 2) / scale;
     if ((tens && DigitPixel(tens, gx, gy)) || DigitPixel(ones, gx - (tens ? 4 : 0), gy)) return 0xFF000000;
-    return CellColour(cell);
+    return CellColor(cell);
   });
 }
 
-inline void MakeBlock(engine_demo::DemoImages& images, uint32_t id, int w, int h, uint32_t colour) {
-  images.Make(id, w, h, 1, [w, h, colour](int x, int y) -> uint32_t {
-    return x == 0 || y == 0 || x == w - 1 || y == h - 1 ? 0xFF101010 : colour;
+inline void MakeBlock(engine_demo::DemoImages& images, uint32_t id, int w, int h, uint32_t color) {
+  images.Make(id, w, h, 1, [w, h, color](int x, int y) -> uint32_t {
+    return x == 0 || y == 0 || x == w - 1 || y == h - 1 ? 0xFF101010 : color;
   });
 }
 

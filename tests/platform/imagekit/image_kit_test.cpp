@@ -1,5 +1,5 @@
 // The kit against ImageMagick: files that ImageMagick wrote, decoded by the kit, must give
-// the pixels that ImageMagick's own decoding gives (colour under full transparency aside).
+// the pixels that ImageMagick's own decoding gives (color under full transparency aside).
 #include <gtest/gtest.h>
 
 #include <cstring>

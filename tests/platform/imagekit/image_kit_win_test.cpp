@@ -87,7 +87,7 @@ TEST(ImageKitWin, MetafileIsPlayedThroughGdi) {
   ExpectTwoHalves(file);
 
   engine::ImageRecord record;
-  record.colourKey = 0xFF00FF;
+  record.colorKey = 0xFF00FF;
   record.flags = engine::IMG_KEYED;
   ASSERT_TRUE(engine::DecodeImageMemory(file.data(), file.size(), ".wmf", record));
   EXPECT_EQ(record.width, 100);

@@ -9,7 +9,7 @@ mkdir -p "$out"
 cd "$out"
 W=23 H=17
 
-# Sources: a colourful picture, the same with a varying alpha, with a clear corner.
+# Sources: a colorful picture, the same with a varying alpha, with a clear corner.
 $IM -size ${W}x${H} -seed 7 plasma:red-blue src.png
 $IM -size ${W}x${H} gradient:white-black alpha.png
 $IM src.png alpha.png -alpha off -compose CopyOpacity -composite PNG32:src-alpha.png

@@ -1,6 +1,6 @@
 // Whole games of velka played in memory: every hand of a seeded run keeps the invariants,
 // the run is deterministic for its seed, and the game exercises the paths it should.
-#include "tests/mahjong/referee_test_util.h"
+#include "tests/tools/referee/referee_test_util.h"
 
 namespace referee_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/zovu_vozi.h"
+#include "engine/facade.h"
 
 #include <numeric>
 

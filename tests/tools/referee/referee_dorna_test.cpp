@@ -1,7 +1,7 @@
 // Whole games of dorna played in memory: every hand of a seeded run keeps the invariants
 // and the game exercises the paths it should.
 #include "dorna/rules/dorna_rules.h"
-#include "tests/mahjong/referee_test_util.h"
+#include "tests/tools/referee/referee_test_util.h"
 
 namespace referee_test {
 namespace {

@@ -12,11 +12,15 @@
 #include <vector>
 
 #include "engine/canvas.h"
+#include "engine/canvas_pointer_hit_test.h"
 #include "engine/controls/console_commands.h"
 #include "engine/controls/input_ports.h"
 #include "engine/controls/popup.h"
+#include "engine/engine_host.h"
 #include "engine/engine_object.h"
+#include "engine/frame_buffers.h"
 #include "engine/game_kernel.h"
+#include "engine/image_region_list.h"
 #include "engine/kinds/particle_emitter.h"
 #include "engine/message_pump.h"
 #include "engine/text_port.h"
@@ -32,60 +36,11 @@ class Plane;
 class FrameAnimation;
 class ParticleEmitter;
 
-// The facade's buffers: back (the canvas draws into it), overlay (diagnostics over the
-// frame) and stretch (a window whose size differs from the logical size). Contexts are
-// opaque handles.
-class FrameBuffers {
- public:
-  enum Which { kNone, kBack, kOverlay, kStretch };
-  virtual ~FrameBuffers() = default;
-  virtual void CreateBackBuffers(void* context, int width, int height) = 0;
-  virtual void* BackContext() = 0;
-  virtual void CreateStretchBuffer(void* context, int width, int height) = 0;
-  // Copies the back buffer into the overlay and draws "FCT:%d" and the outlines asked for.
-  virtual void DrawOverlay(bool fps, int averageFrameTime, bool outlines, const std::vector<ClipRect>& rects) = 0;
-  virtual void Stretch(Which from, int logicalWidth, int logicalHeight, int deviceWidth, int deviceHeight) = 0;
-  virtual void Paint(void* context, Which which, int deviceWidth, int deviceHeight) = 0;
-  virtual void Destroy() = 0;
-};
-
-// What the facade needs of its host view and the application window.
-class EngineHost {
- public:
-  virtual ~EngineHost() = default;
-  virtual void KillTimers() = 0;
-  virtual bool IsMainWindowVisible() = 0;
-  // Moves the system pointer (screen coordinates); edge scrolling holds it off the edge.
-  virtual void SetCursorPos(int x, int y) { (void)x, (void)y; }
-  // The console's "/endgame": WM_QUIT to the application's main window.
-  virtual void EndGame() {}
-};
-
 struct FacadeSettings {
   std::int32_t edgeScrollStep = 5;
   std::int32_t fixedLogicalSize = 0;
   std::int32_t logicalWidth = 0, logicalHeight = 0;
   std::int32_t deviceWidth = 0, deviceHeight = 0;
-};
-
-// A list of image regions in tracked memory (the button frames' looks).
-struct ImageRegionList {
-  ImageRegion* items = nullptr;
-  std::int32_t count = 0, capacity = 0;
-  std::int32_t word = 0;
-};
-
-// The regions of a list in order; none for a null list.
-std::vector<ImageRegion> RegionsOf(const ImageRegionList* list);
-
-// The canvas's hit test for the input control.
-class CanvasPointerHitTest : public PointerHitTest {
- public:
-  explicit CanvasPointerHitTest(Canvas& canvas) : canvas_(canvas) {}
-  std::uint32_t HitTest(int x, int y) override { return canvas_.HitTest(x, y); }
-
- private:
-  Canvas& canvas_;
 };
 
 class CZovuVozi : public CoreObject,
@@ -237,9 +192,9 @@ class CZovuVozi : public CoreObject,
 
   // Entity creators: create, set up the kind, place in the layer. Null when refused.
   Entity* CreateImageEntity(int layer, int x, int y, std::uint32_t imageId, int sourceX, int sourceY, int width,
-                            int height, const char* name, std::uint32_t backColour);
+                            int height, const char* name, std::uint32_t backColor);
   // The same for a region (sizes of 0 or less from the image); the name is not used.
-  Entity* CreateImageEntityEx(int layer, int x, int y, ImageRegion region, const char* name, std::uint32_t backColour);
+  Entity* CreateImageEntityEx(int layer, int x, int y, ImageRegion region, const char* name, std::uint32_t backColor);
   // A BUTTONFRAME of `places` button places drawn over the list's pieces (left end, right
   // end, middle piece), registered with the kernel on a control of its own that is bound
   // to the frame's entity; the kernel owns it. Null without the control host.
@@ -281,7 +236,7 @@ class CZovuVozi : public CoreObject,
   void ShowControl(ControlRecord* record, int show);
   int MoveControlTo(ControlRecord* record, int x, int y);
   void SetControlHighlight(ControlRecord* record, int on);
-  void BT_SetBackColor(ControlRecord* record, std::uint32_t colour);
+  void BT_SetBackColor(ControlRecord* record, std::uint32_t color);
   void SetPointerEvent(std::uint32_t slot, std::uint32_t code, std::uint32_t target);
   void SetHoverDelay(std::uint32_t ms);
   PointerState GetPointerPos() const;
@@ -340,7 +295,7 @@ class CZovuVozi : public CoreObject,
   }
 
   // Images and resources.
-  std::uint32_t LoadImage(const char* file, int preload, const char* name, std::uint32_t colourKey, int relative);
+  std::uint32_t LoadImage(const char* file, int preload, const char* name, std::uint32_t colorKey, int relative);
   std::uint32_t PreloadImage(const char* file, const char* name, int relative);
   int GetImageInfo(ImageRecord* out, std::uint32_t imageId);
   ImageRecord* GetImageRecord(std::uint32_t imageId);
@@ -352,17 +307,17 @@ class CZovuVozi : public CoreObject,
 
   // Text on the shared renderer.
   void SetTextFont(int size, int weight, const char* face);
-  void SetTextColor(std::uint32_t colour);
+  void SetTextColor(std::uint32_t color);
   int GetTextSize();
 
   // Planes: 999999, or 0 when refused.
   int DrawTextOnPlane(std::uint32_t planeId, int x, int y, const char* text, TextRenderer* renderer);
   int DrawImageOnPlane(std::uint32_t planeId, int x, int y, int width, int height, std::uint32_t imageId, int sourceX,
                        int sourceY, int sourceWidth, int sourceHeight, double angle, double alpha,
-                       std::uint32_t colourKey);
+                       std::uint32_t colorKey);
   int DrawImageOnPlaneAt(std::uint32_t planeId, int x, int y, int width, int height, std::uint32_t imageId, int sourceX,
                          int sourceY, int sourceWidth, int sourceHeight, double angle, double alpha,
-                         std::uint32_t colourKey);
+                         std::uint32_t colorKey);
 
   // Viewport.
   void SetViewCenter(int x, int y) { canvas_->SetViewCenter(x, y, 1); }
@@ -390,7 +345,7 @@ class CZovuVozi : public CoreObject,
                                std::uint32_t flags);
   int DrawImageOnPlaneBox(std::uint32_t planeId, int left, int top, int width, int height, std::uint32_t imageId,
                           int sourceX, int sourceY, int sourceWidth, int sourceHeight, double angle, double alpha,
-                          std::uint32_t colourKey);
+                          std::uint32_t colorKey);
   bool ReadState(const void* copy, PointerState& out) const;
 
  private:
