@@ -115,7 +115,8 @@ namespace {
 class FacePlacementTest : public MarkupRichEditTest {
  protected:
   static constexpr COLORREF kFace = RGB(0, 160, 255);
-  // The columns that hold ink (anything but white and the face's colour) between two rows.
+  // The first and last columns that hold ink (anything but white and the face's colour)
+  // between two rows.
   static void InkColumns(const WindowPixels& shot, int top, int bottom, int* first, int* last) {
     *first = shot.width, *last = -1;
     for (int y = top; y < bottom; ++y)
@@ -132,7 +133,7 @@ TEST_F(FacePlacementTest, FaceStartsWhereTheTextBeforeItEnds) {
   const std::string folder = MakeTempFolder("faces_place");
   ASSERT_TRUE(WriteBitmapFile(folder + "7.bmp", 20, 20, kFace));
   edit_.SetPictureDir(folder);
-  for (const char* text : {"你好", "x", "W", "我说: ", "<c=255,s=240>大字", "<e=b>粗体", "<f=Arial>W"}) {
+  for (const char* text : {"x", "W", "我说: ", "<c=255,s=240>大字", "<e=b>粗体", "<f=Arial>W", "你好"}) {
     SetWindowTextA(edit_, "");
     edit_.AppendMarkup(std::string(text) + "\n");
     edit_.AppendMarkup(std::string(text) + "<><z=7>\n");
@@ -149,14 +150,12 @@ TEST_F(FacePlacementTest, FaceStartsWhereTheTextBeforeItEnds) {
       for (int x = 0; x < shot.width; ++x)
         if (shot.At(x, y) == kFace) faceLeft = std::min(faceLeft, x), faceRight = std::max(faceRight, x);
     --faceLeft, ++faceRight;  // the black border
-    int first1, last1, first2, last2;
-    InkColumns(shot, line1.y, line2.y, &first1, &last1);
-    InkColumns(shot, line2.y, line2.y + 40, &first2, &last2);
-    SaveWindowScreenshot(edit_, "chat_face_placement.png");
+    int first, last;          // of the same text without the face
+    InkColumns(shot, line1.y, line2.y, &first, &last);
+    SaveWindowScreenshot(edit_, "chat_face_placement.png");  // the last case stays
     EXPECT_EQ(faceRight - faceLeft + 1, 20) << text;
-    EXPECT_GT(faceLeft, last1) << text << ": the face covers the text's last column";
-    EXPECT_EQ(faceLeft, at.x) << text << ": line1 " << first1 << "-" << last1 << " line2 " << first2 << "-" << last2
-                              << " face " << faceLeft << "-" << faceRight << " object x " << at.x;
+    EXPECT_GT(faceLeft, last) << text << ": the face covers the text's last column";
+    EXPECT_EQ(faceLeft, at.x) << text << ": the face is not drawn where the layout put it";
   }
 }
 
