@@ -87,7 +87,7 @@ run_wine_ctest() {  # <folder> [ctest args...]
   # Wine's own services start with the first program and inherit its output: started here
   # with none, or ctest would wait for them to close it after the last test.
   "$dir/wine-run" cmd /c exit >/dev/null 2>&1
-  ctest --test-dir "$dir" --output-on-failure --no-tests=ignore -j 4 "$@"
+  MJ_OWN_DISPLAY=1 ctest --test-dir "$dir" --output-on-failure --no-tests=ignore -j 4 "$@"
   local rc=$?
   "$dir/wine-run" --server -k 2>/dev/null
   return $rc

@@ -17,7 +17,9 @@ CFacePicker::~CFacePicker() {
 
 bool CFacePicker::CreatePicker(HWND owner) {
   // A pop-up, not a child: the grid stands over the neighbouring panes.
-  static const char* const kClass = RegisterClass("FacePicker", 0, nullptr, nullptr);
+  // White behind the cells, where the last row leaves room.
+  static const char* const kClass =
+      RegisterClass("FacePicker", 0, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), nullptr);
   return Create(0, kClass, "", WS_POPUP | WS_BORDER, 0, 0, 0, 0, owner, nullptr);
 }
 

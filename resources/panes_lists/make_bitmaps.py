@@ -42,5 +42,6 @@ def ranking(x, y):
     return (236, 220, 180)
 
 
-write_bmp('portrait.bmp', 32, 32, portrait)
-write_bmp('ranking.bmp', 340, 140, ranking)
+if __name__ == '__main__':
+    write_bmp('portrait.bmp', 32, 32, portrait)
+    write_bmp('ranking.bmp', 340, 140, ranking)

@@ -17,13 +17,20 @@ bool SavePixelsPng(const char* fileName, int width, int height, const std::vecto
          WritePngFile(ArtefactPath(fileName), width, height, bgrx);
 }
 
-bool SaveWindowScreenshot(HWND window, const char* fileName) {
+bool CaptureWindow(HWND window, WindowPixels* out) {
   RECT r;
   if (!GetWindowRect(window, &r)) return false;
-  int w = r.right - r.left, h = r.bottom - r.top;
+  const int w = r.right - r.left, h = r.bottom - r.top;
   if (w <= 0 || h <= 0) return false;
-  HDC screen = GetDC(nullptr);
-  HDC mem = CreateCompatibleDC(screen);
+  // Paints still queued for the window and its children happen first, in its own thread.
+  if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId())
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  // The window's own DC, not the screen's: for a window of this process Wine reads the
+  // pixels the window drew, whether or not the display shows them yet or another window
+  // lies on top; for a window of another process it reads the display.
+  HDC source = GetWindowDC(window);
+  if (!source) return false;
+  HDC mem = CreateCompatibleDC(source);
   BITMAPINFO bi = {};
   bi.bmiHeader.biSize = sizeof bi.bmiHeader;
   bi.bmiHeader.biWidth = w;
@@ -31,19 +38,29 @@ bool SaveWindowScreenshot(HWND window, const char* fileName) {
   bi.bmiHeader.biPlanes = 1;
   bi.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  bool ok = false;
+  HBITMAP dib = CreateDIBSection(source, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (dib) {
     HGDIOBJ old = SelectObject(mem, dib);
-    BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    BitBlt(mem, 0, 0, w, h, source, 0, 0, SRCCOPY);
     GdiFlush();
-    std::vector<unsigned char> pixels(static_cast<unsigned char*>(bits),
-                                      static_cast<unsigned char*>(bits) + size_t(w) * h * 4);
+    out->width = w;
+    out->height = h;
+    out->bgrx.assign(static_cast<unsigned char*>(bits), static_cast<unsigned char*>(bits) + size_t(w) * h * 4);
     SelectObject(mem, old);
     DeleteObject(dib);
-    ok = SavePixelsPng(fileName, w, h, pixels);
   }
   DeleteDC(mem);
-  ReleaseDC(nullptr, screen);
-  return ok;
+  ReleaseDC(window, source);
+  return dib != nullptr;
+}
+
+COLORREF WindowPixels::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return CLR_INVALID;
+  const unsigned char* p = &bgrx[(size_t(y) * width + x) * 4];
+  return RGB(p[2], p[1], p[0]);
+}
+
+bool SaveWindowScreenshot(HWND window, const char* fileName) {
+  WindowPixels shot;
+  return CaptureWindow(window, &shot) && SavePixelsPng(fileName, shot.width, shot.height, shot.bgrx);
 }

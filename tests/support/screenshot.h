@@ -12,5 +12,17 @@ std::string ArtefactPath(const char* fileName);
 // Saves top-down rows of blue, green, red, x bytes; returns false when nothing could be saved.
 bool SavePixelsPng(const char* fileName, int width, int height, const std::vector<unsigned char>& bgrx);
 
-// Captures the window's screen rectangle; returns false when nothing could be saved.
+// The pixels of a whole window (frame included), top-down rows of blue, green, red, x.
+struct WindowPixels {
+  int width = 0, height = 0;
+  std::vector<unsigned char> bgrx;
+  COLORREF At(int x, int y) const;  // CLR_INVALID outside
+};
+
+// A window as it drew itself: for a window of this process its own pixels, even where
+// another window covers it or the display does not show it yet; for a window of another
+// process what the display shows there. Queued paints of this thread's window come first.
+bool CaptureWindow(HWND window, WindowPixels* out);
+
+// Saves CaptureWindow's picture; returns false when nothing could be saved.
 bool SaveWindowScreenshot(HWND window, const char* fileName);

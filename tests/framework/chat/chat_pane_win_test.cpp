@@ -240,7 +240,15 @@ TEST_F(ChatPaneTest, FaceFolderOf300PicturesGives256Faces) {
   GetWindowRect(picker, &frame);
   EXPECT_EQ(frame.right, button.right);  // right edges meet
   EXPECT_EQ(frame.top, 0);               // 26 rows do not fit above the button: the grid stays on the screen
-  PumpMessages();
+  // The picture shows the grid as it is drawn: face 12's colour in the middle of its cell.
+  HWND face12 = GetDlgItem(picker, 12);
+  ASSERT_TRUE(face12);
+  RECT cell;
+  GetWindowRect(face12, &cell);
+  WindowPixels shot;
+  ASSERT_TRUE(CaptureWindow(picker, &shot));
+  EXPECT_EQ(shot.At((cell.left + cell.right) / 2 - frame.left, (cell.top + cell.bottom) / 2 - frame.top),
+            RGB(12 * 37 % 256, 12 * 91 % 256, 200));
   SaveWindowScreenshot(picker, "chat_face_picker.png");
 
   // The button of face 3 carries its remark; clicking it hides the grid and sends the face.

@@ -2,6 +2,8 @@
 // pictures the markup asked for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "framework/chat/markup_rich_edit.h"
 #include "tests/framework/chat/chat_win_fixture.h"
 #include "tests/support/screenshot.h"
@@ -103,6 +105,58 @@ TEST_F(MarkupRichEditTest, FaceDirectlyBehindTextTakesThatTextsPlace) {
   EXPECT_EQ(FindRichText(edit_, "gone"), -1);  // the previous piece was left selected
   EXPECT_EQ(ObjectCount(edit_), 1);
   EXPECT_EQ(ObjectPosition(edit_, 0), 4);
+}
+
+}  // namespace
+
+namespace {
+
+// Where a face picture lies on the screen, against the text before it.
+class FacePlacementTest : public MarkupRichEditTest {
+ protected:
+  static constexpr COLORREF kFace = RGB(0, 160, 255);
+  // The first and last columns that hold ink (anything but white and the face's colour)
+  // between two rows.
+  static void InkColumns(const WindowPixels& shot, int top, int bottom, int* first, int* last) {
+    *first = shot.width, *last = -1;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 0; x < shot.width - 20; ++x) {  // the scroll bar stays out
+        const COLORREF c = shot.At(x, y);
+        if (c == RGB(255, 255, 255) || c == kFace) continue;
+        *first = std::min(*first, x);
+        *last = std::max(*last, x);
+      }
+  }
+};
+
+TEST_F(FacePlacementTest, FaceStartsWhereTheTextBeforeItEnds) {
+  const std::string folder = MakeTempFolder("faces_place");
+  ASSERT_TRUE(WriteBitmapFile(folder + "7.bmp", 20, 20, kFace));
+  edit_.SetPictureDir(folder);
+  for (const char* text : {"x", "W", "我说: ", "<c=255,s=240>大字", "<e=b>粗体", "<f=Arial>W", "你好"}) {
+    SetWindowTextA(edit_, "");
+    edit_.AppendMarkup(std::string(text) + "\n");
+    edit_.AppendMarkup(std::string(text) + "<><z=7>\n");
+    ASSERT_EQ(ObjectCount(edit_), 1) << text;
+    const LONG object = ObjectPosition(edit_, 0);
+    POINTL line1 = {}, line2 = {}, at = {};
+    edit_.Send(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&line1), 0);
+    edit_.Send(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&line2), edit_.Send(EM_LINEINDEX, 1));
+    edit_.Send(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), object);
+    WindowPixels shot;
+    ASSERT_TRUE(CaptureWindow(edit_, &shot));
+    int faceLeft = shot.width, faceRight = -1;
+    for (int y = 0; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x)
+        if (shot.At(x, y) == kFace) faceLeft = std::min(faceLeft, x), faceRight = std::max(faceRight, x);
+    --faceLeft, ++faceRight;  // the black border
+    int first, last;          // of the same text without the face
+    InkColumns(shot, line1.y, line2.y, &first, &last);
+    SaveWindowScreenshot(edit_, "chat_face_placement.png");  // the last case stays
+    EXPECT_EQ(faceRight - faceLeft + 1, 20) << text;
+    EXPECT_GT(faceLeft, last) << text << ": the face covers the text's last column";
+    EXPECT_EQ(faceLeft, at.x) << text << ": the face is not drawn where the layout put it";
+  }
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+// Screenshots show the window they name: its own pixels, not whatever lies on top of it on
+// the display, and not the display's picture from before the window was shown.
+#include <gtest/gtest.h>
+
+#include "tests/support/screenshot.h"
+#include "tests/support/test_window.h"
+
+namespace {
+
+// A borderless window filled with one colour.
+class ColourWindow : public ui::Window {
+ public:
+  ColourWindow(const char* className, COLORREF colour, DWORD style) : brush_(CreateSolidBrush(colour)) {
+    Create(WS_EX_TOPMOST, RegisterClass(className, 0, brush_), "", WS_POPUP | style, 100, 100, 200, 120, nullptr,
+           nullptr);
+  }
+  ~ColourWindow() override {
+    Destroy();
+    DeleteObject(brush_);
+  }
+
+ private:
+  HBRUSH brush_;
+};
+
+// Counts the pixels of the picture that are not `colour`.
+int OtherPixels(const WindowPixels& shot, COLORREF colour) {
+  int other = 0;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) other += shot.At(x, y) != colour;
+  return other;
+}
+
+TEST(WindowScreenshot, ShowsTheWindowsOwnPixelsUnderAnotherWindow) {
+  ColourWindow below("shot.red", RGB(255, 0, 0), WS_VISIBLE);
+  PumpMessages();
+  ColourWindow above("shot.blue", RGB(0, 0, 255), WS_VISIBLE);  // the same place, on top
+  PumpMessages();
+  WindowPixels shot;
+  ASSERT_TRUE(CaptureWindow(below, &shot));
+  EXPECT_EQ(shot.width, 200);
+  EXPECT_EQ(shot.height, 120);
+  EXPECT_EQ(OtherPixels(shot, RGB(255, 0, 0)), 0);
+  ASSERT_TRUE(CaptureWindow(above, &shot));
+  EXPECT_EQ(OtherPixels(shot, RGB(0, 0, 255)), 0);
+}
+
+TEST(WindowScreenshot, AWindowJustShownIsCapturedPainted) {
+  ColourWindow shown("shot.green", RGB(0, 160, 0), 0);
+  ShowWindow(shown, SW_SHOW);  // no message pumped since
+  WindowPixels shot;
+  ASSERT_TRUE(CaptureWindow(shown, &shot));
+  EXPECT_EQ(OtherPixels(shot, RGB(0, 160, 0)), 0);
+  EXPECT_TRUE(SaveWindowScreenshot(shown, "support_window_shot.png"));
+}
+
+}  // namespace
