@@ -3,7 +3,8 @@
 # with a cookie that only this run's XAUTHORITY file holds, stopped by its id when the
 # command ends. ctest runs several Windows test programs at once, and a screenshot copies
 # the screen: on one shared display it would show whatever window lies on top, another
-# program's too. Without Xvfb the command runs on the current display.
+# program's too. Without Xvfb the command runs on the current display. MJ_SCREEN sets the
+# screen (default 1280x1024x24).
 set -uo pipefail
 command -v Xvfb >/dev/null && command -v xauth >/dev/null || exec "$@"
 dir=$(mktemp -d "${TMPDIR:-/tmp}/own-display.XXXXXX") || exit 1
@@ -19,7 +20,7 @@ export XAUTHORITY=$dir/Xauthority
 cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
 : >"$XAUTHORITY"
 xauth -f "$XAUTHORITY" add :0 . "$cookie"   # the server reads every cookie of its -auth file
-Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/number" 2>"$dir/xvfb.log" &
+Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 "${MJ_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$dir/number" 2>"$dir/xvfb.log" &
 xvfb=$!
 for _ in $(seq 300); do   # at most 30 s
   [ -s "$dir/number" ] && break
