@@ -1,5 +1,6 @@
 #include "net/krn_record_codec.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "net/krn_log.h"
@@ -155,7 +156,9 @@ KrnLinkError CKrnRecordReader::HandleReply(const KrnRecordHeader& h, const uint8
   CKrnBuffer complete;
   {
     std::lock_guard<std::mutex> lock(m_replyLock);
-    if (m_nExpectedReply == 0) return KrnLinkError::kUnexpectedReply;
+    // A request that timed out may still be answered, after its successor's reply even.
+    if (m_nExpectedReply == 0)
+      return h.nMessageId <= m_nLastArmedReply ? KrnLinkError::kNone : KrnLinkError::kUnexpectedReply;
     if (h.nMessageId < m_nExpectedReply) return KrnLinkError::kNone;  // late reply to an earlier request
     if (h.nMessageId > m_nExpectedReply) {
       m_nExpectedReply = 0;
@@ -184,6 +187,7 @@ void CKrnRecordReader::ExpectReply(int nMessageId) {
   std::lock_guard<std::mutex> lock(m_replyLock);
   m_reply.Clear();
   m_nExpectedReply = nMessageId;
+  m_nLastArmedReply = std::max(m_nLastArmedReply, nMessageId);
   m_nReplyFragments = 0;
 }
 

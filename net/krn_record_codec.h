@@ -90,5 +90,6 @@ class CKrnRecordReader {
   std::mutex m_replyLock;
   CKrnBuffer m_reply;
   int m_nExpectedReply = 0;
+  int m_nLastArmedReply = 0;  // the highest id ever awaited: lower ones may still come late
   int m_nReplyFragments = 0;
 };

@@ -334,6 +334,22 @@ TEST(KrnRecords, ReplyAfterMessageAndExpectationsInBetween) {
   EXPECT_EQ(sink.replies[1].header.nMessageId, 2);
 }
 
+// A reply to a request that timed out may come when nothing is awaited: it is dropped, the
+// link stays; a reply to an id never asked for still breaks it.
+TEST(KrnRecords, AReplyAfterItsTimeOutIsDroppedWhenNothingIsAwaited) {
+  std::atomic<int> sequence{0};
+  CKrnRecordReader reader;
+  Sink sink;
+  reader.ExpectReply(4);  // times out unanswered
+  reader.ExpectReply(5);
+  ASSERT_EQ(FeedAll(reader, Frame(Payload(5), kKrnRecordTypeReply, 5, sequence), sink), KrnLinkError::kNone);
+  EXPECT_EQ(FeedAll(reader, Frame(Payload(4), kKrnRecordTypeReply, 4, sequence), sink), KrnLinkError::kNone);
+  EXPECT_FALSE(reader.Failed());
+  ASSERT_EQ(sink.replies.size(), 1u);
+  EXPECT_EQ(sink.replies[0].header.nMessageId, 5);
+  EXPECT_EQ(FeedAll(reader, Frame(Payload(6), kKrnRecordTypeReply, 6, sequence), sink), KrnLinkError::kUnexpectedReply);
+}
+
 TEST(KrnRecords, ReassemblyIsCapped) {
   std::atomic<int> sequence{0};
   CKrnRecordReader reader(kKrnMaxChunk, 6000);

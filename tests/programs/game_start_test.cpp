@@ -14,6 +14,7 @@
 #include "framework/lobby_cipher.h"
 #include "framework/lobby_records.h"
 #include "net/win/krn_win_support.h"
+#include "tests/support/practice_control.h"
 #include "tests/support/test_files.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/win_process.h"
@@ -23,24 +24,7 @@ namespace {
 
 using test_support::Env;
 using test_support::ReadFile;
-
-// One command line to the practice server's control port; its answer.
-std::string ServerCommand(const std::string& line) {
-  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<u_short>(std::atoi(Env("MJ_PRACTICE_CONTROL").c_str())));
-  std::string answer;
-  if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-    const std::string text = line + "\n";
-    send(s, text.data(), static_cast<int>(text.size()), 0);
-    char c;
-    while (recv(s, &c, 1, 0) == 1 && c != '\n') answer += c;
-  }
-  closesocket(s);
-  return answer;
-}
+using test_support::ServerCommand;
 
 // A loopback port that nothing listens on.
 int ClosedPort() {
@@ -76,10 +60,7 @@ struct Program {
 
 class GameStart : public ::testing::TestWithParam<Program> {
  protected:
-  static void SetUpTestSuite() {
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-  }
+  static void SetUpTestSuite() { test_support::StartSockets(); }
 
   void SetUp() override {
     ASSERT_FALSE(Env("MJ_PRACTICE_PORT").empty()) << "run through with_practice_server.sh";

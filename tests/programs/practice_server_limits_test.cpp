@@ -104,6 +104,35 @@ TEST_F(PracticeLimitsTest, AMessageThatCannotBeUnpackedClosesItsSession) {
   }
 }
 
+// Another program's greeting, of the right length or not, costs only its own session.
+TEST_F(PracticeLimitsTest, AWrongHelloClosesItsSession) {
+  Start(config_);
+  Bytes otherText = GameHello();
+  otherText[4] = 'J';
+  Bytes noZero = GameHello();
+  noZero.back() = '!';
+  const struct {
+    const char* name;
+    Bytes hello;
+    std::string why;
+  } cases[] = {
+      {"another text", otherText, "a wrong hello"},
+      {"no closing zero", noZero, "a wrong hello"},
+      {"nothing", Bytes(4, 0), "a wrong hello"},
+      {"too long", Bytes{0xe9, 0x03, 0, 0}, "a hello of a wrong length (1001)"},
+  };
+  int session = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Client bad(Connected{ConnectTo(server_->Port())}, server_->Config());
+    bad.Send(c.hello);
+    EXPECT_TRUE(bad.WaitClosed());
+    EXPECT_TRUE(RecordHas("session=" + std::to_string(++session) + " closed: " + c.why + "\n")) << RecordText();
+  }
+  Client good(server_->Port(), server_->Config());
+  EXPECT_EQ(Ask(good, kCheckVersion, {}).code, kResultOk);
+}
+
 TEST_F(PracticeLimitsTest, RefusedRequestsAreLoggedWithTheSessionAndWhy) {
   Start(config_);
   Client c(server_->Port(), server_->Config());

@@ -19,6 +19,8 @@
 namespace {
 
 constexpr size_t kMaxHello = 1000;
+// What the game programs greet with, its zero included.
+const std::string kGameHelloText("Hello! Quendaltrove.", 21);
 // Room for a crowd connecting at once (the kernel caps it at its somaxconn).
 constexpr int kListenBacklog = 1024;
 
@@ -219,6 +221,8 @@ void PracticeServer::ReadSession(PracticeSession& session) {
     session.hello = session.hello.substr(4, n);
     session.greeted = true;
     Record(session, {0, 0, false, std::vector<uint8_t>(session.hello.begin(), session.hello.end())});
+    // Another program's greeting: whatever follows is not this protocol.
+    if (session.hello != kGameHelloText) return Drop(session, "a wrong hello");
     if (rest.empty()) return;
     used = static_cast<size_t>(got) - rest.size();
   }
