@@ -47,11 +47,15 @@ void UnpackRow(const std::uint8_t* packed, int count, int bitsPerPixel, std::uin
 
 namespace {
 
-void WriteInto(MemoryTarget& t, const Surface& s, int bitsPerPixel) {
-  if (t.bitsPerPixel != bitsPerPixel) return;
-  const int w = std::min(t.width, s.width), h = std::min(t.height, s.height);
-  for (int y = 0; y < h; ++y) {
-    PackRow(s.pixels + std::size_t(y) * s.width * 4, w, bitsPerPixel, t.bits.data() + y * t.Stride());
+void WriteInto(MemoryTarget& t, const Surface& s, int bitsPerPixel, const ClipRect& r) {
+  if (t.bitsPerPixel != bitsPerPixel || !s.pixels) return;
+  const int left = std::max(r.left, 0), top = std::max(r.top, 0);
+  const int right = std::min({r.right, t.width, s.width}), bottom = std::min({r.bottom, t.height, s.height});
+  if (right <= left || bottom <= top) return;
+  const std::size_t offset = std::size_t(left) * DisplayBytesPerPixel(bitsPerPixel);
+  for (int y = top; y < bottom; ++y) {
+    PackRow(s.pixels + (std::size_t(y) * s.width + left) * 4, right - left, bitsPerPixel,
+            t.bits.data() + y * t.Stride() + offset);
   }
 }
 
@@ -79,10 +83,13 @@ void MemoryBackBuffer::Destroy() {
   exists_ = false;
 }
 
-void MemoryBackBuffer::WriteBack(const Surface& surface, int bitsPerPixel) { WriteInto(back_, surface, bitsPerPixel); }
+void MemoryBackBuffer::WriteBack(const Surface& surface, int bitsPerPixel, const ClipRect& rect) {
+  WriteInto(back_, surface, bitsPerPixel, rect);
+}
 
 void MemoryBackBuffer::WriteTarget(void* target, const Surface& surface, int bitsPerPixel) {
-  if (target) WriteInto(*static_cast<MemoryTarget*>(target), surface, bitsPerPixel);
+  if (target)
+    WriteInto(*static_cast<MemoryTarget*>(target), surface, bitsPerPixel, {0, 0, surface.width, surface.height});
 }
 
 void MemoryBackBuffer::CopyToTarget(void* target, const ClipRect& r) {

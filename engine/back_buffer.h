@@ -23,8 +23,9 @@ class BackBufferPort {
   virtual void Create(void* context, int width, int height) = 0;
   virtual bool Exists() const = 0;
   virtual void Destroy() = 0;
-  // The surface into the back bitmap, converted to the display depth.
-  virtual void WriteBack(const Surface& surface, int bitsPerPixel) = 0;
+  // A rectangle of the surface into the same place of the back bitmap, converted to the
+  // display depth.
+  virtual void WriteBack(const Surface& surface, int bitsPerPixel, const ClipRect& rect) = 0;
   // The surface straight into the bitmap selected in the target.
   virtual void WriteTarget(void* target, const Surface& surface, int bitsPerPixel) = 0;
   // A rectangle of the back bitmap to the same place in the target.
@@ -57,7 +58,7 @@ class MemoryBackBuffer : public BackBufferPort {
   void Create(void* context, int width, int height) override;
   bool Exists() const override { return exists_; }
   void Destroy() override;
-  void WriteBack(const Surface& surface, int bitsPerPixel) override;
+  void WriteBack(const Surface& surface, int bitsPerPixel, const ClipRect& rect) override;
   void WriteTarget(void* target, const Surface& surface, int bitsPerPixel) override;
   void CopyToTarget(void* target, const ClipRect& rect) override;
   void ReadTarget(void* target, Surface& surface, int bitsPerPixel, bool readBits) override;

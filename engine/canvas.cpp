@@ -262,8 +262,11 @@ int Canvas::Render(std::uint32_t frameTime, void* target) {
   if (fullScreen_) {
     back_->WriteTarget(target, surface_, bitsPerPixel_);
   } else {
-    back_->WriteBack(surface_, bitsPerPixel_);
-    for (const ClipRect& r : dirtyRects_) back_->CopyToTarget(target, r);
+    // Only the dirty rectangles reach the back bitmap and the target.
+    for (const ClipRect& r : dirtyRects_) {
+      back_->WriteBack(surface_, bitsPerPixel_, r);
+      back_->CopyToTarget(target, r);
+    }
   }
   frameDrawn_ = 1;
   return 0;

@@ -106,7 +106,7 @@ class Canvas : public CanvasPort {
   void SetLayerViews();
   void AllocateSurfaces(int width, int height);
   void PrepareBackground();
-  void FillColor(Surface& s) const;
+  void FillColor(Surface& s, const ClipRect& rect) const;
   void ClearSurface(Surface& s) const;
   void StretchRegion(Surface& s, const ImageRegion& region, int width, int height);
   void DrawTiles(Surface& s);

@@ -8,12 +8,28 @@
 
 namespace engine {
 
+// A frame draws only inside its dirty rectangles: the cached background and the plain
+// color are laid there alone; the other modes lay the whole background.
 void Canvas::PrepareBackground() {
-  if ((backgroundFlags_ & BG_KEEP_CACHE) && cache_.pixels && cachePixels_.size() == surfacePixels_.size()) {
-    std::memcpy(surface_.pixels, cache_.pixels, surfacePixels_.size());
+  const bool cached =
+      (backgroundFlags_ & BG_KEEP_CACHE) && cache_.pixels && cachePixels_.size() == surfacePixels_.size();
+  if (!cached && backgroundMode_ != BG_COLOUR) {
+    RenderBackground(surface_);
     return;
   }
-  RenderBackground(surface_);
+  for (ClipRect r : dirtyRects_) {
+    r.left = std::max(r.left, 0), r.top = std::max(r.top, 0);
+    r.right = std::min(r.right, surface_.width), r.bottom = std::min(r.bottom, surface_.height);
+    if (r.Empty()) continue;
+    if (!cached) {
+      FillColor(surface_, r);
+      continue;
+    }
+    for (int y = r.top; y < r.bottom; ++y) {
+      const std::size_t first = (std::size_t(y) * surface_.width + r.left) * 4;
+      std::memcpy(surface_.pixels + first, cache_.pixels + first, std::size_t(r.right - r.left) * 4);
+    }
+  }
 }
 
 void Canvas::RenderBackground(Surface& s) {
@@ -35,7 +51,7 @@ void Canvas::RenderBackground(Surface& s) {
       }
       break;
     case BG_COLOUR:
-      FillColor(s);
+      FillColor(s, ClipRect{0, 0, s.width, s.height});
       break;
     default:
       DrawTiles(s);
@@ -45,14 +61,15 @@ void Canvas::RenderBackground(Surface& s) {
 
 void Canvas::ClearSurface(Surface& s) const { std::memset(s.pixels, 0, std::size_t(s.width) * s.height * 4); }
 
-// The whole surface in the background color (red in the low byte), opaque.
-void Canvas::FillColor(Surface& s) const {
+// A rectangle inside the surface in the background color (red in the low byte), opaque.
+void Canvas::FillColor(Surface& s, const ClipRect& r) const {
   const std::uint8_t pixel[4] = {static_cast<std::uint8_t>(backgroundColor_ >> 16),
                                  static_cast<std::uint8_t>(backgroundColor_ >> 8),
                                  static_cast<std::uint8_t>(backgroundColor_), 255};
-  std::uint8_t* p = s.pixels;
-  const std::size_t count = std::size_t(s.width) * s.height;
-  for (std::size_t i = 0; i < count; ++i, p += 4) std::memcpy(p, pixel, 4);
+  for (int y = r.top; y < r.bottom; ++y) {
+    std::uint8_t* p = s.pixels + (std::size_t(y) * s.width + r.left) * 4;
+    for (int x = r.left; x < r.right; ++x, p += 4) std::memcpy(p, pixel, 4);
+  }
 }
 
 // A region drawn at width x height, centred so that a view-sized one covers it exactly.

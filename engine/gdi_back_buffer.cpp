@@ -74,26 +74,35 @@ void GdiBackBuffer::Destroy() {
   width_ = height_ = 0;
 }
 
-void GdiBackBuffer::WriteTo(HDC dc, const Surface& s, int bitsPerPixel) {
-  if (!dc || !s.pixels || s.width <= 0 || s.height <= 0) return;
-  const DibInfo info = MakeInfo(s.width, s.height, bitsPerPixel);
-  const void* bits = s.pixels;
-  if (DibBits(bitsPerPixel) != 32) {
-    const std::size_t stride = DibStride(s.width, bitsPerPixel);
-    packed_.assign(stride * s.height, 0);
-    for (int y = 0; y < s.height; ++y) {
-      PackRow(s.pixels + std::size_t(y) * s.width * 4, s.width, bitsPerPixel, packed_.data() + y * stride);
+// The rectangle travels as a DIB of its own size: full-width rows of 32 bits straight from
+// the surface, anything else packed first.
+void GdiBackBuffer::WriteTo(HDC dc, const Surface& s, int bitsPerPixel, const ClipRect& r) {
+  if (!dc || !s.pixels) return;
+  const int left = std::max(r.left, 0), top = std::max(r.top, 0);
+  const int right = std::min(r.right, s.width), bottom = std::min(r.bottom, s.height);
+  if (right <= left || bottom <= top) return;
+  const int width = right - left, height = bottom - top;
+  const DibInfo info = MakeInfo(width, height, bitsPerPixel);
+  const std::uint8_t* first = s.pixels + (std::size_t(top) * s.width + left) * 4;
+  const void* bits = first;
+  if (DibBits(bitsPerPixel) != 32 || width != s.width) {
+    const std::size_t stride = DibStride(width, bitsPerPixel);
+    packed_.resize(stride * height);
+    for (int y = 0; y < height; ++y) {
+      PackRow(first + std::size_t(y) * s.width * 4, width, DibBits(bitsPerPixel), packed_.data() + y * stride);
     }
     bits = packed_.data();
   }
-  SetDIBitsToDevice(dc, 0, 0, s.width, s.height, 0, 0, 0, s.height, bits, reinterpret_cast<const BITMAPINFO*>(&info),
+  SetDIBitsToDevice(dc, left, top, width, height, 0, 0, 0, height, bits, reinterpret_cast<const BITMAPINFO*>(&info),
                     DIB_RGB_COLORS);
 }
 
-void GdiBackBuffer::WriteBack(const Surface& surface, int bitsPerPixel) { WriteTo(dc_, surface, bitsPerPixel); }
+void GdiBackBuffer::WriteBack(const Surface& surface, int bitsPerPixel, const ClipRect& rect) {
+  WriteTo(dc_, surface, bitsPerPixel, rect);
+}
 
 void GdiBackBuffer::WriteTarget(void* target, const Surface& surface, int bitsPerPixel) {
-  WriteTo(static_cast<HDC>(target), surface, bitsPerPixel);
+  WriteTo(static_cast<HDC>(target), surface, bitsPerPixel, {0, 0, surface.width, surface.height});
 }
 
 void GdiBackBuffer::CopyToTarget(void* target, const ClipRect& r) {

@@ -24,14 +24,14 @@ class GdiBackBuffer : public BackBufferPort {
   void Create(void* context, int width, int height) override;
   bool Exists() const override { return dc_ != nullptr; }
   void Destroy() override;
-  void WriteBack(const Surface& surface, int bitsPerPixel) override;
+  void WriteBack(const Surface& surface, int bitsPerPixel, const ClipRect& rect) override;
   void WriteTarget(void* target, const Surface& surface, int bitsPerPixel) override;
   void CopyToTarget(void* target, const ClipRect& rect) override;
   void ReadTarget(void* target, Surface& surface, int bitsPerPixel, bool readBits) override;
   HDC Context() const { return dc_; }
 
  private:
-  void WriteTo(HDC dc, const Surface& surface, int bitsPerPixel);
+  void WriteTo(HDC dc, const Surface& surface, int bitsPerPixel, const ClipRect& rect);
 
   HDC dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;

@@ -1,9 +1,10 @@
 // Canvas::Render cost against the dirty fraction of a 1024 x 768 view (1 %, 10 %, 100 %)
 // and the entry count (50, 300, 1,000 tile sprites of 26 x 36 with alpha), plus a frame
 // with nothing dirty. Targets: a full redraw with 150 sprites under 4 ms, an idle frame
-// under 0.1 ms.
+// under 0.1 ms, a frame with 1 % dirty under 10 % of a full redraw (BM_CanvasDirtyShare).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -56,6 +57,28 @@ BENCHMARK(BM_CanvasRender)
     ->ArgNames({"entries", "dirty%"})
     ->ArgsProduct({{50, 150, 300, 1000}, {1, 10, 100}})
     ->Unit(benchmark::kMicrosecond);
+
+// A frame with 1 % of the view dirty, with its cost as a share of a full redraw of the same
+// table measured alongside ("share_of_full_%").
+void BM_CanvasDirtyShare(benchmark::State& state) {
+  Table table(150);
+  using Clock = std::chrono::steady_clock;
+  auto frame = [&](int left, int top, int right, int bottom, std::uint32_t now) {
+    table.canvas->AddDirtyRect(left, top, right, bottom);
+    benchmark::DoNotOptimize(table.canvas->Render(now, &table.target));
+  };
+  const int w = kW / 10, h = kH / 10, left = (kW - w) / 2, top = (kH - h) / 2;
+  std::uint32_t now = 1;
+  constexpr int kFullFrames = 50;
+  const auto fullStart = Clock::now();
+  for (int i = 0; i < kFullFrames; ++i) frame(0, 0, kW, kH, now++);
+  const double full = std::chrono::duration<double>(Clock::now() - fullStart).count() / kFullFrames;
+  const auto dirtyStart = Clock::now();
+  for (auto _ : state) frame(left, top, left + w, top + h, now++);
+  const double dirty = std::chrono::duration<double>(Clock::now() - dirtyStart).count() / double(state.iterations());
+  state.counters["share_of_full_%"] = 100.0 * dirty / full;
+}
+BENCHMARK(BM_CanvasDirtyShare)->Unit(benchmark::kMicrosecond);
 
 void BM_CanvasIdleFrame(benchmark::State& state) {
   Table table(300);

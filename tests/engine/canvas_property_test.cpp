@@ -1,11 +1,13 @@
 // Property: whatever entries are added, moved, hidden, faded or removed, rendering only
-// the dirty rectangles leaves the target exactly as a full redraw of every frame does.
+// the dirty rectangles leaves the target exactly as a full redraw of every frame does, over
+// a plain color or a cached picture, on 32-bit and 16-bit displays.
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <cstring>
 
 #include "engine/canvas.h"
@@ -19,12 +21,19 @@ using engine::MemoryTarget;
 using engine_test::FakeContent;
 using engine_test::OwnedImage;
 
+// The background under the entries and the display depth.
+struct Backdrop {
+  bool cachedPicture;
+  int bitsPerPixel;
+};
+
 // One canvas and the geometry blocks of its entities.
 struct Side {
-  Side(engine::ImageSource* images, engine::ContentReader* reader, int w, int h, bool full)
-      : canvas(images, reader, std::make_unique<engine::MemoryBackBuffer>()), target(w, h, 32) {
+  Side(engine::ImageSource* images, engine::ContentReader* reader, int w, int h, bool full, Backdrop backdrop)
+      : canvas(images, reader, std::make_unique<engine::MemoryBackBuffer>()), target(w, h, backdrop.bitsPerPixel) {
     canvas.InitScreen(&target, w, h);
     canvas.SetBackgroundColor(0x00406080);
+    if (backdrop.cachedPicture) canvas.SetBackgroundImage(1, 0, 0, 12, 12, engine::BG_KEEP_CACHE);
     canvas.SetFullScreenRedraw(full ? 1 : 0);
   }
   Canvas canvas;
@@ -33,13 +42,17 @@ struct Side {
 };
 
 std::string FirstDifference(const MemoryTarget& a, const MemoryTarget& b) {
-  for (std::size_t i = 0; i < a.bits.size(); i += 4) {
-    if (std::memcmp(&a.bits[i], &b.bits[i], 4) != 0) {
-      const std::size_t p = i / 4;
-      return "pixel (" + std::to_string(p % a.width) + ", " + std::to_string(p / a.width) + ") " +
-             std::to_string(a.bits[i]) + "," + std::to_string(a.bits[i + 1]) + "," + std::to_string(a.bits[i + 2]) +
-             "," + std::to_string(a.bits[i + 3]) + " vs " + std::to_string(b.bits[i]) + "," +
-             std::to_string(b.bits[i + 1]) + "," + std::to_string(b.bits[i + 2]) + "," + std::to_string(b.bits[i + 3]);
+  const std::size_t n = engine::DisplayBytesPerPixel(a.bitsPerPixel);
+  auto bytes = [n](const MemoryTarget& t, std::size_t i) {
+    std::string text;
+    for (std::size_t k = 0; k < n; ++k) text += (k ? "," : "") + std::to_string(t.bits[i + k]);
+    return text;
+  };
+  for (std::size_t i = 0; i < a.bits.size(); i += n) {
+    if (std::memcmp(&a.bits[i], &b.bits[i], n) != 0) {
+      const std::size_t p = i / n;
+      return "pixel (" + std::to_string(p % a.width) + ", " + std::to_string(p / a.width) + ") " + bytes(a, i) +
+             " vs " + bytes(b, i);
     }
   }
   return "";
@@ -53,7 +66,7 @@ struct Live {
   double alpha;
 };
 
-class DirtyEqualsFull : public ::testing::TestWithParam<unsigned> {
+class DirtyEqualsFull : public ::testing::TestWithParam<std::tuple<unsigned, Backdrop>> {
  protected:
   DirtyEqualsFull() {
     // A gradient picture with see-through and half-transparent pixels, an opaque one,
@@ -80,9 +93,11 @@ class DirtyEqualsFull : public ::testing::TestWithParam<unsigned> {
 
 TEST_P(DirtyEqualsFull, RandomSequences) {
   constexpr int kW = 97, kH = 61;  // odd sizes on purpose
-  std::mt19937 rng(GetParam());
+  const unsigned seed = std::get<0>(GetParam());
+  const Backdrop backdrop = std::get<1>(GetParam());
+  std::mt19937 rng(seed);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  Side dirty(&images, &reader, kW, kH, false), full(&images, &reader, kW, kH, true);
+  Side dirty(&images, &reader, kW, kH, false, backdrop), full(&images, &reader, kW, kH, true, backdrop);
   std::vector<Live> live;
   const double alphas[] = {0.0, 0.3, 0.5, 1.0};
 
@@ -132,11 +147,14 @@ TEST_P(DirtyEqualsFull, RandomSequences) {
     if (op == 7) live.erase(live.begin() + static_cast<std::ptrdiff_t>(which));
     if (op == 9 || step % 5 == 0) {
       ASSERT_EQ(dirty.canvas.Render(step, &dirty.target), full.canvas.Render(step, &full.target));
-      ASSERT_EQ(FirstDifference(dirty.target, full.target), "") << "seed " << GetParam() << " step " << step;
+      ASSERT_EQ(FirstDifference(dirty.target, full.target), "") << "seed " << seed << " step " << step;
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, DirtyEqualsFull, ::testing::Values(1u, 2u, 3u, 17u, 2026u, 90210u));
+INSTANTIATE_TEST_SUITE_P(Seeds, DirtyEqualsFull,
+                         ::testing::Combine(::testing::Values(1u, 2u, 3u, 17u, 2026u, 90210u),
+                                            ::testing::Values(Backdrop{false, 32}, Backdrop{true, 32},
+                                                              Backdrop{false, 16}, Backdrop{true, 16})));
 
 }  // namespace

@@ -5,54 +5,16 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
 
 #include "framework/timed_msg_dlg.h"
 #include "platform/window.h"
 #include "resources/resource.h"
+#include "tests/support/box_probe.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/win_process.h"
 
 namespace {
-
-BOOL CALLBACK TakeVisibleDialog(HWND hwnd, LPARAM out) {
-  char cls[16] = {0};
-  GetClassNameA(hwnd, cls, sizeof cls);
-  if (std::string(cls) != "#32770" || !IsWindowVisible(hwnd)) return TRUE;
-  *reinterpret_cast<HWND*>(out) = hwnd;
-  return FALSE;
-}
-
-// The box this thread shows, if any.
-HWND ThreadDialog() {
-  HWND found = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), TakeVisibleDialog, LPARAM(&found));
-  return found;
-}
-
-// Runs `action` once, on the box, from a timer that the box's own modal loop dispatches.
-class BoxProbe : public ui::Window {
- public:
-  explicit BoxProbe(std::function<void(HWND)> action) : action_(std::move(action)) {
-    Create(0, RegisterClass("test.probe"), "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr);
-    SetTimer(hwnd_, 1, 50, nullptr);
-  }
-
- protected:
-  bool OnTimer(UINT_PTR) override {
-    HWND box = ThreadDialog();
-    if (!box || done_) return true;
-    done_ = true;
-    KillTimer(hwnd_, 1);
-    action_(box);
-    return true;
-  }
-
- private:
-  std::function<void(HWND)> action_;
-  bool done_ = false;
-};
 
 TimedMessageBoxArgs Args(int style, int seconds) {
   TimedMessageBoxArgs args;

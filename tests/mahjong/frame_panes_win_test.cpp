@@ -1,20 +1,47 @@
 // velka's application building the mahjong frame in this process: the splitter rectangles
 // from the options' metrics at both screen sizes (screenshots of both frames), the white
 // stand-in when the chat pane cannot be made, the operate pane's default button size under
-// a skin without one, and its rules button reaching the launcher with the rules address.
+// a skin without one, its rules button reaching the launcher with the rules address and its
+// close button asking before a running game is left; the table entry passed to the panes in
+// order, with the advert's address block freed once.
 #include "net/win/krn_win_support.h"  // winsock2.h before windows.h
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <atomic>
+#include <map>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "framework/messages.h"
 #include "resources/mj_frame_ids.h"
+#include "resources/resource.h"
+#include "tests/support/box_probe.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/win_process.h"
 #include "velka/velka_app.h"
+
+// Array frees of one watched block are counted: the block handed to the advert pane must be
+// freed exactly once. A new block at the same address ends the watch.
+namespace {
+std::atomic<const void*> g_watched{nullptr};
+std::atomic<int> g_watchedFrees{0};
+}  // namespace
+
+void* operator new[](std::size_t size) {
+  void* p = ::operator new(size);
+  const void* same = p;
+  g_watched.compare_exchange_strong(same, nullptr);
+  return p;
+}
+void operator delete[](void* p) noexcept {
+  if (p && p == g_watched.load()) ++g_watchedFrees;
+  ::operator delete(p);
+}
+void operator delete[](void* p, std::size_t) noexcept { operator delete[](p); }
 
 namespace {
 
@@ -46,11 +73,34 @@ class RecordingLauncher : public ExternalLauncher {
   std::vector<std::string> opened;
 };
 
+void Pump() {
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&m);
+    DispatchMessageA(&m);
+  }
+}
+
+// A table where the server reports the game running; leaving is recorded.
+class RunningGame : public CGameConnection {
+ public:
+  explicit RunningGame(IConnectionOwner* owner) : CGameConnection(owner, Key128{}) {}
+  int AskGameRunning() override { return 1; }
+  int LeaveTable(int userId, int chair) override {
+    ++leaves;
+    return 1;
+  }
+  int leaves = 0;
+};
+
 // velka's application on a screen of the test's size.
 struct ScreenApp : CVelkaApp {
   int width = 1024, height = 768, small = 0;
   bool chatFails = false;
   SizelessSkins skins;
+  RunningGame game{this};
+  bool gameRunning = false;
+  CGameConnection* GetConnection() override { return gameRunning ? &game : CVelkaApp::GetConnection(); }
   int ScreenWidth() override { return width; }
   int ScreenHeight() override { return height; }
   int IsSmallScreen() override { return small; }
@@ -61,6 +111,7 @@ struct ScreenApp : CVelkaApp {
   CMJGameFrameWnd* Frame() { return dynamic_cast<CMJGameFrameWnd*>(MainFrame()); }
   // The frame at the screen's size (the maximised frame reaches past the test display).
   CMJGameFrameWnd* Open() {
+    Pump();  // a frame closed before leaves a quit message that would end the next modal loop
     SetChairCount(4);
     if (!CreateMainWindow()) return nullptr;
     CMJGameFrameWnd* frame = Frame();
@@ -70,12 +121,12 @@ struct ScreenApp : CVelkaApp {
   }
 };
 
-void Pump() {
-  MSG m;
-  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&m);
-    DispatchMessageA(&m);
-  }
+// Pumps until the condition holds or five seconds passed.
+template <typename Condition>
+bool PumpUntil(Condition condition) {
+  const DWORD start = GetTickCount();
+  while (!condition() && GetTickCount() - start < 5000) Pump(), Sleep(10);
+  return condition();
 }
 
 // The whole frame painted, the controls' own paint included, before a screenshot.
@@ -162,8 +213,7 @@ TEST(MJGameFrame, OperatePaneKeepsItsDefaultButtonsAndOpensTheRulesPage) {
   GetWindowRect(operate->Item(IDC_OPERATE_CLOSE), &button);
   EXPECT_EQ(button.right - button.left, 50);
   operate->Send(WM_COMMAND, MAKEWPARAM(IDC_OPERATE_RULES, BN_CLICKED), 0);
-  const DWORD start = GetTickCount();
-  while (launcher.Opened().empty() && GetTickCount() - start < 5000) Pump(), Sleep(10);
+  PumpUntil([&] { return !launcher.Opened().empty(); });
   ASSERT_EQ(launcher.Opened().size(), 1u);
   EXPECT_EQ(launcher.Opened()[0], app.GetRulesUrl());
   frame->Destroy();
@@ -183,6 +233,76 @@ TEST(MJGameFrame, TheTableViewsClockIsTheGameInProgress) {
   view->OnGameStopped();
   EXPECT_EQ(app.IsGameInProgress(), 0);
   frame->Destroy();
+}
+
+// The close button during a running game asks first: Cancel keeps the player at the table,
+// OK leaves it and closes the frame.
+TEST(MJGameFrame, CloseButtonAsksBeforeLeavingARunningGame) {
+  ScreenApp app;
+  app.gameRunning = true;
+  CMJGameFrameWnd* frame = app.Open();
+  ASSERT_NE(frame, nullptr);
+  const HWND main = frame->Handle();
+  struct Answer {
+    int button;
+    bool frameStays;
+    int leaves;
+  };
+  for (const Answer& a : {Answer{IDCANCEL, true, 0}, Answer{IDOK, false, 1}}) {
+    std::string text;
+    BoxProbe probe([&](HWND box) {
+      text = DialogItemText(box, IDC_TIMED_MSG_TEXT);
+      PostMessageA(box, WM_COMMAND, a.button, 0);
+    });
+    frame->GetOperateView()->Send(WM_COMMAND, MAKEWPARAM(IDC_OPERATE_CLOSE, BN_CLICKED), 0);
+    EXPECT_TRUE(probe.Done()) << a.button;
+    EXPECT_EQ(text, "游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？") << a.button;
+    EXPECT_EQ(IsWindow(main) != 0, a.frameStays) << a.button;
+    EXPECT_EQ(app.game.leaves, a.leaves) << a.button;
+  }
+  Pump();
+}
+
+// The panes that take the table entry, in the order the frame reaches them.
+std::vector<std::string> g_entered;
+std::map<HWND, std::pair<std::string, WNDPROC>> g_watchedPanes;
+
+LRESULT CALLBACK RecordEntry(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+  const auto& pane = g_watchedPanes.at(hwnd);
+  if (msg == WM_TABLE_ENTERED) {
+    g_entered.push_back(pane.first);
+    if (pane.first == "advert") g_watched = reinterpret_cast<const void*>(w);
+  }
+  return CallWindowProcA(pane.second, hwnd, msg, w, l);
+}
+
+void WatchEntry(HWND pane, const char* name) {
+  g_watchedPanes[pane] = {name, reinterpret_cast<WNDPROC>(GetWindowLongPtrA(pane, GWLP_WNDPROC))};
+  SetWindowLongPtrA(pane, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordEntry));
+}
+
+// The chat, the player list and the table take the entry at once; the advert's address
+// comes afterwards in a heap block that the advert pane frees, once.
+TEST(MJGameFrame, TableEntryReachesThePanesInOrderAndTheAdvertFreesItsBlock) {
+  ScreenApp app;
+  CMJGameFrameWnd* frame = app.Open();
+  ASSERT_NE(frame, nullptr);
+  g_entered.clear();
+  g_watchedFrees = 0;
+  WatchEntry(frame->GetChatView(), "chat");
+  WatchEntry(frame->GetPlayerView(), "player");
+  WatchEntry(frame->GetTableView()->Handle(), "table");
+  WatchEntry(frame->GetAdvertView()->Handle(), "advert");
+  frame->Send(WM_TABLE_ENTERED);
+  EXPECT_EQ(g_entered, (std::vector<std::string>{"chat", "player", "table"})) << "the advert's entry is posted";
+  ASSERT_TRUE(PumpUntil([] { return g_entered.size() == 4; }));
+  EXPECT_EQ(g_entered.back(), "advert");
+  ASSERT_NE(g_watched.load(), nullptr);
+  Pump();
+  EXPECT_EQ(g_watchedFrees, 1);
+  g_watched = nullptr;
+  frame->Destroy();
+  Pump();
 }
 
 }  // namespace
