@@ -43,8 +43,16 @@ TEST(DesktopScreenshot, TheFileHoldsTheScreenTopRowFirst) {
                                 nullptr, cls.hInstance, nullptr);
   ASSERT_NE(window, nullptr);
   UpdateWindow(window);
-  MSG m;
-  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+  // The X server shows the window a moment after Windows paints it: wait (at most 10 s) until
+  // the screen holds both halves.
+  HDC screen = GetDC(nullptr);
+  for (int i = 0; i < 200; ++i) {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    if (GetPixel(screen, w / 2, h / 8) == RGB(255, 0, 0) && GetPixel(screen, w / 2, h - h / 8) == RGB(0, 0, 255)) break;
+    Sleep(50);
+  }
+  ReleaseDC(nullptr, screen);
 
   const char* scratch = std::getenv("TEST_TMPDIR");
   const std::string temp = std::string(scratch ? scratch : ".") + "\\temp\\";
