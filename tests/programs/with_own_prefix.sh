@@ -7,7 +7,7 @@
 set -uo pipefail
 wine_run=$1 prefix=${MJ_WINEPREFIX:-$2}; shift 2
 [ -f "$prefix/system.reg" ] || "$wine_run" cmd /c exit >/dev/null 2>&1   # creates the build's prefix
-own=$(mktemp -d "$(dirname "$prefix")/own-prefix.XXXXXX") || exit 1
+own=$(mktemp -d "$(realpath -m "$(dirname "$prefix")")/own-prefix.XXXXXX") || exit 1
 stop() {
   MJ_WINEPREFIX=$own/prefix "$wine_run" --server -k 2>/dev/null
   MJ_WINEPREFIX=$own/prefix "$wine_run" --server -w 2>/dev/null
