@@ -31,7 +31,7 @@ double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
 int main(int argc, char** argv) {
   const int blocks = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
   constexpr int kTicksPerBlock = 3000;  // 100 frames
-  engine_test::DemoWindow demo;  // its clock, log and pictures; the table view stands for its host
+  engine_test::DemoWindow demo;         // its clock, log and pictures; the table view stands for its host
   engine_test::FakeClockSource& source = demo.source;
   engine_demo::DemoScene scene(demo.images, std::make_unique<engine::GdiBackBuffer>(),
                                std::make_unique<engine::GdiFrameBuffers>(), demo.clock, demo.log);
@@ -73,10 +73,11 @@ int main(int argc, char** argv) {
   }
   const double ticks = double(blocks) * kTicksPerBlock;
   const double ownMs = (viewSeconds - sceneSeconds) / ticks * 1000, frameMs = frames ? frameSeconds / frames * 1000 : 0;
-  std::printf("%d x %d demo scene, %.0f ticks each way: frame %.3f ms (%d frames), tick through the view %.4f ms, "
-              "straight %.4f ms\n",
-              engine_demo::kW, engine_demo::kH, ticks, frameMs, frames, viewSeconds / ticks * 1000,
-              sceneSeconds / ticks * 1000);
+  std::printf(
+      "%d x %d demo scene, %.0f ticks each way: frame %.3f ms (%d frames), tick through the view %.4f ms, "
+      "straight %.4f ms\n",
+      engine_demo::kW, engine_demo::kH, ticks, frameMs, frames, viewSeconds / ticks * 1000,
+      sceneSeconds / ticks * 1000);
   // What one message costs under Wine, whatever it does: to the view, and to a system control.
   const HWND control = CreateWindowA("STATIC", "", WS_CHILD, 0, 0, 1, 1, parent.Handle(), nullptr, nullptr, nullptr);
   for (HWND window : {view.Handle(), control}) {
