@@ -1,11 +1,28 @@
 // Binding of HWNDs to objects, message dispatch and reflection.
 #include "platform/window.h"
 
+#include <mutex>
+#include <unordered_map>
+
 #include "platform/menu_owner_draw.h"
 
 namespace ui {
 
-static const char kBindingProp[] = "mj.ui.window";
+// The bound windows of this process. Every message looks its window's object up (and its
+// parents' on the way through the loop's filters), so the look-up stays in the process: a
+// window property would cost a round trip to the Wine server each time.
+// Never destroyed: windows of global objects unbind after the statics are gone.
+struct Bound {
+  std::mutex lock;
+  std::unordered_map<HWND, Window*> windows;
+};
+static Bound& g_bound = *new Bound;
+
+static void Forget(HWND hwnd, const Window* self) {
+  std::lock_guard<std::mutex> lock(g_bound.lock);
+  const auto it = g_bound.windows.find(hwnd);
+  if (it != g_bound.windows.end() && it->second == self) g_bound.windows.erase(it);
+}
 // The object a window being created belongs to, until its first message binds it.
 static thread_local Window* g_creating = nullptr;
 
@@ -14,18 +31,24 @@ void TraceLine(const char* text) {
   OutputDebugStringA("\n");
 }
 
-Window* Window::FromHandle(HWND hwnd) { return hwnd ? static_cast<Window*>(GetPropA(hwnd, kBindingProp)) : nullptr; }
+Window* Window::FromHandle(HWND hwnd) {
+  if (!hwnd) return nullptr;
+  std::lock_guard<std::mutex> lock(g_bound.lock);
+  const auto it = g_bound.windows.find(hwnd);
+  return it == g_bound.windows.end() ? nullptr : it->second;
+}
 
 Window::~Window() { Destroy(); }
 
 void Window::Bind(HWND hwnd) {
   hwnd_ = hwnd;
-  SetPropA(hwnd, kBindingProp, this);
+  std::lock_guard<std::mutex> lock(g_bound.lock);
+  g_bound.windows[hwnd] = this;
 }
 
 void Window::Unbind() {
   if (!hwnd_) return;
-  RemovePropA(hwnd_, kBindingProp);
+  Forget(hwnd_, this);
   if (originalProc_) SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(originalProc_));
   originalProc_ = nullptr;
   hwnd_ = nullptr;
@@ -33,6 +56,7 @@ void Window::Unbind() {
 
 void Window::Destroy() {
   if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);  // WM_NCDESTROY unbinds
+  if (hwnd_) Forget(hwnd_, this);                      // a window that went without WM_NCDESTROY reaching it
   hwnd_ = nullptr;
 }
 

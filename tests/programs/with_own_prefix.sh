@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# with_own_prefix.sh <wine-run> <build's prefix> <command...>: runs the command with a Wine
+# prefix of its own, a hard-linked copy of the build's prefix (MJ_WINEPREFIX when set), and so
+# a Wine server and desktop of its own.
+# Wine takes the screen's size from the display its desktop process started on, once for
+# every program of a prefix: a test on a screen of another size (MJ_SCREEN) needs its own.
+set -uo pipefail
+wine_run=$1 prefix=${MJ_WINEPREFIX:-$2}; shift 2
+[ -f "$prefix/system.reg" ] || "$wine_run" cmd /c exit >/dev/null 2>&1   # creates the build's prefix
+own=$(mktemp -d "$(realpath -m "$(dirname "$prefix")")/own-prefix.XXXXXX") || exit 1
+stop() {
+  MJ_WINEPREFIX=$own/prefix "$wine_run" --server -k 2>/dev/null
+  MJ_WINEPREFIX=$own/prefix "$wine_run" --server -w 2>/dev/null
+  rm -rf "$own"
+}
+trap stop EXIT
+trap 'exit 143' TERM INT
+cp -al "$prefix" "$own/prefix" || exit 1
+export MJ_WINEPREFIX=$own/prefix
+"$@"
