@@ -20,4 +20,6 @@ class MJSceneHost {
   virtual void Log(const std::string& line) = 0;
   // Plays one of the program's WAV resources with the sound function's flags.
   virtual void PlaySoundRes(int resource, int flags) { (void)resource, (void)flags; }
+  // Tells the game server the player is (1) or is not (0) at the table.
+  virtual void SendPlayerPresence(int present) { (void)present; }
 };
