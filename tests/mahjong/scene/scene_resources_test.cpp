@@ -1,0 +1,108 @@
+// The scene's image table against the art manifest: every image the scene loads is in the
+// manifest under the same alias and colour key, and every picture of the common and style
+// folders that the table uses is loaded by the scene. And the skin folder the scene sets.
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/resources/resource_manager.h"
+#include "mahjong/scene/scene_resources.h"
+#include "tests/mahjong/scene/test_scene.h"
+#include "tests/resources/art_manifest.h"
+
+namespace {
+
+using arttest::ArtEntry;
+
+// The manifest is UTF-8, the program's text GBK.
+std::string ToGbk(const std::string& utf8) {
+  iconv_t cd = iconv_open("GBK", "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return "?";
+  std::string in = utf8, out(utf8.size() * 2 + 1, '\0');
+  char* from = in.data();
+  char* to = out.data();
+  size_t left = in.size(), room = out.size();
+  const size_t done = iconv(cd, &from, &left, &to, &room);
+  iconv_close(cd);
+  if (done == static_cast<size_t>(-1)) return "?";
+  out.resize(out.size() - room);
+  return out;
+}
+
+bool IsPicture(const ArtEntry& e) { return !e.IsSound() && !e.IsPps(); }
+
+// The manifest's pictures of one folder by file name.
+std::map<std::string, ArtEntry> Pictures(const std::string& folder) {
+  std::map<std::string, ArtEntry> out;
+  for (const ArtEntry& e : arttest::ReadManifest(MJ_ART_SOURCE "/manifest.txt"))
+    if (e.folder == folder && IsPicture(e)) out[e.file] = e;
+  return out;
+}
+
+// The table's files of a group, both large strips included.
+std::map<std::string, SceneImageFile> TableFiles(bool common) {
+  int n = 0;
+  const SceneImageFile* files = common ? CommonSceneImages(&n) : StyleSceneImages(&n);
+  std::map<std::string, SceneImageFile> out;
+  for (int i = 0; i < n; ++i)
+    for (bool small : {false, true}) out[SceneImageFileName(files[i], small)] = files[i];
+  return out;
+}
+
+TEST(SceneImageTable, EqualsTheManifest) {
+  struct Group {
+    const char* folder;
+    bool common;
+  };
+  for (const Group& g : {Group{"skins/Common", true}, Group{"skins/Classic", false}, Group{"skins/Ivory", false}}) {
+    SCOPED_TRACE(g.folder);
+    const std::map<std::string, ArtEntry> manifest = Pictures(g.folder);
+    const std::map<std::string, SceneImageFile> table = TableFiles(g.common);
+    ASSERT_FALSE(manifest.empty());
+    for (const auto& [file, f] : table) {
+      const auto it = manifest.find(file);
+      ASSERT_NE(it, manifest.end()) << file << " is not in the manifest";
+      EXPECT_EQ(ToGbk(it->second.alias), f.alias) << file;
+      EXPECT_TRUE(it->second.keyed) << file;
+      EXPECT_EQ(it->second.key, f.key) << file;
+    }
+    for (const auto& [file, e] : manifest) EXPECT_EQ(table.count(file), 1u) << file << " is not loaded by the scene";
+  }
+}
+
+TEST(SceneImageTable, FillsEveryEntryButTwelveAndTwentyFourOnce) {
+  std::multiset<int> entries;
+  for (bool common : {true, false}) {
+    int n = 0;
+    const SceneImageFile* files = common ? CommonSceneImages(&n) : StyleSceneImages(&n);
+    for (int i = 0; i < n; ++i) entries.insert(files[i].entry);
+  }
+  for (int e = 0; e < kImageCount; ++e) EXPECT_EQ(entries.count(e), e == 12 || e == 24 ? 0u : 1u) << e;
+  // A style starts with its table cloth; the large strip follows the screen size.
+  int n = 0;
+  EXPECT_STREQ(StyleSceneImages(&n)[0].file, "TableCloth0.bmp");
+  EXPECT_STREQ(LargeStripFile(true), "mj_large800.bmp");
+  EXPECT_STREQ(LargeStripFile(false), "mj_large1024.bmp");
+}
+
+TEST(SceneSkinFolder, TakesBareNamesOnly) {
+  scene_test::SceneFixture f;
+  engine::ResourceManager& resources = f.S().GetResourceManager();
+  f.S().SetSkinFolder("Classic");
+  const std::string classic = resources.GetBaseDir();
+  const std::string tail = "skins\\Classic\\";  // after the program folder
+  ASSERT_GE(classic.size(), tail.size());
+  EXPECT_EQ(classic.substr(classic.size() - tail.size()), tail) << classic;
+  for (const char* bad : {"", "..", "a\\b", "a/b", "c:", "..\\Common"}) {
+    f.S().SetSkinFolder(bad);
+    EXPECT_EQ(resources.GetBaseDir(), classic) << bad;
+  }
+  f.S().SetSkinFolder(nullptr);
+  EXPECT_EQ(resources.GetBaseDir(), classic);
+  EXPECT_EQ(f.CountLog("皮肤名称错误"), 7);
+}
+
+}  // namespace
