@@ -74,6 +74,7 @@ void CMJGameScene::LoadCommonImages() {
   int count = 0;
   const SceneImageFile* files = CommonSceneImages(&count);
   LoadImageGroup(files, count);
+  CreateFrameLists();
 }
 
 void CMJGameScene::LoadTileImages(const char* style) {
@@ -82,6 +83,7 @@ void CMJGameScene::LoadTileImages(const char* style) {
   const SceneImageFile* files = StyleSceneImages(&count);
   LoadImageGroup(files, count);
   WriteTileMetrics();
+  FillFrameLists();
 }
 
 CMJSceneGeometry CMJGameScene::Geometry() {

@@ -55,6 +55,8 @@ enum SceneImage : int {
   kImageBack0 = 30,
   kImageMiddle0 = 32,
   kImageSide0 = 36,
+  kImageClaimFrames = 44,   // left, middle, right piece
+  kImageSystemFrames = 47,  // left, middle, right piece
   kImageCount = 50,
 };
 
@@ -89,6 +91,12 @@ class CMJGameScene : public CMJSceneBase {
 
   // Loads one style's tile images from the skin folder, then writes the metrics.
   virtual void LoadTileImages(const char* style);
+  // The two strips' piece lists: made once, refilled from the style's images (left, right,
+  // middle piece) whenever the style's images are loaded.
+  void CreateFrameLists();
+  void FillFrameLists();
+  const engine::ImageRegionList* ClaimFrames() const { return m_pClaimFrames; }
+  const engine::ImageRegionList* SystemFrames() const { return m_pSystemFrames; }
   // The images of the "Common" skin folder (entries 0-11 and 13-23).
   void LoadCommonImages();
   // The skin folder below the program's "skins" folder; a name that is not a bare folder
@@ -199,6 +207,7 @@ class CMJGameScene : public CMJSceneBase {
   SceneRowSettings RowSettings();
   // The banker's view (the own view without options).
   int BankerView();
+  void FillFrameList(engine::ImageRegionList* list, int firstEntry);
   // Loads the files into their image entries, each under its alias and colour key.
   void LoadImageGroup(const SceneImageFile* files, int count);
   static bool IsSceneView(int view) { return view >= 0 && view < kSceneViews; }
@@ -227,4 +236,6 @@ class CMJGameScene : public CMJSceneBase {
   } m_aSeat[kSceneViews] = {};
   SeatMarkImage m_aMarkImage[kSeatMarkImages] = {};
   int32_t m_bGroupDiscard = 0, m_bRobot = 0;
+  // In the resource manager's tracked memory, which frees them with the engine.
+  engine::ImageRegionList *m_pClaimFrames = nullptr, *m_pSystemFrames = nullptr;
 };

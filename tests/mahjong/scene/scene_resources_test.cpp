@@ -8,10 +8,12 @@
 #include <set>
 #include <string>
 
+#include "engine/image_region_list.h"
 #include "engine/resources/resource_manager.h"
 #include "mahjong/scene/scene_resources.h"
 #include "tests/mahjong/scene/test_scene.h"
 #include "tests/resources/art_manifest.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -103,6 +105,38 @@ TEST(SceneSkinFolder, TakesBareNamesOnly) {
   f.S().SetSkinFolder(nullptr);
   EXPECT_EQ(resources.GetBaseDir(), classic);
   EXPECT_EQ(f.CountLog("皮肤名称错误"), 7);
+}
+
+TEST(SceneFrameLists, HoldLeftRightMiddleAfterEveryStyleChange) {
+  scene_test::SceneFixture f;
+  // The six strip pieces as small pictures of distinct widths: entry 44 + k is 10 + k wide.
+  const std::string folder = test_support::Env("TEST_TMPDIR");
+  ASSERT_FALSE(folder.empty());
+  for (int k = 0; k < 6; ++k) {
+    const int w = 10 + k, h = 8;
+    const std::string path = folder + "/piece" + std::to_string(k) + ".png";
+    ASSERT_TRUE(WritePngFile(path, w, h, std::vector<unsigned char>(w * h * 4, 0x80)));
+    f.S().Images()[kImageClaimFrames + k] = f.S().LoadImage(path.c_str(), 1, nullptr, 0xFF00FF, 0);
+    ASSERT_NE(f.S().Images()[kImageClaimFrames + k], 0u) << path;
+  }
+  f.S().CreateFrameLists();
+  engine::ResourceManager& memory = f.S().GetResourceManager();
+  size_t blocks = 0;
+  for (int change = 0; change < 2; ++change) {
+    f.S().FillFrameLists();
+    if (change == 0) blocks = memory.GetMemResCount();
+    EXPECT_EQ(memory.GetMemResCount(), blocks);  // the old pieces are freed
+    for (const engine::ImageRegionList* list : {f.S().ClaimFrames(), f.S().SystemFrames()}) {
+      ASSERT_NE(list, nullptr);
+      const std::vector<engine::ImageRegion> pieces = engine::RegionsOf(list);
+      ASSERT_EQ(pieces.size(), 3u);
+      const int first = list == f.S().ClaimFrames() ? 0 : 3;
+      EXPECT_EQ(pieces[0].width, 10 + first);      // left
+      EXPECT_EQ(pieces[1].width, 10 + first + 2);  // right
+      EXPECT_EQ(pieces[2].width, 10 + first + 1);  // middle
+      EXPECT_EQ(pieces[0].imageId, f.S().Images()[kImageClaimFrames + first]);
+    }
+  }
 }
 
 }  // namespace
