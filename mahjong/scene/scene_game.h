@@ -55,6 +55,7 @@ enum SceneImage : int {
   kImageBack0 = 30,
   kImageMiddle0 = 32,
   kImageSide0 = 36,
+  kImageCloth = 39,
   kImageClaimFrames = 44,   // left, middle, right piece
   kImageSystemFrames = 47,  // left, middle, right piece
   kImageCount = 50,
@@ -97,6 +98,10 @@ class CMJGameScene : public CMJSceneBase {
   void FillFrameLists();
   const engine::ImageRegionList* ClaimFrames() const { return m_pClaimFrames; }
   const engine::ImageRegionList* SystemFrames() const { return m_pSystemFrames; }
+  // At screen set-up: the common images, the INI settings, the style's images and the
+  // table cloth as the background.
+  void LoadResources() override;
+  const SceneSkinSettings& SkinSettings() const { return m_skin; }
   // The images of the "Common" skin folder (entries 0-11 and 13-23).
   void LoadCommonImages();
   // The skin folder below the program's "skins" folder; a name that is not a bare folder
@@ -238,4 +243,5 @@ class CMJGameScene : public CMJSceneBase {
   int32_t m_bGroupDiscard = 0, m_bRobot = 0;
   // In the resource manager's tracked memory, which frees them with the engine.
   engine::ImageRegionList *m_pClaimFrames = nullptr, *m_pSystemFrames = nullptr;
+  SceneSkinSettings m_skin;
 };

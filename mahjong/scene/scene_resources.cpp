@@ -1,7 +1,10 @@
 #include "mahjong/scene/scene_resources.h"
 
+#include <charconv>
 #include <cstring>
 #include <iterator>
+
+#include "mahjong/scene/mj_scene_host.h"
 
 namespace {
 
@@ -54,4 +57,36 @@ const char* LargeStripFile(bool smallScreen) { return smallScreen ? "mj_large800
 
 bool IsBareFolderName(const char* name) {
   return name && *name && !std::strstr(name, "..") && !std::strpbrk(name, "\\/:");
+}
+
+namespace {
+
+// A whole decimal number within [low, high], else the fallback (logged).
+int ReadIniNumber(MJSceneHost& host, const char* section, const char* key, int fallback, int low, int high) {
+  const std::string text = host.ReadIniString(section, key, std::to_string(fallback).c_str());
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error == std::errc() && end == text.data() + text.size() && value >= low && value <= high) return value;
+  host.Log(std::string("INI ") + section + "/" + key + " out of range: " + text);
+  return fallback;
+}
+
+}  // namespace
+
+SceneSkinSettings ReadSceneSkinSettings(MJSceneHost& host) {
+  SceneSkinSettings s;
+  constexpr size_t kMaxStyleName = 255;
+  for (int i = 0; i < SceneSkinSettings::kStyles; ++i) {
+    const std::string key = "Style" + std::to_string(i);
+    const std::string name = host.ReadIniString("SKIN", key.c_str(), s.styles[i].c_str());
+    if (name.size() <= kMaxStyleName && IsBareFolderName(name.c_str())) {
+      s.styles[i] = name;
+    } else {
+      host.Log("INI SKIN/" + key + " refused: " + name.substr(0, kMaxStyleName));
+    }
+  }
+  s.style = ReadIniNumber(host, "SKIN", "Default", 0, 0, SceneSkinSettings::kStyles - 1);
+  s.music = ReadIniNumber(host, "GAMESET", "Music", 0, 0, 1);
+  s.robot = ReadIniNumber(host, "AI", "bn_Robot", 0, 0, 1);
+  return s;
 }

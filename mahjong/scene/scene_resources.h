@@ -3,6 +3,9 @@
 // set up; a style's images from the style's folder, again on every change of style.
 #pragma once
 #include <cstdint>
+#include <string>
+
+class MJSceneHost;
 
 struct SceneImageFile {
   int entry;          // index into the scene's 50-entry image table
@@ -24,3 +27,17 @@ inline const char* SceneImageFileName(const SceneImageFile& f, bool smallScreen)
 
 // A style or folder name is a bare folder name: not empty, no "..", '\', '/' or ':'.
 bool IsBareFolderName(const char* name);
+
+// The skin styles and table settings of the program's INI file. A style name that is not a
+// bare folder name (or longer than 255 bytes), a style index outside 0-2 and a switch that
+// is not 0 or 1 take their defaults, each with a log line.
+struct SceneSkinSettings {
+  static constexpr int kStyles = 3;
+  std::string styles[kStyles] = {"Classic", "Classic", "Classic"};
+  int style = 0;  // index into styles
+  int music = 0;
+  int robot = 0;
+  int autoPlayPeriod = 2;  // ticks between auto-play moves
+  const std::string& StyleName() const { return styles[style]; }
+};
+SceneSkinSettings ReadSceneSkinSettings(MJSceneHost& host);

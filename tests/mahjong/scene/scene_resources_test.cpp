@@ -107,6 +107,76 @@ TEST(SceneSkinFolder, TakesBareNamesOnly) {
   EXPECT_EQ(f.CountLog("皮肤名称错误"), 7);
 }
 
+// A host whose INI file holds the given keys ("SECTION/Key").
+class IniHost : public scene_test::TestHost {
+ public:
+  std::map<std::string, std::string> ini;
+  std::string ReadIniString(const char* section, const char* key, const char* fallback) override {
+    const auto it = ini.find(std::string(section) + "/" + key);
+    return it == ini.end() ? fallback : it->second;
+  }
+};
+
+TEST(SceneSkinSettings, ReadsTheIniFileAndTakesDefaultsForBadValues) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> ini;
+    std::string styles[3];
+    int style, music, robot, logLines;
+  };
+  const std::string longName(256, 'a');
+  const Case cases[] = {
+      {"no INI file", {}, {"Classic", "Classic", "Classic"}, 0, 0, 0, 0},
+      {"all set",
+       {{"SKIN/Style0", "Classic"},
+        {"SKIN/Style1", "Ivory"},
+        {"SKIN/Style2", "Night"},
+        {"SKIN/Default", "2"},
+        {"GAMESET/Music", "1"},
+        {"AI/bn_Robot", "1"}},
+       {"Classic", "Ivory", "Night"},
+       2,
+       1,
+       1,
+       0},
+      {"bad names",
+       {{"SKIN/Style0", ""}, {"SKIN/Style1", "..\\up"}, {"SKIN/Style2", longName}},
+       {"Classic", "Classic", "Classic"},
+       0,
+       0,
+       0,
+       3},
+      {"paths", {{"SKIN/Style0", "a/b"}, {"SKIN/Style1", "c:"}}, {"Classic", "Classic", "Classic"}, 0, 0, 0, 2},
+      {"numbers out of range",
+       {{"SKIN/Default", "3"}, {"GAMESET/Music", "-1"}, {"AI/bn_Robot", "2"}},
+       {"Classic", "Classic", "Classic"},
+       0,
+       0,
+       0,
+       3},
+      {"not numbers",
+       {{"SKIN/Default", "1x"}, {"GAMESET/Music", ""}, {"AI/bn_Robot", "yes"}},
+       {"Classic", "Classic", "Classic"},
+       0,
+       0,
+       0,
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IniHost host;
+    host.ini = c.ini;
+    const SceneSkinSettings s = ReadSceneSkinSettings(host);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(s.styles[i], c.styles[i]) << i;
+    EXPECT_EQ(s.style, c.style);
+    EXPECT_EQ(s.StyleName(), c.styles[c.style]);
+    EXPECT_EQ(s.music, c.music);
+    EXPECT_EQ(s.robot, c.robot);
+    EXPECT_EQ(s.autoPlayPeriod, 2);
+    EXPECT_EQ(static_cast<int>(host.lines.size()), c.logLines);
+  }
+}
+
 TEST(SceneFrameLists, HoldLeftRightMiddleAfterEveryStyleChange) {
   scene_test::SceneFixture f;
   // The six strip pieces as small pictures of distinct widths: entry 44 + k is 10 + k wide.

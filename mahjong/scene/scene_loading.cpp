@@ -1,5 +1,5 @@
-// The piece lists the claim strip and the system strip draw their buttons over: frame 0 of
-// the style's left, right and middle pieces, in the resource manager's tracked memory.
+// Loading the table's images, and the piece lists the claim strip and the system strip draw their buttons over: frame 0
+// of the style's left, right and middle pieces, in the resource manager's tracked memory.
 #include "engine/image_region_list.h"
 #include "engine/resources/resource_manager.h"
 #include "mahjong/scene/scene_game.h"
@@ -27,4 +27,13 @@ void CMJGameScene::FillFrameList(engine::ImageRegionList* list, int firstEntry) 
 void CMJGameScene::FillFrameLists() {
   FillFrameList(m_pClaimFrames, kImageClaimFrames);
   FillFrameList(m_pSystemFrames, kImageSystemFrames);
+}
+
+void CMJGameScene::LoadResources() {
+  LoadCommonImages();
+  m_skin = ReadSceneSkinSettings(host_);
+  m_bRobot = m_skin.robot;
+  LoadTileImages(m_skin.StyleName().c_str());
+  constexpr int kClothW = 744, kClothH = 710;
+  GetCanvas().SetBackgroundImage(m_aImage[kImageCloth], 0, 0, kClothW, kClothH, 1);
 }
