@@ -20,4 +20,11 @@ class MJSceneHost {
   virtual void Log(const std::string& line) = 0;
   // Plays one of the program's WAV resources with the sound function's flags.
   virtual void PlaySoundRes(int resource, int flags) { (void)resource, (void)flags; }
+  // A value of the program's INI file; the fallback when the key is missing.
+  virtual std::string ReadIniString(const char* section, const char* key, const char* fallback) {
+    (void)section, (void)key;
+    return fallback;
+  }
+  // Tells the game server the player is (1) or is not (0) at the table.
+  virtual void SendPlayerPresence(int present) { (void)present; }
 };

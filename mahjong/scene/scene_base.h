@@ -82,6 +82,9 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   int OnFlowerDone(const uint8_t*) override { return 0; }
   int OnPlayerPresence(const uint8_t*) override { return 0; }
 
+  // The turn and claim words cleared: the clock stopped and hidden.
+  void ResetClock() { m_turn = SceneTurnWords{}; }
+
   MJSceneHost& Host() { return host_; }
   SceneTables& Tables() { return m_t; }
   DragState& Drag() { return m_drag; }

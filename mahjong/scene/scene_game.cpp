@@ -15,6 +15,7 @@
 #include "mahjong/mj_game_options.h"
 #include "mahjong/scene/scene_faces.h"
 #include "mahjong/scene/scene_hand_ops.h"
+#include "mahjong/scene/scene_resources.h"
 #include "mahjong/scene/scene_rows.h"
 
 using engine::Entity;
@@ -41,33 +42,6 @@ constexpr uint32_t kLockedTint = 0, kJokerTint = 0x120AF5;
 constexpr uint32_t kMarkLink = 0x18022;  // follows moves, depth, commits and rotation
 constexpr int kWinSound = 29107, kDropSound = 29100, kSoundFlags = 17;
 
-struct ImageFile {
-  int entry;
-  const char* file;
-  const char* alias;
-};
-// A style's images in their loading order; entry 25 is chosen by the screen size.
-constexpr ImageFile kStyleImages[] = {
-    {39, "TableCloth0.bmp", "桌面"},        {26, "mj_smallback0.bmp", "牌墙背面0"},
-    {27, "mj_smallback1.bmp", "牌墙背面1"}, {28, "mj_small0.bmp", "牌墙正面0"},
-    {29, "mj_small1.bmp", "牌墙正面1"},     {30, "mj_back0.bmp", "背面0"},
-    {31, "mj_back1.bmp", "背面1"},          {25, nullptr, "正面大图"},
-    {32, "mj_middle0.bmp", "正面中图0"},    {33, "mj_middle1.bmp", "正面中图1"},
-    {34, "mj_middle2.bmp", "正面中图2"},    {35, "mj_middle3.bmp", "正面中图3"},
-    {36, "mj_side0.bmp", "侧面0"},          {37, "mj_side1.bmp", "侧面1"},
-    {38, "mj_side2.bmp", "侧面2"},          {40, "clock.bmp", "计时钟"},
-    {41, "clock_hand.bmp", "钟指针"},       {42, "mj_joker.bmp", "财神"},
-    {43, "PGCHG.png", "碰杠吃胡过"},        {44, "frame0_left.bmp", "操作栏左"},
-    {45, "frame0_main.bmp", "操作栏中"},    {46, "frame0_right.bmp", "操作栏右"},
-    {47, "frame1_left.bmp", "系统栏左"},    {48, "frame1_main.bmp", "系统栏中"},
-    {49, "frame1_right.bmp", "系统栏右"},
-};
-
-// A style name is a bare folder name.
-bool IsBareName(const std::string& name) {
-  return !name.empty() && name.find_first_of("\\/:") == std::string::npos && name.find("..") == std::string::npos;
-}
-
 }  // namespace
 
 CMJGameScene::CMJGameScene(MJSceneHost& host, std::unique_ptr<engine::Canvas> canvas,
@@ -81,17 +55,35 @@ CMJGameScene::CMJGameScene(MJSceneHost& host, std::unique_ptr<engine::Canvas> ca
   m_bGroupDiscard = m_bRobot = 0;
 }
 
-void CMJGameScene::LoadTileImages(const char* style) {
-  const std::string name = style ? style : "";
-  if (IsBareName(name)) {
-    SetResourceDir(("skins\\" + name).c_str());
+void CMJGameScene::LoadImageGroup(const SceneImageFile* files, int count) {
+  const bool small = host_.IsSmallScreen() != 0;
+  for (int i = 0; i < count; ++i)
+    m_aImage[files[i].entry] = LoadImage(SceneImageFileName(files[i], small), 1, files[i].alias, files[i].key, 1);
+}
+
+void CMJGameScene::SetSkinFolder(const char* name) {
+  if (IsBareFolderName(name)) {
+    SetResourceDir((std::string("skins\\") + name).c_str());
   } else {
-    Trace(("皮肤名称错误: " + name).c_str());
+    Trace((std::string("皮肤名称错误: ") + (name ? name : "")).c_str());
   }
-  const char* large = host_.IsSmallScreen() ? "mj_large800.bmp" : "mj_large1024.bmp";
-  for (const ImageFile& f : kStyleImages)
-    m_aImage[f.entry] = LoadImage(f.file ? f.file : large, 1, f.alias, kNoColor, 1);
+}
+
+void CMJGameScene::LoadCommonImages() {
+  SetSkinFolder("Common");
+  int count = 0;
+  const SceneImageFile* files = CommonSceneImages(&count);
+  LoadImageGroup(files, count);
+  CreateFrameLists();
+}
+
+void CMJGameScene::LoadTileImages(const char* style) {
+  SetSkinFolder(style);
+  int count = 0;
+  const SceneImageFile* files = StyleSceneImages(&count);
+  LoadImageGroup(files, count);
   WriteTileMetrics();
+  FillFrameLists();
 }
 
 CMJSceneGeometry CMJGameScene::Geometry() {

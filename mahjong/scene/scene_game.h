@@ -5,6 +5,8 @@
 #pragma once
 #include "mahjong/scene/scene_base.h"
 #include "mahjong/scene/scene_geometry.h"
+#include "mahjong/scene/scene_meld_dispatch.h"
+#include "mahjong/scene/scene_resources.h"
 
 // Commands a tile control posts (the scene's command path).
 enum SceneTileCommand : uint32_t {
@@ -19,6 +21,16 @@ enum SceneTileCommand : uint32_t {
   CMD_TILE_DRAG_START = 210017,
   CMD_TILE_DRAG_MOVE = 210018,
   CMD_TILE_DRAG_END = 210019,
+};
+
+// The deal's commands, posted to the scene with delays; the view commands carry a
+// pointer to the view position.
+enum SceneDealCommand : uint32_t {
+  CMD_DEAL_START = 210002,
+  CMD_DEAL_HAND = 210003,
+  CMD_FLOWERS_START = 210004,
+  CMD_FLOWERS_SEAT = 210005,
+  CMD_DEAL_DONE = 210006,
 };
 
 // Control event slots a tile control uses.
@@ -43,6 +55,9 @@ enum SceneImage : int {
   kImageBack0 = 30,
   kImageMiddle0 = 32,
   kImageSide0 = 36,
+  kImageCloth = 39,
+  kImageClaimFrames = 44,   // left, middle, right piece
+  kImageSystemFrames = 47,  // left, middle, right piece
   kImageCount = 50,
 };
 
@@ -77,6 +92,21 @@ class CMJGameScene : public CMJSceneBase {
 
   // Loads one style's tile images from the skin folder, then writes the metrics.
   virtual void LoadTileImages(const char* style);
+  // The two strips' piece lists: made once, refilled from the style's images (left, right,
+  // middle piece) whenever the style's images are loaded.
+  void CreateFrameLists();
+  void FillFrameLists();
+  const engine::ImageRegionList* ClaimFrames() const { return m_pClaimFrames; }
+  const engine::ImageRegionList* SystemFrames() const { return m_pSystemFrames; }
+  // At screen set-up: the common images, the INI settings, the style's images and the
+  // table cloth as the background.
+  void LoadResources() override;
+  const SceneSkinSettings& SkinSettings() const { return m_skin; }
+  // The images of the "Common" skin folder (entries 0-11 and 13-23).
+  void LoadCommonImages();
+  // The skin folder below the program's "skins" folder; a name that is not a bare folder
+  // name is refused (traced) and the folder stays.
+  void SetSkinFolder(const char* name);
   // The standing own tile by the screen size, the claim-button and icon cells.
   void WriteTileMetrics() { m_metrics = SceneMetrics::For(host_.IsSmallScreen() != 0); }
   const SceneMetrics& Metrics() const { return m_metrics; }
@@ -130,6 +160,29 @@ class CMJGameScene : public CMJSceneBase {
   void AssignInGame(int value) { m_aUi[kUiInGame] = static_cast<uint32_t>(value); }
   int IsInGame() const { return m_aUi[kUiInGame] != 0; }
 
+  // Reset: every entity slot free, every row laid out and empty, the wall present, the
+  // clock words and seat marks cleared; nothing is drawn.
+  void ReleaseAllEntitySlots();
+  void ResetTable() override;
+  // A running hand rebuilt from the table state: the rows restored, the own hand sorted and
+  // built; the next full refresh builds the rest.
+  void RestoreTable() override;
+  // The deal: hands seat by seat from the banker's 500 ms apart, then the seats with
+  // flowers 300 ms apart, then CMD_DEAL_DONE.
+  void OnDealStart() { StartDealAnimation(); }
+  void StartDealAnimation();
+  void ShowDealtHand(int view);
+  void StartFlowerReveal();
+  void ShowSeatFlowers(int view);
+  // The command dispatch's part for the deal's commands: 1 when the code was one of them.
+  int OnDealCommand(uint32_t code, const void* data);
+  // The turn flow's steps the restore and the deal run; empty until the turn flow fills them.
+  virtual void KillTurnTimers() {}
+  virtual void RefreshTurn() {}
+  virtual void DrawScorePanel() {}
+  virtual void StartClock() {}
+  virtual void OnDealDone() {}
+
   // The win badge and particles at a seat.
   void ShowWinEffect(int view);
   int IsLastDiscardPresent(int view);
@@ -155,6 +208,13 @@ class CMJGameScene : public CMJSceneBase {
   int HitTestHandColumn(int x, int y);
 
  protected:
+  // The rows' settings from the counts, the host and the table state's joker and rules.
+  SceneRowSettings RowSettings();
+  // The banker's view (the own view without options).
+  int BankerView();
+  void FillFrameList(engine::ImageRegionList* list, int firstEntry);
+  // Loads the files into their image entries, each under its alias and colour key.
+  void LoadImageGroup(const SceneImageFile* files, int count);
   static bool IsSceneView(int view) { return view >= 0 && view < kSceneViews; }
   // Steps 1-3 of a binding: a free slot filled from the record, the entity's depth; 0
   // when the pool is empty (the record stays unbound).
@@ -181,4 +241,7 @@ class CMJGameScene : public CMJSceneBase {
   } m_aSeat[kSceneViews] = {};
   SeatMarkImage m_aMarkImage[kSeatMarkImages] = {};
   int32_t m_bGroupDiscard = 0, m_bRobot = 0;
+  // In the resource manager's tracked memory, which frees them with the engine.
+  engine::ImageRegionList *m_pClaimFrames = nullptr, *m_pSystemFrames = nullptr;
+  SceneSkinSettings m_skin;
 };

@@ -37,6 +37,8 @@ class TestHost : public MJSceneHost {
   CSeatPlates* GetSeatPlates() override { return &plates; }
   void Log(const std::string& line) override { lines.push_back(line); }
   void PlaySoundRes(int resource, int flags) override { sounds.emplace_back(resource, flags); }
+  std::vector<int> presence;
+  void SendPlayerPresence(int present) override { presence.push_back(present); }
 };
 
 // Pixels 0xAARRGGBB. A 3 x 5 digit font writes cell numbers.
@@ -88,8 +90,9 @@ class TestScene : public CMJGameScene {
 
   int GetFlowerSlots() override { return 8; }
   int GetRuleFlags() override { return ruleWord; }
-  int OnCommand(uint32_t code, void*, uint32_t) override {
+  int OnCommand(uint32_t code, void* data, uint32_t) override {
     commands.push_back(code);
+    OnDealCommand(code, data);
     return 1;
   }
 

@@ -1,0 +1,149 @@
+// The table's reset, the restore of a running hand from the table state, and the deal:
+// hands shown seat by seat from the banker's, then the seats' flowers, then the deal's end.
+#include <algorithm>
+
+#include "engine/engine_message.h"
+
+#include "mahjong/mj_game_options.h"
+#include "mahjong/scene/scene_game.h"
+#include "mahjong/scene/scene_restore.h"
+#include "mahjong/scene/scene_rows.h"
+#include "mahjong/scene/scene_take_steps.h"
+#include "mahjong/scene/scene_wall.h"
+
+namespace {
+
+constexpr int kDealSound = 29103;
+constexpr int kHandDelay = 500, kFlowerDelay = 300;
+// A view position as a command's data; the engine frees it after delivery.
+void* ViewData(int view) {
+  int* data = static_cast<int*>(engine::NewMessageData(sizeof(int)));
+  if (data) *data = view;
+  return data;
+}
+
+}  // namespace
+
+SceneRowSettings CMJGameScene::RowSettings() {
+  SceneRowSettings in;
+  in.players = m_nPlayers;
+  in.lookOn = host_.IsLookOn() != 0;
+  in.shape = HandRowShape{std::min(GetHandSlotCount(), kHandRecords), GetHandSize()};
+  in.flowerSlots = GetFlowerSlots();
+  in.rules.rule = GetRuleFlags();
+  CMJGameOptions* options = host_.GetOptions();
+  if (options && options->GetTableState()) {
+    if (options->HasJokerIndicator()) {
+      in.rules.joker1 = options->GetJokerId();
+      in.rules.joker2 = options->GetJokerId2();
+    }
+    in.rules.keepJokersInRow = options->IsRuleBit30() != 0;
+    in.rules.substituteOwnKey = options->IsRuleBit31() != 0;
+  }
+  return in;
+}
+
+void CMJGameScene::ReleaseAllEntitySlots() {
+  for (int i = 1; i < kEntitySlots; ++i) ReleaseBinding(nullptr, i);
+}
+
+void CMJGameScene::ResetTable() {
+  FlushPendingEntities();
+  ReleaseAllEntitySlots();
+  ResetSceneRows(Geometry(), SeatMap(), RowSettings(), &m_t);
+  ResetClock();
+  ClearSeatMarks();
+}
+
+void CMJGameScene::RestoreTable() {
+  if (!host_.IsLookOn()) host_.SendPlayerPresence(1);
+  ResetTable();
+  KillTurnTimers();
+  CMJGameOptions* options = host_.GetOptions();
+  const TableState* state = options ? options->GetTableState() : nullptr;
+  if (!state) {
+    host_.Log("no table state to restore");
+    return;
+  }
+  const CMJSceneGeometry g = Geometry();
+  const CMJMeldLayout melds(g, std::min(GetHandSlotCount(), kHandRecords), &host_);
+  RestoreSceneRows(&m_t, SeatMap(), g, melds, *state, RowSettings(),
+                   [this](const std::string& line) { host_.Log(line); });
+  RestoreLastDiscard(state->head.nCurrentChair, (state->head.nStatus & TABLE_STATUS_MUST_DISCARD) != 0);
+  RefreshTurn();
+  DrawScorePanel();
+  SetInGame();
+  StartClock();
+  BuildHandEntities(kOwnView);
+}
+
+int CMJGameScene::BankerView() {
+  CMJGameOptions* options = host_.GetOptions();
+  const int v = options ? ChairToView(options->GetBankerChair()) : -1;
+  return IsSceneView(v) ? v : kOwnView;
+}
+
+void CMJGameScene::StartDealAnimation() {
+  CMJGameOptions* options = host_.GetOptions();
+  if (const TableState* state = options ? options->GetTableState() : nullptr)
+    RestoreWall(&m_t, state->head, WallSize(Geometry()), [this](const std::string& line) { host_.Log(line); });
+  BuildWallEntities();
+  const int banker = BankerView();
+  const int size = std::min(GetHandSize(), kHandRecords);
+  int v = banker, delay = 0;
+  for (int seat = 0; seat < std::min(m_nPlayers, kSceneViews); ++seat) {
+    for (int i = v == banker ? 0 : 1; i < size; ++i) m_t.m_aHand[v][i].bStanding = m_t.m_aHand[v][i].bPresent = 1;
+    PostDelayed(delay, CMD_DEAL_HAND, ViewData(v), 0, 0);
+    v = SeatMap().GetPreviousView(v);
+    delay += kHandDelay;
+  }
+  PostDelayed(kHandDelay * std::min(m_nPlayers, kSceneViews), CMD_FLOWERS_START, nullptr, 0, 0);
+}
+
+void CMJGameScene::ShowDealtHand(int view) {
+  if (!IsSceneView(view)) return;
+  PlaySoundRes(kDealSound, 1);
+  BuildHandEntities(view);
+}
+
+void CMJGameScene::StartFlowerReveal() {
+  int v = BankerView(), delay = 0, seats = 0;
+  for (int seat = 0; seat < std::min(m_nPlayers, kSceneViews); ++seat) {
+    if (CountFlowers(m_t, v, GetFlowerSlots()) > 0) {
+      PostDelayed(delay, CMD_FLOWERS_SEAT, ViewData(v), 0, 0);
+      ++seats;
+      delay += kFlowerDelay;
+    }
+    v = SeatMap().GetPreviousView(v);
+  }
+  PostDelayed((3 * seats + 3) * 100, CMD_DEAL_DONE, nullptr, 0, 0);
+}
+
+void CMJGameScene::ShowSeatFlowers(int view) {
+  if (!IsSceneView(view)) return;
+  BuildFlowerEntities(view);
+  if (CountFlowers(m_t, view, GetFlowerSlots()) > 0) PlaySoundRes(kDealSound, 5);
+}
+
+int CMJGameScene::OnDealCommand(uint32_t code, const void* data) {
+  const int* view = static_cast<const int*>(data);
+  switch (code) {
+    case CMD_DEAL_START:
+      OnDealStart();
+      return 1;
+    case CMD_DEAL_HAND:
+      if (view) ShowDealtHand(*view);
+      return 1;
+    case CMD_FLOWERS_START:
+      StartFlowerReveal();
+      return 1;
+    case CMD_FLOWERS_SEAT:
+      if (view) ShowSeatFlowers(*view);
+      return 1;
+    case CMD_DEAL_DONE:
+      OnDealDone();
+      return 1;
+    default:
+      return 0;
+  }
+}
