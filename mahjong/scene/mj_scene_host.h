@@ -2,6 +2,7 @@
 // screen size class, the options, the seat plates and the log. The application implements
 // it; tests fake it.
 #pragma once
+#include <cstdint>
 #include <string>
 
 class CMJGameOptions;
@@ -27,4 +28,24 @@ class MJSceneHost {
   }
   // Tells the game server the player is (1) or is not (0) at the table.
   virtual void SendPlayerPresence(int present) { (void)present; }
+
+  // The turn clock's timers and sounds.
+  // (Re)starts the table view's one-second clock timer; its id (10000 and up), 0 when none runs.
+  virtual uint32_t StartClockTimer() { return 0; }
+  // The running clock timer's id, 0 while it is stopped.
+  virtual uint32_t GetClockTimer() { return 0; }
+  // A game is in progress exactly while the clock timer runs.
+  virtual int IsGameInProgress() { return GetClockTimer() != 0; }
+  // Running without a game server (never in the shipped programs).
+  virtual int IsNoServerMode() { return 0; }
+  // A one-shot use of a window timer of the table view: the id set, 0 when refused.
+  virtual uint32_t SetViewTimer(uint32_t id, uint32_t ms) {
+    (void)id, (void)ms;
+    return 0;
+  }
+  virtual void KillViewTimer(uint32_t id) { (void)id; }
+  // The player silenced the game: no resource sounds, no voices.
+  virtual int IsSilent() { return 0; }
+  // Reports a player who stays idle (GM_IDLE_DROP); 1 when a reply came back.
+  virtual int SendIdleDrop() { return 0; }
 };

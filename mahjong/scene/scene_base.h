@@ -12,6 +12,8 @@
 
 // The turn and claim words the scene reads (zero at construction).
 struct SceneTurnWords {
+  // The dial (with hand and digits) is drawn; the clock was started.
+  int32_t m_bClockShown, m_bClockStarted;
   int32_t m_bDrawPhase;  // a player drew and has not discarded or melded yet
   int32_t m_nCountdown;  // seconds left on the turn clock
   int32_t nPointTo;      // the clock hand: twice the view it points at (6 the own seat)

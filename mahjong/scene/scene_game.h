@@ -147,8 +147,8 @@ class CMJGameScene : public CMJSceneBase {
   void ShowDiscards(int view);
   void ShowLastDiscard(int view);
   void RefreshScene(int what) override;
-  // The clock's part of a full refresh; the turn clock fills it.
-  virtual void DrawClock() {}
+  // The clock's part of a full refresh: dial, hand frame and digits (hidden while the clock is).
+  virtual void DrawClock();
   // After a resize and at table entry: the view re-centred, the buttons laid out, every
   // binding released and the whole table rebuilt.
   void OnLayout() override;
@@ -177,10 +177,10 @@ class CMJGameScene : public CMJSceneBase {
   // The command dispatch's part for the deal's commands: 1 when the code was one of them.
   int OnDealCommand(uint32_t code, const void* data);
   // The turn flow's steps the restore and the deal run; empty until the turn flow fills them.
-  virtual void KillTurnTimers() {}
+  virtual void KillTurnTimers();
   virtual void RefreshTurn() {}
   virtual void DrawScorePanel() {}
-  virtual void StartClock() {}
+  virtual void StartClock();
   virtual void OnDealDone() {}
 
   // The win badge and particles at a seat.
@@ -244,4 +244,95 @@ class CMJGameScene : public CMJSceneBase {
   // In the resource manager's tracked memory, which frees them with the engine.
   engine::ImageRegionList *m_pClaimFrames = nullptr, *m_pSystemFrames = nullptr;
   SceneSkinSettings m_skin;
+
+  // Turn clock, clock hand, the scene's timers, voices and sounds.
+ public:
+  static constexpr int kClockSize = 65, kClockHandSize = 56, kDigitWidth = 8, kDigitHeight = 17;
+  static constexpr int kImageClockDigits = 14, kImageClock = 40, kImageClockHand = 41;
+  enum ClockPart { kClockDial, kClockHand, kClockTens, kClockUnits, kClockParts };
+  // Window timers of the table view the scene sets, and the first id of the view's clock timer.
+  static constexpr uint32_t kWatchTimer = 7, kTurnTimer = 10, kClaimTimer = 11, kClockTimerBase = 10000;
+  static constexpr int kHandStepSlots = 10;
+  struct ClockHandSteps {
+    int32_t positions[kHandStepSlots];  // -1: used or empty
+    int32_t live;                       // 0 once its last step is drawn or a newer move replaced it
+  };
+
+  // The dial with the hand and the two digits as its children, all hidden.
+  void CreateClockEntities();
+  uint32_t ClockEntity(int part) const { return part >= 0 && part < kClockParts ? m_aClockEntity[part] : 0; }
+  SceneRect GetClockRect();
+  int GetClockSize() { return kClockSize; }
+  // The hand's target becomes `to`; the drawn hand follows one eighth of the dial each 100 ms.
+  void RW_MoveClockHand(int from, int to);
+  // One step of a hand move: the data of CMD_CLOCK_HAND_DONE.
+  void RW_Moveing(void* steps);
+  // The command dispatch's part for the clock's command: 1 when the code was it.
+  int OnClockCommand(uint32_t code, void* data);
+  int GetCountdown() const { return m_turn.m_nCountdown; }
+  void SetCountdown(int seconds) { m_turn.m_nCountdown = seconds; }
+  void CountDown() { --m_turn.m_nCountdown; }
+  int IsDrawPhase() const { return m_turn.m_bDrawPhase; }
+  int IsClaimWindowOpen() const { return m_turn.m_bClaimWindow; }
+  void SetPointTo(int position) { m_turn.nPointTo = m_turn.m_nPointFrom = position; }
+  int TurnTimer() const { return m_nTurnTimer; }
+  int ClaimTimer() const { return m_nClaimTimer; }
+  int Timeouts() const { return m_nTimeouts; }
+  void SetTimeouts(int count) { m_nTimeouts = count; }
+  int IdleTicks() const { return m_nIdleTicks; }
+
+  // Timers 7, 10 and 11 and the clock's tick; every other id is ignored.
+  void OnTimer(uint32_t id) override;
+  // The clock ran out (or the claims were cleared): the watchdogs, a held claim sent again,
+  // the own drawn tile played or the own draw made.
+  void SetTurnTimers();
+
+  static const char* GetActionVoice(int action);
+  std::string GetVoiceFolder(int view);
+  // The tile's sort key: the number of its voice file.
+  int GetTileVoiceNumber(int code);
+  void PlayVoice(int view, const char* stem);
+  void PlayTileVoice(int view, int code);
+
+ protected:
+  // The file of a seat's voice folder through the engine's sound player.
+  void PlayVoiceFile(int view, const std::string& file);
+  ClockHandSteps* NewHandSteps();
+  ClockHandSteps* LiveHandSteps(void* data);
+  // The draw and discard watchdogs: whether the player before the own seat still stalls.
+  bool IsPreviousSeatStalled(bool holdsDrawnTile);
+  void ClockTick();
+  // Expiry with a held claim: 1 when it was handled.
+  int RetryHeldClaim();
+
+  uint32_t m_aClockEntity[kClockParts] = {};
+  uint32_t m_nClockEvent = 0, m_nHandApply = 0;
+  // Hand moves in a ring: a step message of a replaced move finds its list dead, never freed.
+  static constexpr int kHandStepLists = 8;
+  ClockHandSteps m_aHandSteps[kHandStepLists] = {};
+  int m_nNextHandSteps = 0;
+  int32_t m_nIdleTicks = 0, m_nTimeouts = 0;
+
+  // Stand-ins: built by the own-actions, request and toolbar code.
+ public:
+  virtual void HideActionButtons(int on);
+  void SetSubState(int state);
+  virtual int DoDraw();
+  virtual int DoDiscard(int index);
+  virtual int DoFlower(int index);
+  virtual int DoPung();
+  virtual int DoChow();
+  virtual int DoExposedKong();
+  virtual int DoAddedKong(int code);
+  virtual void ToggleAutoPlay();
+  virtual void AutoPlayTick();
+  virtual int SendDrawForNext();
+  virtual int SendDiscardForNext();
+  virtual void FinishPendingDrag();
+  int32_t m_bClaimPending = 0;
+};
+
+// Stand-ins: built by the command dispatch.
+enum SceneClockCommand : uint32_t {
+  CMD_CLOCK_HAND_DONE = 210038,
 };

@@ -1,0 +1,158 @@
+// The scene's timers on the table view: the watch-request pause (7), the draw and discard
+// watchdogs (10, 11) by which the own client moves on a stalled player before it, and the
+// clock's one-second tick with its countdown sounds, the idle report and auto-play; and the
+// clock's expiry.
+#include "mahjong/mj_game_options.h"
+#include "mahjong/scene/scene_game.h"
+#include "mahjong/scene/scene_take_steps.h"
+
+namespace {
+
+constexpr int kWatchButton = 41;
+constexpr int kCountdownSound = 29000, kCountdownFlags = 1, kCountdownSeconds = 6;
+constexpr int kIdleFirstReport = 30, kIdleReportEvery = 10;
+constexpr int kWatchdogSeconds = 2;    // on top of the table's extra seconds
+constexpr int kAutoPlayTimeouts = 3;   // own time-outs in a row that switch auto-play on
+constexpr int kPreviousSeatClock = 0;  // the hand points at view 0
+
+}  // namespace
+
+void CMJGameScene::KillTurnTimers() {
+  if (m_nTurnTimer) host_.KillViewTimer(static_cast<uint32_t>(m_nTurnTimer));
+  if (m_nClaimTimer) host_.KillViewTimer(static_cast<uint32_t>(m_nClaimTimer));
+  m_nTurnTimer = m_nClaimTimer = 0;
+}
+
+bool CMJGameScene::IsPreviousSeatStalled(bool holdsDrawnTile) {
+  return host_.IsGameInProgress() && !host_.IsLookOn() && RW_GetPointTo() == kPreviousSeatClock &&
+         (HasDrawnTile(0) != 0) == holdsDrawnTile && m_turn.m_nCountdown == 0;
+}
+
+void CMJGameScene::OnTimer(uint32_t id) {
+  if (id == kWatchTimer) {
+    host_.KillViewTimer(kWatchTimer);
+    if (engine::ControlRecord* button = GetKernel().FindControl(m_aUi[kWatchButton])) SetControlHighlight(button, 1);
+  } else if (id == kTurnTimer || id == kClaimTimer) {
+    int32_t& running = id == kTurnTimer ? m_nTurnTimer : m_nClaimTimer;
+    if (!running) return;
+    host_.KillViewTimer(static_cast<uint32_t>(running));
+    running = 0;
+    if (!IsPreviousSeatStalled(id == kClaimTimer)) return;
+    if (id == kTurnTimer)
+      SendDrawForNext();
+    else
+      SendDiscardForNext();
+  } else if (id >= kClockTimerBase && id == host_.GetClockTimer()) {
+    ClockTick();
+  }
+}
+
+void CMJGameScene::ClockTick() {
+  if (host_.IsNoServerMode()) return;
+  if (m_turn.m_nCountdown > 0) {
+    m_nIdleTicks = 0;
+    CountDown();
+    DrawClock();
+    if (m_turn.m_bDrawPhase && m_turn.m_nCountdown < kCountdownSeconds)
+      PlaySoundRes(kCountdownSound + m_turn.m_nCountdown, kCountdownFlags);
+    if (m_turn.m_nCountdown == 0) SetTurnTimers();
+  } else {
+    ++m_nIdleTicks;
+    CMJGameOptions* options = host_.GetOptions();
+    if (options && m_nPlayers > 0 && m_nIdleTicks >= kIdleFirstReport && m_nIdleTicks % kIdleReportEvery == 0) {
+      const int reporter =
+          (options->GetBankerChair() + (m_nIdleTicks - kIdleFirstReport) / kIdleReportEvery) % m_nPlayers;
+      if (reporter == host_.GetChair()) host_.SendIdleDrop();
+    }
+  }
+  if (m_nTimeouts > kAutoPlayTimeouts - 1) AutoPlayTick();
+}
+
+int CMJGameScene::RetryHeldClaim() {
+  const SceneRowSettings rows = RowSettings();
+  TileRecord* own = m_t.m_aHand[kOwnView];
+  switch (m_turn.m_nSubState) {
+    case 1:
+      SetSubState(0);
+      DoPung();
+      return 1;
+    case 2: {
+      SetSubState(0);
+      if (!HasDrawnTile(kOwnView)) {  // the kong was claimed on a discard
+        DoExposedKong();
+        m_bClaimPending = 0;
+        return 1;
+      }
+      int raised[kCodeListSize];
+      ClearCodeList(raised);
+      if (CollectRaisedCodes(own, rows.shape, raised) == 1) {
+        int copies[3];
+        GetOtherCopies(raised[0], copies);
+        const int at = FindHandTile(own, rows.shape, copies[0]);
+        if (at >= 0 && own[at].nMeld == 1 && DoAddedKong(raised[0])) return 1;
+      }
+      m_bClaimPending = 0;
+      return 1;
+    }
+    case 4:
+      SetSubState(0);
+      DoWin();
+      m_bClaimPending = 0;
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void CMJGameScene::SetTurnTimers() {
+  if (host_.IsLookOn()) return;
+  HideActionButtons(0);
+  if (!host_.GetClockTimer()) return;
+  CMJGameOptions* options = host_.GetOptions();
+  const int extra = options ? options->GetExtraSeconds() : 0;
+  const int claim = options ? options->GetClaimSeconds() : 0;
+  const int turn = options ? options->GetTurnSeconds() : 0;
+  if (RW_GetPointTo() == kPreviousSeatClock) {
+    if (!HasDrawnTile(0)) {
+      const int seconds = extra + kWatchdogSeconds + (m_turn.m_bClaimWindow ? 0 : claim);
+      m_nTurnTimer = static_cast<int32_t>(host_.SetViewTimer(kTurnTimer, static_cast<uint32_t>(seconds) * 1000));
+    } else {
+      m_nClaimTimer =
+          static_cast<int32_t>(host_.SetViewTimer(kClaimTimer, static_cast<uint32_t>(extra + kWatchdogSeconds) * 1000));
+    }
+  }
+  const SceneRowSettings rows = RowSettings();
+  TileRecord* own = m_t.m_aHand[kOwnView];
+  if (!m_bClaimPending && m_turn.m_nSubState == 3) ClearTileMarks(own, rows.shape);
+  if (m_bClaimPending && RetryHeldClaim()) return;
+  const bool ownTurn = RW_GetPointTo() == kClockAtOwnSeat;
+  if (ownTurn && m_turn.m_nSubState == 2) {
+    SetSubState(0);
+    ClearTileMarks(own, rows.shape);
+    BuildHandEntities(kOwnView);
+  }
+  if (m_bClaimPending && m_turn.m_nSubState == 3) {
+    if (DoChow()) return;
+    m_bClaimPending = 0;
+    ClearTileMarks(own, rows.shape);
+    BuildHandEntities(kOwnView);
+    m_turn.m_nSubState = 0;
+    m_turn.m_bDrawPhase = 1;
+    m_turn.m_nCountdown = turn;
+    DoDraw();
+  } else if (ownTurn && HasDrawnTile(kOwnView)) {
+    FinishPendingDrag();
+    ClearTileMarks(own, rows.shape);
+    m_bClaimPending = 0;
+    if (rows.rules.IsFlower(own[0].nFace))
+      DoFlower(0);
+    else
+      DoDiscard(0);
+    if (++m_nTimeouts >= kAutoPlayTimeouts) ToggleAutoPlay();
+  } else if (ownTurn && IsLastDiscardPresent(0)) {
+    m_turn.m_nSubState = 0;
+    m_turn.m_bDrawPhase = 1;
+    m_turn.m_nCountdown = turn;
+    DoDraw();
+  }
+}
