@@ -2,10 +2,14 @@
 // screen size class, the options, the seat plates and the log. The application implements
 // it; tests fake it.
 #pragma once
+#include <chrono>
 #include <string>
+#include <thread>
 
 class CMJGameOptions;
 class CSeatPlates;
+class CMJRequestSenders;
+struct IdentityBlock;
 
 class MJSceneHost {
  public:
@@ -27,4 +31,18 @@ class MJSceneHost {
   }
   // Tells the game server the player is (1) or is not (0) at the table.
   virtual void SendPlayerPresence(int present) { (void)present; }
+
+  // Own requests and moves: the connection's senders (null: every request fails), the own
+  // identity and machine id the bodies carry, a chair's user id, the wait cursor, the short
+  // waits of the replacement draws, and whether the table view's window exists.
+  virtual CMJRequestSenders* GetSenders() { return nullptr; }
+  virtual void WriteOwnIdentity(IdentityBlock* block) { (void)block; }
+  virtual std::string GetMachineId() { return std::string(); }
+  virtual int GetSeatUserId(int chair) {
+    (void)chair;
+    return 0;
+  }
+  virtual void SetWaitCursor(int on) { (void)on; }
+  virtual void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+  virtual int HasTableWindow() { return 1; }
 };
