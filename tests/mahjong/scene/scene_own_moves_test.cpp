@@ -423,6 +423,39 @@ TEST(SceneClaimButtons, RefreshTurnOffersKongAndWinOnlyOnTheOwnTurn) {
   }
 }
 
+TEST(SceneAutoPlay, EverySecondTickPlaysTheFirstTileOrPasses) {
+  struct Case {
+    const char* name;
+    int drawn, pointTo, lookOn;
+    bool passClickable;
+    std::vector<int> sent;  // codes after four ticks
+    int tile;               // the tile word at 16 (flower) or 104 (discard) of the first request
+  };
+  const Case cases[] = {
+      {"a flower is laid out, then its replacement discarded", 136, 6, 0, false, {GM_FLOWER, GM_DISCARD}, 136},
+      {"the drawn tile is discarded: the turn moves on", 100, 6, 0, false, {GM_DISCARD}, 100},
+      {"the clock points elsewhere", 100, 2, 0, false, {}, 0},
+      {"a claim offer is passed", -1, 2, 0, true, {GM_PASS, GM_PASS}, 0},
+      {"watching", 100, 6, 1, false, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MoveFixture f;
+    StandardHand(f, c.drawn);
+    f.host.lookOn = c.lookOn;
+    f.S().Turn().nPointTo = c.pointTo;
+    if (c.passClickable) f.S().GetKernel().FindControl(f.S().UiObject(kPassUi))->SetEvent(8, 210027, 0, nullptr);
+    f.link.replies = {TileAnswer(RC_OK, 90, 40), TileAnswer(RC_OK, 91, 41)};
+    f.S().AutoPlayTick();
+    EXPECT_TRUE(f.link.sent.empty()) << "the first tick waits";
+    for (int i = 0; i < 3; ++i) f.S().AutoPlayTick();
+    EXPECT_EQ(f.link.Codes(), c.sent);
+    if (c.tile) {
+      EXPECT_EQ(f.link.sent[0].Word(c.sent[0] == GM_FLOWER ? 16 : 104), c.tile);
+    }
+  }
+}
+
 // The chow choice: the option holds one, two or three pairs for the claimed tile (the third
 // character, 2); one raised tile is enough only when there is one pair.
 TEST(SceneChowChoice, TheRaisedTilesPickThePair) {
