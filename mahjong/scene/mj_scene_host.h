@@ -3,10 +3,14 @@
 // it; tests fake it.
 #pragma once
 #include <cstdint>
+#include <chrono>
 #include <string>
+#include <thread>
 
 class CMJGameOptions;
 class CSeatPlates;
+class CMJRequestSenders;
+struct IdentityBlock;
 
 class MJSceneHost {
  public:
@@ -48,4 +52,17 @@ class MJSceneHost {
   virtual int IsSilent() { return 0; }
   // Reports a player who stays idle (GM_IDLE_DROP); 1 when a reply came back.
   virtual int SendIdleDrop() { return 0; }
+  // Own requests and moves: the connection's senders (null: every request fails), the own
+  // identity and machine id the bodies carry, a chair's user id, the wait cursor, the short
+  // waits of the replacement draws, and whether the table view's window exists.
+  virtual CMJRequestSenders* GetSenders() { return nullptr; }
+  virtual void WriteOwnIdentity(IdentityBlock* block) { (void)block; }
+  virtual std::string GetMachineId() { return std::string(); }
+  virtual int GetSeatUserId(int chair) {
+    (void)chair;
+    return 0;
+  }
+  virtual void SetWaitCursor(int on) { (void)on; }
+  virtual void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+  virtual int HasTableWindow() { return 1; }
 };

@@ -7,6 +7,7 @@
 #include "engine/facade.h"
 #include "mahjong/mj_table_scene.h"
 #include "mahjong/scene/mj_scene_host.h"
+#include "mahjong/scene/scene_hand_rows.h"
 #include "mahjong/scene/scene_records.h"
 #include "mahjong/scene/scene_seats.h"
 
@@ -20,6 +21,7 @@ struct SceneTurnWords {
   int32_t m_nPointFrom;
   int32_t m_nSubState;  // 0 normal, 1 pung held, 2 kong choice, 3 chow choice, 4 win held
   int32_t m_bClaimWindow;
+  int32_t m_bClaimPending;  // an own pung, chow, kong or win held by the server
 };
 
 // How many entries exceed the threshold; those move to the front in their order and the
@@ -97,7 +99,24 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   int LayoutWord2() const { return m_nLayoutWord2; }
   int LayoutWord3() const { return m_nLayoutWord3; }
 
+  // Rule wrappers over the hand library (the table's jokers and rule word, read at every
+  // call), the win offer after a new own tile, and the claim buttons' slot. The claim
+  // options by button: 1 pung, 2 kong, 3 chow, 4 win, 5 pass.
+  enum ClaimButton { kButtonPung = 1, kButtonKong = 2, kButtonChow = 3, kButtonWin = 4, kButtonPass = 5 };
+  SceneTileRules TileRules();
+  int FindExposedKong(const int* hand32, int tile, int* out32);
+  int FindChow(const int* hand32, int tile, int* out32);
+  int FindPung(const int* hand32, int tile, int* out32);
+  int IsFlower(int tile);
+  int IsJoker(int tile);
+  int IsJokerSubstitute(int tile);
+  void SetWinOption(int claimFlags);
+  virtual void ShowActionButton(int button, int on) { (void)button, (void)on; }
+
  protected:
+  // The own hand row and its shape.
+  TileRecord* OwnRow() { return m_t.m_aHand[kOwnView]; }
+  HandRowShape OwnShape();
   // The five record tables, the drag state, the turn words and the claim options zeroed.
   void ClearSceneState();
 

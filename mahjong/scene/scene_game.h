@@ -7,6 +7,7 @@
 #include "mahjong/scene/scene_geometry.h"
 #include "mahjong/scene/scene_meld_dispatch.h"
 #include "mahjong/scene/scene_resources.h"
+#include "mahjong/mj_messages.h"
 
 // Commands a tile control posts (the scene's command path).
 enum SceneTileCommand : uint32_t {
@@ -178,7 +179,6 @@ class CMJGameScene : public CMJSceneBase {
   int OnDealCommand(uint32_t code, const void* data);
   // The turn flow's steps the restore and the deal run; empty until the turn flow fills them.
   virtual void KillTurnTimers();
-  virtual void RefreshTurn() {}
   virtual void DrawScorePanel() {}
   virtual void StartClock();
   virtual void OnDealDone() {}
@@ -313,26 +313,86 @@ class CMJGameScene : public CMJSceneBase {
   int m_nNextHandSteps = 0;
   int32_t m_nIdleTicks = 0, m_nTimeouts = 0;
 
-  // Stand-ins: built by the own-actions, request and toolbar code.
  public:
-  virtual void HideActionButtons(int on);
-  void SetSubState(int state);
+  // Request senders, own moves and the claim flow. The senders fill a zeroed body from the
+  // own identity and the claim options; a 64-byte copy receives the body as sent. The moves
+  // answer 1 when the move was made; a held claim keeps its sub-state for the clock expiry.
+  int SendFlower(int flower, TileReply* reply);
+  int SendDiscardEchoed(int tile);
+  int SendClaimChow();
+  int SendClaimExposedKong(uint8_t* reply48);
+  int SendClaimAddedKong(const int tiles[3], uint8_t* reply48);
+  int SendSelfDrawnWin();
+  int SendDiscardWin();
+  int SendPass();
+  int SendPung(ActionBody* copy);
+  int SendConcealedKong(int tile, ActionBody* copy, TileReply* reply);
+  int SendClaimPung();
+  int SendDraw(TileReply* reply);
+  virtual int SendDrawForNext();
+  virtual int SendDiscardForNext();
+  int SendDiscard(int tile);
+  int SendExposedKong(ActionBody* copy, TileReply* reply);
+  int SendAddedKong(const int tiles[3], ActionBody* copy, TileReply* reply);
+  int SendChow(const int tiles[2], ActionBody* copy);
+  void SetGroupDiscard(int value) { m_bGroupDiscard = value; }
+  // The own hand's raised tiles other than `tile` appended to the list; their count.
+  int CollectOwnTiles(int tile, int* list64, int first);
+
   virtual int DoDraw();
   virtual int DoDiscard(int index);
   virtual int DoFlower(int index);
   virtual int DoPung();
   virtual int DoChow();
   virtual int DoExposedKong();
-  virtual int DoAddedKong(int code);
-  virtual void ToggleAutoPlay();
+  virtual int DoConcealedKong(int tile);
+  virtual int DoAddedKong(int tile);
+  void SetSubState(int value);
+  void ShowActionButton(int button, int on) override;
+  virtual void HideActionButtons(int on);
+  void UpdateKongOption();
+  void MarkDrawnJoker();
+  void ShowToolbars(int on);
+  virtual void RefreshTurn();
   virtual void AutoPlayTick();
-  virtual int SendDrawForNext();
-  virtual int SendDiscardForNext();
+
+ protected:
+  // After a kong or a flower: the replacement tile from the reply into the drawn place.
+  void TakeReplacement(const TileReply& reply);
+  // The kong and win offers for a new own tile, unless flowers must be laid out first.
+  void OfferAfterNewTile(int claimFlags);
+  // The moving-tile entity shows the tile centred at a point, at a depth.
+  engine::Entity* ShowMovingTile(int tile, int x, int y, int depth);
+  bool OwnPlaceCentre(int index, int* x, int* y);
+  // The discarder's last-discard marker emptied and redrawn.
+  void ClearLastDiscard(int view);
+  // False (logged) for a position outside the wall.
+  bool TakeWallTile(int position);
+  bool LayOwnMeld(SceneMeld kind, const ActionBody& body);
+  // The rest of a concealed or added kong the server accepted; 1.
+  int LayOwnKong(SceneMeld kind, const ActionBody& body, const TileReply& reply);
+  void HoldClaim(int subState);
+  // A claim made: no claim held, the turn time on the clock.
+  void CompleteClaim();
+  int TurnSeconds();
+  int ClaimSeconds();
+  // The control of claim button 1-5, null when it does not exist.
+  engine::ControlRecord* ClaimButton(int button);
+  int m_nAutoPlayTicks = 0;
+
+ public:
+  // Stand-ins: built by the claim buttons, toolbar and drag code.
+  virtual void ToggleAutoPlay();
   virtual void FinishPendingDrag();
-  int32_t m_bClaimPending = 0;
+  void SetClaimButtonLook(engine::ControlRecord* control, int enabled);
+  virtual int OnKongButton();
+  virtual int OnPassButton();
 };
 
-// Stand-ins: built by the command dispatch.
-enum SceneClockCommand : uint32_t {
+// Stand-ins: built by the command dispatch code.
+enum SceneFlowCommand : uint32_t {
   CMD_CLOCK_HAND_DONE = 210038,
+  CMD_DRAW_DONE = 210054,
+  CMD_DISCARD_DONE = 210055,
+  CMD_RELEASE_DRAWN = 210058
 };

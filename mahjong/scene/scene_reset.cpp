@@ -28,18 +28,9 @@ SceneRowSettings CMJGameScene::RowSettings() {
   SceneRowSettings in;
   in.players = m_nPlayers;
   in.lookOn = host_.IsLookOn() != 0;
-  in.shape = HandRowShape{std::min(GetHandSlotCount(), kHandRecords), GetHandSize()};
+  in.shape = OwnShape();
   in.flowerSlots = GetFlowerSlots();
-  in.rules.rule = GetRuleFlags();
-  CMJGameOptions* options = host_.GetOptions();
-  if (options && options->GetTableState()) {
-    if (options->HasJokerIndicator()) {
-      in.rules.joker1 = options->GetJokerId();
-      in.rules.joker2 = options->GetJokerId2();
-    }
-    in.rules.keepJokersInRow = options->IsRuleBit30() != 0;
-    in.rules.substituteOwnKey = options->IsRuleBit31() != 0;
-  }
+  in.rules = TileRules();
   return in;
 }
 

@@ -80,7 +80,7 @@ int CMJGameScene::RetryHeldClaim() {
       SetSubState(0);
       if (!HasDrawnTile(kOwnView)) {  // the kong was claimed on a discard
         DoExposedKong();
-        m_bClaimPending = 0;
+        m_turn.m_bClaimPending = 0;
         return 1;
       }
       int raised[kCodeListSize];
@@ -91,13 +91,13 @@ int CMJGameScene::RetryHeldClaim() {
         const int at = FindHandTile(own, rows.shape, copies[0]);
         if (at >= 0 && own[at].nMeld == 1 && DoAddedKong(raised[0])) return 1;
       }
-      m_bClaimPending = 0;
+      m_turn.m_bClaimPending = 0;
       return 1;
     }
     case 4:
       SetSubState(0);
       DoWin();
-      m_bClaimPending = 0;
+      m_turn.m_bClaimPending = 0;
       return 1;
     default:
       return 0;
@@ -123,17 +123,17 @@ void CMJGameScene::SetTurnTimers() {
   }
   const SceneRowSettings rows = RowSettings();
   TileRecord* own = m_t.m_aHand[kOwnView];
-  if (!m_bClaimPending && m_turn.m_nSubState == 3) ClearTileMarks(own, rows.shape);
-  if (m_bClaimPending && RetryHeldClaim()) return;
+  if (!m_turn.m_bClaimPending && m_turn.m_nSubState == 3) ClearTileMarks(own, rows.shape);
+  if (m_turn.m_bClaimPending && RetryHeldClaim()) return;
   const bool ownTurn = RW_GetPointTo() == kClockAtOwnSeat;
   if (ownTurn && m_turn.m_nSubState == 2) {
     SetSubState(0);
     ClearTileMarks(own, rows.shape);
     BuildHandEntities(kOwnView);
   }
-  if (m_bClaimPending && m_turn.m_nSubState == 3) {
+  if (m_turn.m_bClaimPending && m_turn.m_nSubState == 3) {
     if (DoChow()) return;
-    m_bClaimPending = 0;
+    m_turn.m_bClaimPending = 0;
     ClearTileMarks(own, rows.shape);
     BuildHandEntities(kOwnView);
     m_turn.m_nSubState = 0;
@@ -143,7 +143,7 @@ void CMJGameScene::SetTurnTimers() {
   } else if (ownTurn && HasDrawnTile(kOwnView)) {
     FinishPendingDrag();
     ClearTileMarks(own, rows.shape);
-    m_bClaimPending = 0;
+    m_turn.m_bClaimPending = 0;
     if (rows.rules.IsFlower(own[0].nFace))
       DoFlower(0);
     else

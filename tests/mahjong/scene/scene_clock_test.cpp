@@ -507,12 +507,12 @@ TEST(SceneClockExpiry, ActsByTheClockTheHeldClaimAndTheDrawnTiles) {
     f.S().SetPointTo(c.pointTo);
     f.W().m_nSubState = c.subState;
     f.W().m_bClaimWindow = c.claimWindow;
-    f.S().m_bClaimPending = c.pending;
+    f.S().Turn().m_bClaimPending = c.pending;
     f.S().succeeds = c.succeeds;
     f.Tick();
     EXPECT_EQ(f.S().calls, c.calls);
     EXPECT_EQ(f.host.timers, c.timers);
-    EXPECT_EQ(f.S().m_bClaimPending, c.pendingAfter);
+    EXPECT_EQ(f.S().Turn().m_bClaimPending, c.pendingAfter);
     EXPECT_EQ(f.S().GetSubState(), c.subStateAfter);
     EXPECT_EQ(f.S().GetCountdown(), c.countdownAfter);
     if (c.subState == 3 && c.subStateAfter == 0) EXPECT_EQ(f.T().m_aHand[3][1].bLocked, 0);
@@ -534,11 +534,11 @@ TEST(SceneClockExpiry, AHeldAddedKongIsSentAgainWithTheRaisedTile) {
     f.T().m_aHand[3][0].bRaised = 1;
     f.TurnAt(0, true, 1);
     f.W().m_nSubState = 2;
-    f.S().m_bClaimPending = 1;
+    f.S().Turn().m_bClaimPending = 1;
     f.S().succeeds = succeeds;
     f.Tick();
     EXPECT_EQ(f.S().calls, (Calls{"HideActionButtons", "DoAddedKong 0"}));
-    EXPECT_EQ(f.S().m_bClaimPending, succeeds);
+    EXPECT_EQ(f.S().Turn().m_bClaimPending, succeeds);
   }
 }
 

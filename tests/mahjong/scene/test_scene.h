@@ -9,6 +9,7 @@
 
 #include "engine/back_buffer.h"
 #include "framework/panes/seat_layout.h"
+#include "mahjong/mj_request_senders.h"
 #include "mahjong/scene/scene_faces.h"
 #include "mahjong/scene/scene_game.h"
 #include "tests/engine/demo_scene.h"
@@ -39,6 +40,17 @@ class TestHost : public MJSceneHost {
   void PlaySoundRes(int resource, int flags) override { sounds.emplace_back(resource, flags); }
   std::vector<int> presence;
   void SendPlayerPresence(int present) override { presence.push_back(present); }
+
+  // Own requests: the senders a test gives (none: every request fails), the identity of
+  // user 5000 + chair at lobby 7, table 12, and the waits recorded instead of slept.
+  CMJRequestSenders* senders = nullptr;
+  std::vector<int> sleeps, waitCursor;
+  CMJRequestSenders* GetSenders() override { return senders; }
+  void WriteOwnIdentity(IdentityBlock* block) override { *block = IdentityBlock{5000 + chair, 7, 12, chair}; }
+  std::string GetMachineId() override { return "MACHINE-0001"; }
+  int GetSeatUserId(int seat) override { return 5000 + seat; }
+  void SetWaitCursor(int on) override { waitCursor.push_back(on); }
+  void SleepMs(int ms) override { sleeps.push_back(ms); }
 };
 
 // Pixels 0xAARRGGBB. A 3 x 5 digit font writes cell numbers.
@@ -126,6 +138,26 @@ class TestScene : public CMJGameScene {
     CreateSeatPointers();
     CreateSeatLabels();
     SetTextFont(16, 400, "宋体");
+  }
+
+  // The five claim buttons (UI objects 36-40: pung, win, kong, pass, chow) as controls over
+  // frames of a claim strip in memory: pung, kong, chow, win, pass and the cancel face, 40
+  // pixels each; and the joker image.
+  static constexpr uint32_t kClaimStrip = 101, kJokerImage = 102;
+  void CreateClaimButtons() {
+    static const uint32_t kFaces[6] = {0xFF3060C0, 0xFFC03030, 0xFF30A040, 0xFFE0A020, 0xFF808080, 0xFF202020};
+    images_.Make(kClaimStrip, 240, 40, 1, [](int x, int y) -> uint32_t {
+      return x % 40 == 0 || y == 0 || y == 39 ? 0xFF000000 : kFaces[x / 40];
+    });
+    const int faceX[5] = {0, 120, 40, 160, 80};  // by UI object 36-40
+    for (int i = 0; i < 5; ++i) {
+      engine::Entity* e = CreateImageEntity(3, 560 + 45 * (i % 4), 540 + 45 * (i / 4), kClaimStrip, faceX[i], 0, 40, 40,
+                                            nullptr, engine::kNoColor);
+      engine::ControlRecord* control = e ? CreateControl(e->GetId(), 0) : nullptr;
+      m_aUi[36 + i] = control ? control->controlId : 0;
+    }
+    images_.Make(kJokerImage, 60, 80, 1, [](int, int) -> uint32_t { return 0xFFFFD700; });
+    m_aImage[42] = kJokerImage;
   }
 
  private:
