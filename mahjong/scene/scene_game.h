@@ -4,9 +4,14 @@
 // effect. Entities and controls are created once and named by id; every use looks them up.
 #pragma once
 #include "mahjong/scene/scene_base.h"
+#include "mahjong/scene/scene_commands.h"
 #include "mahjong/scene/scene_geometry.h"
 #include "mahjong/scene/scene_meld_dispatch.h"
 #include "mahjong/scene/scene_resources.h"
+
+namespace engine {
+class SoundPlayer;
+}
 
 // Commands a tile control posts (the scene's command path).
 enum SceneTileCommand : uint32_t {
@@ -244,4 +249,119 @@ class CMJGameScene : public CMJSceneBase {
   // In the resource manager's tracked memory, which frees them with the engine.
   engine::ImageRegionList *m_pClaimFrames = nullptr, *m_pSystemFrames = nullptr;
   SceneSkinSettings m_skin;
+
+  // Command dispatch, claim buttons, start and toolbar actions.
+ public:
+  // The scene's command path: each code to its group's handler, whose answer tells the
+  // engine whether to free the data (non-zero) or not.
+  int OnCommand(uint32_t code, void* data, uint32_t target) override;
+  virtual int OnTileCommand(engine::EngineMessage message);
+  virtual int OnButtonCommand(engine::EngineMessage message);
+  virtual int OnSceneCommand(engine::EngineMessage message);
+  // Codes outside the scene's ranges; a variant scene takes its own here.
+  virtual int OnExtraCommand(engine::EngineMessage message) { return (void)message, 1; }
+  // Own hand tiles' mouse events; the input is the event's copy of the pointer state.
+  void OnTileClick(TileRecord* record, EntitySlot* slot);
+  void OnChowTileClick(TileRecord* record, EntitySlot* slot);
+  void OnKongTileClick(TileRecord* record, EntitySlot* slot);
+  void OnTileDragStart(TileRecord* record, EntitySlot* slot, const void* input);
+  void OnTileDragMove(TileRecord* record, EntitySlot* slot, const void* input);
+  void OnTileDragEnd(TileRecord* record, EntitySlot* slot);
+  // Centre heights of a raised own tile (half a tile below the seat panel's top) and of one
+  // in the row (10 pixels lower).
+  int GetRaisedY();
+  int GetRowY() { return GetRaisedY() + 10; }
+  int HasLockedStanding();
+  void ExtendSidePanel();
+  void SlideSidePanel();
+  int IsSidePanelExtended() const { return m_bSidePanelExtended; }
+  void ShowPrompt(const char* text);
+
+  // Start of the table, after a hand, and the buttons' actions.
+  void OnGameStart() override;
+  void OnNewGameReady();
+  void OnResumedGameReady();
+  virtual void HidePanelsWhenUnseated();
+  virtual void OnStartButton();
+  virtual void OnPungButton();
+  void OnKongButton();
+  void OnChowButton();
+  void OnPassButton();
+  int DoWin() override;
+  void RequestWatchCards();
+  void TakeScreenshot();
+  void ToggleMusic();
+  void SortHand();
+  virtual void CycleSkinStyle();
+  void ToggleAutoPlay();
+  // The frame {image, x, 0, width, height} of a claim or toolbar button; zero for others.
+  engine::ImageRegion GetButtonImageRect(uint32_t command);
+  void SetClaimButtonLook(engine::ControlRecord* control, int enabled);
+  // An image button centred at (x, y): alpha 0.8, hover posts CMD_BUTTON_HOVER, the click
+  // reaction posts the command.
+  engine::ControlRecord* CreateIconButton(int x, int y, const engine::ImageRegion& region, uint32_t command,
+                                          uint32_t key);
+  // The control and the entity of a UI object table entry.
+  engine::ControlRecord* UiControl(int entry);
+  engine::Entity* UiEntity(int entry);
+  void SetUiObject(int entry, uint32_t id) {
+    if (entry >= 0 && entry < kUiObjects) m_aUi[entry] = id;
+  }
+  // The auto-play stamp (a plane) with its running colour-cycle step, and the prompt plane.
+  void SetAutoPlayStamp(uint32_t planeId, uint32_t stepId) { m_nAutoPlayStamp = planeId, m_nStampStep = stepId; }
+  void SetPromptPlane(uint32_t planeId, uint32_t imageId) { m_nPromptPlane = planeId, m_nPromptImage = imageId; }
+  int IsAutoPlayStampShown();
+  // The auto-play state: 0 off, 3 on; the moves run while it is above 2.
+  int AutoPlayState() const { return m_nTimeouts; }
+  void SetAutoPlayState(int value) { m_nTimeouts = value; }
+  int AutoPlayTicks() const { return m_nAutoPlayTicks; }
+  int StyleIndex() const { return m_skin.style; }
+  int IsMusicOn() const { return m_skin.music; }
+
+ protected:
+  // A claim button's current face: the x of its image frame.
+  int ClaimFaceOf(int entry);
+  void SetClaimFace(int entry, int x);
+  void RebuildOwnHand() { BuildHandEntities(kOwnView); }
+  engine::SoundPlayer* Music();
+
+  int32_t m_nTimeouts = 0, m_nAutoPlayTicks = 0;
+  int32_t m_bSidePanelExtended = 0;
+  uint32_t m_nAutoPlayStamp = 0, m_nStampStep = 0;
+  uint32_t m_nPromptPlane = 0, m_nPromptImage = 0;
+
+  // Stand-ins: built by the claim flow code.
+ public:
+  virtual void DoDiscard(int place);
+  virtual void DoFlower(int place);
+  virtual void DoChow();
+  virtual void DoPung();
+  virtual void DoExposedKong();
+  virtual void DoConcealedKong(int code);
+  virtual void DoAddedKong(int code);
+  virtual void ShowActionButton(int button, int on);
+  virtual void HideActionButtons(int on);
+  virtual void SetSubState(int value);
+  virtual void MarkDrawnJoker();
+  virtual void ShowToolbars(int on);
+  virtual int SendClaimPung();
+  virtual int SendClaimChow();
+  virtual int SendClaimExposedKong(uint8_t* reply48);
+  virtual int SendSelfDrawnWin();
+  virtual int SendDiscardWin();
+  virtual int SendPass();
+  int32_t m_bClaimPending = 0;
+
+  // Stand-ins: built by the score panel code.
+  void HideScorePanel();
+
+  // Stand-ins: built by the clock and voice code.
+  virtual void HideClockDial();
+  virtual const char* GetActionVoice(int number);
+  virtual void PlayVoice(int view, const char* stem);
+  virtual void PlayTileVoice(int view, int face);
+  virtual void RW_Moveing(void* list);
+
+  // Stand-ins: built by the dice code.
+  virtual void ThrowDice();
 };
