@@ -56,7 +56,7 @@ void CMJGameScene::SetClaimButtonLook(engine::ControlRecord* control, int enable
   entity->SetAlpha(enabled ? kEnabledAlpha : kDisabledAlpha);
   BT_SetBackColor(control, enabled ? kEnabledBack : kDisabledBack);
   entity->Commit();
-  SetControlEvent(control, kEventEnter, enabled ? CMD_BUTTON_HOVER : 0);
+  SetControlEvent(control, kEventEnter, enabled ? uint32_t{CMD_BUTTON_HOVER} : 0u);
   for (uint32_t slot : kButtonEvents) {
     if (enabled)
       SetControlReaction(control, slot, engine::EM_REACT_BASE);
