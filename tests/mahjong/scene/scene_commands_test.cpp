@@ -250,5 +250,32 @@ TEST(SceneFlowCommands, DrawAndReleaseRebuildTheOwnHand) {
   EXPECT_EQ(f.S().calls, std::vector<std::string>{"clock hand"});
 }
 
+TEST(SceneFlowCommands, PromptShowsAndHidesAndTheSidePanelSlidesOnASmallScreen) {
+  CommandFixture f;
+  engine::Entity* plane = f.S().CreatePlane(4, -100, -100, 80, 40, 0, "prompt");
+  f.S().SetPromptPlane(plane->GetId(), CommandFixture::kStartImage);
+  char text[] = "排序";
+  EXPECT_EQ(f.Send(CMD_SHOW_PROMPT, text), 0);  // the text stays the control's
+  EXPECT_EQ(plane->IsVisible(), 1);
+  EXPECT_EQ(f.Send(CMD_HIDE_PROMPT), 0);
+  EXPECT_EQ(plane->IsVisible(), 0);
+  EXPECT_EQ(f.Send(CMD_SHOW_PROMPT), 0);  // no text: nothing
+  EXPECT_EQ(plane->IsVisible(), 0);
+
+  // A strip without its control: the panel only changes its flag.
+  f.S().ExtendSidePanel();
+  EXPECT_EQ(f.S().IsSidePanelExtended(), 0);
+  const engine::ImageRegion strip{CommandFixture::kStartImage, 0, 0, 80, 30};
+  f.S().SetUiObject(kUiSystemStrip, f.S().CreateIconButton(-30, 650, strip, 0, 0)->controlId);
+  f.S().ExtendSidePanel();
+  EXPECT_EQ(f.S().IsSidePanelExtended(), 1);
+  f.S().SlideSidePanel();
+  EXPECT_EQ(f.S().IsSidePanelExtended(), 0);
+  f.host.small = 1;
+  f.S().ExtendSidePanel();
+  f.Run(1000);
+  EXPECT_EQ(f.S().UiEntity(kUiSystemStrip)->GetX(), 40);  // half the strip's width
+}
+
 }  // namespace
 }  // namespace scene_test
