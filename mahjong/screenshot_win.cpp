@@ -62,5 +62,6 @@ int TakeTableScreenshot(CGameApp& app, std::string* path) {
   GetLocalTime(&now);
   *path = ScreenshotPath(app.GetTempDir(), app.GetAppName(), app.GetUserId(), now.wYear, now.wMonth, now.wDay,
                          now.wHour, now.wMinute, now.wSecond);
+  if (path->size() >= MAX_PATH) return 0;  // the file functions' path limit
   return CaptureDesktopJpeg(path->c_str(), kScreenshotQuality);
 }

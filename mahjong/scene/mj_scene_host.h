@@ -2,10 +2,13 @@
 // screen size class, the options, the seat plates and the log. The application implements
 // it; tests fake it.
 #pragma once
-#include <cstdint>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <thread>
+
+#include "table/table_records.h"
 
 class CMJGameOptions;
 class CSeatPlates;
@@ -65,4 +68,22 @@ class MJSceneHost {
   virtual void SetWaitCursor(int on) { (void)on; }
   virtual void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
   virtual int HasTableWindow() { return 1; }
+  // The buttons' and toolbar's needs: the connection, the window, the chat and the files.
+  virtual int IsGameResumed() { return 0; }
+  virtual int HasMainWindow() { return 1; }
+  // GM_START through the connection: 1 when it went out, else 0 with the failure text.
+  virtual int SendStart(std::string* failure) {
+    (void)failure;
+    return 1;
+  }
+  // The failure box (information icon), then the main window is asked to close.
+  virtual void ShowFailureAndClose(const std::string& text) { (void)text; }
+  // The dispatcher's handler of a player's GM_START notification, with its payload.
+  virtual void OnPlayerStarted(const uint8_t* payload, size_t size) { (void)payload, (void)size; }
+  virtual int AskWatchCards() { return 0; }
+  virtual void AppendChat(const std::string& text) { (void)text; }
+  virtual std::string GetSeatDisplayName(int chair) { return (void)chair, std::string(); }
+  // Captures the screen into a JPEG file of the temp folder; 1 when written, the path in
+  // *path either way.
+  virtual int TakeTableScreenshot(std::string* path) { return (void)path, 0; }
 };

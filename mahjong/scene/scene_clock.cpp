@@ -172,3 +172,5 @@ void CMJGameScene::DrawClock() {
   MoveEntityTo(dial, r.left + kClockSize / 2 + 1, r.top + kClockSize / 2 + 1);
   ShowEntity(dial, 1);
 }
+
+void CMJGameScene::HideClockDial() { ShowEntity(FindEntity(m_aClockEntity[kClockDial]), 0); }

@@ -4,10 +4,15 @@
 // effect. Entities and controls are created once and named by id; every use looks them up.
 #pragma once
 #include "mahjong/scene/scene_base.h"
+#include "mahjong/scene/scene_commands.h"
 #include "mahjong/scene/scene_geometry.h"
 #include "mahjong/scene/scene_meld_dispatch.h"
 #include "mahjong/scene/scene_resources.h"
 #include "mahjong/mj_messages.h"
+
+namespace engine {
+class SoundPlayer;
+}
 
 // Commands a tile control posts (the scene's command path).
 enum SceneTileCommand : uint32_t {
@@ -260,13 +265,15 @@ class CMJGameScene : public CMJSceneBase {
 
   // The dial with the hand and the two digits as its children, all hidden.
   void CreateClockEntities();
+  // The dial with its hand and digits hidden (after a hand, or off the table).
+  void HideClockDial();
   uint32_t ClockEntity(int part) const { return part >= 0 && part < kClockParts ? m_aClockEntity[part] : 0; }
   SceneRect GetClockRect();
   int GetClockSize() { return kClockSize; }
   // The hand's target becomes `to`; the drawn hand follows one eighth of the dial each 100 ms.
   void RW_MoveClockHand(int from, int to);
   // One step of a hand move: the data of CMD_CLOCK_HAND_DONE.
-  void RW_Moveing(void* steps);
+  virtual void RW_Moveing(void* steps);
   // The command dispatch's part for the clock's command: 1 when the code was it.
   int OnClockCommand(uint32_t code, void* data);
   int GetCountdown() const { return m_turn.m_nCountdown; }
@@ -291,8 +298,8 @@ class CMJGameScene : public CMJSceneBase {
   std::string GetVoiceFolder(int view);
   // The tile's sort key: the number of its voice file.
   int GetTileVoiceNumber(int code);
-  void PlayVoice(int view, const char* stem);
-  void PlayTileVoice(int view, int code);
+  virtual void PlayVoice(int view, const char* stem);
+  virtual void PlayTileVoice(int view, int code);
 
  protected:
   // The file of a seat's voice folder through the engine's sound player.
@@ -319,15 +326,15 @@ class CMJGameScene : public CMJSceneBase {
   // answer 1 when the move was made; a held claim keeps its sub-state for the clock expiry.
   int SendFlower(int flower, TileReply* reply);
   int SendDiscardEchoed(int tile);
-  int SendClaimChow();
-  int SendClaimExposedKong(uint8_t* reply48);
+  virtual int SendClaimChow();
+  virtual int SendClaimExposedKong(uint8_t* reply48);
   int SendClaimAddedKong(const int tiles[3], uint8_t* reply48);
-  int SendSelfDrawnWin();
-  int SendDiscardWin();
-  int SendPass();
+  virtual int SendSelfDrawnWin();
+  virtual int SendDiscardWin();
+  virtual int SendPass();
   int SendPung(ActionBody* copy);
   int SendConcealedKong(int tile, ActionBody* copy, TileReply* reply);
-  int SendClaimPung();
+  virtual int SendClaimPung();
   int SendDraw(TileReply* reply);
   virtual int SendDrawForNext();
   virtual int SendDiscardForNext();
@@ -351,7 +358,7 @@ class CMJGameScene : public CMJSceneBase {
   void ShowActionButton(int button, int on) override;
   virtual void HideActionButtons(int on);
   void UpdateKongOption();
-  void MarkDrawnJoker();
+  virtual void MarkDrawnJoker();
   void ShowToolbars(int on);
   virtual void RefreshTurn();
   virtual void AutoPlayTick();
@@ -381,18 +388,89 @@ class CMJGameScene : public CMJSceneBase {
   int m_nAutoPlayTicks = 0;
 
  public:
-  // Stand-ins: built by the claim buttons, toolbar and drag code.
-  virtual void ToggleAutoPlay();
+  // Stand-ins: built by the drag code.
   virtual void FinishPendingDrag();
-  void SetClaimButtonLook(engine::ControlRecord* control, int enabled);
-  virtual int OnKongButton();
-  virtual int OnPassButton();
-};
 
-// Stand-ins: built by the command dispatch code.
-enum SceneFlowCommand : uint32_t {
-  CMD_CLOCK_HAND_DONE = 210038,
-  CMD_DRAW_DONE = 210054,
-  CMD_DISCARD_DONE = 210055,
-  CMD_RELEASE_DRAWN = 210058
+  // Command dispatch, claim buttons, start and toolbar actions.
+ public:
+  // The scene's command path: each code to its group's handler, whose answer tells the
+  // engine whether to free the data (non-zero) or not.
+  int OnCommand(uint32_t code, void* data, uint32_t target) override;
+  virtual int OnTileCommand(engine::EngineMessage message);
+  virtual int OnButtonCommand(engine::EngineMessage message);
+  virtual int OnSceneCommand(engine::EngineMessage message);
+  // Codes outside the scene's ranges; a variant scene takes its own here.
+  virtual int OnExtraCommand(engine::EngineMessage message) { return (void)message, 1; }
+  // Own hand tiles' mouse events; the input is the event's copy of the pointer state.
+  void OnTileClick(TileRecord* record, EntitySlot* slot);
+  void OnChowTileClick(TileRecord* record, EntitySlot* slot);
+  void OnKongTileClick(TileRecord* record, EntitySlot* slot);
+  void OnTileDragStart(TileRecord* record, EntitySlot* slot, const void* input);
+  void OnTileDragMove(TileRecord* record, EntitySlot* slot, const void* input);
+  void OnTileDragEnd(TileRecord* record, EntitySlot* slot);
+  // Centre heights of a raised own tile (half a tile below the seat panel's top) and of one
+  // in the row (10 pixels lower).
+  int GetRaisedY();
+  int GetRowY() { return GetRaisedY() + 10; }
+  int HasLockedStanding();
+  void ExtendSidePanel();
+  void SlideSidePanel();
+  int IsSidePanelExtended() const { return m_bSidePanelExtended; }
+  void ShowPrompt(const char* text);
+
+  // Start of the table, after a hand, and the buttons' actions.
+  void OnGameStart() override;
+  void OnNewGameReady();
+  void OnResumedGameReady();
+  virtual void HidePanelsWhenUnseated();
+  virtual void OnStartButton();
+  virtual void OnPungButton();
+  void OnKongButton();
+  void OnChowButton();
+  void OnPassButton();
+  int DoWin() override;
+  void RequestWatchCards();
+  void TakeScreenshot();
+  void ToggleMusic();
+  void SortHand();
+  virtual void CycleSkinStyle();
+  virtual void ToggleAutoPlay();
+  // The frame {image, x, 0, width, height} of a claim or toolbar button; zero for others.
+  engine::ImageRegion GetButtonImageRect(uint32_t command);
+  void SetClaimButtonLook(engine::ControlRecord* control, int enabled);
+  // An image button centred at (x, y): alpha 0.8, hover posts CMD_BUTTON_HOVER, the click
+  // reaction posts the command.
+  engine::ControlRecord* CreateIconButton(int x, int y, const engine::ImageRegion& region, uint32_t command,
+                                          uint32_t key);
+  // The control and the entity of a UI object table entry.
+  engine::ControlRecord* UiControl(int entry);
+  engine::Entity* UiEntity(int entry);
+  void SetUiObject(int entry, uint32_t id) {
+    if (entry >= 0 && entry < kUiObjects) m_aUi[entry] = id;
+  }
+  // The auto-play stamp (a plane) with its running colour-cycle step, and the prompt plane.
+  void SetAutoPlayStamp(uint32_t planeId, uint32_t stepId) { m_nAutoPlayStamp = planeId, m_nStampStep = stepId; }
+  void SetPromptPlane(uint32_t planeId, uint32_t imageId) { m_nPromptPlane = planeId, m_nPromptImage = imageId; }
+  int IsAutoPlayStampShown();
+  // The auto-play state: 0 off, 3 on; the moves run while it is above 2.
+  int AutoPlayState() const { return m_nTimeouts; }
+  void SetAutoPlayState(int value) { m_nTimeouts = value; }
+  int AutoPlayTicks() const { return m_nAutoPlayTicks; }
+  int StyleIndex() const { return m_skin.style; }
+  int IsMusicOn() const { return m_skin.music; }
+
+ protected:
+  // A claim button's current face: the x of its image frame.
+  int ClaimFaceOf(int entry);
+  void SetClaimFace(int entry, int x);
+  void RebuildOwnHand() { BuildHandEntities(kOwnView); }
+  engine::SoundPlayer* Music();
+
+  int32_t m_bSidePanelExtended = 0;
+  uint32_t m_nAutoPlayStamp = 0, m_nStampStep = 0;
+  uint32_t m_nPromptPlane = 0, m_nPromptImage = 0;
+
+  // Stand-ins: built by the score panel and dice code.
+  void HideScorePanel();
+  virtual void ThrowDice();
 };

@@ -65,8 +65,13 @@ const Move kMoves[] = {
        f.LastDiscard(1, 0);
      },
      [](CMJGameScene& s) { return s.DoExposedKong(); }, 0, 2},
+    // The concealed kong is chosen with the kong button's choice open, which a refusal closes.
     {"concealed kong", [](MoveFixture& f) { StandardHand(f, 100); },
-     [](CMJGameScene& s) { return s.DoConcealedKong(4); }, 0, 0},
+     [](CMJGameScene& s) {
+       s.OnKongButton();
+       return s.DoConcealedKong(4);
+     },
+     0, 0},
     {"added kong", WithExposedPung, [](CMJGameScene& s) { return s.DoAddedKong(32); }, 1, 2},
 };
 
@@ -435,7 +440,7 @@ TEST(SceneAutoPlay, EverySecondTickPlaysTheFirstTileOrPasses) {
       {"a flower is laid out, then its replacement discarded", 136, 6, 0, false, {GM_FLOWER, GM_DISCARD}, 136},
       {"the drawn tile is discarded: the turn moves on", 100, 6, 0, false, {GM_DISCARD}, 100},
       {"the clock points elsewhere", 100, 2, 0, false, {}, 0},
-      {"a claim offer is passed", -1, 2, 0, true, {GM_PASS, GM_PASS}, 0},
+      {"a claim offer is passed once: passing disables the button", -1, 2, 0, true, {GM_PASS}, 0},
       {"watching", 100, 6, 1, false, {}, 0},
   };
   for (const Case& c : cases) {

@@ -24,11 +24,24 @@
 
 namespace scene_test {
 
+// Seats without players: empty plates, no voice folders.
+class EmptySeatsHost : public SeatPlatesHost {
+ public:
+  const UserRecord* SeatRecord(int) override { return nullptr; }
+  std::string ExeDir() override { return "C:\\mj\\"; }
+  std::vector<std::string> ListVoiceFolders() override { return {}; }
+  int Random(int) override { return 0; }
+  int BankerChair() override { return -1; }
+  PlateRect DirectionArea(int) override { return {}; }
+  void RedrawPlate(CSeatPlates&, int) override {}
+};
+
 class TestHost : public MJSceneHost {
  public:
+  EmptySeatsHost seats;
   int chair = 0, lookOn = 0, small = 0;
   CMJGameOptions* options = nullptr;
-  CSeatPlates plates{nullptr};
+  CSeatPlates plates{&seats};
   std::vector<std::string> lines;
   std::vector<std::pair<int, int>> sounds;
   int GetChair() override { return chair; }
