@@ -27,4 +27,21 @@ class MJSceneHost {
   }
   // Tells the game server the player is (1) or is not (0) at the table.
   virtual void SendPlayerPresence(int present) { (void)present; }
+  // The server events' needs: the chat, the seat names, the own user id, the cursor.
+  // A line of chat markup appended to the chat pane.
+  virtual void AppendChat(const std::string& markup) { (void)markup; }
+  // A chair's user name as the lobby gave it (not yet safe for markup); empty for none.
+  virtual std::string GetSeatUserName(int chair) {
+    (void)chair;
+    return std::string();
+  }
+  virtual int GetOwnUserId() { return 0; }
+  // 1 when the program runs without a game server.
+  virtual int IsNoServerMode() { return 0; }
+  // The cursor in the table view's client coordinates; false when there is no view.
+  virtual bool GetCursorInView(int* x, int* y) {
+    (void)x, (void)y;
+    return false;
+  }
+  virtual void ReleaseMouseCapture() {}
 };

@@ -179,9 +179,9 @@ class CMJGameScene : public CMJSceneBase {
   // The turn flow's steps the restore and the deal run; empty until the turn flow fills them.
   virtual void KillTurnTimers() {}
   virtual void RefreshTurn() {}
-  virtual void DrawScorePanel() {}
+  virtual void DrawScorePanel();
   virtual void StartClock() {}
-  virtual void OnDealDone() {}
+  virtual void OnDealDone();
 
   // The win badge and particles at a seat.
   void ShowWinEffect(int view);
@@ -244,4 +244,75 @@ class CMJGameScene : public CMJSceneBase {
   // In the resource manager's tracked memory, which frees them with the engine.
   engine::ImageRegionList *m_pClaimFrames = nullptr, *m_pSystemFrames = nullptr;
   SceneSkinSettings m_skin;
+  // Server event handlers, the score panel, the dice area and the pending drag.
+ public:
+  int OnGameStartNotify(const uint8_t* payload) override;
+  int OnGameResult(const uint8_t* payload) override;
+  int OnWatchPermission(const uint8_t* payload) override;
+  int OnTileDiscarded(const uint8_t* payload) override;
+  int OnHandTiles(const uint8_t* payload) override;
+  int OnTileDrawn(const uint8_t* payload) override;
+  int OnClaimsCleared(const uint8_t* payload) override;
+  int OnPungClaimed(const uint8_t* payload) override;
+  int OnChowClaimed(const uint8_t* payload) override;
+  int OnKongClaimed(const uint8_t* payload) override;
+  int OnPungDone(const uint8_t* payload) override;
+  int OnChowDone(const uint8_t* payload) override;
+  int OnKongDone(int code, const uint8_t* payload) override;
+  int OnFlowerDone(const uint8_t* payload) override;
+  int OnPlayerPresence(const uint8_t* payload) override;
+  // After every draw and meld: the claim buttons hidden and an open own choice closed.
+  void CloseClaimButtons();
+  // The view's standing faces and its drawn place become hidden (200).
+  void HideHandFaces(int view);
+  // An own flower or meld the scene laid itself: the server's notification of it (its code)
+  // repeats it and is skipped once. A notification without a mark (a move the server made
+  // for the player) is applied.
+  void ExpectOwnEcho(int code);
+  bool ConsumeOwnEcho(int code);
+  SceneRect GetScorePanelRect();
+  SceneRect GetDiceRect();
+  uint32_t ScorePlane() const { return m_nScorePlane; }
+  // A drag still under way ends where the cursor is now.
+  void FinishPendingDrag();
+  int OnRButtonUpGdi(uint32_t flags, int x, int y);
+
+ protected:
+  // The view of a chair of the table, -1 (logged) for another value.
+  int PayloadView(int chair, const char* what);
+  void MoveClockTo(int view) { RW_MoveClockHand(RW_GetPointTo(), 2 * view); }
+  // The last discard of a view leaves the centre.
+  void HideLastDiscard(int view);
+  bool LayMeld(SceneMeld kind, const ActionBody& body);
+  // A pung or chow claimed on a discard is done.
+  int OnClaimedMeldDone(int code, const uint8_t* payload);
+  // 0 flower, 1 pung, 2 chow, 3-5 the exposed, concealed and added kong.
+  static int EchoKind(int code);
+  uint32_t m_nScorePlane = 0;
+  int32_t m_aOwnEcho[6] = {};
+
+  // Stand-ins: built by the turn clock and sounds code.
+ public:
+  virtual void SetSubState(int value);
+  virtual void SetCountdown(int seconds);
+  virtual void SetTurnTimers();
+  virtual void RW_MoveClockHand(int from, int to);
+  virtual void PlayVoice(int view, const char* stem);
+  virtual void PlayTileVoice(int view, int tile);
+  virtual const char* GetActionVoice(int number);
+
+  // Stand-ins: built by the claim flow and request code.
+  virtual void ShowActionButton(int button, int on);
+  virtual void HideActionButtons(int on);
+  int FindPung(const int* hand32, int tile, int* out32);
+  int FindExposedKong(const int* hand32, int tile, int* out32);
+  int FindChow(const int* hand32, int tile, int* out32);
+
+  // Stand-ins: built by the command and toolbar code.
+  virtual void SortHand();
+  virtual void ShowStartButton(int on);
+
+  // Stand-ins: built by the scene set-up code.
+  virtual void ThrowDice();
+  void CreateScorePlane();
 };
