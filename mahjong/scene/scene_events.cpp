@@ -4,6 +4,8 @@
 // checked again here against this table, and a notification that does not fit it is logged
 // and changes nothing.
 #include <algorithm>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
