@@ -64,7 +64,8 @@ class EventHost : public TestHost {
   std::map<int, std::string> names;
   int userId = 0;
   bool cursor = false;
-  int cursorX = 0, cursorY = 0, captureReleased = 0;
+  int cursorX = 0, cursorY = 0, captureReleased = 0, noServer = 0;
+  int IsNoServerMode() override { return noServer; }
   void AppendChat(const std::string& markup) override { chat.push_back(markup); }
   std::string GetSeatUserName(int chair) override { return names[chair]; }
   int GetOwnUserId() override { return userId; }
@@ -498,6 +499,40 @@ TEST(SceneEvents, ClaimsClearedEndTheCountdownAndChowClaimedSetsTheClaimTime) {
   f.Dispatch(GM_CHOW_CLAIMED, Payload(16, {{12, 3}}));
   EXPECT_EQ(f.S().Turn().m_nCountdown, kClaimSeconds);
   EXPECT_EQ(f.S().voices.back(), std::make_pair(f.S().ChairToView(3), 9));
+}
+
+TEST(SceneEvents, AnAddedKongExtendsThePungAndRestartsTheTurnTime) {
+  EventFixture f;
+  f.StartHand(kOwnHand, Man(5, 1));
+  f.Dispatch(GM_TILE_DISCARDED, Discarded(0, Honour(5)));
+  const int melder = f.ChairAt(2);
+  ASSERT_EQ(f.Dispatch(GM_PUNG_DONE, Meld(melder, 0, Honour(5), Honour(5, 1), Honour(5, 2))), 1);
+  f.S().Turn().m_nCountdown = 4;
+  ASSERT_EQ(f.Dispatch(GM_ADDED_KONG_DONE,
+                       Meld(melder, melder, Honour(5, 3), Honour(5), Honour(5, 1), Honour(5, 2), 80, kHiddenTile)),
+            1);
+  int faces = 0;
+  for (int i = 0; i < kHandRecords; ++i)
+    faces += f.Hand(2)[i].bPresent && f.Hand(2)[i].nMeld != 0 && f.Hand(2)[i].nFace == Honour(5, 3);
+  EXPECT_EQ(faces, 1);
+  EXPECT_TRUE(f.Hand(2)[0].bPresent);  // the replacement
+  EXPECT_FALSE(f.T().m_aWall[80].bPresent);
+  EXPECT_EQ(f.S().Turn().m_nCountdown, kTurnSeconds);
+  EXPECT_EQ(f.S().Turn().nPointTo, 4);
+}
+
+TEST(SceneEvents, TheDealsEndWithoutAServerLaysTenDemonstrationDiscardsPerSeat) {
+  for (int noServer : {0, 1}) {
+    SCOPED_TRACE(noServer);
+    EventFixture f;
+    f.host.noServer = noServer;
+    f.StartHand(kOwnHand);
+    for (int v = 0; v < 4; ++v) {
+      int n = 0;
+      for (int i = 0; i < kDiscardRecords; ++i) n += f.T().m_aDiscard[v][i].bPresent;
+      EXPECT_EQ(n, noServer ? 10 : 0) << v;
+    }
+  }
 }
 
 // ---- The own hand, the watcher and the presence ----
