@@ -86,4 +86,17 @@ class MJSceneHost {
   // Captures the screen into a JPEG file of the temp folder; 1 when written, the path in
   // *path either way.
   virtual int TakeTableScreenshot(std::string* path) { return (void)path, 0; }
+  // The server events' needs: the chat, the seat names, the own user id, the cursor.
+  // A chair's user name as the lobby gave it (not yet safe for markup); empty for none.
+  virtual std::string GetSeatUserName(int chair) {
+    (void)chair;
+    return std::string();
+  }
+  virtual int GetOwnUserId() { return 0; }
+  // The cursor in the table view's client coordinates; false when there is no view.
+  virtual bool GetCursorInView(int* x, int* y) {
+    (void)x, (void)y;
+    return false;
+  }
+  virtual void ReleaseMouseCapture() {}
 };

@@ -280,3 +280,5 @@ void CMJGameScene::HidePanelsWhenUnseated() {
   ShowControl(UiControl(kUiStartButton), 1);
   if (IsAutoPlayStampShown()) OnStartButton();
 }
+
+void CMJGameScene::ShowStartButton(int on) { ShowControl(UiControl(kUiStartButton), on); }

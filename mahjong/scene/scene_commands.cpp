@@ -320,11 +320,7 @@ int CMJGameScene::OnSceneCommand(engine::EngineMessage m) {
       RebuildOwnHand();
       return 1;
     case CMD_SORT_DONE: {
-      const SceneRowSettings settings = RowSettings();
-      TileRecord* own = m_t.m_aHand[kOwnView];
-      const int from = own[0].bPresent ? 0 : 1;
-      SortHandRow(own, from, FindLastStandingTile(own, settings.shape), settings.rules);
-      RebuildOwnHand();
+      SortOwnHandNow();
       FadeEntity(UiEntity(kUiSortEntity), -0.05, 0.0, UiObject(kUiSortEvent), 0, 0, nullptr, 0, 0);
       return 1;
     }

@@ -3,6 +3,8 @@
 // and discard rows and the last-discard spots, the seat labels and pointers, and the win
 // effect. Entities and controls are created once and named by id; every use looks them up.
 #pragma once
+#include <algorithm>
+#include <iterator>
 #include "mahjong/scene/scene_base.h"
 #include "mahjong/scene/scene_commands.h"
 #include "mahjong/scene/scene_geometry.h"
@@ -182,11 +184,11 @@ class CMJGameScene : public CMJSceneBase {
   void ShowSeatFlowers(int view);
   // The command dispatch's part for the deal's commands: 1 when the code was one of them.
   int OnDealCommand(uint32_t code, const void* data);
-  // The turn flow's steps the restore and the deal run; empty until the turn flow fills them.
+  // The turn flow's steps the restore and the deal run.
   virtual void KillTurnTimers();
-  virtual void DrawScorePanel() {}
+  virtual void DrawScorePanel();
   virtual void StartClock();
-  virtual void OnDealDone() {}
+  virtual void OnDealDone();
 
   // The win badge and particles at a seat.
   void ShowWinEffect(int view);
@@ -271,7 +273,7 @@ class CMJGameScene : public CMJSceneBase {
   SceneRect GetClockRect();
   int GetClockSize() { return kClockSize; }
   // The hand's target becomes `to`; the drawn hand follows one eighth of the dial each 100 ms.
-  void RW_MoveClockHand(int from, int to);
+  virtual void RW_MoveClockHand(int from, int to);
   // One step of a hand move: the data of CMD_CLOCK_HAND_DONE.
   virtual void RW_Moveing(void* steps);
   // The command dispatch's part for the clock's command: 1 when the code was it.
@@ -292,9 +294,9 @@ class CMJGameScene : public CMJSceneBase {
   void OnTimer(uint32_t id) override;
   // The clock ran out (or the claims were cleared): the watchdogs, a held claim sent again,
   // the own drawn tile played or the own draw made.
-  void SetTurnTimers();
+  virtual void SetTurnTimers();
 
-  static const char* GetActionVoice(int action);
+  virtual const char* GetActionVoice(int action);
   std::string GetVoiceFolder(int view);
   // The tile's sort key: the number of its voice file.
   int GetTileVoiceNumber(int code);
@@ -388,9 +390,6 @@ class CMJGameScene : public CMJSceneBase {
   int m_nAutoPlayTicks = 0;
 
  public:
-  // Stand-ins: built by the drag code.
-  virtual void FinishPendingDrag();
-
   // Command dispatch, claim buttons, start and toolbar actions.
  public:
   // The scene's command path: each code to its group's handler, whose answer tells the
@@ -433,6 +432,8 @@ class CMJGameScene : public CMJSceneBase {
   void TakeScreenshot();
   void ToggleMusic();
   void SortHand();
+  // The own standing tiles sorted and rebuilt (the end of the sort animation).
+  void SortOwnHandNow();
   virtual void CycleSkinStyle();
   virtual void ToggleAutoPlay();
   // The frame {image, x, 0, width, height} of a claim or toolbar button; zero for others.
@@ -470,7 +471,59 @@ class CMJGameScene : public CMJSceneBase {
   uint32_t m_nAutoPlayStamp = 0, m_nStampStep = 0;
   uint32_t m_nPromptPlane = 0, m_nPromptImage = 0;
 
-  // Stand-ins: built by the score panel and dice code.
+  // Server event handlers, the score panel, the dice area and the pending drag.
+ public:
+  int OnGameStartNotify(const uint8_t* payload) override;
+  int OnGameResult(const uint8_t* payload) override;
+  int OnWatchPermission(const uint8_t* payload) override;
+  int OnTileDiscarded(const uint8_t* payload) override;
+  int OnHandTiles(const uint8_t* payload) override;
+  int OnTileDrawn(const uint8_t* payload) override;
+  int OnClaimsCleared(const uint8_t* payload) override;
+  int OnPungClaimed(const uint8_t* payload) override;
+  int OnChowClaimed(const uint8_t* payload) override;
+  int OnKongClaimed(const uint8_t* payload) override;
+  int OnPungDone(const uint8_t* payload) override;
+  int OnChowDone(const uint8_t* payload) override;
+  int OnKongDone(int code, const uint8_t* payload) override;
+  int OnFlowerDone(const uint8_t* payload) override;
+  int OnPlayerPresence(const uint8_t* payload) override;
+  // After every draw and meld: the claim buttons hidden and an open own choice closed.
+  void CloseClaimButtons();
+  // The view's standing faces and its drawn place become hidden (200).
+  void HideHandFaces(int view);
+  // An own flower or meld the scene laid itself: the server's notification of it (its code)
+  // repeats it and is skipped once. A notification without a mark (a move the server made
+  // for the player) is applied.
+  void ExpectOwnEcho(int code);
+  bool ConsumeOwnEcho(int code);
+  void ClearOwnEchoes() { std::fill(std::begin(m_aOwnEcho), std::end(m_aOwnEcho), 0); }
+  SceneRect GetScorePanelRect();
+  SceneRect GetDiceRect();
+  uint32_t ScorePlane() const { return m_nScorePlane; }
+  // A drag still under way ends where the cursor is now.
+  virtual void FinishPendingDrag();
+  int OnRButtonUpGdi(uint32_t flags, int x, int y);
+
+ protected:
+  // The view of a chair of the table, -1 (logged) for another value.
+  int PayloadView(int chair, const char* what);
+  void MoveClockTo(int view) { RW_MoveClockHand(RW_GetPointTo(), 2 * view); }
+  // The last discard of a view leaves the centre.
+  void HideLastDiscard(int view);
+  bool LayMeld(SceneMeld kind, const ActionBody& body);
+  // A pung or chow claimed on a discard is done.
+  int OnClaimedMeldDone(int code, const uint8_t* payload);
+  // 0 flower, 1 pung, 2 chow, 3-5 the exposed, concealed and added kong.
+  static int EchoKind(int code);
+  uint32_t m_nScorePlane = 0;
+  int32_t m_aOwnEcho[6] = {};
+
+ public:
+  // The score panel's plane (made at the table's set-up) and its hiding.
+  void CreateScorePlane();
   void HideScorePanel();
+  // The deal's start once the seats are known; a variant throws its dice first.
   virtual void ThrowDice();
+  virtual void ShowStartButton(int on);
 };

@@ -191,6 +191,7 @@ int CMJGameScene::DoFlower(int index) {
   TileReply reply{};
   // RC_NO_TILE (tile -1): the flower is laid without a replacement.
   if (!SendFlower(tile, &reply) && reply.nTile != kNoTile) return 0;
+  ExpectOwnEcho(GM_FLOWER_DONE);
   HideActionButtons(0);
   SetSubState(0);
   m_turn.m_bDrawPhase = 0;
@@ -230,6 +231,7 @@ int CMJGameScene::DoPung() {
   const int code = SendPung(&body);
   if (code == RC_CLAIM_PENDING) HoldClaim(1);
   if (code != RC_OK) return 0;
+  ExpectOwnEcho(GM_PUNG_DONE);
   CompleteClaim();
   RW_MoveClockHand(m_turn.nPointTo, kClockAtOwnSeat);
   LayOwnMeld(SceneMeld::kPung, body);
@@ -260,6 +262,7 @@ int CMJGameScene::DoChow() {
   const int code = SendChow(pair, &body);
   if (code == RC_CLAIM_PENDING) HoldClaim(3);
   if (code != RC_OK) return 0;
+  ExpectOwnEcho(GM_CHOW_DONE);
   HideActionButtons(0);
   CompleteClaim();  // the clock points at the own seat already: the chow is on the previous discard
   ClearLastDiscard(0);
@@ -281,6 +284,7 @@ int CMJGameScene::DoExposedKong() {
     BuildHandEntities(kOwnView);
   }
   if (code != RC_OK) return 0;
+  ExpectOwnEcho(GM_EXPOSED_KONG_DONE);
   CompleteClaim();
   RewireTileControls();
   RW_MoveClockHand(m_turn.nPointTo, kClockAtOwnSeat);
@@ -300,6 +304,7 @@ int CMJGameScene::DoConcealedKong(int tile) {
     OnKongButton();  // cancels the kong choice
     return 0;
   }
+  ExpectOwnEcho(GM_CONCEALED_KONG_DONE);
   SetSubState(0);
   m_turn.m_bDrawPhase = 0;
   m_turn.m_nCountdown += 3;
@@ -330,6 +335,7 @@ int CMJGameScene::DoAddedKong(int tile) {
     kong = before;
     return 0;
   }
+  ExpectOwnEcho(GM_ADDED_KONG_DONE);
   CompleteClaim();
   return LayOwnKong(SceneMeld::kAddedKong, body, reply);
 }

@@ -43,6 +43,7 @@ void CMJGameScene::ResetTable() {
   ReleaseAllEntitySlots();
   ResetSceneRows(Geometry(), SeatMap(), RowSettings(), &m_t);
   ResetClock();
+  ClearOwnEchoes();
   ClearSeatMarks();
 }
 
@@ -138,3 +139,6 @@ int CMJGameScene::OnDealCommand(uint32_t code, const void* data) {
       return 0;
   }
 }
+
+// A scene without dice deals as soon as the seats are known.
+void CMJGameScene::ThrowDice() { StartDealAnimation(); }

@@ -41,6 +41,14 @@ void CMJGameScene::ToggleMusic() {
   }
 }
 
+void CMJGameScene::SortOwnHandNow() {
+  const SceneRowSettings settings = RowSettings();
+  TileRecord* own = m_t.m_aHand[kOwnView];
+  const int from = own[0].bPresent ? 0 : 1;
+  SortHandRow(own, from, FindLastStandingTile(own, settings.shape), settings.rules);
+  RebuildOwnHand();
+}
+
 void CMJGameScene::SortHand() {
   if (IsEventPending(UiObject(kUiSortEvent)) || m_turn.m_nSubState != 0 || HasLockedStanding()) return;
   const HandRowShape shape = RowSettings().shape;
@@ -49,7 +57,11 @@ void CMJGameScene::SortHand() {
   engine::Entity* sorter = UiEntity(kUiSortEntity);
   SceneRect panel{};
   PlaySoundRes(kSortSound, 17);
-  if (!sorter || last < 0 || !Geometry().GetSeatPanelRect(kOwnView, &panel)) return;
+  if (!sorter || last < 0 || !Geometry().GetSeatPanelRect(kOwnView, &panel)) {
+    // Nothing to animate: the hand is sorted at once.
+    SortOwnHandNow();
+    return;
+  }
   const int w = m_metrics.m_nHandTileW, h = m_metrics.m_nHandTileH;
   sorter->SetSize(3 * w, h);
   ShowEntity(sorter, 1);

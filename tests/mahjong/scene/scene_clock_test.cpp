@@ -640,15 +640,16 @@ TEST(SceneWatchTimer, EndsThePauseAndGivesTheWatchButtonItsHighlightBack) {
 TEST(SceneVoices, ActionStemsByNumber) {
   const char* const stems[] = {"peng0", "peng1", "gang0", "gang1", "gang0", "gang2", "gang0",
                                "gang2", "chi0",  "chi1",  "hu0",   "hu1",   "hua0",  "hua1"};
-  for (int n = 0; n < 14; ++n) EXPECT_STREQ(CMJGameScene::GetActionVoice(n), stems[n]) << n;
-  for (int n : {-1, 14, 100}) EXPECT_STREQ(CMJGameScene::GetActionVoice(n), "") << n;
+  ClockFixture f;
+  for (int n = 0; n < 14; ++n) EXPECT_STREQ(f.S().GetActionVoice(n), stems[n]) << n;
+  for (int n : {-1, 14, 100}) EXPECT_STREQ(f.S().GetActionVoice(n), "") << n;
 }
 
 TEST(SceneVoices, PlayFromTheSeatsVoiceFolderUnlessSilenced) {
   ClockFixture f;
   f.host.plates.Plate(1)->voiceFolder = "C:\\game\\sound\\woman\\";
   f.host.plates.Plate(3)->voiceFolder = "C:\\game\\sound\\man\\";
-  f.S().PlayVoice(1, CMJGameScene::GetActionVoice(1));
+  f.S().PlayVoice(1, f.S().GetActionVoice(1));
   f.S().PlayTileVoice(3, 0);    // 1 of characters
   f.S().PlayTileVoice(3, 135);  // the last honour
   f.S().PlayTileVoice(3, 200);  // a hidden tile has no voice

@@ -36,20 +36,22 @@ struct Move {
   std::function<int(CMJGameScene&)> run;
   int requests;   // synchronous requests before the move's own (the added kong's claim)
   int heldState;  // the sub-state RC_CLAIM_PENDING holds; 0: not a held claim
+  int echo = 0;   // the notification that repeats the move to its maker, skipped once
 };
 
 const Move kMoves[] = {
     {"draw", [](MoveFixture& f) { StandardHand(f), f.LastDiscard(0, 44); }, [](CMJGameScene& s) { return s.DoDraw(); },
      0, 0},
     {"discard", [](MoveFixture& f) { StandardHand(f, 100); }, [](CMJGameScene& s) { return s.DoDiscard(13); }, 0, 0},
-    {"flower", [](MoveFixture& f) { StandardHand(f, 136); }, [](CMJGameScene& s) { return s.DoFlower(0); }, 0, 0},
+    {"flower", [](MoveFixture& f) { StandardHand(f, 136); }, [](CMJGameScene& s) { return s.DoFlower(0); }, 0, 0,
+     GM_FLOWER_DONE},
     {"pung",
      [](MoveFixture& f) {
        StandardHand(f);
        f.Offer(1, 2, 0, {9, 18});
        f.LastDiscard(1, 0);
      },
-     [](CMJGameScene& s) { return s.DoPung(); }, 0, 1},
+     [](CMJGameScene& s) { return s.DoPung(); }, 0, 1, GM_PUNG_DONE},
     {"chow",
      [](MoveFixture& f) {
        StandardHand(f);
@@ -57,22 +59,22 @@ const Move kMoves[] = {
        f.LastDiscard(0, 2);
        f.Own()[f.StandingPlace(1)].bRaised = 1;
      },
-     [](CMJGameScene& s) { return s.DoChow(); }, 0, 3},
+     [](CMJGameScene& s) { return s.DoChow(); }, 0, 3, GM_CHOW_DONE},
     {"exposed kong",
      [](MoveFixture& f) {
        StandardHand(f);
        f.Offer(2, 2, 0, {9, 18, 27});
        f.LastDiscard(1, 0);
      },
-     [](CMJGameScene& s) { return s.DoExposedKong(); }, 0, 2},
+     [](CMJGameScene& s) { return s.DoExposedKong(); }, 0, 2, GM_EXPOSED_KONG_DONE},
     // The concealed kong is chosen with the kong button's choice open, which a refusal closes.
     {"concealed kong", [](MoveFixture& f) { StandardHand(f, 100); },
      [](CMJGameScene& s) {
        s.OnKongButton();
        return s.DoConcealedKong(4);
      },
-     0, 0},
-    {"added kong", WithExposedPung, [](CMJGameScene& s) { return s.DoAddedKong(32); }, 1, 2},
+     0, 0, GM_CONCEALED_KONG_DONE},
+    {"added kong", WithExposedPung, [](CMJGameScene& s) { return s.DoAddedKong(32); }, 1, 2, GM_ADDED_KONG_DONE},
 };
 
 TEST(SceneOwnMoves, OnlyAnAcceptedMoveChangesTheTableAndAHeldClaimKeepsItsState) {
@@ -91,6 +93,11 @@ TEST(SceneOwnMoves, OnlyAnAcceptedMoveChangesTheTableAndAHeldClaimKeepsItsState)
       const int made = m.run(f.S());
       const SceneTurnWords& t = f.S().Turn();
       EXPECT_EQ(f.link.sent.size(), static_cast<size_t>(m.requests + 1));
+      // Only a move the scene laid itself waits for its repeat.
+      if (m.echo) {
+        EXPECT_EQ(f.S().ConsumeOwnEcho(m.echo), answer == RC_OK);
+        EXPECT_FALSE(f.S().ConsumeOwnEcho(m.echo));
+      }
       if (answer == RC_OK) {
         EXPECT_EQ(made, 1);
         EXPECT_EQ(t.m_nSubState, 0);

@@ -234,6 +234,7 @@ TEST(SceneDeal, HandsThenFlowersThenTheEndArriveOnTime) {
       EXPECT_EQ(PresentCount(f.T().m_aHand[v], f.S().GetHandSize()), v == bankerView ? 14 : 13) << v;
     std::vector<std::pair<int, int>> sounds(4, {29103, 1});
     for (size_t k = 0; k < c.flowerViews.size(); ++k) sounds.emplace_back(29103, 5);
+    sounds.emplace_back(29108, 17);  // the deal's end sorts the own hand
     EXPECT_EQ(f.host.sounds, sounds);
   }
 }

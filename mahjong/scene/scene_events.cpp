@@ -1,0 +1,519 @@
+// The server's notifications at the table: each one changes the tile records, rebuilds the
+// rows it touched, plays its voice and sound, moves the turn clock and offers the claims.
+// The dispatcher checked every payload's size and ranges; the chairs and wall positions are
+// checked again here against this table, and a notification that does not fit it is logged
+// and changes nothing.
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "framework/chat/chat_markup.h"
+#include "framework/sys_utils.h"
+#include "mahjong/mj_game_options.h"
+#include "mahjong/mj_messages.h"
+#include "mahjong/scene/scene_game.h"
+#include "mahjong/scene/scene_restore.h"
+#include "mahjong/scene/scene_rows.h"
+#include "mahjong/scene/scene_take_steps.h"
+
+namespace {
+
+constexpr int kDiscardSound = 29103, kTakeDiscardSound = 29104, kHandSound = 29102, kDrawnGameSound = 29106;
+// Claim flag bits of a chair for a discard.
+constexpr int32_t kFlagPung = 0x1, kFlagKong = 0x2, kFlagChow = 0x4, kFlagWin = 0x8, kFlagPass = 0x20;
+// Claim options and their buttons.
+constexpr int kOptionPung = 1, kOptionKong = 2, kOptionChow = 3, kOptionWin = 4, kOptionPass = 5;
+// Voice actions.
+constexpr int kVoicePung = 1, kVoiceConcealedKong = 3, kVoiceKong = 5, kVoiceAddedKong = 7, kVoiceChow = 9,
+              kVoiceFlower = 13;
+constexpr int kPresenceColour = 255, kPresenceNameColour = 0x4B967D;
+
+int32_t Word(const uint8_t* payload, size_t at) {
+  int32_t v;
+  std::memcpy(&v, payload + at, 4);
+  return v;
+}
+
+bool IsTileCode(int code) { return code >= 0 && code <= kLastTileCode; }
+// What a notification may name as a tile: a code, none, or the back.
+bool IsNamedTile(int code) { return code == kNoTile || IsTileCode(code) || code == kHiddenTile; }
+
+// A meld notification's body: the dispatcher guarantees `bytes` of it; the rest stays 0
+// and the cards past them none.
+ActionBody MeldBody(const uint8_t* payload, size_t bytes) {
+  ActionBody body;
+  std::memset(&body, 0, sizeof body);
+  std::fill(body.anCard, body.anCard + 3, -1);
+  std::memcpy(&body, payload, std::min(bytes, sizeof body));
+  return body;
+}
+
+}  // namespace
+
+int CMJGameScene::PayloadView(int chair, const char* what) {
+  const int v = chair >= 0 && chair < std::min(m_nPlayers, kSceneViews) ? ChairToView(chair) : -1;
+  if (!IsSceneView(v)) host_.Log(FormatText("%s: chair %d is not at this table, ignored", what, chair));
+  return IsSceneView(v) ? v : -1;
+}
+
+void CMJGameScene::HideLastDiscard(int view) {
+  if (!IsSceneView(view)) return;
+  m_t.m_aLastDiscard[view].bPresent = 0;
+  ReleaseStaleBindings();
+}
+
+bool CMJGameScene::LayMeld(SceneMeld kind, const ActionBody& body) {
+  const CMJSceneGeometry g = Geometry();  // the layout keeps a reference
+  const CMJMeldLayout melds(g, std::min(GetHandSlotCount(), kHandRecords), &host_);
+  return LayMeldBody(&m_t, SeatMap(), melds, kind, body, RowSettings(),
+                     [this](const std::string& line) { host_.Log(line); });
+}
+
+int CMJGameScene::EchoKind(int code) {
+  switch (code) {
+    case GM_FLOWER_DONE:
+      return 0;
+    case GM_PUNG_DONE:
+      return 1;
+    case GM_CHOW_DONE:
+      return 2;
+    case GM_EXPOSED_KONG_DONE:
+      return 3;
+    case GM_CONCEALED_KONG_DONE:
+      return 4;
+    case GM_ADDED_KONG_DONE:
+      return 5;
+    default:
+      return -1;
+  }
+}
+
+void CMJGameScene::ExpectOwnEcho(int code) {
+  const int k = EchoKind(code);
+  if (k >= 0) ++m_aOwnEcho[k];
+}
+
+bool CMJGameScene::ConsumeOwnEcho(int code) {
+  const int k = EchoKind(code);
+  if (k < 0 || m_aOwnEcho[k] == 0) return false;
+  --m_aOwnEcho[k];
+  return true;
+}
+
+int CMJGameScene::OnTileDiscarded(const uint8_t* payload) {
+  KillTurnTimers();
+  const int c = Word(payload, offsetof(TileDiscardedNotice, nChair));
+  const int t = Word(payload, offsetof(TileDiscardedNotice, nTile));
+  const int v = PayloadView(c, "discard");
+  if (v < 0) return 0;
+  if (!IsTileCode(t)) {
+    host_.Log(FormatText("discard: tile %d ignored", t));
+    return 0;
+  }
+  const bool playing = !host_.IsLookOn();
+  TileRecord* row = m_t.m_aHand[v];
+  // The own discard is on the table already.
+  if (playing && v == kOwnView && !row[0].bPresent) return 1;
+  PlaySoundRes(kDiscardSound, 0);
+  PlayTileVoice(v, t);
+  const SceneRowSettings rows = RowSettings();
+  if (IsHandVisible(row)) {
+    RemoveHandTile(row, rows.shape, t);
+    InsertDrawnTile(row, rows.shape, rows.rules);
+  }
+  row[0].bPresent = 0;
+  BuildHandEntities(v);
+  TileRecord& last = m_t.m_aLastDiscard[v];
+  last.nFace = t;
+  last.nFaceMode = 1;
+  last.bPresent = 1;
+  ShowLastDiscard(v);
+
+  SetSubState(0);
+  CMJGameOptions* options = host_.GetOptions();
+  m_turn.m_bDrawPhase = 0;
+  m_turn.m_nCountdown = options ? options->GetClaimSeconds() : 0;
+  m_turn.m_bClaimWindow = 1;
+  const int next = SeatMap().GetNextView(v);
+  RW_MoveClockHand(2 * v, 2 * next);
+  if (!playing || v == kOwnView) return 1;
+
+  auto flagsAt = [&](int view) {
+    const int chair = ViewToChair(view);
+    return chair >= 0 && chair < std::min(m_nPlayers, kSceneViews)
+               ? Word(payload, offsetof(TileDiscardedNotice, anClaimFlags) + 4 * chair)
+               : 0;
+  };
+  int o1 = 0, o2 = 0;
+  CMJSeatMap::GetOtherViews(v, &o1, &o2);
+  const bool four = m_nPlayers >= 4;
+  const int32_t own = flagsAt(kOwnView);
+  // Nobody who could claim has a flag: the window closes early.
+  if (options && options->IsAnySeatFlagged() && own == 0 && flagsAt(o1) == 0 && (!four || flagsAt(o2) == 0)) {
+    m_turn.m_bClaimWindow = 0;
+    if (RW_GetPointTo() == kClockAtOwnSeat) m_turn.m_nCountdown = 1;
+    return 1;
+  }
+  int hand[kCodeListSize];
+  CollectHandCodes(m_t.m_aHand[kOwnView], rows.shape, hand);
+  const int otherWin = four ? ((flagsAt(o1) | flagsAt(o2)) & kFlagWin) != 0 : (flagsAt(o1) & kFlagWin) != 0;
+  std::memset(m_aClaim, 0, sizeof m_aClaim);
+  for (int i = kOptionPung; i <= kOptionPass; ++i) {
+    ClaimOption& o = m_aClaim[i];
+    o.nChair = c;
+    o.nTile = t;
+    o.bOtherWin = otherWin;
+    std::fill(o.aFound, o.aFound + kCodeListSize, -1);
+  }
+  FindPung(hand, t, m_aClaim[kOptionPung].aFound);
+  m_aClaim[kOptionPung].nFound = CountCodes(m_aClaim[kOptionPung].aFound);
+  FindExposedKong(hand, t, m_aClaim[kOptionKong].aFound);
+  m_aClaim[kOptionKong].nFound = CountCodes(m_aClaim[kOptionKong].aFound);
+  if (next == kOwnView) {
+    ClaimOption& chow = m_aClaim[kOptionChow];
+    FindChow(hand, t, chow.aFound);
+    chow.nFound = CountCodes(chow.aFound);
+    chow.bOtherWin = four ? (flagsAt(1) != 0 || flagsAt(2) != 0) : flagsAt(2);
+  }
+  const int32_t bits[] = {0, kFlagPung, kFlagKong, kFlagChow, kFlagWin, kFlagPass};
+  for (int i = kOptionPung; i <= kOptionPass; ++i) {
+    m_aClaim[i].bEnabled = (own & bits[i]) != 0;
+    ShowActionButton(i, m_aClaim[i].bEnabled);
+  }
+  return 1;
+}
+
+int CMJGameScene::OnTileDrawn(const uint8_t* payload) {
+  KillTurnTimers();
+  const int c = Word(payload, offsetof(TileDrawnNotice, nChair));
+  const int t = Word(payload, offsetof(TileDrawnNotice, nTile));
+  const int w = Word(payload, offsetof(TileDrawnNotice, nWallPos));
+  const int v = PayloadView(c, "draw");
+  if (v < 0) return 0;
+  if (!IsNamedTile(t) || w < 0 || w >= std::min(GetTileCodeCount(), kWallRecords)) {
+    host_.Log(FormatText("draw: tile %d at wall position %d ignored", t, w));
+    return 0;
+  }
+  TileRecord* row = m_t.m_aHand[v];
+  // The own draw is in the hand already.
+  if (!host_.IsLookOn() && v == kOwnView && row[0].bPresent) return 1;
+  const int p = SeatMap().GetPreviousView(v);
+  TileRecord& last = m_t.m_aLastDiscard[p];
+  if (last.bPresent) {
+    // Nobody claimed it: it joins its player's discards.
+    HideLastDiscard(p);
+    PlaySoundRes(kTakeDiscardSound, 17);
+    AddDiscard(&m_t, p, last.nFace);
+    ShowDiscards(p);
+  }
+  row[0].bPresent = 1;
+  row[0].bStanding = 1;
+  if (IsHandVisible(row)) {
+    row[0].nFaceMode = 1;
+    row[0].nFace = t;
+  }
+  BuildHandEntities(v);
+  CMJGameOptions* options = host_.GetOptions();
+  m_turn.m_bDrawPhase = 1;
+  m_turn.m_nCountdown = options ? options->GetTurnSeconds() : 0;
+  MoveClockTo(v);
+  m_t.m_aWall[w].bPresent = 0;
+  BuildWallEntities();
+  CloseClaimButtons();
+  return 1;
+}
+
+int CMJGameScene::OnFlowerDone(const uint8_t* payload) {
+  const int c = Word(payload, offsetof(FlowerDoneNotice, id) + 12);
+  const int f = Word(payload, offsetof(FlowerDoneNotice, nFlower));
+  const int r = Word(payload, offsetof(FlowerDoneNotice, nReplacement));
+  const int w = Word(payload, offsetof(FlowerDoneNotice, nWallPos));
+  const int v = PayloadView(c, "flower");
+  if (v < 0) return 0;
+  const bool replaced = r != kNoTile;
+  if (!IsTileCode(f) || !IsNamedTile(r) || (replaced && (w < 0 || w >= std::min(GetTileCodeCount(), kWallRecords)))) {
+    host_.Log(FormatText("flower: flower %d, replacement %d at wall position %d ignored", f, r, w));
+    return 0;
+  }
+  if (!host_.IsLookOn() && v == kOwnView && ConsumeOwnEcho(GM_FLOWER_DONE)) return 1;
+  KillTurnTimers();
+  PlayVoice(v, GetActionVoice(kVoiceFlower));
+  TileRecord* row = m_t.m_aHand[v];
+  if (IsHandVisible(row)) {
+    const SceneRowSettings rows = RowSettings();
+    RemoveHandTile(row, rows.shape, f);
+    InsertDrawnTile(row, rows.shape, rows.rules);
+    if (replaced) {
+      row[0].nFace = r;
+      row[0].bStanding = 1;
+      row[0].bPresent = 1;
+    }
+    BuildHandEntities(v);
+  }
+  AddFlower(&m_t, v, f, GetFlowerSlots());
+  BuildFlowerEntities(v);
+  CMJGameOptions* options = host_.GetOptions();
+  m_turn.m_bDrawPhase = 0;
+  m_turn.m_nCountdown = options ? options->GetTurnSeconds() : 0;
+  MoveClockTo(v);
+  if (!replaced) {
+    // The wall is empty: the next player's turn to claim.
+    m_turn.m_nCountdown = options ? options->GetClaimSeconds() : 0;
+    RW_MoveClockHand(2 * v, 2 * SeatMap().GetNextView(v));
+    return 1;
+  }
+  m_t.m_aWall[w].bPresent = 0;
+  BuildWallEntities();
+  CloseClaimButtons();
+  return 1;
+}
+
+int CMJGameScene::OnPungDone(const uint8_t* payload) { return OnClaimedMeldDone(GM_PUNG_DONE, payload); }
+
+int CMJGameScene::OnChowDone(const uint8_t* payload) { return OnClaimedMeldDone(GM_CHOW_DONE, payload); }
+
+int CMJGameScene::OnClaimedMeldDone(int code, const uint8_t* payload) {
+  const ActionBody body = MeldBody(payload, offsetof(ActionBody, anCard) + 8);
+  const char* what = code == GM_PUNG_DONE ? "pung" : "chow";
+  const int v = PayloadView(body.id.nChair, what);
+  const int source = PayloadView(body.nSource, what);
+  if (v < 0 || source < 0) return 0;
+  if (!host_.IsLookOn() && v == kOwnView && ConsumeOwnEcho(code)) return 1;
+  KillTurnTimers();
+  LayMeld(code == GM_PUNG_DONE ? SceneMeld::kPung : SceneMeld::kChow, body);
+  BuildHandEntities(v);
+  HideLastDiscard(source);
+  CMJGameOptions* options = host_.GetOptions();
+  m_turn.m_bDrawPhase = 0;
+  m_turn.m_nCountdown = options ? options->GetTurnSeconds() : 0;
+  MoveClockTo(v);
+  CloseClaimButtons();
+  return 1;
+}
+
+int CMJGameScene::OnKongDone(int code, const uint8_t* payload) {
+  const ActionBody body = MeldBody(payload, kReplacementPosAt + 4);
+  const int v = PayloadView(body.id.nChair, "kong");
+  const int source = PayloadView(body.nSource, "kong source");
+  const int w = ReplacementPos(body);
+  if (v < 0 || source < 0) return 0;
+  if (EchoKind(code) < 3 || w < 0 || w >= std::min(GetTileCodeCount(), kWallRecords)) {
+    host_.Log(FormatText("kong %d: wall position %d ignored", code, w));
+    return 0;
+  }
+  if (!host_.IsLookOn() && v == kOwnView && ConsumeOwnEcho(code)) return 1;
+  CMJGameOptions* options = host_.GetOptions();
+  const int turn = options ? options->GetTurnSeconds() : 0;
+  if (code == GM_EXPOSED_KONG_DONE) {
+    LayMeld(SceneMeld::kExposedKong, body);
+    BuildHandEntities(v);
+    HideLastDiscard(source);
+    m_turn.m_bDrawPhase = 0;
+    m_turn.m_nCountdown = turn;
+  } else if (code == GM_ADDED_KONG_DONE) {
+    LayMeld(SceneMeld::kAddedKong, body);
+    BuildHandEntities(v);
+    m_turn.m_nCountdown = turn;
+  } else {
+    PlayVoice(v, GetActionVoice(kVoiceConcealedKong));
+    LayMeld(SceneMeld::kConcealedKong, body);
+    BuildHandEntities(v);
+    m_turn.m_nCountdown += 3;
+  }
+  MoveClockTo(v);
+  m_t.m_aWall[w].bPresent = 0;
+  BuildWallEntities();
+  CloseClaimButtons();
+  return 1;
+}
+
+int CMJGameScene::OnPungClaimed(const uint8_t* payload) {
+  const int v = PayloadView(Word(payload, 12), "pung claim");
+  if (v < 0) return 0;
+  KillTurnTimers();
+  PlayVoice(v, GetActionVoice(kVoicePung));
+  return 1;
+}
+
+int CMJGameScene::OnChowClaimed(const uint8_t* payload) {
+  const int v = PayloadView(Word(payload, 12), "chow claim");
+  if (v < 0) return 0;
+  KillTurnTimers();
+  PlayVoice(v, GetActionVoice(kVoiceChow));
+  CMJGameOptions* options = host_.GetOptions();
+  m_turn.m_nCountdown = options ? options->GetClaimSeconds() : 0;
+  return 1;
+}
+
+int CMJGameScene::OnKongClaimed(const uint8_t* payload) {
+  const int chair = Word(payload, offsetof(KongClaimedNotice, nChair));
+  const int source = Word(payload, offsetof(KongClaimedNotice, nSource));
+  const int tile = Word(payload, offsetof(KongClaimedNotice, nTile));
+  const int kind = Word(payload, offsetof(KongClaimedNotice, nKind));
+  const int v = PayloadView(chair, "kong claim");
+  if (v < 0 || PayloadView(source, "kong claim source") < 0) return 0;
+  PlayVoice(v, GetActionVoice(kind == KONG_ON_DISCARD ? kVoiceKong : kVoiceAddedKong));
+  CMJGameOptions* options = host_.GetOptions();
+  if (kind == KONG_OF_OWN_TILES) SetCountdown(options ? options->GetClaimSeconds() : 0);
+  const int own = host_.GetChair();
+  if (host_.IsLookOn() || own < 0 || own >= std::min(m_nPlayers, kSceneViews)) return 1;
+  if (!(Word(payload, offsetof(KongClaimedNotice, anClaimFlags) + 4 * own) & kFlagWin)) return 1;
+  // The own seat may rob the kong.
+  ClaimOption& win = m_aClaim[kOptionWin];
+  win.nRobKind = kind;
+  win.nTile = tile;
+  win.nChair = source;
+  win.bEnabled = 1;
+  ShowActionButton(kOptionWin, 1);
+  ShowActionButton(kOptionPass, 1);
+  return 1;
+}
+
+int CMJGameScene::OnClaimsCleared(const uint8_t*) {
+  SetCountdown(0);
+  SetTurnTimers();
+  return 1;
+}
+
+int CMJGameScene::OnHandTiles(const uint8_t* payload) {
+  const int chair = Word(payload, offsetof(HandTilesNotice, nChair));
+  if (chair != host_.GetChair()) return 1;
+  const int n = Word(payload, offsetof(HandTilesNotice, nCount));
+  if (n < 0 || n > kCodeListSize) {
+    host_.Log(FormatText("hand tiles: count %d ignored", n));
+    return 0;
+  }
+  int list[kCodeListSize];
+  ClearCodeList(list);
+  for (int i = 0; i < n; ++i) {
+    list[i] = Word(payload, offsetof(HandTilesNotice, anTile) + 4 * static_cast<size_t>(i));
+    if (!IsNamedTile(list[i])) {
+      host_.Log(FormatText("hand tiles: tile %d ignored", list[i]));
+      return 0;
+    }
+  }
+  LoadHandRow(m_t.m_aHand[kOwnView], RowSettings().shape, list);
+  SortHand();
+  BuildHandEntities(kOwnView);
+  PlaySoundRes(kHandSound, 0);
+  return 1;
+}
+
+int CMJGameScene::OnWatchPermission(const uint8_t* payload) {
+  if (!host_.IsLookOn()) return 1;
+  if (Word(payload, 12) != host_.GetChair() || Word(payload, offsetof(WatchAnswerBody, nAsker)) != host_.GetOwnUserId())
+    return 1;
+  if (Word(payload, offsetof(WatchAnswerBody, nAllow)) != 0 || !IsHandVisible(m_t.m_aHand[kOwnView])) return 1;
+  HideHandFaces(kOwnView);
+  BuildHandEntities(kOwnView);
+  PlaySoundRes(kHandSound, 5);
+  return 1;
+}
+
+int CMJGameScene::OnPlayerPresence(const uint8_t* payload) {
+  const int chair = Word(payload, 12);
+  const int kind = Word(payload, offsetof(IdentityRequestBody, nKind));
+  if (PayloadView(chair, "presence") < 0) return 0;
+  const char* format = kind == PRESENCE_BACK   ? "<c=%d>[系统]<c=%d>%s重新回到了游戏!\r\n"
+                       : kind == PRESENCE_LEFT ? "<c=%d>[系统]<c=%d>%s离开了游戏!\r\n"
+                                               : nullptr;
+  if (!format) return 1;
+  // The name comes from outside: it must not restyle the line.
+  const std::string name = NeutraliseMarkupText(host_.GetSeatUserName(chair));
+  host_.AppendChat(FormatText(format, kPresenceColour, kPresenceNameColour, name.c_str()));
+  return 1;
+}
+
+int CMJGameScene::OnGameStartNotify(const uint8_t*) {
+  ShowStartButton(0);
+  m_journal.Reset();
+  ResetTable();
+  CMJGameOptions* options = host_.GetOptions();
+  if (const TableState* state = options ? options->GetTableState() : nullptr) {
+    const auto log = [this](const std::string& line) { host_.Log(line); };
+    LoadFlowerRows(&m_t, SeatMap(), *state, m_nPlayers, log);
+    HandValuesInput hand;
+    const int own = host_.GetChair();
+    hand.currentView = ChairToView(state->head.nCurrentChair);
+    hand.discardPending = options->IsDiscardPending() != 0;
+    hand.lookOn = host_.IsLookOn() != 0;
+    hand.ownCount = own >= 0 && own < kStateChairs ? state->anHandCount[own] : 0;
+    hand.ownTiles32 = state->anOwnHand;
+    FillHandValues(&m_t, RowSettings().shape, hand);
+  } else {
+    host_.Log("game start: no table state");
+  }
+  if (engine::Entity* plane = FindEntity(m_nScorePlane)) ShowEntity(plane, 0);
+  DrawClock();  // the reset stopped the clock: the dial hides
+  RefreshScene(1);
+  SetInGame();
+  ThrowDice();
+  return 1;
+}
+
+int CMJGameScene::OnGameResult(const uint8_t*) {
+  CMJGameOptions* options = host_.GetOptions();
+  const HandResultCommon* result = options ? options->GetHandResult() : nullptr;
+  if (!result) {
+    host_.Log("game result: no result stored");
+    return 0;
+  }
+  if (result->table.nWinners == 0) PlaySoundRes(kDrawnGameSound, 0);
+  HideActionButtons(0);
+  const SceneRowSettings rows = RowSettings();
+  ClearTileMarks(m_t.m_aHand[kOwnView], rows.shape);
+  const CMJSceneGeometry g = Geometry();
+  const int winning = result->table.nWinningTile;
+  for (int i = 0; i < std::min(m_nPlayers, kSceneViews); ++i) {
+    const int v = ChairToView(i);
+    if (!IsSceneView(v)) continue;
+    int list[kCodeListSize];
+    options->GetChairTiles(i, list);
+    TileRecord* row = m_t.m_aHand[v];
+    if (result->table.anWinner[i]) {
+      ShowWinEffect(v);
+      if (options->IsSelfDrawnWin()) RemoveCode(list, winning);
+      SetHandFromList(row, v, list, rows.shape, rows.rules, g);
+      if (IsTileCode(winning)) SetDrawnTile(row, v, winning, g);
+    } else if (row[0].bPresent) {
+      SetFullHandFromList(row, v, list, rows.shape, rows.rules, g);
+    } else {
+      SetHandFromList(row, v, list, rows.shape, rows.rules, g);
+    }
+    BuildHandEntities(v);
+  }
+  ClearInGame();
+  return 1;
+}
+
+void CMJGameScene::CloseClaimButtons() {
+  if (host_.IsLookOn()) return;
+  for (int button : {kOptionPung, kOptionKong, kOptionChow, kOptionPass, kOptionWin}) ShowActionButton(button, 0);
+  if (m_turn.m_nSubState == 0) return;
+  SetSubState(0);
+  ClearTileMarks(m_t.m_aHand[kOwnView], RowSettings().shape);
+  BuildHandEntities(kOwnView);
+}
+
+void CMJGameScene::HideHandFaces(int view) {
+  if (!IsSceneView(view)) return;
+  TileRecord* row = m_t.m_aHand[view];
+  for (int i = 0; i < std::min(GetHandSize(), kHandRecords); ++i)
+    if (row[i].bPresent && row[i].bStanding) row[i].nFace = kHiddenFace;
+  row[0].nFace = kHiddenFace;
+}
+
+void CMJGameScene::OnDealDone() {
+  SortHand();
+  RefreshTurn();
+  StartClock();
+  DrawScorePanel();
+  if (host_.IsNoServerMode()) {
+    // A demonstration table: ten random discards at every seat.
+    for (int v = 0; v < kSceneViews; ++v)
+      for (int i = 0; i < 10; ++i) AddDiscard(&m_t, v, std::rand() % 136);
+  }
+  RefreshScene(100);
+}
