@@ -11,8 +11,6 @@ const char kTextTimeout[] = "请求处理超时。";
 const char kTextSendFailed[] = "请求发送失败。";
 const char kTextServerBusy[] = "服务器繁忙，请稍候再试。";
 const char kTextObjectMissing[] = "对象不存在。";
-const char kGameHello[] = "Hello! Quendaltrove.";
-static_assert(sizeof(kGameHello) == kGameHelloLength, "the hello goes with its zero");
 
 const char kIniKeySection[] = "KEYS";
 const char kIniServerKeyName[] = "ServerKey";

@@ -10,6 +10,7 @@
 #include "framework/lobby_command_line.h"
 #include "framework/lobby_data.h"
 #include "framework/result_codes.h"
+#include "net/game_hello.h"
 
 enum GameCode : int32_t {
   GM_ENTER_GAME = 200110,
@@ -43,10 +44,6 @@ extern const char kTextObjectMissing[];  // "对象不存在。"
 const char* ResultCodeText(int code);
 // Seconds a synchronous request of this code waits for its reply.
 int ReplyTimeoutSeconds(int code);
-
-// The hello sent unframed after connecting, with its terminating zero (21 bytes).
-extern const char kGameHello[];
-constexpr int kGameHelloLength = 21;
 
 // Request bodies.
 constexpr size_t kIdentityBlockSize = 16;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/game_app.h"
-#include "mahjong/jpeg_writer.h"
+#include "framework/jpeg_writer.h"
 
 namespace {
 

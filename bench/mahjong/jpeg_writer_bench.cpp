@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "mahjong/jpeg_writer.h"
+#include "framework/jpeg_writer.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "mahjong/jpeg_writer.h"
+#include "framework/jpeg_writer.h"
 #include "mahjong/screenshot_win.h"
 
 int main(int argc, char** argv) {

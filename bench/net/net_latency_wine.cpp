@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/net/wine_call_costs.h"
+#include "net/game_hello.h"
 #include "net/win/krn_socket.h"
 #include "net/win/krn_win_support.h"
 #include "tests/net/win/test_peer.h"
@@ -191,13 +192,12 @@ int main(int argc, char** argv) {
   std::unique_ptr<CTestServer> server;
   if (!options.nPort) server = std::make_unique<CTestServer>([&](CTestConnection& c) { AnswerWithStamps(c, stamps); });
   const int nPort = options.nPort ? options.nPort : server->Port();
-  static const char kHello[] = "Hello! Quendaltrove.";
   CKrnSocket socket(kTestKey, 128, 0x100, 0, 1, 4000);
   KrnRequestStages probe;
   if (options.bStages) socket.SetStageProbe(&probe);
   MSG msg;
   PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // this thread receives the socket's events
-  if (!socket.Open("127.0.0.1", nPort, 10, nullptr, GetCurrentThreadId(), 0, kHello, sizeof kHello, 10000)) {
+  if (!socket.Open("127.0.0.1", nPort, 10, nullptr, GetCurrentThreadId(), 0, kGameHello, kGameHelloLength, 10000)) {
     std::fprintf(stderr, "cannot connect to the peer\n");
     return 1;
   }

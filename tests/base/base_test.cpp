@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "base/daily_log.h"
+#include "base/counting_random.h"
 #include "base/random_source.h"
 
 namespace {
@@ -28,12 +29,6 @@ class OverlapAppender : public LogFileAppender {
 
  private:
   std::atomic<bool> inside_{false};
-};
-
-class Counting : public RandomSource {
- public:
-  uint32_t Next() override { return 0x12345600u + calls++; }
-  uint32_t calls = 0;
 };
 
 }  // namespace
@@ -62,10 +57,10 @@ TEST(DailyLog, WritersNeverAppendAtTheSameTime) {
 
 // By default each byte is the low byte of one value: the hand ids keep the bytes they had.
 TEST(RandomSourceBytes, OneValuePerByteLowByteFirst) {
-  Counting source;
+  CCountingRandom source(0x12345600u);
   uint8_t bytes[3] = {};
   EXPECT_TRUE(source.FillRandomBytes(bytes, 3));
-  EXPECT_EQ(source.calls, 3u);
+  EXPECT_EQ(source.draws, 3);
   EXPECT_EQ(bytes[0], 0x00);
   EXPECT_EQ(bytes[1], 0x01);
   EXPECT_EQ(bytes[2], 0x02);

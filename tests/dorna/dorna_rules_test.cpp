@@ -241,19 +241,12 @@ TEST_F(DornaTest, PrevailingWindFollowsDealerChanges) {
   EXPECT_EQ(wind(), 0);
 }
 
-// Counts the random draws; every draw answers 0.
-class CountingRandom : public RandomSource {
- public:
-  uint32_t Next() override { return ++draws, 0; }
-  int draws = 0;
-};
-
 // Both variants end a hand with the record's next banker as the first dealer, drawing no
 // random number for it.
 template <class Rules>
 void ExpectRecordedFirstDealer(int rule, int handTypes, int secondMask) {
   Seams seams;
-  CountingRandom random;
+  CCountingRandom random(0, 0);  // counts the draws; each answers 0
   table_test::RandomGuard guard(&random);
   auto t = MakeRules<Rules>(seams.Get(), rule, handTypes, secondMask);
   table_test::SeatFour(*t);

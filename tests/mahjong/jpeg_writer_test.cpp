@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "mahjong/jpeg_writer.h"
+#include "framework/jpeg_writer.h"
 #include "tests/mahjong/jpeg_file_reader.h"
 
 namespace {

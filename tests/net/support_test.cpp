@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/counting_random.h"
 #include "net/krn_buffer.h"
 #include "net/krn_log.h"
 #include "net/krn_support.h"
@@ -90,30 +91,16 @@ TEST(KrnSupport, AppendHexBytes) {
   EXPECT_EQ(text, "id:00ab7f");
 }
 
-namespace {
-class CountingRandom : public RandomSource {
- public:
-  bool bFail = false;
-  int nCalls = 0;
-  bool FillRandomBytes(uint8_t* pOut, int n) override {
-    ++nCalls;
-    for (int i = 0; i < n; ++i) pOut[i] = static_cast<uint8_t>(0xF0 + i);
-    return !bFail;
-  }
-  uint32_t Next() override { return 0xF0; }  // ids are drawn as bytes
-};
-}  // namespace
-
 TEST(KrnSupport, EnsureRandomIdFillsOnlyAnEmptyText) {
-  CountingRandom random;
+  CCountingRandom random(0xF0);
   char text[32] = "";
   EXPECT_EQ(EnsureRandomId(text, random), 1);
   EXPECT_STREQ(text, "f0f1f2f3f4f5f6f7f8f9fafbfcfdfe");
   EXPECT_EQ(EnsureRandomId(text, random), 0);
   EXPECT_STREQ(text, "f0f1f2f3f4f5f6f7f8f9fafbfcfdfe");
-  EXPECT_EQ(random.nCalls, 1);
+  EXPECT_EQ(random.byteDraws, 1);
 
-  random.bFail = true;
+  random.failBytes = true;
   char empty[32] = "";
   EXPECT_EQ(EnsureRandomId(empty, random), 0);
   EXPECT_STREQ(empty, "");

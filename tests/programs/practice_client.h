@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "net/game_hello.h"
 #include "tools/practice_server/session_protocol.h"
 
 namespace practice_test {
@@ -64,8 +65,8 @@ struct Received {
 inline const std::vector<uint8_t>& GameHello() {
   static const std::vector<uint8_t> hello = [] {
     std::vector<uint8_t> bytes(4);
-    KrnStore32(bytes.data(), 21);
-    bytes.insert(bytes.end(), "Hello! Quendaltrove.", "Hello! Quendaltrove." + 21);
+    KrnStore32(bytes.data(), kGameHelloLength);
+    bytes.insert(bytes.end(), kGameHello, kGameHello + kGameHelloLength);
     return bytes;
   }();
   return hello;

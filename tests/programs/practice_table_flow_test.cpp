@@ -18,21 +18,7 @@ namespace {
 
 using namespace practice_test;
 
-struct Sent {
-  int session, code;
-  std::vector<uint8_t> payload;
-};
-
-class KeptLink : public IMJTableLink {
- public:
-  void Notice(int session, int code, const std::vector<uint8_t>& payload) override {
-    sent.push_back({session, code, payload});
-  }
-  void Record(const std::string& line) override { lines.push_back(line); }
-  bool Recording() const override { return false; }
-  std::vector<Sent> sent;
-  std::vector<std::string> lines;
-};
+using Sent = SentNotice;
 
 // What came up, by name.
 using Seen = std::map<std::string, int>;

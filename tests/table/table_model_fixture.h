@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/counting_random.h"
 #include "table/mahjong_table.h"
 #include "table/random.h"
 
@@ -36,15 +37,6 @@ class FakeProfile : public ITableProfile {
   std::map<std::string, std::string> values;
 };
 
-class FixedIdSource : public RandomSource {
- public:
-  bool FillRandomBytes(uint8_t* out, int n) override {
-    for (int i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(0xA0 + i);
-    return true;
-  }
-  uint32_t Next() override { return 0xA0; }  // a table draws its ids as bytes
-};
-
 // Every draw gives the same value: dice of value % 6 + 1, banker value % chairs.
 class ConstantRandom : public RandomSource {
  public:
@@ -67,7 +59,7 @@ class RandomGuard {
 struct Seams {
   FakeClock clock;
   FakeProfile profile;
-  FixedIdSource ids;
+  CCountingRandom ids{0xA0};  // the first hand id reads a0a1a2...
   TableSeams Get() {
     TableSeams s;
     s.clock = &clock;

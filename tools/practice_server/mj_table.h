@@ -134,7 +134,7 @@ class CMJPracticeTable {
   IMJTableLink& link_;
   Clock& clock_;
   std::unique_ptr<ITableProfile> profile_;  // the deck file, or none
-  CCountingIds ids_;
+  CCountingRandom ids_;                     // hand ids counted from 0
   std::unique_ptr<CVelkaRules> rules_;
   RefereeStats stats_;
   CHandChecks checks_;

@@ -325,7 +325,10 @@ int CMJPracticeTable::OnWin(int chair, const WinBody& request) {
 
 bool CMJPracticeTable::Win(WinBody body) {
   if (!rules_->CheckWinRequest(body) || rules_->ResolveWin(body) <= 0) return false;
-  link_.Record("chair " + std::to_string(body.id.nChair) + " wins");
+  // The first valid request settles the tile for every chair that may win on it: the rules
+  // keep all of them or the first in turn order, who need not be the one who asked.
+  for (int c = 0; c < 4; ++c)
+    if (rules_->WinValue(c) > 0) link_.Record("chair " + std::to_string(c) + " wins");
   FinishHand();
   return true;
 }

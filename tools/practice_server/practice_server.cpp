@@ -16,11 +16,13 @@
 #include <cstring>
 #include <sstream>
 
+#include "net/game_hello.h"
+
 namespace {
 
 constexpr size_t kMaxHello = 1000;
 // What the game programs greet with, its zero included.
-const std::string kGameHelloText("Hello! Quendaltrove.", 21);
+const std::string kGameHelloText(kGameHello, kGameHelloLength);
 // Room for a crowd connecting at once (the kernel caps it at its somaxconn).
 constexpr int kListenBacklog = 1024;
 

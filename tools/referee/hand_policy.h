@@ -3,6 +3,7 @@
 // takes chows, and the discard the auto-play score picks from what the seat has seen.
 #pragma once
 
+#include "base/counting_random.h"
 #include "mahjong/auto_play_score.h"
 #include "table/table_seams.h"
 #include "velka/rules/velka_rules.h"
@@ -14,11 +15,6 @@ class CNoProfile : public ITableProfile {
   int GetInt(const char*, const char*, int fallback) override { return fallback; }
   std::string GetString(const char*, const char*, const char* fallback, int) override { return fallback; }
   void WriteString(const char*, const char*, const char*) override {}
-};
-class CCountingIds : public RandomSource {
- public:
-  uint32_t Next() override { return counter++; }  // one id byte per value: 0, 1, 2, ...
-  uint32_t counter = 0;
 };
 
 // What a practice hand is played for: any score, a stake of one point.

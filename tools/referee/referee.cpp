@@ -32,7 +32,7 @@ CReferee::CReferee(int variant, uint32_t seed)
     : variant_(variant == 2 ? 2 : 1),
       clock_(std::make_unique<Clock>()),
       profile_(std::make_unique<CNoProfile>()),
-      ids_(std::make_unique<CCountingIds>()),
+      ids_(std::make_unique<CCountingRandom>()),
       checks_(nullptr, variant_, stats_, [this](const std::string& what) { Fail(what); }),
       lcg_(seed * 2654435761u + 1) {
   SeedRandom(seed);

@@ -4,13 +4,12 @@
 #include <cstring>
 #include <thread>
 
+#include "net/game_hello.h"
 #include "net/win/krn_socket.h"
 #include "net/win/krn_win_support.h"
 #include "tests/net/win/test_peer.h"
 
 namespace {
-
-const char kHello[] = "Hello! Quendaltrove.";
 
 class KrnSocketTest : public ::testing::Test {
  protected:
@@ -25,7 +24,7 @@ class KrnSocketTest : public ::testing::Test {
   CKrnSocket m_socket{kTestKey, 128, 0x100, 0, 1, 4000};
 
   int Open(int nPort) {
-    return m_socket.Open("127.0.0.1", nPort, 10, nullptr, GetCurrentThreadId(), 0, kHello, sizeof kHello, 10000);
+    return m_socket.Open("127.0.0.1", nPort, 10, nullptr, GetCurrentThreadId(), 0, kGameHello, kGameHelloLength, 10000);
   }
 
   int Request(int nCode, const std::vector<uint8_t>& payload, bool bWait, KrnMessage* pReply, int* pTimedOut,
@@ -80,7 +79,7 @@ TEST_F(KrnSocketTest, HelloAndSynchronousRequests) {
   EXPECT_EQ(m_socket.GetConnectionId(), 0);
   EXPECT_EQ(m_socket.GetSocket(), INVALID_SOCKET);
   server.Join();
-  EXPECT_EQ(hello, std::string("\x15\0\0\0", 4) + std::string(kHello, sizeof kHello));
+  EXPECT_EQ(hello, std::string("\x15\0\0\0", 4) + std::string(kGameHello, kGameHelloLength));
 
   CTestServer again([&](CTestConnection& c) { EchoScript(c, &hello); });
   ASSERT_EQ(Open(again.Port()), 1);
@@ -97,8 +96,8 @@ TEST_F(KrnSocketTest, OpenWithNothingListeningFails) {
   int nSize = sizeof address;
   getsockname(probe, reinterpret_cast<sockaddr*>(&address), &nSize);
   closesocket(probe);  // a port where nothing listens
-  EXPECT_EQ(m_socket.Open("127.0.0.1", ntohs(address.sin_port), 2, nullptr, GetCurrentThreadId(), 0, kHello,
-                          sizeof kHello, 1000),
+  EXPECT_EQ(m_socket.Open("127.0.0.1", ntohs(address.sin_port), 2, nullptr, GetCurrentThreadId(), 0, kGameHello,
+                          kGameHelloLength, 1000),
             0);
   EXPECT_EQ(m_socket.GetSocket(), INVALID_SOCKET);
   EXPECT_EQ(m_socket.GetConnectionId(), 0);
@@ -334,7 +333,8 @@ TEST_F(KrnSocketTest, CloseGoesOnWhenTheWorkerDoesNotEnd) {
     }
   } socket{kTestKey, 128, 0x100, 0, 1, 4000};
   CTestServer server([](CTestConnection& c) { c.ReadHello(); });
-  ASSERT_EQ(socket.Open("127.0.0.1", server.Port(), 10, nullptr, GetCurrentThreadId(), 0, kHello, sizeof kHello, 10000),
+  ASSERT_EQ(socket.Open("127.0.0.1", server.Port(), 10, nullptr, GetCurrentThreadId(), 0, kGameHello, kGameHelloLength,
+                        10000),
             1);
   ASSERT_EQ(WaitForSingleObject(socket.hEntered, 10000), WAIT_OBJECT_0);
   std::atomic<bool> bClosed{false};

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "net/game_hello.h"
 #include "net/win/krn_socket.h"
 #include "net/win/krn_win_support.h"
 #include "net/win/proxy_socket.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-const char kHello[] = "Hello! Quendaltrove.";
 using Bytes = std::string;
 
 Bytes ReadBytes(CTestConnection& c, int n) {
@@ -112,8 +112,8 @@ TEST_F(ProxySocketTest, HandshakesThenTheConnectionTakesOver) {
     ASSERT_EQ(connector.ConnectAndWait(c.pHost, 22386, c.nType, "127.0.0.1", proxy.Port(), c.pUser, c.pPassword, 10), 1)
         << c.name;
     CKrnSocket socket(kTestKey, 128, 0x100, 0, 1, 4000);
-    ASSERT_EQ(socket.Attach(connector.TakeSocket(), nullptr, GetCurrentThreadId(), 0, kHello, sizeof kHello, 10000,
-                            nullptr, 0, 5),
+    ASSERT_EQ(socket.Attach(connector.TakeSocket(), nullptr, GetCurrentThreadId(), 0, kGameHello, kGameHelloLength,
+                            10000, nullptr, 0, 5),
               1)
         << c.name;
     KrnTransportHeader header{static_cast<int32_t>(socket.GetSocket()), 0, 1, 0, 0, 0};
@@ -127,7 +127,7 @@ TEST_F(ProxySocketTest, HandshakesThenTheConnectionTakesOver) {
     connector.Close();  // the handed-over socket is not closed a second time
     proxy.Join();
     EXPECT_EQ(sent, c.expected) << c.name;
-    EXPECT_EQ(hello.substr(4), Bytes(kHello, sizeof kHello)) << c.name;
+    EXPECT_EQ(hello.substr(4), Bytes(kGameHello, kGameHelloLength)) << c.name;
   }
 }
 
@@ -206,12 +206,12 @@ TEST_F(ProxySocketTest, TypeZeroConnectsDirectly) {
   CProxyConnector connector;
   ASSERT_EQ(connector.ConnectAndWait("127.0.0.1", target.Port(), kProxyNone, nullptr, 0, nullptr, nullptr, 10), 1);
   CKrnSocket socket(kTestKey, 128, 0x100, 0, 1, 4000);
-  ASSERT_EQ(socket.Attach(connector.TakeSocket(), nullptr, GetCurrentThreadId(), 0, kHello, sizeof kHello, 10000,
+  ASSERT_EQ(socket.Attach(connector.TakeSocket(), nullptr, GetCurrentThreadId(), 0, kGameHello, kGameHelloLength, 10000,
                           nullptr, 0, 5),
             1);
   target.Join();
   socket.Close();
-  EXPECT_EQ(hello.substr(4), Bytes(kHello, sizeof kHello));
+  EXPECT_EQ(hello.substr(4), Bytes(kGameHello, kGameHelloLength));
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "net/game_hello.h"
 #include "net/win/krn_socket.h"
 #include "net/win/krn_win_support.h"
 #include "net/win/proxy_socket.h"
@@ -14,8 +15,6 @@
 #include "tests/support/test_files.h"
 
 namespace {
-
-const char kHello[] = "Hello! Quendaltrove.";
 
 using test_support::Env;
 
@@ -36,8 +35,8 @@ class RealProxyTest : public ::testing::Test {
                                        pUser, pPassword, 10),
               1);
     CKrnSocket socket(kTestKey, 128, 0x100, 0, 1, 4000);
-    ASSERT_EQ(socket.Attach(connector.TakeSocket(), nullptr, GetCurrentThreadId(), 0, kHello, sizeof kHello, 10000,
-                            nullptr, 0, 5),
+    ASSERT_EQ(socket.Attach(connector.TakeSocket(), nullptr, GetCurrentThreadId(), 0, kGameHello, kGameHelloLength,
+                            10000, nullptr, 0, 5),
               1);
     std::vector<uint8_t> payload(5000, 0x3C);
     KrnTransportHeader header{0, 0, 1, 0, 0, 0};
@@ -52,7 +51,7 @@ class RealProxyTest : public ::testing::Test {
     FreeMessagePayload(&reply);
     socket.Close();
     target.Join();
-    EXPECT_EQ(hello.substr(4), std::string(kHello, sizeof kHello));
+    EXPECT_EQ(hello.substr(4), std::string(kGameHello, kGameHelloLength));
   }
 };
 

@@ -1,4 +1,4 @@
-#include "mahjong/jpeg_writer.h"
+#include "framework/jpeg_writer.h"
 
 #include <cstdio>  // jpeglib.h needs FILE and size_t first
 

@@ -1,0 +1,458 @@
+// Hands forced by deck files. Each test lays the wall out so that one move must come up in
+// the first turns: a self-drawn win, a concealed kong with its replacement tile, an added
+// kong robbed, one kong that two chairs may rob; and four players who only draw and discard
+// run the wall empty. A player sits at chair 0 and the bots at the others hold quiet hands:
+// one tile each of faces of rank 1, 4 or 7 and honours, which make no sequence, so that a
+// bot can neither claim a tile nor win unless the layout gives it the tiles to.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "framework/game_protocol.h"
+#include "table/hand_claims.h"
+#include "tests/programs/practice_table_support.h"
+#include "tools/practice_server/mj_table.h"
+
+namespace {
+
+using namespace practice_test;
+
+constexpr int kDeck = 136;
+
+// Faces in short form: rank and suit, "5s" the five of bamboo (m characters, s bamboo,
+// p dots, z honours 1-7: east, south, west, north, red, green, white); "2m2m3p" a list.
+int FaceIndex(const std::string& face) {
+  const int rank = face[0] - '0', suit = static_cast<int>(std::string("mspz").find(face[1]));
+  return suit * 10 + rank;
+}
+std::vector<int> Faces(const std::string& text) {
+  std::vector<int> faces;
+  for (size_t i = 0; i + 1 < text.size(); i += 2) faces.push_back(FaceIndex(text.substr(i, 2)));
+  return faces;
+}
+int CardOfCopy(int face, int copy) {
+  const int suit = face / 10, rank = face % 10;
+  return suit < 3 ? suit * 36 + copy * 9 + rank - 1 : 108 + copy * 7 + rank - 1;
+}
+const std::vector<int>& QuietFaces() {
+  static const std::vector<int> faces = Faces("1m4m7m1s4s7s1p4p7p1z2z3z4z5z6z7z");
+  return faces;
+}
+
+// What a test lays out: the hands by chair (the banker's 14 tiles; empty for a quiet
+// hand), the head draws in turn with the chair that makes each (an empty face: a quiet tile
+// that chair has not held), and the replacement draws.
+struct Layout {
+  std::array<std::string, 4> hands;
+  std::vector<std::pair<int, std::string>> draws;
+  std::vector<std::string> replacements;
+};
+
+// The ids in wall order that carry out a layout on the wall a deal makes: the positions of
+// each chair's dealt tiles, the next head draw and the replacement count are read from a
+// table dealt from the same seed (the deck file changes the order of the ids only).
+class DeckWriter {
+ public:
+  explicit DeckWriter(const CVelkaRules& dealt) : dealt_(dealt) { wall_.fill(-1); }
+
+  std::vector<int> Write(const Layout& layout) {
+    for (int chair = 0; chair < 4; ++chair) {
+      std::vector<int> positions;
+      for (int i = 0; i < kDeck; ++i) {
+        const int pos = (dealt_.WallStart() + i) % kDeck;
+        const CardRecord& r = dealt_.Deck()[static_cast<size_t>(pos)];
+        if (r.nState == CARD_HELD && r.nOwner == chair) positions.push_back(pos);
+      }
+      std::vector<int> faces = Faces(layout.hands[static_cast<size_t>(chair)]);
+      if (faces.empty()) faces = QuietHand(chair, static_cast<int>(positions.size()));
+      EXPECT_EQ(faces.size(), positions.size()) << "chair " << chair << " is dealt " << positions.size();
+      for (size_t i = 0; i < faces.size() && i < positions.size(); ++i) Place(positions[i], faces[i], chair);
+    }
+    int pos = dealt_.NextDrawPos();
+    for (const auto& [chair, face] : layout.draws) {
+      Place(pos, face.empty() ? QuietDraw(chair) : FaceIndex(face), chair);
+      pos = (pos + 1) % kDeck;
+    }
+    int count = dealt_.ReplacementCount(), skipped = 0;
+    for (const std::string& face : layout.replacements)
+      Place(NextReplacementPos(dealt_.WallStart(), -1, kDeck, &count, &skipped), FaceIndex(face), -1);
+    // The rest of the wall: the ids left, in order.
+    int next = 0;
+    for (int& card : wall_) {
+      if (card >= 0) continue;
+      while (used_[static_cast<size_t>(next)]) ++next;
+      card = next;
+      used_[static_cast<size_t>(next)] = true;
+    }
+    return std::vector<int>(wall_.begin(), wall_.end());
+  }
+
+ private:
+  void Place(int pos, int face, int chair) {
+    for (int copy = 0; copy < 4; ++copy) {
+      const int card = CardOfCopy(face, copy);
+      if (used_[static_cast<size_t>(card)]) continue;
+      used_[static_cast<size_t>(card)] = true;
+      wall_[static_cast<size_t>(pos)] = card;
+      if (chair >= 0) held_[static_cast<size_t>(chair)].insert(face);
+      return;
+    }
+    ADD_FAILURE() << "the layout asks for a fifth tile of face " << face;
+  }
+  bool Free(int face) const {
+    for (int copy = 0; copy < 4; ++copy)
+      if (!used_[static_cast<size_t>(CardOfCopy(face, copy))]) return true;
+    return false;
+  }
+  std::vector<int> QuietHand(int chair, int n) {
+    std::vector<int> faces;
+    const std::vector<int>& quiet = QuietFaces();
+    for (size_t i = 0; i < quiet.size() && static_cast<int>(faces.size()) < n; ++i) {
+      const int face = quiet[(i + static_cast<size_t>(chair) * 5) % quiet.size()];
+      if (Free(face)) faces.push_back(face);
+    }
+    return faces;
+  }
+  int QuietDraw(int chair) const {
+    for (int face : QuietFaces())
+      if (Free(face) && !held_[static_cast<size_t>(chair)].count(face)) return face;
+    ADD_FAILURE() << "no quiet tile left for chair " << chair;
+    return QuietFaces().front();
+  }
+
+  const CVelkaRules& dealt_;
+  std::array<int, kDeck> wall_;
+  std::array<bool, kDeck> used_{};
+  std::array<std::set<int>, 4> held_;  // faces each chair was given
+};
+
+// The player at chair 0, who asks for exactly what the test says.
+class Player {
+ public:
+  Player(CMJPracticeTable& table, int chair) : table_(table), chair_(chair) {}
+  IdentityBlock Id() const { return {User(), 0, 0, chair_}; }
+  int User() const { return 2001 + chair_; }
+  int Session() const { return chair_ + 1; }
+  int Enter() {
+    std::vector<uint8_t> enter(kEnterGameRecordSize, 0);
+    const int32_t user = User(), chair = chair_;
+    std::memcpy(&enter[0], &user, 4);
+    std::memcpy(&enter[20], &chair, 4);
+    return table_.Enter(Session(), enter, RC_ENTERED).result;
+  }
+  int Ask(int code, const std::vector<uint8_t>& body, std::vector<uint8_t>* reply = nullptr) {
+    MJTableAnswer answer;
+    EXPECT_TRUE(table_.Request(Session(), code, body, &answer));
+    if (reply) *reply = answer.payload;
+    return answer.result;
+  }
+  int Start() { return Ask(GM_START, BytesOf(Id())); }
+  int Draw(TileReply* reply) {
+    std::vector<uint8_t> bytes;
+    const int result = Ask(GM_DRAW, BytesOf(DrawBody{Id(), 0, 0, chair_, User(), {}}), &bytes);
+    *reply = FromBytes<TileReply>(bytes);
+    return result;
+  }
+  int Discard(int card) { return Ask(GM_DISCARD, BytesOf(OwnDiscard(Id(), card), DiscardBodySize(1))); }
+  int Win(int source, int tile, int request, int kongKind = 0) {
+    return Ask(GM_WIN, BytesOf(PolicyWinRequest(chair_, User(), source, tile, request, kongKind)));
+  }
+  // The tiles of the face in the player's hand, in deck order.
+  std::vector<int> AllHeld(const std::string& face) const {
+    std::vector<int> cards;
+    for (const CardRecord& r : table_.Rules().Deck())
+      if (r.nState == CARD_HELD && r.nOwner == chair_ && r.nSuit * 10 + r.nRank == FaceIndex(face))
+        cards.push_back(r.nCard);
+    return cards;
+  }
+  int Held(const std::string& face) const {
+    const std::vector<int> cards = AllHeld(face);
+    return cards.empty() ? -1 : cards.front();
+  }
+
+ private:
+  CMJPracticeTable& table_;
+  int chair_;
+};
+
+// A velka table (or dorna) with players at the given chairs and bots at the rest, started on
+// a hand that the layout's deck file sets; the seed is the first one whose deal makes the
+// wanted banker.
+class Forced {
+ public:
+  Forced(int variant, int banker, const Layout& layout, std::vector<int> chairs = {0}) {
+    options_.variant = variant;
+    options_.botDelayMs = 0;
+    options_.botsFill = chairs.size() < 4;
+    deckPath_ = ::testing::TempDir() + "forced_deck_" + std::to_string(variant) + ".ini";
+    for (options_.seed = 1; options_.seed < 100; ++options_.seed) {
+      Seat(chairs);
+      if (table_->Rules().GetCurrentChair() == banker) break;
+    }
+    EXPECT_EQ(table_->Rules().GetCurrentChair(), banker) << "no seed below 100 makes the banker";
+    const std::vector<int> wall = DeckWriter(table_->Rules()).Write(layout);
+    std::ofstream deck(deckPath_);
+    deck << "[Card]\nMade=1\nTotal=";
+    for (int card : wall) deck << card << "|";
+    deck << "\n";
+    deck.close();
+    options_.deckPath = deckPath_;
+    Seat(chairs);
+  }
+  ~Forced() { std::remove(deckPath_.c_str()); }
+
+  // Lets the bots move (and answers the players' claim windows with a pass) until the table
+  // awaits `what` from the chair; false when it never does.
+  bool Until(int chair, CMJPracticeTable::Awaits what) {
+    return Play([&] { return table_->AwaitsFrom(chair) == what; });
+  }
+  bool UntilHandEnds() {
+    Play([] { return false; });
+    return !table_->InHand();
+  }
+  template <class Done>
+  bool Play(Done done) {
+    for (int step = 0; step < 5000 && table_->InHand(); ++step) {
+      if (done()) return true;
+      for (Player& p : players_)
+        if (table_->AwaitsFrom(p.Id().nChair) == CMJPracticeTable::Awaits::kClaimAnswer) Pass(p);
+      table_->Tick();
+      clock_.now += 10;
+    }
+    return false;
+  }
+  void Pass(Player& p) {
+    const auto notice = FromBytes<TileDiscardedNotice>(Last(GM_TILE_DISCARDED, p.Session()));
+    EXPECT_EQ(p.Ask(GM_PASS, BytesOf(PassBody{p.Id(), notice.nChair, notice.nTile, {}})), RC_OK);
+  }
+  // The last notice of the code a session received.
+  std::vector<uint8_t> Last(int code, int session) const {
+    for (size_t i = link_.sent.size(); i-- > 0;)
+      if (link_.sent[i].code == code && link_.sent[i].session == session) return link_.sent[i].payload;
+    return {};
+  }
+  MahjongResultRecord Result() const { return FromBytes<MahjongResultRecord>(Last(GM_GAME_RESULT, 1)); }
+
+  Player& player(size_t i = 0) { return players_[i]; }
+  CMJPracticeTable& table() { return *table_; }
+  const KeptLink& link() const { return link_; }
+  int Card(const std::string& face, int copy = 0) const { return CardOfCopy(FaceIndex(face), copy); }
+
+ private:
+  void Seat(const std::vector<int>& chairs) {
+    players_.clear();
+    link_ = KeptLink(true);
+    table_ = std::make_unique<CMJPracticeTable>(options_, link_, clock_);
+    for (int chair : chairs) players_.emplace_back(*table_, chair);
+    for (Player& p : players_) EXPECT_EQ(p.Enter(), RC_ENTERED);
+    for (Player& p : players_) EXPECT_EQ(p.Start(), RC_OK);
+    EXPECT_TRUE(table_->InHand());
+  }
+
+  MJTableOptions options_;
+  std::string deckPath_;
+  FakeClock clock_;
+  KeptLink link_{true};
+  std::unique_ptr<CMJPracticeTable> table_;
+  std::vector<Player> players_;
+};
+
+using Awaits = CMJPracticeTable::Awaits;
+
+// 2m 3p 9m pungs, 6p pair and 3s4s: waits on 2s or 5s.
+const char kWaitsOn5s[] = "2m2m2m3p3p3p9m9m9m3s4s6p6p";
+
+TEST(PracticeTableDeck, SelfDrawnWinOnTheDrawTheWallHolds) {
+  // The banker discards 8m; the three bots draw and discard; his own draw is the 5s.
+  Forced f(1, 0, {{std::string(kWaitsOn5s) + "8m", "", "", ""}, {{3, ""}, {2, ""}, {1, ""}, {0, "5s"}}, {}});
+  Player& p = f.player();
+  ASSERT_EQ(p.Discard(p.Held("8m")), RC_OK);
+  ASSERT_TRUE(f.Until(0, Awaits::kDraw));
+  TileReply drawn{};
+  ASSERT_EQ(p.Draw(&drawn), RC_OK);
+  EXPECT_EQ(drawn.nTile, p.Held("5s"));
+  EXPECT_TRUE(drawn.nClaimFlags & CLAIM_FLAG_WIN) << "the reply offers the win";
+  ASSERT_EQ(p.Win(0, drawn.nTile, REQ_SELF_DRAWN), RC_OK);
+
+  const MahjongResultRecord r = f.Result();
+  EXPECT_TRUE(r.card.game.nOutcome & OUTCOME_SELF_DRAWN);
+  EXPECT_EQ(r.nWinners, 1);
+  EXPECT_EQ(r.nFirstWinner, 0);
+  EXPECT_EQ(r.nWinningTile, drawn.nTile);
+  EXPECT_TRUE(f.link().Recorded("chair 0 wins"));
+  EXPECT_TRUE(f.table().Stats().failures.empty());
+}
+
+TEST(PracticeTableDeck, ConcealedKongDrawsTheReplacementTheTailHolds) {
+  Forced f(1, 0, {{"2m2m2m2m3p3p3p9m9m9m3s4s6p8m", "", "", ""}, {}, {"6p"}});
+  Player& p = f.player();
+  ActionBody kong{};
+  kong.id = p.Id();
+  kong.nSource = 0;
+  const std::vector<int> four = p.AllHeld("2m");
+  ASSERT_EQ(four.size(), 4u);
+  kong.nTile = four[3];
+  for (int i = 0; i < 3; ++i) kong.anCard[i] = four[static_cast<size_t>(i)];
+  std::vector<uint8_t> bytes;
+  ASSERT_EQ(p.Ask(GM_CONCEALED_KONG, BytesOf(kong), &bytes), RC_OK);
+  ASSERT_EQ(bytes.size(), kKongReplySize);
+  const auto reply = FromBytes<TileReply>(bytes);
+  EXPECT_EQ(reply.nTile, f.Card("6p", 1)) << "the second 6p: the first is in the hand";
+  EXPECT_EQ(f.table().Rules().Deck()[static_cast<size_t>(reply.nWallPos)].nCard, reply.nTile);
+  // The done notice says where the replacement came from.
+  const auto done = FromBytes<ActionBody>(f.Last(GM_CONCEALED_KONG_DONE, 1));
+  EXPECT_EQ(done.id.nChair, 0);
+  EXPECT_EQ(ReplacementPos(done), reply.nWallPos);
+  EXPECT_EQ(f.table().AwaitsFrom(0), Awaits::kDiscard) << "the kong's maker plays on";
+  EXPECT_EQ(p.Discard(p.Held("8m")), RC_OK);
+  EXPECT_TRUE(f.table().Stats().failures.empty());
+}
+
+TEST(PracticeTableDeck, AddedKongIsRobbed) {
+  // The banker discards a 5s that chair 3 pungs; chair 3 draws the last 5s and adds it to
+  // its pung, which the banker, waiting on 5s again, robs.
+  Forced f(1, 0,
+           {{std::string(kWaitsOn5s) + "5s", "", "", "5s5s1m4m7m1s4s7s1p4p1z2z3z"},
+            {{2, ""}, {1, ""}, {0, "8m"}, {3, "5s"}},
+            {}});
+  Player& p = f.player();
+  ASSERT_EQ(p.Discard(p.Held("5s")), RC_OK);
+  ASSERT_TRUE(f.Until(0, Awaits::kDraw));
+  EXPECT_EQ(f.table().Rules().Melds(MELD_PUNGS, 3).size(), 1u) << "chair 3 punged the 5s";
+  TileReply drawn{};
+  ASSERT_EQ(p.Draw(&drawn), RC_OK);
+  ASSERT_EQ(p.Discard(drawn.nTile), RC_OK);
+  ASSERT_TRUE(f.Until(0, Awaits::kRobAnswer));
+  const auto kong = FromBytes<KongClaimedNotice>(f.Last(GM_KONG_CLAIMED, 1));
+  EXPECT_EQ(kong.nChair, 3);
+  EXPECT_EQ(kong.nKind, KONG_OF_OWN_TILES);
+  EXPECT_EQ(kong.anClaimFlags[0], CLAIM_FLAG_WIN);
+  EXPECT_TRUE(f.link().Recorded("added kong held while it may be robbed"));
+  ASSERT_EQ(p.Win(3, kong.nTile, REQ_ROB_KONG, KONG_OF_OWN_TILES), RC_OK);
+
+  const MahjongResultRecord r = f.Result();
+  EXPECT_TRUE(r.card.game.nOutcome & OUTCOME_ROB_KONG);
+  EXPECT_EQ(r.nFirstWinner, 0);
+  EXPECT_EQ(r.nLosingChair, 3);
+  EXPECT_EQ(r.anAddedKongs[3], 0) << "a robbed kong is no kong";
+  EXPECT_TRUE(f.table().Stats().failures.empty());
+}
+
+// Chairs 1 and 2 both wait on the 5s that chair 3 adds to its pung. Chair 1's request comes
+// first (the bots ask in chair order), yet without several winners the tile goes to the
+// first chair after the kong's maker in turn order: chair 2.
+TEST(PracticeTableDeck, ARobbedKongGoesToTheNearestOfTwoRobbers) {
+  Forced f(1, 0,
+           {{"5s1m4m7m1s4s7s1p4p7p5z6z7z1z", "6p7p8p5m5m5m8s8s8s6s7s2z2z", "2m3m4m6m7m8m2p3p4p9p9p3s4s",
+             "5s5s1m4m7m1s4s7s1p4p1z3z4z"},
+            {{2, "6z"}, {1, "7z"}, {0, "8m"}, {3, "5s"}},
+            {}});
+  Player& p = f.player();
+  ASSERT_EQ(p.Discard(p.Held("5s")), RC_OK);
+  ASSERT_TRUE(f.Until(0, Awaits::kDraw));
+  TileReply drawn{};
+  ASSERT_EQ(p.Draw(&drawn), RC_OK);
+  ASSERT_EQ(p.Discard(drawn.nTile), RC_OK);
+  ASSERT_TRUE(f.UntilHandEnds());
+  const auto kong = FromBytes<KongClaimedNotice>(f.Last(GM_KONG_CLAIMED, 1));
+  EXPECT_EQ(kong.nChair, 3);
+  EXPECT_EQ(kong.anClaimFlags[1], CLAIM_FLAG_WIN);
+  EXPECT_EQ(kong.anClaimFlags[2], CLAIM_FLAG_WIN);
+
+  const MahjongResultRecord r = f.Result();
+  EXPECT_TRUE(r.card.game.nOutcome & OUTCOME_ROB_KONG);
+  EXPECT_EQ(r.nWinners, 1);
+  EXPECT_EQ(r.nFirstWinner, 2);
+  EXPECT_GT(r.anWinValue[2], 0);
+  EXPECT_EQ(r.anWinValue[1], 0);
+  EXPECT_TRUE(f.link().Recorded("chair 2 wins"));
+  EXPECT_FALSE(f.link().Recorded("chair 1 wins"));
+  EXPECT_TRUE(f.table().Stats().failures.empty());
+}
+
+// With several winners allowed (dorna) the first request settles the discard for both
+// chairs that wait on it.
+TEST(PracticeTableDeck, TwoChairsWinOnOneDiscard) {
+  Forced f(2, 0,
+           {{"5s1m4m7m1s4s7s1p4p7p5z6z7z1z", "6p7p8p5m5m5m8s8s8s6s7s2z2z", "", "2m3m4m6m7m8m2p3p4p9p9p3s4s"}, {}, {}});
+  Player& p = f.player();
+  ASSERT_EQ(p.Discard(p.Held("5s")), RC_OK);
+  const auto discarded = FromBytes<TileDiscardedNotice>(f.Last(GM_TILE_DISCARDED, 1));
+  EXPECT_TRUE(discarded.anClaimFlags[1] & CLAIM_FLAG_WIN);
+  EXPECT_TRUE(discarded.anClaimFlags[3] & CLAIM_FLAG_WIN);
+  ASSERT_TRUE(f.UntilHandEnds());
+
+  const MahjongResultRecord r = f.Result();
+  EXPECT_TRUE(r.card.game.nOutcome & OUTCOME_WIN_ON_DISCARD);
+  EXPECT_TRUE(r.card.game.nOutcome & OUTCOME_SEVERAL_WINNERS);
+  EXPECT_EQ(r.nWinners, 2);
+  EXPECT_EQ(r.nLosingChair, 0);
+  EXPECT_GT(r.anWinValue[1], 0);
+  EXPECT_GT(r.anWinValue[3], 0);
+  EXPECT_TRUE(f.link().Recorded("chair 1 wins"));
+  EXPECT_TRUE(f.link().Recorded("chair 3 wins"));
+  EXPECT_TRUE(f.table().Stats().failures.empty());
+}
+
+// Both variants deal the 136 tiles without flowers: a flower request names no flower the
+// player holds and is refused, and the turn stays his.
+TEST(PracticeTableDeck, FlowerRequestsAreRefusedWithoutFlowersInTheDeck) {
+  Forced f(1, 0, {{"", "", "", ""}, {}, {}});
+  Player& p = f.player();
+  const struct {
+    const char* what;
+    int flower;
+    size_t size;
+  } cases[] = {
+      {"a held tile that is no flower", p.Held("1m"), sizeof(FlowerBody)},
+      {"a flower id the deck has not", 136, sizeof(FlowerBody)},
+      {"a body one byte short", p.Held("1m"), sizeof(FlowerBody) - 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(p.Ask(GM_FLOWER, BytesOf(FlowerBody{p.Id(), c.flower, {}}, c.size)), RC_FAILED) << c.what;
+    EXPECT_EQ(f.table().AwaitsFrom(0), Awaits::kDiscard) << c.what;
+  }
+  EXPECT_TRUE(f.table().Rules().Flowers(0).empty());
+}
+
+TEST(PracticeTableDeck, FourPlayersWhoOnlyDrawRunTheWallEmpty) {
+  for (int variant : {1, 2}) {
+    Forced f(variant, 0, {{"", "", "", ""}, {}, {}}, {0, 1, 2, 3});
+    // The wall holds what the deal and the horse tiles (velka's one) left.
+    const int draws = kDeck - 53 - (variant == 1 ? 1 : 0);
+    int made = 0, chair = 0;
+    ASSERT_EQ(f.player(0).Discard(f.player(0).Held("1m")), RC_OK);
+    for (int step = 0; step <= draws && f.table().InHand(); ++step) {
+      chair = (chair + 3) % 4;  // the next chair in turn
+      ASSERT_TRUE(f.Until(chair, Awaits::kDraw)) << variant << " draw " << made;
+      Player& p = f.player(static_cast<size_t>(chair));
+      TileReply drawn{};
+      const int result = p.Draw(&drawn);
+      if (result == RC_NO_TILE) {
+        EXPECT_EQ(drawn.nTile, -1);
+        break;
+      }
+      ASSERT_EQ(result, RC_OK);
+      ++made;
+      ASSERT_EQ(p.Discard(drawn.nTile), RC_OK);
+    }
+    EXPECT_EQ(made, draws) << variant;
+    EXPECT_FALSE(f.table().InHand());
+    EXPECT_TRUE(f.link().Recorded("finds the wall empty: the hand is drawn"));
+    for (int session = 1; session <= 4; ++session) {
+      const auto r = FromBytes<MahjongResultRecord>(f.Last(GM_GAME_RESULT, session));
+      EXPECT_TRUE(r.card.game.nOutcome & OUTCOME_DRAWN) << variant << " session " << session;
+      EXPECT_EQ(r.nWinners, 0);
+    }
+    EXPECT_TRUE(f.table().Stats().failures.empty()) << variant;
+  }
+}
+
+}  // namespace
