@@ -1,6 +1,7 @@
 // velka started by the lobby stand-in from a folder of its own (program, skin library and
 // skins, so its INI file is this test's): the skin library's calls over a run, the skin
-// menu and a skin change, and the operator's notice arriving from the notice server in the chat pane.
+// menu and a skin change, and the operator's notice arriving from the notice server in the chat pane
+// (fetched at the table's entry and then at each poll interval).
 #include <winsock2.h>
 #include <windows.h>
 
@@ -217,6 +218,19 @@ TEST_F(GameLinks, NoticeFromTheNoticeServerReachesTheChatSeam) {
   Sleep(500);
   EXPECT_EQ(GameLog().find("plain text, no marker"), std::string::npos);
   EXPECT_EQ(ChatText(frame).find("plain text, no marker"), std::string::npos);
+  Close(frame);
+}
+
+// No poll interval, so no timer: the notice comes from the one fetch of the table's entry.
+TEST_F(GameLinks, TheTableEntryFetchesTheNoticeOnce) {
+  WriteFile(noticeFile_, "<NOTIFY>entry notice 7");
+  const std::string record = WindowsPath(Env("MJ_NOTICE_RECORD"));
+  const size_t asked = Count(ReadFile(record), "GET ");
+  HWND frame = EnterTable(" notice=127.0.0.1:" + Env("MJ_NOTICE_PORT"));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(WaitUntil([&] { return ChatText(frame).find("entry notice 7") != std::string::npos; }))
+      << ChatText(frame);
+  EXPECT_EQ(Count(ReadFile(record), "GET "), asked + 1) << ReadFile(record);
   Close(frame);
 }
 
