@@ -51,11 +51,16 @@ class ChatlessFrame : public CMJGameFrameWnd {
   bool CreateChatPane(HWND, int) override { return false; }
 };
 
-// A skin manager that answers no button size.
+// A skin manager that answers no button size, and the table colour it is given (none: the fallback).
 class SizelessSkins : public CSkinManager {
  public:
   int GetButtonWidth() override { return 0; }
   int GetButtonHeight() override { return 0; }
+  ColorRef ReadColor(const char* section, const char* key, ColorRef fallback) override {
+    const bool table = std::string(section) == "CommColors" && std::string(key) == "TableColor";
+    return table && tableColor ? *tableColor : fallback;
+  }
+  const ColorRef* tableColor = nullptr;
 };
 
 class RecordingLauncher : public ExternalLauncher {
@@ -230,6 +235,27 @@ TEST(MJGameFrame, OperatePaneKeepsItsDefaultButtonsAndOpensTheRulesPage) {
   PumpUntil([&] { return !launcher.Opened().empty(); });
   ASSERT_EQ(launcher.Opened().size(), 1u);
   EXPECT_EQ(launcher.Opened()[0], app.GetRulesUrl());
+  frame->Destroy();
+  Pump();
+}
+
+// The table pane is painted in the skin's table colour, dark green when the skin has none,
+// and takes a new skin's colour.
+TEST(MJGameFrame, TheTablePaneTakesTheSkinsTableColor) {
+  ScreenApp app;
+  CMJGameFrameWnd* frame = app.Open();
+  ASSERT_NE(frame, nullptr);
+  const HWND table = frame->GetTableView()->Handle();
+  auto shown = [&] {
+    Repaint(frame->Handle());
+    WindowPixels shot;
+    return CaptureWindow(table, &shot) ? shot.At(shot.width / 2, shot.height / 2) : CLR_INVALID;
+  };
+  EXPECT_EQ(shown(), RGB(0, 64, 0));
+  const ColorRef blue = Rgb(44, 70, 120);
+  app.skins.tableColor = &blue;
+  frame->ApplySkin();
+  EXPECT_EQ(shown(), RGB(44, 70, 120));
   frame->Destroy();
   Pump();
 }
