@@ -219,8 +219,10 @@ int CGameFrameWnd::ConfirmExit() {
                          "确定", "取消", &seconds, kTimedMsgInfo);
     return 0;
   }
+  // Only the player's OK leaves: a box that could not be shown, or whose loop a quit message
+  // ended (-1), is no answer, and leaving costs points and silver.
   return app->TimedMessageBox("游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？", "确定", "取消", &seconds,
-                              kTimedMsgQuestion) != IDCANCEL
+                              kTimedMsgQuestion) == IDOK
              ? 1
              : 0;
 }

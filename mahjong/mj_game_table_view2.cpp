@@ -1,6 +1,13 @@
 #include "mahjong/mj_game_table_view2.h"
 
+#include "framework/game_app.h"  // winsock2.h before windows.h
 #include "framework/panes/seat_plates_win.h"
+#include "framework/skin_manager.h"
+
+namespace {
+// The table's colour when the skin names none.
+constexpr ColorRef kDefaultTableColor = 0x4000;
+}  // namespace
 
 CMJGameTableView2::CMJGameTableView2() { SetAttachMode(1); }
 
@@ -33,6 +40,11 @@ void CMJGameTableView2::LayoutScene() {
 }
 
 int CMJGameTableView2::ApplySkin(CSeatPlates* plates, SkinLibrary* skin) {
+  CGameApp* app = GetApp();
+  if (CSkinManager* skins = app ? app->GetSkinManager() : nullptr) {
+    SetBackgroundColor(skins->ReadColor("CommColors", "TableColor", kDefaultTableColor));
+    if (Handle()) InvalidateRect(Handle(), nullptr, TRUE);
+  }
   if (tableScene_) tableScene_->ReloadSkinBitmaps();
   if (auto* host = plates ? dynamic_cast<SeatPlatesWinHost*>(plates->Host()) : nullptr) host->LoadBankerMark(skin);
   return 1;

@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include "framework/chat/chat_lines.h"
+#include "framework/game_frame.h"
 
 void AppChatHost::SendChat(const std::string& text) {
   if (CGameConnection* connection = GetApp()->GetConnection()) connection->SendChat(text);
@@ -29,7 +30,9 @@ void AppChatHost::OpenUrl(const std::string& url) {
   if (IsSafeWebAddress(url)) ShellExecuteA(nullptr, "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-// The notice poll belongs to the frame; it starts it itself once the table is entered.
-void AppChatHost::StartNoticeDownload() {}
+// The table's entry fetches the operator's notice at once; the frame's timer polls it later.
+void AppChatHost::StartNoticeDownload() {
+  if (CGameFrameWnd* frame = GetApp()->MainFrame()) frame->StartNoticeDownload();
+}
 
 unsigned AppChatHost::TickCount() { return GetTickCount(); }

@@ -21,6 +21,15 @@ bool CSortHeaderCtrl::OnReflect(UINT msg, WPARAM, LPARAM l, LRESULT* result) {
   return true;
 }
 
+bool CSortHeaderCtrl::OnPaint() {
+  if (Header_GetItemCount(hwnd_) != 0) return false;
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(hwnd_, &paint);
+  FillRect(dc, &paint.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
+  EndPaint(hwnd_, &paint);
+  return true;
+}
+
 void CSortHeaderCtrl::DrawItem(DRAWITEMSTRUCT* item) {
   HDC dc = item->hDC;
   RECT r = item->rcItem;

@@ -27,6 +27,9 @@ class CSortHeaderCtrl : public ui::Window {
  protected:
   // Owner-drawn items (the programs make none) come back here from the list.
   bool OnReflect(UINT msg, WPARAM w, LPARAM l, LRESULT* result) override;
+  // Before the table's columns are set the header has no items, and Wine's header then
+  // paints nothing at all (a black bar): it is painted in the button face, as Windows does.
+  bool OnPaint() override;
 
  private:
   void DrawItem(DRAWITEMSTRUCT* item);

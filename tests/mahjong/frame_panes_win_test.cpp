@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <new>
@@ -50,11 +51,16 @@ class ChatlessFrame : public CMJGameFrameWnd {
   bool CreateChatPane(HWND, int) override { return false; }
 };
 
-// A skin manager that answers no button size.
+// A skin manager that answers no button size, and the table colour it is given (none: the fallback).
 class SizelessSkins : public CSkinManager {
  public:
   int GetButtonWidth() override { return 0; }
   int GetButtonHeight() override { return 0; }
+  ColorRef ReadColor(const char* section, const char* key, ColorRef fallback) override {
+    const bool table = std::string(section) == "CommColors" && std::string(key) == "TableColor";
+    return table && tableColor ? *tableColor : fallback;
+  }
+  const ColorRef* tableColor = nullptr;
 };
 
 class RecordingLauncher : public ExternalLauncher {
@@ -93,8 +99,21 @@ class RunningGame : public CGameConnection {
   int leaves = 0;
 };
 
+// A lobby window for the frame to watch: without one, the frame's lobby timer posts a quit
+// message every second, which would end any box the test is answering.
+struct LobbyWindow {
+  HWND window = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  ~LobbyWindow() { DestroyWindow(window); }
+};
+
 // velka's application on a screen of the test's size.
 struct ScreenApp : CVelkaApp {
+  LobbyWindow lobby;
+  ScreenApp() {
+    const std::string line =
+        "\"66|h|77|" + std::to_string(reinterpret_cast<uintptr_t>(lobby.window)) + "|9|1002|3|1|0\"";
+    ParseLobbyCommandLine(line.c_str());
+  }
   int width = 1024, height = 768, small = 0;
   bool chatFails = false;
   SizelessSkins skins;
@@ -111,7 +130,7 @@ struct ScreenApp : CVelkaApp {
   CMJGameFrameWnd* Frame() { return dynamic_cast<CMJGameFrameWnd*>(MainFrame()); }
   // The frame at the screen's size (the maximised frame reaches past the test display).
   CMJGameFrameWnd* Open() {
-    Pump();  // a frame closed before leaves a quit message that would end the next modal loop
+    Pump();
     SetChairCount(4);
     if (!CreateMainWindow()) return nullptr;
     CMJGameFrameWnd* frame = Frame();
@@ -220,6 +239,27 @@ TEST(MJGameFrame, OperatePaneKeepsItsDefaultButtonsAndOpensTheRulesPage) {
   Pump();
 }
 
+// The table pane is painted in the skin's table colour, dark green when the skin has none,
+// and takes a new skin's colour.
+TEST(MJGameFrame, TheTablePaneTakesTheSkinsTableColor) {
+  ScreenApp app;
+  CMJGameFrameWnd* frame = app.Open();
+  ASSERT_NE(frame, nullptr);
+  const HWND table = frame->GetTableView()->Handle();
+  auto shown = [&] {
+    Repaint(frame->Handle());
+    WindowPixels shot;
+    return CaptureWindow(table, &shot) ? shot.At(shot.width / 2, shot.height / 2) : CLR_INVALID;
+  };
+  EXPECT_EQ(shown(), RGB(0, 64, 0));
+  const ColorRef blue = Rgb(44, 70, 120);
+  app.skins.tableColor = &blue;
+  frame->ApplySkin();
+  EXPECT_EQ(shown(), RGB(44, 70, 120));
+  frame->Destroy();
+  Pump();
+}
+
 // The application tells a game in progress from the engine table view's clock word.
 TEST(MJGameFrame, TheTableViewsClockIsTheGameInProgress) {
   ScreenApp app;
@@ -236,32 +276,39 @@ TEST(MJGameFrame, TheTableViewsClockIsTheGameInProgress) {
 }
 
 // The close button during a running game asks first: Cancel keeps the player at the table,
-// OK leaves it and closes the frame.
-// Held back: in about one run in three the box ends at once, as if answered OK, before the probe
-// sees it (a quit message left by an earlier frame ends its modal loop); run it with
-// --gtest_also_run_disabled_tests while that is being mended.
-TEST(MJGameFrame, DISABLED_CloseButtonAsksBeforeLeavingARunningGame) {
+// OK leaves it and closes the frame; a box that a quit message ends is no answer, the player
+// stays (the quit goes on to the application's loop).
+TEST(MJGameFrame, CloseButtonAsksBeforeLeavingARunningGame) {
   ScreenApp app;
   app.gameRunning = true;
   CMJGameFrameWnd* frame = app.Open();
   ASSERT_NE(frame, nullptr);
   const HWND main = frame->Handle();
   struct Answer {
-    int button;
+    const char* name;
+    std::function<void(HWND)> answer;
     bool frameStays;
     int leaves;
+    bool quits;  // a quit message waits for the application's loop afterwards
   };
-  for (const Answer& a : {Answer{IDCANCEL, true, 0}, Answer{IDOK, false, 1}}) {
+  const Answer answers[] = {
+      {"cancel", [](HWND box) { PostMessageA(box, WM_COMMAND, IDCANCEL, 0); }, true, 0, false},
+      {"quit", [](HWND) { PostQuitMessage(0); }, true, 0, true},
+      {"ok", [](HWND box) { PostMessageA(box, WM_COMMAND, IDOK, 0); }, false, 1, true},  // the main frame went
+  };
+  for (const Answer& a : answers) {
     std::string text;
     BoxProbe probe([&](HWND box) {
       text = DialogItemText(box, IDC_TIMED_MSG_TEXT);
-      PostMessageA(box, WM_COMMAND, a.button, 0);
+      a.answer(box);
     });
     frame->GetOperateView()->Send(WM_COMMAND, MAKEWPARAM(IDC_OPERATE_CLOSE, BN_CLICKED), 0);
-    EXPECT_TRUE(probe.Done()) << a.button;
-    EXPECT_EQ(text, "游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？") << a.button;
-    EXPECT_EQ(IsWindow(main) != 0, a.frameStays) << a.button;
-    EXPECT_EQ(app.game.leaves, a.leaves) << a.button;
+    EXPECT_TRUE(probe.Done()) << a.name;
+    EXPECT_EQ(text, "游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？") << a.name;
+    EXPECT_EQ(IsWindow(main) != 0, a.frameStays) << a.name;
+    EXPECT_EQ(app.game.leaves, a.leaves) << a.name;
+    MSG quit;
+    EXPECT_EQ(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0, a.quits) << a.name;
   }
   Pump();
 }

@@ -32,10 +32,39 @@ LRESULT CALLBACK HalvesProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
   return 0;
 }
 
-// Held back: under 32-bit Wine in the emulated machine the screen DC sometimes never shows the
-// window (black after 10 s), while the x86_64 build passes; run it with
-// --gtest_also_run_disabled_tests while that is examined.
-TEST(DesktopScreenshot, DISABLED_TheFileHoldsTheScreenTopRowFirst) {
+// One pixel of the screen, copied by BitBlt from the desktop's DC as the capture copies it
+// (GetPixel on that DC does not read what the display shows).
+COLORREF ScreenPixel(int x, int y) {
+  HDC screen = GetDC(GetDesktopWindow());
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = 1;
+  info.bmiHeader.biHeight = 1;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP pixel = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  COLORREF colour = CLR_INVALID;
+  if (pixel) {
+    HGDIOBJ old = SelectObject(memory, pixel);
+    BitBlt(memory, 0, 0, 1, 1, screen, x, y, SRCCOPY);
+    GdiFlush();
+    const auto* bgrx = static_cast<const std::uint8_t*>(bits);
+    colour = RGB(bgrx[2], bgrx[1], bgrx[0]);
+    SelectObject(memory, old);
+    DeleteObject(pixel);
+  }
+  DeleteDC(memory);
+  ReleaseDC(GetDesktopWindow(), screen);
+  return colour;
+}
+
+TEST(DesktopScreenshot, TheFileHoldsTheScreenTopRowFirst) {
+  // Under 32-bit Wine in the emulated test machine the screen's DC often never shows our
+  // window (still black after 10 s), so the picture proves nothing there; everywhere else
+  // the display shows it within a moment.
+  if (std::getenv("MJ_EMULATED_MACHINE")) GTEST_SKIP() << "the emulated machine's screen does not show the window";
   WNDCLASSA cls{};
   cls.lpfnWndProc = HalvesProc;
   cls.lpszClassName = "MjScreenshotHalves";
@@ -47,15 +76,13 @@ TEST(DesktopScreenshot, DISABLED_TheFileHoldsTheScreenTopRowFirst) {
   ASSERT_NE(window, nullptr);
   UpdateWindow(window);
   // The X server shows the window a moment after Windows paints it: wait (at most 10 s) until
-  // the screen holds both halves.
-  HDC screen = GetDC(nullptr);
+  // the screen, read as the capture reads it, holds both halves.
   for (int i = 0; i < 200; ++i) {
     MSG m;
     while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-    if (GetPixel(screen, w / 2, h / 8) == RGB(255, 0, 0) && GetPixel(screen, w / 2, h - h / 8) == RGB(0, 0, 255)) break;
+    if (ScreenPixel(w / 2, h / 8) == RGB(255, 0, 0) && ScreenPixel(w / 2, h - h / 8) == RGB(0, 0, 255)) break;
     Sleep(50);
   }
-  ReleaseDC(nullptr, screen);
 
   const char* scratch = std::getenv("TEST_TMPDIR");
   const std::string temp = std::string(scratch ? scratch : ".") + "\\temp\\";

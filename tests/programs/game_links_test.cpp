@@ -1,8 +1,11 @@
 // velka started by the lobby stand-in from a folder of its own (program, skin library and
 // skins, so its INI file is this test's): the skin library's calls over a run, the skin
-// menu and a skin change, and the operator's notice arriving from the notice server in the chat pane.
+// menu and a skin change, the operator's notice arriving from the notice server in the chat pane
+// (fetched at the table's entry and then at each poll interval), and the player list's watch item.
 #include <winsock2.h>
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +66,34 @@ BOOL CALLBACK FindMenuWindow(HWND window, LPARAM l) {
   GetWindowThreadProcessId(window, &process);
   if (std::string(cls) == "#32768" && IsWindowVisible(window) && process == search->process) search->menu = window;
   return search->menu == nullptr;
+}
+
+// The popup menu that a process shows, waited for (at most `ms`).
+HWND WaitForMenu(DWORD process, DWORD ms = 10000) {
+  MenuSearch search{process};
+  WaitUntil(
+      [&] {
+        EnumWindows(FindMenuWindow, reinterpret_cast<LPARAM>(&search));
+        return search.menu != nullptr;
+      },
+      ms);
+  return search.menu;
+}
+
+// Opens the player list's menu on its last row, as a right click there does: the pane takes
+// WM_CONTEXTMENU at a screen point and opens the menu only over a row, so the points are
+// tried from the list's bottom up until one opens it (the pane then stays in the menu's loop).
+HWND OpenMenuOnLastRow(HWND pane, HWND list, DWORD process) {
+  RECT r{};
+  GetWindowRect(list, &r);
+  for (int y = r.bottom - 3; y > r.top; y -= 3) {
+    DWORD_PTR ignored = 0;
+    if (SendMessageTimeoutA(pane, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(r.left + 20, y),
+                            SMTO_NORMAL, 500, &ignored))
+      continue;  // answered at once: no row there
+    return WaitForMenu(process);
+  }
+  return nullptr;
 }
 
 BOOL CALLBACK FindRichEdit(HWND window, LPARAM l) {
@@ -169,19 +200,19 @@ TEST_F(GameLinks, SkinLibraryIsCalledInItsOrderOverARun) {
 TEST_F(GameLinks, SkinMenuListsTheSkinsAndAChoiceReskinsTheFrame) {
   HWND frame = EnterTable();
   ASSERT_NE(frame, nullptr);
-  MenuSearch search{0};
-  GetWindowThreadProcessId(frame, &search.process);
+  DWORD process = 0;
+  GetWindowThreadProcessId(frame, &process);
   PostMessageA(frame, WM_SKIN_MENU, 0, 30);
-  ASSERT_TRUE(WaitUntil([&] {
-    EnumWindows(FindMenuWindow, reinterpret_cast<LPARAM>(&search));
-    return search.menu != nullptr;
-  })) << "no skin menu";
+  const HWND skinMenu = WaitForMenu(process);
+  ASSERT_NE(skinMenu, nullptr) << "no skin menu";
   Sleep(300);
-  EXPECT_TRUE(SaveWindowScreenshot(search.menu, "velka-skin-menu.png"));
+  RECT menu{};
+  GetWindowRect(skinMenu, &menu);
+  EXPECT_TRUE(SaveScreenAreaScreenshot(menu, "velka-skin-menu.png"));
   // Closes the menu without a choice: its owner is the frame's dialog bar (id 141).
   HWND owner = GetDlgItem(frame, 141);
   SendMessageA(owner ? owner : frame, WM_CANCELMODE, 0, 0);
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(search.menu); }));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(skinMenu); }));
 
   // One of the two ids is the current skin (nothing happens), the other switches.
   PostMessageA(frame, WM_SKIN_CHANGE, 20001, 0);
@@ -217,6 +248,62 @@ TEST_F(GameLinks, NoticeFromTheNoticeServerReachesTheChatSeam) {
   Sleep(500);
   EXPECT_EQ(GameLog().find("plain text, no marker"), std::string::npos);
   EXPECT_EQ(ChatText(frame).find("plain text, no marker"), std::string::npos);
+  Close(frame);
+}
+
+// No poll interval, so no timer: the notice comes from the one fetch of the table's entry.
+TEST_F(GameLinks, TheTableEntryFetchesTheNoticeOnce) {
+  WriteFile(noticeFile_, "<NOTIFY>entry notice 7");
+  const std::string record = WindowsPath(Env("MJ_NOTICE_RECORD"));
+  const size_t asked = Count(ReadFile(record), "GET ");
+  HWND frame = EnterTable(" notice=127.0.0.1:" + Env("MJ_NOTICE_PORT"));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(WaitUntil([&] { return ChatText(frame).find("entry notice 7") != std::string::npos; }))
+      << ChatText(frame);
+  EXPECT_EQ(Count(ReadFile(record), "GET "), asked + 1) << ReadFile(record);
+  Close(frame);
+}
+
+// Item 1906 of the player list's menu on a watcher behind my chair: chosen twice, it sends the
+// server an allow and then a refusal, and the chat pane prints both answers.
+TEST_F(GameLinks, TheWatchItemAllowsThenRefusesAWatcherBehindMe) {
+  HWND frame = EnterTable(" chair=0");
+  ASSERT_NE(frame, nullptr);
+  DWORD process = 0;
+  GetWindowThreadProcessId(frame, &process);
+  // The frame's panes: the outer splitter, its right column, the player list in the third row.
+  constexpr int kFirstPaneId = 0xE900;
+  HWND column = GetDlgItem(GetDlgItem(frame, kFirstPaneId), kFirstPaneId + 1);
+  HWND players = GetDlgItem(column, kFirstPaneId + 2);
+  HWND list = GetDlgItem(players, 1);
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) == 4; }));
+  PostMessageA(FindProcessWindow(lobby_.id, kLobbyWindowClass), kLobbySendWatcher, 2001, 0);  // watches chair 0
+  ASSERT_TRUE(WaitUntil([&] { return SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) == 5; })) << "no watcher row";
+
+  const std::string record = WindowsPath(Env("MJ_PRACTICE_RECORD"));
+  const size_t mark = ReadFile(record).size();
+  for (int allow : {1, 0}) {
+    HWND menu = OpenMenuOnLastRow(players, list, process);
+    ASSERT_NE(menu, nullptr) << "no menu on the watcher's row";
+    if (allow) {
+      RECT area{};
+      GetWindowRect(menu, &area);
+      SaveScreenAreaScreenshot(area, "velka-player-menu.png");
+    }
+    // From no selection Up reaches the last item ("call", grey for a watcher), then this one.
+    for (WPARAM key : {VK_UP, VK_UP, VK_RETURN}) PostMessageA(menu, WM_KEYDOWN, key, 0);
+    // The answer's body: my user 1002, lobby 77, table 3, chair 0; the asker 2001; allow.
+    const std::string answer = std::string("code=221052 wait=0 length=40 body=ea0300004d000000030000000000000") +
+                               "0d1070000" + (allow ? "01000000" : "00000000");
+    EXPECT_TRUE(WaitUntil([&] { return ReadFile(record).find(answer, mark) != std::string::npos; }))
+        << ReadFile(record).substr(mark);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(menu); })) << "the menu stayed open";
+  }
+  const std::string chat = ChatText(frame);
+  const size_t allowed = chat.find("玩家1002允许玩家2001看牌");
+  EXPECT_NE(allowed, std::string::npos) << chat;
+  EXPECT_NE(chat.find("玩家1002禁止玩家2001看牌", allowed), std::string::npos) << chat;
   Close(frame);
 }
 

@@ -244,6 +244,15 @@ TEST_F(TableServerTest, WatchRequestsAndAnswersAreRelayed) {
   EXPECT_EQ(hand.nChair, 0);
   EXPECT_EQ(hand.nCount, player.State().anHandCount[0]);
   EXPECT_EQ(hand.anTile[0], player.State().anOwnHand[0]);
+
+  // The record names every answer, so that a client's choice can be read from it.
+  const WatchAnswerBody refuse{player.Id(), 3001, 0, {}};
+  EXPECT_EQ(player.client.Ask(GM_ANSWER_WATCH_CARDS, BytesOf(refuse)).code, RC_OK);
+  EXPECT_EQ(watcher.NextOf(GM_WATCH_PERMISSION).payload, BytesOf(refuse));
+  const std::string record = RecordText();
+  const size_t allowed = record.find("table: watch answer chair 0 asker 3001 allow 1");
+  EXPECT_NE(allowed, std::string::npos) << record;
+  EXPECT_NE(record.find("table: watch answer chair 0 asker 3001 allow 0", allowed), std::string::npos) << record;
 }
 
 TEST_F(TableServerTest, ControlCommandsReachOneChair) {

@@ -64,3 +64,19 @@ bool SaveWindowScreenshot(HWND window, const char* fileName) {
   WindowPixels shot;
   return CaptureWindow(window, &shot) && SavePixelsPng(fileName, shot.width, shot.height, shot.bgrx);
 }
+
+bool SaveScreenAreaScreenshot(const RECT& area, const char* fileName) {
+  WindowPixels screen;
+  if (!CaptureWindow(GetDesktopWindow(), &screen)) return false;
+  RECT cut{};
+  const RECT whole{0, 0, screen.width, screen.height};
+  if (!IntersectRect(&cut, &area, &whole)) return false;
+  const int w = cut.right - cut.left, h = cut.bottom - cut.top;
+  std::vector<unsigned char> bgrx;
+  bgrx.reserve(size_t(w) * h * 4);
+  for (int y = cut.top; y < cut.bottom; ++y) {
+    const auto row = screen.bgrx.begin() + (size_t(y) * screen.width + cut.left) * 4;
+    bgrx.insert(bgrx.end(), row, row + size_t(w) * 4);
+  }
+  return SavePixelsPng(fileName, w, h, bgrx);
+}

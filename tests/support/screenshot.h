@@ -26,3 +26,7 @@ bool CaptureWindow(HWND window, WindowPixels* out);
 
 // Saves CaptureWindow's picture; returns false when nothing could be saved.
 bool SaveWindowScreenshot(HWND window, const char* fileName);
+
+// What the display shows in a rectangle of the screen, cut to the screen: for windows whose
+// own DC gives no picture, such as another process's popup menu.
+bool SaveScreenAreaScreenshot(const RECT& area, const char* fileName);

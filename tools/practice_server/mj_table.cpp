@@ -382,6 +382,8 @@ void CMJPracticeTable::OnWatchRequest(int session, int code, const std::vector<u
     link_.Record("refused: a watch answer that names no player of its session");
     return;
   }
+  link_.Record("watch answer chair " + std::to_string(chair) + " asker " + std::to_string(answer.nAsker) + " allow " +
+               std::to_string(answer.nAllow));
   for (Watcher& w : watchers_) {
     if (w.user != answer.nAsker || w.chair != chair) continue;
     w.permitted = answer.nAllow == 1;

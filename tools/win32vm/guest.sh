@@ -11,6 +11,7 @@ here=$MJ_TREE
 
 if [ "${1:-}" = --tests ]; then   # the second pass, under Xvfb
   source "$here/tools/env.sh"
+  export MJ_EMULATED_MACHINE=1   # tests that cannot work in this machine skip themselves
   # shellcheck disable=SC2086
   run_wine_ctest win -LE static $MJ_VM_CTEST_ARGS
   exit

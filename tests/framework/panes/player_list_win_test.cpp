@@ -12,13 +12,13 @@
 namespace {
 
 struct PlayerList : ::testing::Test {
-  void Open(uint32_t tableFlags = 0) {
+  void Open(uint32_t tableFlags = 0, bool enter = true) {
     host = std::make_unique<FakePaneHost>(tableFlags);
     view = std::make_unique<CGamePlayerView>(IDD_PLAYER_LIST, host.get());
     ASSERT_TRUE(view->CreateChild(host->main.Handle(), 7));
     MoveWindow(view->Handle(), 0, 0, 560, 300, TRUE);
     ShowWindow(view->Handle(), SW_SHOW);
-    view->Send(WM_TABLE_ENTERED);
+    if (enter) view->Send(WM_TABLE_ENTERED);
   }
   std::vector<std::string> Column(const char* title) {
     std::vector<std::string> out;
@@ -96,6 +96,26 @@ TEST_F(PlayerList, CallingIsGreyForHimselfWatchersAndWhileWatching) {
   host->lookOn = 1;
   EXPECT_TRUE(Grey(MenuFor(1), ID_PLAYER_CALL)) << "the player only watches";
   EXPECT_EQ(MenuFor(0)->ItemAt(0)->text, L"me[m]");
+}
+
+// Until the table is entered the header has no columns; it still shows the button face.
+TEST_F(PlayerList, HeaderWithoutColumnsIsPaintedInTheButtonFace) {
+  Open(0, false);
+  HWND header = ListView_GetHeader(view->List().Handle());
+  ASSERT_EQ(Header_GetItemCount(header), 0);
+  ShowWindow(host->main.Handle(), SW_SHOWNOACTIVATE);
+  // Black first, then a paint of the header alone: what stays is what the header paints.
+  HDC dc = GetWindowDC(header);
+  RECT r{};
+  GetWindowRect(header, &r);
+  PatBlt(dc, 0, 0, r.right - r.left, r.bottom - r.top, BLACKNESS);
+  ReleaseDC(header, dc);
+  RedrawWindow(header, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  WindowPixels shot;
+  ASSERT_TRUE(CaptureWindow(header, &shot));
+  EXPECT_EQ(shot.At(shot.width / 2, shot.height / 2), GetSysColor(COLOR_BTNFACE));
+  view->Send(WM_TABLE_ENTERED);
+  EXPECT_GT(Header_GetItemCount(header), 0);
 }
 
 TEST_F(PlayerList, OwnRowIsDrawnBold) {
