@@ -14,6 +14,7 @@
 
 #include "framework/messages.h"
 #include "tests/framework/lobby_fixture.h"
+#include "tests/mahjong/frame_app_fixture.h"
 #include "tests/support/box_probe.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/win_process.h"
@@ -24,31 +25,13 @@
 
 namespace {
 
-void Pump() {
-  MSG m;
-  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&m);
-    DispatchMessageA(&m);
-  }
-}
-
-template <typename Condition>
-bool PumpUntil(Condition condition) {
-  const DWORD start = GetTickCount();
-  while (!condition() && GetTickCount() - start < 5000) Pump(), Sleep(10);
-  return condition();
-}
+using frame_test::Pump;
+using frame_test::PumpUntil;
+using frame_test::SizelessSkins;
 
 class ChatlessFrame : public CMainFrame {
  protected:
   bool CreateChatPane(HWND, int) override { return false; }
-};
-
-// A skin manager without files: the operate pane's default button size.
-class SizelessSkins : public CSkinManager {
- public:
-  int GetButtonWidth() override { return 0; }
-  int GetButtonHeight() override { return 0; }
 };
 
 // velka's application on a screen of the test's size, without a scene, a server or skin files.
