@@ -2,7 +2,8 @@
 // column 43 narrower, the advert-and-ranking row 160 high), the table entry reaching that
 // pane twice (sent, then the posted address), the player-details card refilled in place and
 // asking the lobby for a fresh record, the options box storing 0 or 1 on OK and nothing on
-// Cancel, and the settings file's options read and written back.
+// Cancel, and the settings file's options read and written back; dorna's application as
+// velka's with its own name, port, settings file and result sizes.
 #include "net/win/krn_win_support.h"  // winsock2.h before windows.h
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "dorna/dorna_app.h"
 #include "framework/messages.h"
 #include "tests/framework/lobby_fixture.h"
 #include "tests/mahjong/frame_app_fixture.h"
@@ -232,9 +234,9 @@ TEST(VelkaDialogs, OptionsOkStoresZeroOrOneAndCancelNothing) {
   };
   const Case cases[] = {{IDOK, 1, 1, 0}, {IDCANCEL, 7, 0, 1}};
   for (const Case& c : cases) {
+    // No frame: a frame's closing leaves a quit message that would end the box's own loop.
+    Pump();
     ScreenApp app;
-    CMainFrame* frame = app.Open();
-    ASSERT_NE(frame, nullptr);
     app.GameSet().m_nSilence = 7, app.GameSet().m_nRejectKanPaiAsk = 0, app.GameSet().m_nQuickCatch = 1;
     std::vector<UINT> shown;
     BoxProbe probe([&](HWND box) {
@@ -252,8 +254,47 @@ TEST(VelkaDialogs, OptionsOkStoresZeroOrOneAndCancelNothing) {
     EXPECT_EQ(app.IsRejectKanPaiAsk(), c.reject) << c.button;
     EXPECT_EQ(app.GameSet().m_nQuickCatch, c.quickCatch) << c.button;
     EXPECT_EQ(app.IsQuickCatch(), c.quickCatch) << c.button;
-    frame->Destroy();
-    Pump();
+  }
+}
+
+// Without a main window the card still shows, at the screen's top left.
+TEST(VelkaDialogs, PlayerDetailsWithoutPanesShowAtTheOrigin) {
+  ScreenApp app;
+  app.ShowPlayerDetails(User(1001, 0, "east"));
+  ASSERT_NE(app.DetailsDialog(), nullptr);
+  RECT r{};
+  GetWindowRect(app.DetailsDialog()->Handle(), &r);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 0);
+  EXPECT_TRUE(IsWindowVisible(app.DetailsDialog()->Handle()));
+}
+
+// Each program's name, default port, settings file and result sizes.
+TEST(VelkaApp, DornaHoldsVelkasMembersWithItsOwnNamePortAndOptions) {
+  struct Case {
+    std::unique_ptr<CVelkaApp> app;
+    const char* name;
+    int port;
+    size_t resultBytes;  // header and four entries
+  };
+  Case cases[] = {{std::make_unique<CVelkaApp>(), "velka", 22386, 2132 + 4 * 180},
+                  {std::make_unique<CDornaApp>(), "dorna", 21386, 2120 + 4 * 164}};
+  for (Case& c : cases) {
+    CVelkaApp& app = *c.app;
+    EXPECT_EQ(app.GetAppName(), c.name);
+    EXPECT_EQ(app.GetVersionMajor(), 1);
+    EXPECT_EQ(app.GetVersionMinor(), 0);
+    ASSERT_EQ(app.ParseLobbyCommandLine("\"66|h|77|5|9|1002|3|1|0|0|t\""), 1);
+    EXPECT_EQ(app.GetServerPort(), c.port) << c.name;
+    const std::string ini = app.GetIniPath();
+    EXPECT_EQ(ini.substr(ini.size() - std::strlen(c.name) - 4), std::string(c.name) + ".ini");
+    std::vector<uint8_t> result(c.resultBytes, 0);
+    const int32_t four = 4;
+    std::memcpy(&result[kResultEntryCountAt], &four, 4);
+    EXPECT_EQ(app.GetOptions()->HandResultBytes(result.data(), result.size()), c.resultBytes) << c.name;
+    EXPECT_EQ(app.GetTableStateBuffer(), reinterpret_cast<uint8_t*>(app.GetOptions()->GetTableState()));
+    EXPECT_EQ(app.GetSeatModel(), &app.VelkaSeatPlates());
+    EXPECT_EQ(app.GetScene(), nullptr) << "made at start-up";
   }
 }
 
