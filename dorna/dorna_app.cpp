@@ -1,8 +1,5 @@
 #include "dorna/dorna_app.h"
 
-CDornaApp::CDornaApp() : CMJAppMembers("dorna", 21386, 1, 0) {}
+CDornaApp::CDornaApp() : CVelkaApp("dorna", 21386, std::make_unique<CDornaGameOptions>()) {}
 
-bool CDornaApp::InitInstance() {
-  SetChairCount(4);
-  return CMJGameApp::InitInstance() && CreateMainWindow();
-}
+std::unique_ptr<CMJSceneBase> CDornaApp::NewScene() { return MakeScene(&dorna::NewVariantScene); }

@@ -1,8 +1,11 @@
-// dorna's options: the table state and dorna's hand-result record.
+// dorna's options: the table state and dorna's hand-result record, with velka's welcome
+// banner and end-of-hand chat line.
 #pragma once
-#include "mahjong/mj_options_storage.h"
+#include "velka/velka_options.h"
 
 class CDornaGameOptions : public CMJOptionsStorage<DornaResultRecord> {
  public:
   using CMJOptionsStorage::CMJOptionsStorage;
+  std::string FormatWelcomeBanner() override { return VariantWelcomeBanner(); }
+  std::string FormatRoundSummary() override { return VariantRoundSummary(*this, Host()); }
 };

@@ -70,6 +70,7 @@ class CMJGameApp : public CGameApp,
   int ScreenHeight() override;
   int IsSmallScreen() override { return CGameApp::IsSmallScreen(); }
   std::string SeatDisplayName(int chair) override { return Lobby().GetSeatDisplayName(chair); }
+  std::string SeatUserName(int chair) override { return Lobby().GetSeatUserName(chair); }
 
   // IMJConnectionHost
   IGameJournal* GetJournal() override { return GetScene(); }

@@ -58,12 +58,11 @@ void CMJGameFrameWnd::OnSize(UINT type, int width, int height) {
 
 bool CMJGameFrameWnd::OnCreateClient(const ui::CreateContext&) {
   if (!outer_.CreateSplitter(Handle(), ui::kFirstPaneId)) return false;
-  CMJGameOptions* options = GetOptions();
   CMJGameApp* app = MahjongApp();
   table_ = std::make_unique<CMJGameTableView2>();
   if (!table_->CreateView(outer_.Handle(), ui::kFirstPaneId)) return false;
   outer_.SetPane(0, 0, table_->Handle());
-  outer_.SetColumnInfo(0, options ? options->GetTablePaneWidth() : 0, 0);
+  outer_.SetColumnInfo(0, TableColumnWidth(), 0);
   if (auto* scene = app ? dynamic_cast<engine::CZovuVozi*>(app->GetScene()) : nullptr) table_->AttachScene(scene);
   if (!CreateRightColumn()) return false;
   SetView(outer_.Handle());
@@ -80,7 +79,7 @@ bool CMJGameFrameWnd::CreateRightColumn() {
   CMJGameOptions* options = GetOptions();
   const HWND parent = inner_.Handle();
   if (!operate_.CreateChild(parent, ui::kFirstPaneId + kOperateRow)) return false;
-  if (!advert_.CreateChild(parent, ui::kFirstPaneId + kAdvertRow)) return false;
+  if (!CreateAdvertPane(parent, ui::kFirstPaneId + kAdvertRow)) return false;
   if (!player_.CreateChild(parent, ui::kFirstPaneId + kPlayerRow)) return false;
   HWND chat = nullptr;
   if (CreateChatPane(parent, ui::kFirstPaneId + kChatRow)) {
@@ -90,18 +89,28 @@ bool CMJGameFrameWnd::CreateRightColumn() {
     if (!fallbackChat_.CreateChild(parent, ui::kFirstPaneId + kChatRow)) return false;
     chat = fallbackChat_.Handle();
   }
-  const HWND panes[] = {operate_.Handle(), advert_.Handle(), player_.Handle(), chat};
+  const HWND panes[] = {operate_.Handle(), GetAdvertView()->Handle(), player_.Handle(), chat};
   for (int row = 0; row < 4; ++row) {
     inner_.SetPane(row, 0, panes[row]);
     ShowWindow(panes[row], SW_SHOW);
   }
   inner_.SetRowInfo(kOperateRow, options ? options->GetOperatePaneHeight() : 0, 0);
-  inner_.SetRowInfo(kAdvertRow, options ? options->GetAdvertPaneHeight() : 0, 0);
+  inner_.SetRowInfo(kAdvertRow, AdvertRowHeight(), 0);
   inner_.SetRowInfo(kPlayerRow, options ? options->GetPlayerPaneHeight() : 0, 0);
   return true;  // each pane had its first update when it was made
 }
 
 bool CMJGameFrameWnd::CreateChatPane(HWND parent, int id) { return chat_.CreatePane(parent, id); }
+
+int CMJGameFrameWnd::TableColumnWidth() {
+  CMJGameOptions* options = GetOptions();
+  return options ? options->GetTablePaneWidth() : 0;
+}
+
+int CMJGameFrameWnd::AdvertRowHeight() {
+  CMJGameOptions* options = GetOptions();
+  return options ? options->GetAdvertPaneHeight() : 0;
+}
 
 HWND CMJGameFrameWnd::ChatPane() { return chat_.Handle(); }
 
@@ -139,10 +148,15 @@ LRESULT CMJGameFrameWnd::WindowProc(UINT msg, WPARAM w, LPARAM l) {
 void CMJGameFrameWnd::OnTableEntered() {
   for (HWND pane : {GetChatView(), GetPlayerView(), table_ ? table_->Handle() : nullptr})
     if (pane) SendMessageA(pane, WM_TABLE_ENTERED, 0, 0);
-  if (!advert_.Handle()) return;
+  PostAdvertAddress();
+}
+
+void CMJGameFrameWnd::PostAdvertAddress() {
+  CGameFormView* advert = GetAdvertView();
+  if (!advert || !advert->Handle()) return;
   CGameApp* app = ::GetApp();
   const std::string address = app ? app->GetAdvertUrl() : std::string();
   // The advert pane frees the copy; a post that fails leaves it here to free.
   char* copy = NewHeapText(address.c_str());  // two zero bytes past the text
-  if (!PostWithPointer(advert_.Handle(), WM_TABLE_ENTERED, copy)) FreeHeapText(copy);
+  if (!PostWithPointer(advert->Handle(), WM_TABLE_ENTERED, copy)) FreeHeapText(copy);
 }

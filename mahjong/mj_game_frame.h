@@ -28,7 +28,8 @@ class CMJGameFrameWnd : public CGameFrameWnd {
   CGameTableView* GetTableView() override { return table_.get(); }
   HWND GetPlayerView() override { return player_.Handle(); }
   virtual CMJGameOptions* GetOptions();
-  virtual CAdvertView* GetAdvertView() { return &advert_; }
+  // The pane of the advert row (the variant frame puts another pane there).
+  virtual CGameFormView* GetAdvertView() { return &advert_; }
   virtual CMJOperateView* GetOperateView() { return &operate_; }
   // Typed panes: the chat pane is none while its stand-in is in place.
   CMJGameChatView* GetMJChatView() { return GetChatView() ? &chat_ : nullptr; }
@@ -49,8 +50,15 @@ class CMJGameFrameWnd : public CGameFrameWnd {
   // WM_TABLE_ENTERED: to the chat pane (when there is one), the player list and the table
   // pane, then the advert address to the advert pane.
   virtual void OnTableEntered();
+  // The advert address in a heap block posted to the advert pane, which frees it.
+  void PostAdvertAddress();
   // The chat pane in its cell; false when it cannot be made.
   virtual bool CreateChatPane(HWND parent, int id);
+  // The advert row's pane in its cell; false when it cannot be made.
+  virtual bool CreateAdvertPane(HWND parent, int id) { return advert_.CreateChild(parent, id); }
+  // The splitters' first sizes: the table column and the advert row.
+  virtual int TableColumnWidth();
+  virtual int AdvertRowHeight();
 
  private:
   bool CreateRightColumn();

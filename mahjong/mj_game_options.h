@@ -22,6 +22,8 @@ class IMJOptionsHost {
   virtual int IsSmallScreen() = 0;
   // The display name of a chair's player, as the lobby gave it (not yet safe for markup).
   virtual std::string SeatDisplayName(int chair) = 0;
+  // The user name of a chair's player, as the lobby gave it.
+  virtual std::string SeatUserName(int chair) { return SeatDisplayName(chair); }
 };
 
 // Hand-result flag bits (header word 0).

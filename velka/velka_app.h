@@ -1,11 +1,100 @@
-// velka's application: the program's name, its default server port and version 1.0, and
-// the member objects with velka's options.
+// velka's application: the program's name, default port and version 1.0, the member
+// objects (skin manager, connection, dispatcher, options, scene, seat plates), the three
+// table options of the settings file, the main frame and the two dialogs. dorna's
+// application is this class with dorna's options and scene.
 #pragma once
-#include "mahjong/mj_app_members.h"
-#include "velka/velka_options.h"
+#include <memory>
 
-class CVelkaApp : public CMJAppMembers<CVelkaGameOptions> {
+#include "engine/resources/resource_image_source.h"
+#include "mahjong/mj_game_app.h"
+#include "mahjong/scene/scene_base.h"
+#include "velka/game_set_options.h"
+#include "velka/velka_members.h"
+#include "velka/velka_options.h"
+#include "velka/velka_seat_plates.h"
+
+class CPlayerDetailsDlg;
+
+class CVelkaApp : public CMJGameApp {
  public:
   CVelkaApp();
+  ~CVelkaApp() override;
+
+  // The options, the chair count, the scene, the mahjong start-up, the main window.
   bool InitInstance() override;
+  // The options written back, then the mahjong clean-up.
+  int ExitInstance() override;
+
+  CNotifyDispatcher* GetDispatcher() override { return &m_Dispatcher; }
+  CSkinManager* GetSkinManager() override { return &m_SkinManager; }
+  CGameConnection* GetConnection() override { return &m_Connection; }
+  CMJGameConnection* GetMJConnection() { return &m_Connection; }
+  int IsQuickCatch() override { return m_Set.IsQuickCatch(); }
+  uint8_t* GetTableStateBuffer() override;
+  int IsSilent() override { return m_Set.m_nSilence; }
+  IMJTableScene* GetScene() override { return m_Scene.get(); }
+  CSeatPlates* GetSeatModel() override { return &m_SeatPlates; }
+  CMJGameOptions* GetOptions() override { return m_Options.get(); }
+  void ShowPlayerDetails(const UserRecord& record) override;
+  int IsRejectKanPaiAsk() override { return m_Set.m_nRejectKanPaiAsk; }
+  void ShowOptionsDialog() override;
+
+  // The engine scene, null until the start-up made it.
+  CMJSceneBase* GetVariantScene() { return m_Scene.get(); }
+  CVelkaSeatPlates& VelkaSeatPlates() { return m_SeatPlates; }
+  GameSetOptions& GameSet() { return m_Set; }
+  WinIniFile& Ini() { return m_Ini; }
+  CPlayerDetailsDlg* DetailsDialog() { return m_pDetailsDlg.get(); }
+  // Reads the three options from the settings file.
+  void ReadGameSet();
+
+ protected:
+  // dorna's application: its name, port and options.
+  CVelkaApp(const char* name, int port, std::unique_ptr<CMJGameOptions> options);
+  // The variant's scene on the engine's GDI buffers and the resource manager's images.
+  virtual std::unique_ptr<CMJSceneBase> NewScene();
+  using SceneFactory = CMJSceneBase* (*)(MJSceneHost&, std::unique_ptr<engine::Canvas>,
+                                         std::unique_ptr<engine::FrameBuffers>);
+  std::unique_ptr<CMJSceneBase> MakeScene(SceneFactory factory);
+  std::unique_ptr<CMJGameFrameWnd> NewMainFrame() override;
+
+ private:
+  // What the table scene reaches of the application.
+  class SceneHost : public MJSceneHost {
+   public:
+    explicit SceneHost(CVelkaApp& app) : app_(app) {}
+    int GetChair() override { return app_.CGameApp::GetChair(); }
+    int IsLookOn() override { return app_.CGameApp::IsLookOn(); }
+    int IsSmallScreen() override { return app_.IsSmallScreen(); }
+    CMJGameOptions* GetOptions() override { return app_.GetOptions(); }
+    CSeatPlates* GetSeatPlates() override { return app_.GetSeatModel(); }
+    void Log(const std::string& line) override { app_.Log(line); }
+    void PlaySoundRes(int resource, int flags) override { app_.PlaySoundRes(resource, flags); }
+    std::string ReadIniString(const char* section, const char* key, const char* fallback) override;
+    void SendPlayerPresence(int present) override;
+
+   private:
+    CVelkaApp& app_;
+  };
+
+  GameSetOptions m_Set;
+  WinIniFile m_Ini;
+  CVelkaSkinManager m_SkinManager;
+  CVelkaGameConnection m_Connection{this, this};
+  CVelkaNotifyDispatcher m_Dispatcher{this, this};
+  std::unique_ptr<CMJGameOptions> m_Options;
+  SceneHost m_SceneHost{*this};
+  engine::ResourceImageSource m_Images;
+  std::unique_ptr<CMJSceneBase> m_Scene;
+  CVelkaSeatPlatesHost m_PlatesHost{*this};
+  CVelkaSeatPlates m_SeatPlates{&m_PlatesHost, &m_Ini};
+  // Made at its first use; its window is owned by the main window and goes with it.
+  std::unique_ptr<CPlayerDetailsDlg> m_pDetailsDlg;
 };
+
+// The variant scenes, each made by one function of its own.
+namespace velka {
+// The caller owns the scene.
+CMJSceneBase* NewVariantScene(MJSceneHost& host, std::unique_ptr<engine::Canvas> canvas,
+                              std::unique_ptr<engine::FrameBuffers> buffers);
+}  // namespace velka

@@ -20,6 +20,7 @@
 #include "framework/messages.h"
 #include "resources/mj_frame_ids.h"
 #include "resources/resource.h"
+#include "tests/mahjong/frame_app_fixture.h"
 #include "tests/support/box_probe.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/win_process.h"
@@ -46,21 +47,13 @@ void operator delete[](void* p, std::size_t) noexcept { operator delete[](p); }
 
 namespace {
 
+using frame_test::Pump;
+using frame_test::PumpUntil;
+using frame_test::SizelessSkins;
+
 class ChatlessFrame : public CMJGameFrameWnd {
  protected:
   bool CreateChatPane(HWND, int) override { return false; }
-};
-
-// A skin manager that answers no button size, and the table colour it is given (none: the fallback).
-class SizelessSkins : public CSkinManager {
- public:
-  int GetButtonWidth() override { return 0; }
-  int GetButtonHeight() override { return 0; }
-  ColorRef ReadColor(const char* section, const char* key, ColorRef fallback) override {
-    const bool table = std::string(section) == "CommColors" && std::string(key) == "TableColor";
-    return table && tableColor ? *tableColor : fallback;
-  }
-  const ColorRef* tableColor = nullptr;
 };
 
 class RecordingLauncher : public ExternalLauncher {
@@ -78,14 +71,6 @@ class RecordingLauncher : public ExternalLauncher {
   std::mutex mutex;
   std::vector<std::string> opened;
 };
-
-void Pump() {
-  MSG m;
-  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&m);
-    DispatchMessageA(&m);
-  }
-}
 
 // A table where the server reports the game running; leaving is recorded.
 class RunningGame : public CGameConnection {
@@ -139,14 +124,6 @@ struct ScreenApp : CVelkaApp {
     return frame;
   }
 };
-
-// Pumps until the condition holds or five seconds passed.
-template <typename Condition>
-bool PumpUntil(Condition condition) {
-  const DWORD start = GetTickCount();
-  while (!condition() && GetTickCount() - start < 5000) Pump(), Sleep(10);
-  return condition();
-}
 
 // The whole frame painted, the controls' own paint included, before a screenshot.
 void Repaint(HWND frame) {

@@ -25,10 +25,11 @@ constexpr int kFirstPaneId = 0xE900;
 constexpr int kRightPaneId = kFirstPaneId + 1;
 
 // Pane sizes for a screen: the table pane's width, then the operate, advert and player rows' heights.
+// The programs' frame narrows the table column by 43 and gives the advert-and-ranking row 160.
 struct PaneSizes {
   int screenWidth, tableWidth, operateHeight, advertHeight, playerHeight;
 };
-constexpr PaneSizes kSizes[] = {{1024, 796, 36, 128, 200}, {800, 612, 36, 100, 120}};
+constexpr PaneSizes kSizes[] = {{1024, 753, 36, 160, 200}, {800, 569, 36, 160, 120}};
 
 struct Program {
   const char* name;

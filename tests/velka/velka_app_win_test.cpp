@@ -1,0 +1,325 @@
+// velka's application in this process: the programs' frame at both screen sizes (table
+// column 43 narrower, the advert-and-ranking row 160 high), the table entry reaching that
+// pane twice (sent, then the posted address), the player-details card refilled in place and
+// asking the lobby for a fresh record, the options box storing 0 or 1 on OK and nothing on
+// Cancel, and the settings file's options read and written back; dorna's application as
+// velka's with its own name, port, settings file and result sizes.
+#include "net/win/krn_win_support.h"  // winsock2.h before windows.h
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dorna/dorna_app.h"
+#include "framework/messages.h"
+#include "tests/framework/lobby_fixture.h"
+#include "tests/mahjong/frame_app_fixture.h"
+#include "tests/support/box_probe.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/win_process.h"
+#include "velka/main_frame.h"
+#include "velka/player_details_dlg.h"
+#include "velka/velka_app.h"
+#include "velka/velka_dialog_ids.h"
+
+namespace {
+
+using frame_test::Pump;
+using frame_test::PumpUntil;
+using frame_test::SizelessSkins;
+
+class ChatlessFrame : public CMainFrame {
+ protected:
+  bool CreateChatPane(HWND, int) override { return false; }
+};
+
+// velka's application on a screen of the test's size, without a scene, a server or skin files.
+struct ScreenApp : CVelkaApp {
+  int width = 1024, height = 768, small = 0;
+  bool chatFails = false;
+  SizelessSkins skins;
+  CSkinManager* GetSkinManager() override { return &skins; }
+  int ScreenWidth() override { return width; }
+  int ScreenHeight() override { return height; }
+  int IsSmallScreen() override { return small; }
+  std::unique_ptr<CMJGameFrameWnd> NewMainFrame() override {
+    return chatFails ? std::make_unique<ChatlessFrame>() : CVelkaApp::NewMainFrame();
+  }
+  CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(MainFrame()); }
+  CMainFrame* Open() {
+    Pump();
+    SetChairCount(4);
+    if (!CreateMainWindow()) return nullptr;
+    CMainFrame* frame = Frame();
+    ShowWindow(frame->Handle(), SW_RESTORE);
+    MoveWindow(frame->Handle(), 0, 0, width, height, TRUE);
+    Pump();
+    return frame;
+  }
+};
+
+int Width(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  return r.right - r.left;
+}
+
+TEST(VelkaFrame, TableColumnAndSidePaneAtBothScreenSizes) {
+  struct Case {
+    const char* name;
+    int width, height, small;
+    int column, player;
+  };
+  const Case cases[] = {{"velka-frame-1024x768", 1024, 768, 0, 753, 200},
+                        {"velka-frame-800x600", 800, 600, 1, 569, 120}};
+  for (const Case& c : cases) {
+    ScreenApp app;
+    app.width = c.width, app.height = c.height, app.small = c.small;
+    CMainFrame* frame = app.Open();
+    ASSERT_NE(frame, nullptr) << c.name;
+    EXPECT_EQ(frame->OuterSplitter().Columns()[0].current, c.column) << c.name;
+    EXPECT_EQ(Width(frame->GetTableView()->Handle()), c.column) << c.name;
+    const auto& rows = frame->InnerSplitter().Rows();
+    EXPECT_EQ(rows[0].current, 36) << c.name;
+    EXPECT_EQ(rows[1].current, 160) << c.name;
+    EXPECT_EQ(rows[2].current, c.player) << c.name;
+    EXPECT_GT(rows[3].current, 0) << c.name << ": the chat takes the rest";
+    ASSERT_NE(frame->m_pSidePane, nullptr) << c.name;
+    EXPECT_EQ(frame->InnerSplitter().Pane(1, 0), frame->m_pSidePane->Handle()) << c.name;
+    EXPECT_EQ(frame->GetAdvertView(), frame->m_pSidePane) << c.name;
+    EXPECT_NE(frame->GetChatView(), nullptr) << c.name;
+    RedrawWindow(frame->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump();
+    EXPECT_TRUE(SaveWindowScreenshot(frame->Handle(), (std::string(c.name) + ".png").c_str())) << c.name;
+    frame->Destroy();
+    Pump();
+  }
+}
+
+// The panes that take the table entry, in the order they get it, with the first parameter
+// of each (the side pane's posted address block is not null).
+std::vector<std::pair<std::string, bool>> g_entered;
+std::map<HWND, std::pair<std::string, WNDPROC>> g_watched;
+
+LRESULT CALLBACK RecordEntry(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+  const auto& pane = g_watched.at(hwnd);
+  if (msg == WM_TABLE_ENTERED) g_entered.emplace_back(pane.first, w != 0);
+  return CallWindowProcA(pane.second, hwnd, msg, w, l);
+}
+
+void WatchEntry(HWND pane, const char* name) {
+  g_watched[pane] = {name, reinterpret_cast<WNDPROC>(GetWindowLongPtrA(pane, GWLP_WNDPROC))};
+  SetWindowLongPtrA(pane, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordEntry));
+}
+
+TEST(VelkaFrame, TableEntryReachesTheSidePaneTwice) {
+  using Entries = std::vector<std::pair<std::string, bool>>;
+  struct Case {
+    bool chatFails;
+    Entries expected;
+  };
+  const Case cases[] = {
+      {false, {{"chat", false}, {"player", false}, {"table", false}, {"side", false}, {"side", true}}},
+      {true, {{"player", false}, {"table", false}, {"side", false}, {"side", true}}},
+  };
+  for (const Case& c : cases) {
+    ScreenApp app;
+    app.chatFails = c.chatFails;
+    CMainFrame* frame = app.Open();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(app.IsChatFallback(), c.chatFails ? 1 : 0);
+    g_entered.clear();
+    g_watched.clear();
+    if (!c.chatFails) WatchEntry(frame->GetChatView(), "chat");
+    WatchEntry(frame->GetPlayerView(), "player");
+    WatchEntry(frame->GetTableView()->Handle(), "table");
+    WatchEntry(frame->m_pSidePane->Handle(), "side");
+    frame->Send(WM_TABLE_ENTERED);
+    ASSERT_TRUE(PumpUntil([&] { return g_entered.size() == c.expected.size(); })) << c.chatFails;
+    EXPECT_EQ(g_entered, c.expected) << c.chatFails;
+    frame->Destroy();
+    Pump();
+  }
+}
+
+// A window of this thread standing in for the lobby: the posted queries stay in the queue.
+struct LobbyStandIn {
+  HWND window = CreateWindowExA(0, "STATIC", "lobby", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ~LobbyStandIn() { DestroyWindow(window); }
+  // The user id of every query taken from the queue, with the window it names.
+  std::vector<std::pair<WPARAM, LPARAM>> Queries() {
+    std::vector<std::pair<WPARAM, LPARAM>> out;
+    MSG m;
+    while (PeekMessageA(&m, window, WM_LOBBY_QUERY_PLAYER, WM_LOBBY_QUERY_PLAYER, PM_REMOVE))
+      out.emplace_back(m.wParam, m.lParam);
+    return out;
+  }
+};
+
+std::string ItemText(HWND dialog, int id) {
+  char text[256] = {};
+  GetDlgItemTextA(dialog, id, text, sizeof text);
+  return text;
+}
+
+TEST(VelkaDialogs, PlayerDetailsRefillTheSameCardAndAskTheLobby) {
+  ScreenApp app;
+  LobbyStandIn lobby;
+  const std::string line =
+      "\"66|h|77|" + std::to_string(reinterpret_cast<uintptr_t>(lobby.window)) + "|9|1002|3|1|0|0|t|22390\"";
+  ASSERT_EQ(app.ParseLobbyCommandLine(line.c_str()), 1);
+  app.StoreTableEntry(Entry({User(1001, 0, "east"), User(1002, 1, "south"), User(1003, 2, "west")}, {}).data(),
+                      Entry({User(1001, 0, "east"), User(1002, 1, "south"), User(1003, 2, "west")}, {}).size());
+  CMainFrame* frame = app.Open();
+  ASSERT_NE(frame, nullptr);
+
+  UserRecord first = User(1003, 2, "west", "nick");
+  first.silver = 250, first.won = 3, first.lost = 1, first.dropped = 2, first.portrait = 999;
+  std::strcpy(first.watchedName, "own text");
+  app.ShowPlayerDetails(first);
+  CPlayerDetailsDlg* card = app.DetailsDialog();
+  ASSERT_NE(card, nullptr);
+  const HWND window = card->Handle();
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_EQ(ItemText(window, IDC_DETAILS_NAME), "west");
+  EXPECT_EQ(ItemText(window, IDC_DETAILS_DROP_RATE), "50.00%");
+  EXPECT_EQ(ItemText(window, IDC_DETAILS_WIN_RATE), "75.00%");
+  EXPECT_EQ(ItemText(window, IDC_DETAILS_WATCHING), "own text") << "a seated player's own text";
+  EXPECT_EQ(ImageList_GetImageCount(card->Portraits()), 1) << "the default portrait";
+  // Left of the player list, level with the table pane.
+  RECT cardRect{}, list{}, table{};
+  GetWindowRect(window, &cardRect);
+  GetWindowRect(frame->GetPlayerView(), &list);
+  GetWindowRect(frame->GetTableView()->Handle(), &table);
+  EXPECT_EQ(cardRect.right, list.left - 5);
+  EXPECT_EQ(cardRect.top, table.top);
+  EXPECT_TRUE(SaveWindowScreenshot(window, "velka-player-details.png"));
+
+  // A watcher of chair 1: the same card shows the watched player's user name.
+  UserRecord watcher = User(1009, 1, "watcher", "", 1);
+  app.ShowPlayerDetails(watcher);
+  EXPECT_EQ(app.DetailsDialog(), card);
+  EXPECT_EQ(card->Handle(), window);
+  EXPECT_EQ(ItemText(window, IDC_DETAILS_NAME), "watcher");
+  EXPECT_EQ(ItemText(window, IDC_DETAILS_WATCHING), "south");
+  EXPECT_EQ(ItemText(window, IDC_DETAILS_DROP_RATE), "0.00%");
+  EXPECT_EQ(ItemText(window, IDC_DETAILS_WIN_RATE), "100%");
+  EXPECT_EQ(ImageList_GetImageCount(card->Portraits()), 1) << "the portrait replaced";
+
+  // Refresh asks the lobby for the shown user's record on behalf of the main window.
+  SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_DETAILS_REFRESH, STN_CLICKED), 0);
+  const auto queries = lobby.Queries();
+  ASSERT_EQ(queries.size(), 1u);
+  EXPECT_EQ(queries[0].first, reinterpret_cast<WPARAM>(frame->Handle()));
+  EXPECT_EQ(queries[0].second, 1009);
+  // Close and Esc hide the card; it is not destroyed.
+  SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_DETAILS_CLOSE, STN_CLICKED), 0);
+  EXPECT_FALSE(IsWindowVisible(window));
+  app.ShowPlayerDetails(first);
+  EXPECT_TRUE(IsWindowVisible(window));
+  SendMessageA(window, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_FALSE(IsWindowVisible(window));
+  EXPECT_TRUE(IsWindow(window));
+  frame->Destroy();
+  Pump();
+}
+
+TEST(VelkaDialogs, OptionsOkStoresZeroOrOneAndCancelNothing) {
+  struct Case {
+    int button;
+    int silence, reject, quickCatch;  // after the box
+  };
+  const Case cases[] = {{IDOK, 1, 1, 0}, {IDCANCEL, 7, 0, 1}};
+  for (const Case& c : cases) {
+    // No frame: a frame's closing leaves a quit message that would end the box's own loop.
+    Pump();
+    ScreenApp app;
+    app.GameSet().m_nSilence = 7, app.GameSet().m_nRejectKanPaiAsk = 0, app.GameSet().m_nQuickCatch = 1;
+    std::vector<UINT> shown;
+    BoxProbe probe([&](HWND box) {
+      for (int id : {IDC_OPTION_QUICK_CATCH, IDC_OPTION_SILENCE, IDC_OPTION_REJECT_WATCH})
+        shown.push_back(IsDlgButtonChecked(box, id));
+      CheckDlgButton(box, IDC_OPTION_QUICK_CATCH, BST_UNCHECKED);
+      CheckDlgButton(box, IDC_OPTION_REJECT_WATCH, BST_CHECKED);
+      if (c.button == IDOK) SaveWindowScreenshot(box, "velka-options.png");
+      PostMessageA(box, WM_COMMAND, c.button, 0);
+    });
+    app.ShowOptionsDialog();
+    ASSERT_TRUE(probe.Done()) << c.button;
+    EXPECT_EQ(shown, (std::vector<UINT>{BST_CHECKED, BST_CHECKED, BST_UNCHECKED})) << c.button;
+    EXPECT_EQ(app.IsSilent(), c.silence) << c.button;
+    EXPECT_EQ(app.IsRejectKanPaiAsk(), c.reject) << c.button;
+    EXPECT_EQ(app.GameSet().m_nQuickCatch, c.quickCatch) << c.button;
+    EXPECT_EQ(app.IsQuickCatch(), c.quickCatch) << c.button;
+  }
+}
+
+// Without a main window the card still shows, at the screen's top left.
+TEST(VelkaDialogs, PlayerDetailsWithoutPanesShowAtTheOrigin) {
+  ScreenApp app;
+  app.ShowPlayerDetails(User(1001, 0, "east"));
+  ASSERT_NE(app.DetailsDialog(), nullptr);
+  RECT r{};
+  GetWindowRect(app.DetailsDialog()->Handle(), &r);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 0);
+  EXPECT_TRUE(IsWindowVisible(app.DetailsDialog()->Handle()));
+}
+
+// Each program's name, default port, settings file and result sizes.
+TEST(VelkaApp, DornaHoldsVelkasMembersWithItsOwnNamePortAndOptions) {
+  struct Case {
+    std::unique_ptr<CVelkaApp> app;
+    const char* name;
+    int port;
+    size_t resultBytes;  // header and four entries
+  };
+  Case cases[] = {{std::make_unique<CVelkaApp>(), "velka", 22386, 2132 + 4 * 180},
+                  {std::make_unique<CDornaApp>(), "dorna", 21386, 2120 + 4 * 164}};
+  for (Case& c : cases) {
+    CVelkaApp& app = *c.app;
+    EXPECT_EQ(app.GetAppName(), c.name);
+    EXPECT_EQ(app.GetVersionMajor(), 1);
+    EXPECT_EQ(app.GetVersionMinor(), 0);
+    ASSERT_EQ(app.ParseLobbyCommandLine("\"66|h|77|5|9|1002|3|1|0|0|t\""), 1);
+    EXPECT_EQ(app.GetServerPort(), c.port) << c.name;
+    const std::string ini = app.GetIniPath();
+    EXPECT_EQ(ini.substr(ini.size() - std::strlen(c.name) - 4), std::string(c.name) + ".ini");
+    std::vector<uint8_t> result(c.resultBytes, 0);
+    const int32_t four = 4;
+    std::memcpy(&result[kResultEntryCountAt], &four, 4);
+    EXPECT_EQ(app.GetOptions()->HandResultBytes(result.data(), result.size()), c.resultBytes) << c.name;
+    EXPECT_EQ(app.GetTableStateBuffer(), reinterpret_cast<uint8_t*>(app.GetOptions()->GetTableState()));
+    EXPECT_EQ(app.GetSeatModel(), &app.VelkaSeatPlates());
+    EXPECT_EQ(app.GetScene(), nullptr) << "made at start-up";
+  }
+}
+
+TEST(VelkaApp, OptionsComeFromTheSettingsFileAndGoBackAtExit) {
+  ScreenApp app;
+  const std::string ini = app.GetIniPath();
+  DeleteFileA(ini.c_str());
+  app.ReadGameSet();
+  EXPECT_EQ(app.IsQuickCatch(), 1);
+  EXPECT_EQ(app.IsSilent(), 0);
+  EXPECT_EQ(app.IsRejectKanPaiAsk(), 0);
+  app.ExitInstance();
+  EXPECT_EQ(GetPrivateProfileIntA("GAMESET", "QuickCatch", -1, ini.c_str()), 1);
+  EXPECT_EQ(GetPrivateProfileIntA("GAMESET", "Silence", -1, ini.c_str()), 0);
+  EXPECT_EQ(GetPrivateProfileIntA("GAMESET", "RejectKanPaiAsk", -1, ini.c_str()), 0);
+
+  WritePrivateProfileStringA("GAMESET", "QuickCatch", "7", ini.c_str());
+  WritePrivateProfileStringA("GAMESET", "Silence", "7", ini.c_str());
+  WritePrivateProfileStringA("GAMESET", "RejectKanPaiAsk", "-3", ini.c_str());
+  ScreenApp again;
+  again.ReadGameSet();
+  EXPECT_EQ(again.IsQuickCatch(), 1);
+  EXPECT_EQ(again.IsSilent(), 7);
+  EXPECT_EQ(again.IsRejectKanPaiAsk(), -3);
+  DeleteFileA(ini.c_str());
+}
+
+}  // namespace
