@@ -2,6 +2,7 @@
 // screen size class, the options, the seat plates and the log. The application implements
 // it; tests fake it.
 #pragma once
+#include <cstdint>
 #include <string>
 
 class CMJGameOptions;
@@ -27,4 +28,26 @@ class MJSceneHost {
   }
   // Tells the game server the player is (1) or is not (0) at the table.
   virtual void SendPlayerPresence(int present) { (void)present; }
+
+  // ---- What the variant scenes ask of the application ----
+  // A chair's player name as the lobby gave it (not yet safe for markup); empty for none.
+  virtual std::string GetSeatUserName(int chair) {
+    (void)chair;
+    return std::string();
+  }
+  // The chair of a user id at this table; -1 when none.
+  virtual int GetUserChair(int userId) {
+    (void)userId;
+    return -1;
+  }
+  virtual int IsGameInProgress() { return 0; }
+  // A marked-up line for the chat pane.
+  virtual void AppendChat(const std::string& line) { (void)line; }
+  // The side pane's ranking after a hand: the four chairs' silver changes.
+  virtual void UpdateRanking(const int64_t* changes4) { (void)changes4; }
+  // The voice dialect of the seat plates and its change (saved, voice folders rebuilt).
+  virtual int GetDialect() { return 0; }
+  virtual void SetDialect(int dialect) { (void)dialect; }
+  // Without a game server (test programs only).
+  virtual int IsNoServerMode() { return 0; }
 };

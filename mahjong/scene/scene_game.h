@@ -3,6 +3,8 @@
 // and discard rows and the last-discard spots, the seat labels and pointers, and the win
 // effect. Entities and controls are created once and named by id; every use looks them up.
 #pragma once
+#include "engine/apply.h"
+#include "engine/kind_records.h"
 #include "mahjong/scene/scene_base.h"
 #include "mahjong/scene/scene_geometry.h"
 #include "mahjong/scene/scene_meld_dispatch.h"
@@ -207,6 +209,44 @@ class CMJGameScene : public CMJSceneBase {
   void PlaceOwnHandEntities();
   int HitTestHandColumn(int x, int y);
 
+  // Stand-ins: built by the turn flow, toolbar and command code.
+  // The five claim buttons, as the auto-play asks about them.
+  enum ActionButton { kButtonWin, kButtonKong, kButtonPung, kButtonChow, kButtonPass, kActionButtons };
+  // The variant's engine objects, made once after the base's interface objects.
+  virtual void CreateVariantObjects() {}
+  // Commands outside the base scene's ranges; 1 when taken.
+  virtual int OnExtraCommand(uint32_t code, void* data, uint32_t extra);
+  virtual void CreateToolbar() {}
+  virtual void HidePanelsWhenUnseated() {}
+  virtual void CycleSkinStyle() {}
+  virtual void ThrowDice() {}
+  virtual void LoadAiWeights() {}
+  virtual void AutoPlayTick() {}
+  // 1 when the button's control is enabled and has its click event set.
+  virtual int IsActionClickable(int button);
+  virtual int OnKongButton() { return 0; }
+  virtual int OnPungButton() { return 0; }
+  virtual int OnPassButton() { return 0; }
+  virtual int DoConcealedKong(int tile);
+  virtual int DoAddedKong(int tile);
+  virtual int DoFlower(int position);
+  virtual int DoDiscard(int position);
+  // A stem's voice from the folder of the seat at the view.
+  virtual void PlayVoice(int view, const char* stem);
+  // The three other copies of a tile's face, ascending; the number written.
+  int GetOtherCopies(int tile, int* out3);
+  // The dice: 212 x 99 centred on the table, four track entities, twelve tracks (die value
+  // v of the first die on track v - 1, of the second on 6 + v - 1), two Events.
+  SceneRect GetDiceRect();
+  engine::Entity* DiceEntity(int die);
+  engine::TrackSegment* DiceTrack(int track);
+  uint32_t DiceEvent(int which);
+  uint32_t m_nAutoPlayMode = 0;   // 3 while auto-play is on
+  uint32_t m_nAutoPlayTicks = 0;  // reset by the start button
+  uint32_t m_aDiceEntity[4] = {};
+  uint32_t m_aDiceEvent[2] = {};
+  engine::TrackSegment m_aDiceTrack[12];
+
  protected:
   // The rows' settings from the counts, the host and the table state's joker and rules.
   SceneRowSettings RowSettings();
@@ -245,3 +285,7 @@ class CMJGameScene : public CMJSceneBase {
   engine::ImageRegionList *m_pClaimFrames = nullptr, *m_pSystemFrames = nullptr;
   SceneSkinSettings m_skin;
 };
+
+// Stand-in: built by the turn flow code. Plays the entity's keyframe track; done when it
+// has ended.
+int StepPlayTrack(engine::Entity* entity, engine::ApplyParams* params, engine::GameKernel* kernel, std::uint32_t now);
