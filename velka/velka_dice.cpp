@@ -63,8 +63,8 @@ void CVelkaScene::ThrowDice() {
       engine::Entity* entity = DiceEntity(die);
       ApplyRequest request;
       request.entityId = entity ? entity->GetId() : 0;
-      request.params =
-          engine::InitApplyParams(GetKernel().Clock(), pair[k].interval, last ? CMD_DEAL_START : 0, nullptr, 0);
+      request.params = engine::InitApplyParams(GetKernel().Clock(), pair[k].interval,
+                                               last ? uint32_t{CMD_DEAL_START} : 0u, nullptr, 0);
       request.params.data = &host_;  // the sound step plays through the application
       request.step = pair[k].step;
       request.awaited = DiceEvent(die % 2);

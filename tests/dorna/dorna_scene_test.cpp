@@ -15,15 +15,12 @@ using Fixture = VariantFixture<CDornaScene, CDornaGameOptions>;
 DornaResultRecord OneWinner() {
   DornaResultRecord r{};
   auto& h = r.header.common;
+  EmptyResultLists(h);
   h.table.card.game.nOutcome = RESULT_WIN_ON_DISCARD;
   h.table.card.game.nBanker = 3;
   h.table.nFirstWinner = 2;
   h.table.nLosingChair = 0;
   h.table.nWinningTile = 72;
-  h.table.anVariant[kResultEntryCountAt / 4 - kResultChairWordsAt / 4] = 4;
-  for (auto& chair : h.melds)
-    for (auto& m : chair) std::fill(m.anCard, m.anCard + 4, -1);
-  for (auto& hand : h.anHand) std::fill(hand, hand + 32, -1);
   const int kong[4] = {0, 9, 18, 27};
   std::copy(kong, kong + 4, h.melds[2][0].anCard);
   h.anMeldTiles[2] = 4;
@@ -97,7 +94,11 @@ TEST(DornaSettlement, RefereeHandsDrawnAndWon) {
     int stamps = 0;
     for (int c = 0; c < 4; ++c) stamps += f.S().WinStamp(c)->IsVisible();
     EXPECT_EQ(stamps, isDrawn ? 0 : r->table.nWinners);
-    if (!isDrawn) EXPECT_NE(f.text.Find("计 " + std::to_string(FanExponent(f.options.HandResult().players[r->table.nFirstWinner].nProduct)) + "番"), nullptr);
+    if (!isDrawn)
+      EXPECT_NE(f.text.Find(
+                    "计 " +
+                    std::to_string(FanExponent(f.options.HandResult().players[r->table.nFirstWinner].nProduct)) + "番"),
+                nullptr);
     (isDrawn ? drawn : won) = true;
   }
   EXPECT_TRUE(drawn && won);

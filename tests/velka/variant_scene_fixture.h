@@ -52,6 +52,14 @@ class RecordingRenderer : public engine_test::FakeTextRenderer {
   }
 };
 
+// A result with four entries, every meld and hand list empty (-1).
+inline void EmptyResultLists(HandResultCommon& h) {
+  h.table.anVariant[(kResultEntryCountAt - kResultChairWordsAt) / 4] = 4;
+  for (auto& chair : h.melds)
+    for (auto& m : chair) std::fill(m.anCard, m.anCard + 4, -1);
+  for (auto& hand : h.anHand) std::fill(hand, hand + 32, -1);
+}
+
 class VariantHost : public scene_test::TestHost {
  public:
   std::map<int, std::string> names;

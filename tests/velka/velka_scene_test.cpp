@@ -89,15 +89,12 @@ TEST(VelkaSettlement, DrawnHandAndWatcherColours) {
 VelkaResultRecord OneWinner() {
   VelkaResultRecord r{};
   auto& h = r.header.common;
+  EmptyResultLists(h);
   h.table.card.game.nOutcome = RESULT_WIN_ON_DISCARD;
   h.table.card.game.nBanker = 1;
   h.table.nFirstWinner = 1;
   h.table.nLosingChair = 3;
   h.table.nWinningTile = 40;
-  h.table.anVariant[kResultEntryCountAt / 4 - kResultChairWordsAt / 4] = 4;
-  for (auto& chair : h.melds)
-    for (auto& m : chair) std::fill(m.anCard, m.anCard + 4, -1);
-  for (auto& hand : h.anHand) std::fill(hand, hand + 32, -1);
   const int kong[4] = {0, 1, 2, 3};
   std::copy(kong, kong + 4, h.melds[1][0].anCard);
   h.anMeldTiles[1] = 4;
