@@ -100,6 +100,7 @@ class VariantScene : public Base {
   std::vector<Drawn> drawn;
   std::vector<std::string> actions;
   bool clickable[CMJGameScene::kActionButtons] = {};
+  bool fillMissing = true;  // a dark fill for the backgrounds not loaded, for the screenshots
 
   VariantScene(VariantHost& host, engine_demo::DemoImages& images, std::unique_ptr<engine::MemoryBackBuffer> back,
                engine::EngineClock& clock, engine::GameLog& log)
@@ -130,7 +131,7 @@ class VariantScene : public Base {
     Base::DrawPanelImage(plane, x, y, region, alpha, key);
     // The backgrounds are files the native tests do not load: a dark fill in their place.
     engine::Plane* p = engine::Plane::Of(this->FindEntity(plane));
-    if (!region.imageId && x == 0 && y == 0 && p)
+    if (fillMissing && !region.imageId && x == 0 && y == 0 && p)
       for (int py = 0; py < p->Data().height; ++py)
         for (int px = 0; px < p->Data().width; ++px) p->SetPixel(px, py, 0x402818);
   }
