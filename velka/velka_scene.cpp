@@ -172,6 +172,16 @@ int CVelkaScene::OnExtraCommand(uint32_t code, void* data, uint32_t) {
 
 // ---- Server events ----
 
+void CVelkaScene::OnGameStart() {
+  CMJGameScene::OnGameStart();
+  CMJGameOptions* options = host_.GetOptions();
+  const bool watching = host_.IsLookOn() != 0;
+  if (!(host_.IsGameResumed() || watching) || !options || !options->IsGameRunning()) return;
+  DrawVariantBox(0);
+  // A robot table plays on unattended: a robot re-entering a running hand hands it over.
+  if (m_skin.robot && !watching && m_nAutoPlayMode != 3) ToggleAutoPlay();
+}
+
 int CVelkaScene::OnGameStartNotify(const uint8_t* body) {
   for (int c = 0; c < 4; ++c)
     if (Entity* mark = ReadyMark(c)) ShowEntity(mark, 0);

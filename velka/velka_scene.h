@@ -49,6 +49,7 @@ class CVelkaScene : public CMJGameScene {
   int GetHandSize() override { return 14; }
 
   void CreateVariantObjects() override;
+  void OnGameStart() override;
   int OnGameStartNotify(const uint8_t* body) override;
   int OnGameResult(const uint8_t* payload) override;
   int OnPlayerPresence(const uint8_t* body) override;

@@ -40,9 +40,9 @@ BENCHMARK(BM_ShowSettlement)->Unit(benchmark::kMicrosecond);
 void BM_AutoPlayTickDecision(benchmark::State& state) {
   Fixture f;
   SceneTables& t = f.S().Tables();
-  for (int i = 0; i < 14; ++i) t.m_aHand[3][i] = TileRecord{i * 9 % 136, 0, 0, 1, 0, 1, 0, 0, 1};
+  for (int i = 0; i < 14; ++i) t.m_aHand[3][i] = variant_test::Placed(i * 9 % 136, 1, 1);
   for (int v = 0; v < 4; ++v)
-    for (int i = 0; i < 12; ++i) t.m_aDiscard[v][i] = TileRecord{(v * 31 + i * 7) % 136, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (int i = 0; i < 12; ++i) t.m_aDiscard[v][i] = variant_test::Placed((v * 31 + i * 7) % 136, 1, 0);
   f.S().Turn().nPointTo = CMJSceneBase::kClockAtOwnSeat;
   for (auto _ : state) {
     f.S().AutoPlayTick();  // the period's waiting tick

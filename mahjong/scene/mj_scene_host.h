@@ -41,6 +41,8 @@ class MJSceneHost {
     return -1;
   }
   virtual int IsGameInProgress() { return 0; }
+  // The program re-entered a running hand.
+  virtual int IsGameResumed() { return 0; }
   // A marked-up line for the chat pane.
   virtual void AppendChat(const std::string& line) { (void)line; }
   // The side pane's ranking after a hand: the four chairs' silver changes.

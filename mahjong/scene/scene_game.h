@@ -222,6 +222,8 @@ class CMJGameScene : public CMJSceneBase {
   virtual void ThrowDice() {}
   virtual void LoadAiWeights() {}
   virtual void AutoPlayTick() {}
+  // The toolbar's auto-play button: mode 3 on, 0 off.
+  virtual void ToggleAutoPlay() { m_nAutoPlayMode = m_nAutoPlayMode == 3 ? 0 : 3; }
   // 1 when the button's control is enabled and has its click event set.
   virtual int IsActionClickable(int button);
   virtual int OnKongButton() { return 0; }

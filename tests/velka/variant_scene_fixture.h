@@ -60,6 +60,16 @@ inline void EmptyResultLists(HandResultCommon& h) {
   for (auto& hand : h.anHand) std::fill(hand, hand + 32, -1);
 }
 
+// A present record of a face, face up or down, standing or laid down.
+inline TileRecord Placed(int face, int faceMode, int standing) {
+  TileRecord r{};
+  r.nFace = face;
+  r.nFaceMode = faceMode;
+  r.bStanding = standing;
+  r.bPresent = 1;
+  return r;
+}
+
 class VariantHost : public scene_test::TestHost {
  public:
   std::map<int, std::string> names;
@@ -67,11 +77,12 @@ class VariantHost : public scene_test::TestHost {
   std::vector<std::string> chat;
   std::vector<std::vector<int64_t>> rankings;
   std::vector<int> dialects;  // every dialect set
-  int dialect = 0, gameInProgress = 0, noServer = 0;
+  int dialect = 0, gameInProgress = 0, noServer = 0, resumed = 0;
   std::map<int, int> userChairs;
   std::string GetSeatUserName(int chair) override { return names.count(chair) ? names[chair] : std::string(); }
   int GetUserChair(int userId) override { return userChairs.count(userId) ? userChairs[userId] : -1; }
   int IsGameInProgress() override { return gameInProgress; }
+  int IsGameResumed() override { return resumed; }
   void AppendChat(const std::string& line) override { chat.push_back(line); }
   void UpdateRanking(const int64_t* four) override { rankings.emplace_back(four, four + 4); }
   int GetDialect() override { return dialect; }
@@ -155,6 +166,7 @@ class VariantScene : public Base {
   }
   uint32_t Image(int entry) const { return this->m_aImage[entry]; }
   void SetAutoPlay(int mode) { this->m_nAutoPlayMode = mode; }
+  uint32_t AutoPlayMode() const { return this->m_nAutoPlayMode; }
   void SetRobot(int on) { this->m_skin.robot = on; }
 
  private:

@@ -287,6 +287,30 @@ TEST(VelkaCommands, RobotPlayClosesThePanelAfterThreeSeconds) {
   }
 }
 
+TEST(VelkaEvents, ReenteringARunningHand) {
+  struct Case {
+    int resumed, lookOn, running, robot;
+    bool box;
+    uint32_t autoPlay;
+  };
+  const Case cases[] = {
+      {1, 0, 1, 0, true, 0},   // a person's game: backs in the box, no auto-play
+      {1, 0, 1, 1, true, 3},   // a robot plays on
+      {0, 1, 1, 1, true, 0},   // a watcher never plays
+      {1, 0, 0, 1, false, 0},  // no hand running
+      {0, 0, 1, 1, false, 0},  // a fresh start
+  };
+  for (const Case& c : cases) {
+    Fixture f(0, c.lookOn);
+    f.vhost.resumed = c.resumed;
+    f.options.GetTableState()->head.nStatus = c.running ? TABLE_STATUS_PLAYING : 0;
+    f.S().SetRobot(c.robot);
+    f.S().OnGameStart();
+    EXPECT_EQ(f.S().HorseBox()->IsVisible(), c.box) << c.resumed << c.lookOn << c.running << c.robot;
+    EXPECT_EQ(f.S().AutoPlayMode(), c.autoPlay) << c.resumed << c.lookOn << c.running << c.robot;
+  }
+}
+
 TEST(VelkaEvents, ReadyMarksAndPresence) {
   Fixture f;
   for (int c = 0; c < 4; ++c) EXPECT_TRUE(f.S().ReadyMark(c)->IsVisible());
@@ -376,8 +400,8 @@ TEST(VelkaAutoPlay, WeightsFromTheSettings) {
 void Stand(Fixture& f, const std::vector<int>& tiles, int drawn) {
   TileRecord* row = f.S().Tables().m_aHand[3];
   for (int i = 0; i < kHandRecords; ++i) row[i] = TileRecord{};
-  if (drawn >= 0) row[0] = TileRecord{drawn, 0, 0, 1, 0, 1, 0, 0, 1};
-  for (size_t i = 0; i < tiles.size(); ++i) row[i + 1] = TileRecord{tiles[i], 0, 0, 1, 0, 1, 0, 0, 1};
+  if (drawn >= 0) row[0] = variant_test::Placed(drawn, 1, 1);
+  for (size_t i = 0; i < tiles.size(); ++i) row[i + 1] = variant_test::Placed(tiles[i], 1, 1);
 }
 
 TEST(VelkaAutoPlay, OneActionPerQualifyingTick) {
@@ -437,7 +461,7 @@ TEST(VelkaAutoPlay, SceneArraysMatchTheScorer) {
     const int laid = random() % 7;
     for (int i = 0; i < 14; ++i) {
       TileRecord& r = t.m_aHand[3][i];
-      r = TileRecord{deck[next++], 0, 0, 1, 0, 1, 0, 0, 1};
+      r = variant_test::Placed(deck[next++], 1, 1);
       if (i >= 14 - laid) {
         r.bStanding = 0;
         ++suits[CardToIndex(r.nFace, 0) / 10];
@@ -448,7 +472,7 @@ TEST(VelkaAutoPlay, SceneArraysMatchTheScorer) {
     }
     for (int v = 0; v < 3; ++v)
       for (int i = 0; i < static_cast<int>(random() % 12); ++i) {
-        t.m_aDiscard[v][i] = TileRecord{deck[next++], 0, 0, static_cast<int32_t>(random() % 2), 0, 0, 0, 0, 1};
+        t.m_aDiscard[v][i] = variant_test::Placed(deck[next++], static_cast<int32_t>(random() % 2), 0);
         if (t.m_aDiscard[v][i].nFaceMode == 1) seen(t.m_aDiscard[v][i].nFace);
       }
     ASSERT_EQ(f.S().PickAutoDiscard(), PickAutoDiscard(hand, remaining, suits, f.S().Weights(), 14)) << table;
