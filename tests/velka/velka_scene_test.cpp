@@ -383,6 +383,22 @@ TEST(VelkaDice, TracksAppliesAndTheDealCommand) {
   }
 }
 
+TEST(VelkaDice, WithoutAServerTheChatShowsTheStoredValues) {
+  Fixture f;
+  f.vhost.noServer = 1;
+  const int stored[4] = {3, 5, 0, 0};
+  std::copy(stored, stored + 4, f.options.GetTableState()->head.anDice);
+  f.S().ThrowDice();
+  EXPECT_EQ(f.vhost.chat, std::vector<std::string>{"3,5,0,0\r\n"});
+  // Fresh values 1-6 for all four dice: every die plays a track of its own half.
+  for (int i = 0; i < 4; ++i) {
+    const engine::TrackSegment* segment = engine::KeyframeTrack::Of(f.S().DiceEntity(i))->State().segment;
+    bool found = false;
+    for (int v = 1; v <= 6; ++v) found |= segment == f.S().DiceTrack((i % 2 ? 6 : 0) + v - 1);
+    EXPECT_TRUE(found) << i;
+  }
+}
+
 TEST(VelkaAutoPlay, WeightsFromTheSettings) {
   Fixture f;
   EXPECT_EQ(f.S().Weights().nJiang, 100);
