@@ -10,7 +10,6 @@
 #include "dorna/dorna_options.h"
 #include "dorna/dorna_scene.h"
 #include "engine/kinds/plane.h"
-#include "engine/richtext/rich_text_renderer.h"
 #include "engine/resources/resource_manager.h"
 #include "tests/engine/facade_scene_fakes.h"
 #include "tests/mahjong/scene/test_scene.h"
@@ -188,7 +187,6 @@ struct VariantFixture : scene_test::SceneParts {
   VariantHost vhost;
   Options options;
   RecordingRenderer text;
-  engine::RichTextRenderer glyphs;  // draws the recorded text where there are glyphs (Windows)
   engine::MemoryBackBuffer* back = nullptr;
   std::unique_ptr<VariantScene<Base>> scene;
   engine_test::TestHostView view;
@@ -204,10 +202,7 @@ struct VariantFixture : scene_test::SceneParts {
     scene->SetResourceManager(&resources);
     view.Attach(*scene);
     view.EnterTable(nullptr, 753, 700);
-#ifdef _WIN32
-    glyphs.Init();
-    text.real = &glyphs;
-#endif
+    text.real = scene->GetTextRenderer();
     Attach(scene->SettlePanel());
   }
   ~VariantFixture() { scene->Shutdown(); }
