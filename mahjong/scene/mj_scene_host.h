@@ -88,6 +88,8 @@ class MJSceneHost {
   virtual int TakeTableScreenshot(std::string* path) { return (void)path, 0; }
   // The server events' needs: the chat, the seat names, the own user id, the cursor.
   // A chair's user name as the lobby gave it (not yet safe for markup); empty for none.
+  // ---- What the variant scenes ask of the application ----
+  // A chair's player name as the lobby gave it (not yet safe for markup); empty for none.
   virtual std::string GetSeatUserName(int chair) {
     (void)chair;
     return std::string();
@@ -99,4 +101,14 @@ class MJSceneHost {
     return false;
   }
   virtual void ReleaseMouseCapture() {}
+  // The chair of a user id at this table; -1 when none.
+  virtual int GetUserChair(int userId) {
+    (void)userId;
+    return -1;
+  }
+  // The side pane's ranking after a hand: the four chairs' silver changes.
+  virtual void UpdateRanking(const int64_t* changes4) { (void)changes4; }
+  // The voice dialect of the seat plates and its change (saved, voice folders rebuilt).
+  virtual int GetDialect() { return 0; }
+  virtual void SetDialect(int dialect) { (void)dialect; }
 };

@@ -26,7 +26,7 @@ int CMJGameScene::OnCommand(uint32_t code, void* data, uint32_t target) {
   if (InRange(code, kButtonCommandsFirst, kButtonCommandsLast)) return OnButtonCommand(message);
   if (InRange(code, kDealCommandsFirst, kDealCommandsLast)) return OnDealCommand(code, data), 1;
   if (InRange(code, kTileCommandsFirst, kTileCommandsLast)) return OnTileCommand(message);
-  return OnExtraCommand(message);
+  return OnExtraCommand(message.code, message.data, message.target);
 }
 
 // ---- Own hand tiles ----

@@ -5,6 +5,9 @@
 #pragma once
 #include <algorithm>
 #include <iterator>
+
+#include "engine/apply.h"
+#include "engine/kind_records.h"
 #include "mahjong/scene/scene_base.h"
 #include "mahjong/scene/scene_commands.h"
 #include "mahjong/scene/scene_geometry.h"
@@ -214,6 +217,24 @@ class CMJGameScene : public CMJSceneBase {
   void PlaceOwnHandEntities();
   int HitTestHandColumn(int x, int y);
 
+  // The variant's slots: its engine objects (made once after the base's interface
+  // objects), its toolbar and its auto-play weights.
+  virtual void CreateVariantObjects() {}
+  virtual void CreateToolbar() {}
+  virtual void LoadAiWeights() {}
+  // 1 when the claim button's control takes clicks.
+  virtual int IsActionClickable(int button);
+  // The three other copies of a tile's face, ascending; the number written.
+  int GetOtherCopies(int tile, int* out3);
+  // The dice: four track entities, twelve tracks (die value v of the first die on track
+  // v - 1, of the second on 6 + v - 1), two Events; made when first asked for.
+  engine::Entity* DiceEntity(int die);
+  engine::TrackSegment* DiceTrack(int track);
+  uint32_t DiceEvent(int which);
+  uint32_t m_aDiceEntity[4] = {};
+  uint32_t m_aDiceEvent[2] = {};
+  engine::TrackSegment m_aDiceTrack[12];
+
  protected:
   // The rows' settings from the counts, the host and the table state's joker and rules.
   SceneRowSettings RowSettings();
@@ -399,7 +420,9 @@ class CMJGameScene : public CMJSceneBase {
   virtual int OnButtonCommand(engine::EngineMessage message);
   virtual int OnSceneCommand(engine::EngineMessage message);
   // Codes outside the scene's ranges; a variant scene takes its own here.
-  virtual int OnExtraCommand(engine::EngineMessage message) { return (void)message, 1; }
+  virtual int OnExtraCommand(uint32_t code, void* data, uint32_t target) {
+    return (void)code, (void)data, (void)target, 1;
+  }
   // Own hand tiles' mouse events; the input is the event's copy of the pointer state.
   void OnTileClick(TileRecord* record, EntitySlot* slot);
   void OnChowTileClick(TileRecord* record, EntitySlot* slot);
@@ -424,9 +447,9 @@ class CMJGameScene : public CMJSceneBase {
   virtual void HidePanelsWhenUnseated();
   virtual void OnStartButton();
   virtual void OnPungButton();
-  void OnKongButton();
+  virtual void OnKongButton();
   void OnChowButton();
-  void OnPassButton();
+  virtual void OnPassButton();
   int DoWin() override;
   void RequestWatchCards();
   void TakeScreenshot();
@@ -527,3 +550,7 @@ class CMJGameScene : public CMJSceneBase {
   virtual void ThrowDice();
   virtual void ShowStartButton(int on);
 };
+
+// Stand-in: built by the turn flow code. Plays the entity's keyframe track; done when it
+// has ended.
+int StepPlayTrack(engine::Entity* entity, engine::ApplyParams* params, engine::GameKernel* kernel, std::uint32_t now);

@@ -29,6 +29,8 @@ class CReferee {
   // Plays one hand to its end and checks it; false when an invariant failed.
   bool PlayHand();
   const RefereeStats& Stats() const { return stats_; }
+  // The result record of the hand played last (the game-result payload), as int32 words.
+  const std::vector<int32_t>& LastResult() const { return record_; }
   CVelkaRules& Rules() { return *rules_; }
   int Variant() const { return variant_; }
   // The GBK name of a hand-type cell of the variant.

@@ -16,7 +16,9 @@ class RoutingScene : public CommandScene {
   int OnTileCommand(engine::EngineMessage m) override { return Reach("tile", CMJGameScene::OnTileCommand(m)); }
   int OnButtonCommand(engine::EngineMessage m) override { return Reach("button", CMJGameScene::OnButtonCommand(m)); }
   int OnSceneCommand(engine::EngineMessage m) override { return Reach("scene", CMJGameScene::OnSceneCommand(m)); }
-  int OnExtraCommand(engine::EngineMessage m) override { return Reach("extra", CMJGameScene::OnExtraCommand(m)); }
+  int OnExtraCommand(uint32_t code, void* data, uint32_t target) override {
+    return Reach("extra", CMJGameScene::OnExtraCommand(code, data, target));
+  }
   void OnDealDone() override { groups.push_back("deal done"); }
 
  private:

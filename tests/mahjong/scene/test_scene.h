@@ -101,9 +101,35 @@ inline void MakeBlock(engine_demo::DemoImages& images, uint32_t id, int w, int h
   });
 }
 
+constexpr uint32_t kTestCloth = 100;
+
+// The scene's images in memory: image ids are the scene's table entries plus one, the
+// table cloth kTestCloth.
+inline void MakeSceneImages(engine_demo::DemoImages& images, uint32_t* table, const SceneMetrics& m) {
+  const uint32_t base = 1;
+  auto id = [&](int entry) { return table[entry] = base + entry; };
+  MakeStrip(images, id(kImageLarge), m.m_nHandTileW, m.m_nHandTileH);
+  MakeStrip(images, id(kImageWallFace0), 22, 22);
+  MakeStrip(images, id(kImageWallFace0 + 1), 17, 27);
+  MakeBlock(images, id(kImageWallBack0), 23, 22, 0xFF1E5A32);
+  MakeBlock(images, id(kImageWallBack0 + 1), 16, 27, 0xFF1E5A32);
+  MakeBlock(images, id(kImageBack0), 33, 32, 0xFF1E5A32);
+  MakeBlock(images, id(kImageBack0 + 1), 26, 36, 0xFF1E5A32);
+  for (int v = 0; v < 4; ++v) MakeStrip(images, id(kImageMiddle0 + v), v % 2 ? 26 : 33, v % 2 ? 36 : 32);
+  MakeBlock(images, id(kImageSide0), 19, 49, 0xFF2E7A48);
+  MakeBlock(images, id(kImageSide0 + 1), 26, 37, 0xFF2E7A48);
+  MakeBlock(images, id(kImageSide0 + 2), 19, 49, 0xFF2E7A48);
+  MakeBlock(images, id(kImageWinMark), 90, 60, 0xFFE02020);
+  MakeBlock(images, id(kImageParticles), 100, 20, 0xFFFFE040);
+  images.Make(id(kImageSeatPointers), 236, 61, 1,
+              [](int x, int) -> uint32_t { return 0xFF000000u | (0x40u * (x / 59 + 1)) << 16 | 0x8080u; });
+  MakeBlock(images, id(kImageIcons), 180, 30, 0xFFF0A000);
+  images.Make(kTestCloth, 64, 64, 1, [](int, int) -> uint32_t { return 0xFF0F5F2F; });
+}
+
 class TestScene : public CMJGameScene {
  public:
-  static constexpr uint32_t kCloth = 100;
+  static constexpr uint32_t kCloth = kTestCloth;
   int ruleWord = 0;
   std::vector<uint32_t> commands;
 
@@ -123,26 +149,7 @@ class TestScene : public CMJGameScene {
 
   void LoadResources() override {
     WriteTileMetrics();
-    const SceneMetrics& m = Metrics();
-    const uint32_t base = 1;  // image ids are the scene's table entries plus one
-    auto id = [&](int entry) { return m_aImage[entry] = base + entry; };
-    MakeStrip(images_, id(kImageLarge), m.m_nHandTileW, m.m_nHandTileH);
-    MakeStrip(images_, id(kImageWallFace0), 22, 22);
-    MakeStrip(images_, id(kImageWallFace0 + 1), 17, 27);
-    MakeBlock(images_, id(kImageWallBack0), 23, 22, 0xFF1E5A32);
-    MakeBlock(images_, id(kImageWallBack0 + 1), 16, 27, 0xFF1E5A32);
-    MakeBlock(images_, id(kImageBack0), 33, 32, 0xFF1E5A32);
-    MakeBlock(images_, id(kImageBack0 + 1), 26, 36, 0xFF1E5A32);
-    for (int v = 0; v < 4; ++v) MakeStrip(images_, id(kImageMiddle0 + v), v % 2 ? 26 : 33, v % 2 ? 36 : 32);
-    MakeBlock(images_, id(kImageSide0), 19, 49, 0xFF2E7A48);
-    MakeBlock(images_, id(kImageSide0 + 1), 26, 37, 0xFF2E7A48);
-    MakeBlock(images_, id(kImageSide0 + 2), 19, 49, 0xFF2E7A48);
-    MakeBlock(images_, id(kImageWinMark), 90, 60, 0xFFE02020);
-    MakeBlock(images_, id(kImageParticles), 100, 20, 0xFFFFE040);
-    images_.Make(id(kImageSeatPointers), 236, 61, 1,
-                 [](int x, int) -> uint32_t { return 0xFF000000u | (0x40u * (x / 59 + 1)) << 16 | 0x8080u; });
-    MakeBlock(images_, id(kImageIcons), 180, 30, 0xFFF0A000);
-    images_.Make(kCloth, 64, 64, 1, [](int, int) -> uint32_t { return 0xFF0F5F2F; });
+    MakeSceneImages(images_, m_aImage, Metrics());
   }
   void InitGameData() override {
     GetCanvas().SetBackgroundImage(kCloth, 0, 0, GetWorldWidth(), GetWorldHeight(), 1);
@@ -176,6 +183,17 @@ class TestScene : public CMJGameScene {
  private:
   engine_demo::DemoImages& images_;
 };
+
+// Draws the whole picture (not only what changed since the last frame) and saves the back
+// buffer into the artefact folder.
+inline bool PresentAndSave(engine::CZovuVozi& scene, engine::MemoryBackBuffer& back, const std::string& name) {
+  scene.InvalidateScreen();
+  scene.Present();
+  const engine::MemoryTarget& t = back.Back();
+  if (t.bitsPerPixel != 32) return false;
+  const char* dir = std::getenv("MJ_ARTEFACTS");
+  return WritePngFile(std::string(dir ? dir : MJ_ARTEFACTS) + "/" + name + ".png", t.width, t.height, t.bits);
+}
 
 // The scene attached and entered at the table pane's size (753 x 700, or 569 x 520 for a
 // small screen).
@@ -228,12 +246,7 @@ struct SceneFixture : SceneParts {
   // Draws a frame and saves the back buffer into the artefact folder.
   bool Screenshot(const std::string& name) {
     source.tick += 100;
-    scene->InvalidateScreen();  // the whole picture, not only what changed since the last frame
-    scene->Present();
-    const engine::MemoryTarget& t = back->Back();
-    if (t.bitsPerPixel != 32) return false;
-    const char* dir = std::getenv("MJ_ARTEFACTS");
-    return WritePngFile(std::string(dir ? dir : MJ_ARTEFACTS) + "/" + name + ".png", t.width, t.height, t.bits);
+    return PresentAndSave(*scene, *back, name);
   }
 };
 

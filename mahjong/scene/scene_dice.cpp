@@ -1,0 +1,57 @@
+// The dice's engine objects, made when first asked for, the step that plays a die's track,
+// a claim button's clickability and a face's other copies, as the variant scenes use them.
+#include <algorithm>
+
+#include "engine/control_record.h"
+#include "engine/kinds/keyframe_track.h"
+#include "mahjong/scene/scene_game.h"
+#include "mahjong/scene/scene_faces.h"
+
+int CMJGameScene::IsActionClickable(int button) {
+  const engine::ControlRecord* control = ClaimButton(button);
+  return control && control->IsClickable() ? 1 : 0;
+}
+
+int CMJGameScene::GetOtherCopies(int tile, int* out3) {
+  int copies[4];
+  GetFaceCopies(tile, copies);
+  int n = 0;
+  for (int c : copies)
+    if (c >= 0 && c != tile && n < 3) out3[n++] = c;
+  return n;
+}
+
+engine::Entity* CMJGameScene::DiceEntity(int die) {
+  if (die < 0 || die > 3) return nullptr;
+  if (!m_aDiceEntity[die]) {
+    engine::Entity* e = CreateTrackEntity(3, -1000, -1000, nullptr, "");
+    if (!e) return nullptr;
+    e->SetSize(106, 99);
+    ShowEntity(e, 0);
+    m_aDiceEntity[die] = e->GetId();
+  }
+  return FindEntity(m_aDiceEntity[die]);
+}
+
+engine::TrackSegment* CMJGameScene::DiceTrack(int track) {
+  if (track < 0 || track > 11) return nullptr;
+  m_aDiceTrack[track].sourceWidth = 106;
+  m_aDiceTrack[track].sourceHeight = 99;
+  return &m_aDiceTrack[track];
+}
+
+uint32_t CMJGameScene::DiceEvent(int which) {
+  if (which < 0 || which > 1) return 0;
+  if (!m_aDiceEvent[which]) m_aDiceEvent[which] = NewEventId();
+  return m_aDiceEvent[which];
+}
+
+int StepPlayTrack(engine::Entity* entity, engine::ApplyParams*, engine::GameKernel*, std::uint32_t now) {
+  engine::KeyframeTrack* track = entity ? engine::KeyframeTrack::Of(entity) : nullptr;
+  if (!track) return 1;
+  if (!entity->IsVisible()) {
+    entity->Show();
+    entity->Commit();
+  }
+  return !track->IsPlaying() || track->Advance(now) == 0 ? 1 : 0;
+}
