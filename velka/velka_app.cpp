@@ -96,12 +96,3 @@ void CVelkaApp::ShowOptionsDialog() {
   m_Set.m_nRejectKanPaiAsk = dialog.m_nRejectKanPaiAsk;
   m_Set.m_nQuickCatch = dialog.m_nQuickCatch;
 }
-
-std::string CVelkaApp::SceneHost::ReadIniString(const char* section, const char* key, const char* fallback) {
-  WinIniFile ini(app_.GetIniPath());
-  return ini.GetString(section, key, fallback);
-}
-
-void CVelkaApp::SceneHost::SendPlayerPresence(int present) {
-  app_.GetMJConnection()->SendPlayerPresence(present ? PRESENCE_BACK : PRESENCE_LEFT);
-}

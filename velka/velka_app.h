@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/resources/resource_image_source.h"
+#include "framework/wait_cursor.h"
 #include "mahjong/mj_game_app.h"
 #include "mahjong/scene/scene_base.h"
 #include "velka/game_set_options.h"
@@ -39,6 +40,8 @@ class CVelkaApp : public CMJGameApp {
   int IsRejectKanPaiAsk() override { return m_Set.m_nRejectKanPaiAsk; }
   void ShowOptionsDialog() override;
 
+  // What the scene asks of the application.
+  MJSceneHost& GetSceneHost() { return m_SceneHost; }
   // The engine scene, null until the start-up made it.
   CMJSceneBase* GetVariantScene() { return m_Scene.get(); }
   CVelkaSeatPlates& VelkaSeatPlates() { return m_SeatPlates; }
@@ -72,9 +75,49 @@ class CVelkaApp : public CMJGameApp {
     void PlaySoundRes(int resource, int flags) override { app_.PlaySoundRes(resource, flags); }
     std::string ReadIniString(const char* section, const char* key, const char* fallback) override;
     void SendPlayerPresence(int present) override;
+    // The table view's timers: the turn clock and the scene's one-shot timers.
+    uint32_t StartClockTimer() override;
+    uint32_t GetClockTimer() override;
+    int IsGameInProgress() override { return app_.IsGameInProgress(); }
+    int IsNoServerMode() override { return app_.IsNoServerMode(); }
+    uint32_t SetViewTimer(uint32_t id, uint32_t ms) override;
+    void KillViewTimer(uint32_t id) override;
+    int IsSilent() override { return app_.IsSilent(); }
+    // Requests through the connection.
+    int SendIdleDrop() override;
+    CMJRequestSenders* GetSenders() override { return Connection(); }
+    int SendStart(std::string* failure) override;
+    int AskWatchCards() override;
+    void OnPlayerStarted(const uint8_t* payload, size_t size) override;
+    // The own identity and the seats of the lobby's table data.
+    void WriteOwnIdentity(IdentityBlock* block) override;
+    std::string GetMachineId() override { return app_.RequestSource().machineId; }
+    int GetOwnUserId() override { return app_.GetUserId(); }
+    int GetSeatUserId(int chair) override { return app_.Lobby().GetSeatUserId(chair); }
+    std::string GetSeatUserName(int chair) override { return app_.Lobby().GetSeatUserName(chair); }
+    std::string GetSeatDisplayName(int chair) override { return app_.Lobby().GetSeatDisplayName(chair); }
+    int GetUserChair(int userId) override { return app_.Lobby().GetUserChair(userId); }
+    // The windows.
+    void SetWaitCursor(int on) override;
+    int HasTableWindow() override;
+    int IsGameResumed() override { return app_.IsGameResumed(); }
+    int HasMainWindow() override { return app_.HasMainWindow(); }
+    void ShowFailureAndClose(const std::string& text) override;
+    void AppendChat(const std::string& text) override { app_.AppendChat(text); }
+    int TakeTableScreenshot(std::string* path) override;
+    bool GetCursorInView(int* x, int* y) override;
+    void ReleaseMouseCapture() override { ReleaseCapture(); }
+    void UpdateRanking(const int64_t* changes4) override;
+    int GetDialect() override { return app_.m_SeatPlates.GetDialect(); }
+    void SetDialect(int dialect) override { app_.m_SeatPlates.SetDialect(dialect); }
 
    private:
+    // The application's connection, null when it has none of the mahjong kind.
+    CMJGameConnection* Connection() { return dynamic_cast<CMJGameConnection*>(app_.GetConnection()); }
+    HWND TableWindow();
+
     CVelkaApp& app_;
+    std::unique_ptr<WaitCursor> wait_;  // while a move waits for its reply
   };
 
   GameSetOptions m_Set;

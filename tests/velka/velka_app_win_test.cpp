@@ -9,12 +9,18 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "dorna/dorna_app.h"
+#include "framework/game_protocol.h"
 #include "framework/messages.h"
+#include "mahjong/mj_messages.h"
+#include "mahjong/scene/mj_scene_host.h"
 #include "tests/framework/lobby_fixture.h"
 #include "tests/mahjong/frame_app_fixture.h"
 #include "tests/support/box_probe.h"
@@ -320,6 +326,251 @@ TEST(VelkaApp, OptionsComeFromTheSettingsFileAndGoBackAtExit) {
   EXPECT_EQ(again.IsSilent(), 7);
   EXPECT_EQ(again.IsRejectKanPaiAsk(), -3);
   DeleteFileA(ini.c_str());
+}
+
+// ---- What the table scene asks of the application ----
+
+// The mahjong connection without a link: each request's code and the user id of its body
+// recorded, answered with the test's result.
+class RecordingConnection : public CMJGameConnection {
+ public:
+  using CMJGameConnection::CMJGameConnection;
+  int SendRequest(std::string* text, int code, int* length, const void* body, int*, uint8_t**, int) override {
+    int32_t user = 0;
+    if (body && *length >= 4) std::memcpy(&user, body, 4);
+    sent.emplace_back(code, user);
+    if (!answer && text) *text = "down";
+    return answer;
+  }
+  int answer = 1;
+  std::vector<std::pair<int, int32_t>> sent;
+};
+
+struct HostApp : ScreenApp {
+  RecordingConnection link{this, this};
+  CGameConnection* GetConnection() override { return &link; }
+  // Seated as user 1002 at chair 1 of three players.
+  HostApp() {
+    ParseLobbyCommandLine("\"66|h|77|5|9|1002|3|1|0|0|t\"");
+    const auto entry = Entry({User(1001, 0, "east"), User(1002, 1, "south", "nick"), User(1003, 2, "west")}, {});
+    StoreTableEntry(entry.data(), entry.size());
+  }
+};
+
+// The messages a pane gets: the timers' ids and the chat lines.
+std::map<HWND, WNDPROC> g_tapped;
+std::vector<UINT_PTR> g_timers;
+std::vector<std::string> g_chat;
+
+LRESULT CALLBACK Tap(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+  if (msg == WM_TIMER) g_timers.push_back(w);
+  if (msg == WM_CHAT_APPEND && w) g_chat.emplace_back(reinterpret_cast<const char*>(w));
+  return CallWindowProcA(g_tapped.at(hwnd), hwnd, msg, w, l);
+}
+
+void TapPane(HWND pane) {
+  g_tapped[pane] = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(pane, GWLP_WNDPROC));
+  SetWindowLongPtrA(pane, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Tap));
+}
+
+bool Has(const std::vector<UINT_PTR>& ids, UINT_PTR id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+TEST(VelkaSceneHost, WithoutAWindowNoTimerRunsAndNoGameIsInProgress) {
+  HostApp app;
+  MJSceneHost& host = app.GetSceneHost();
+  EXPECT_EQ(host.HasTableWindow(), 0);
+  EXPECT_EQ(host.SetViewTimer(7, 10), 0u);
+  EXPECT_EQ(host.StartClockTimer(), 0u);
+  EXPECT_EQ(host.GetClockTimer(), 0u);
+  EXPECT_EQ(host.IsGameInProgress(), 0);
+  EXPECT_EQ(host.HasMainWindow(), 0);
+  int x = -1, y = -1;
+  EXPECT_FALSE(host.GetCursorInView(&x, &y));
+  const int64_t changes[4] = {1, 2, 3, 4};
+  host.UpdateRanking(changes);  // no side pane: nothing
+  host.AppendChat("<c=255>nobody reads this\r\n");
+}
+
+TEST(VelkaSceneHost, TimersAndTheClockRunOnTheTableView) {
+  HostApp app;
+  CMainFrame* frame = app.Open();
+  ASSERT_NE(frame, nullptr);
+  MJSceneHost& host = app.GetSceneHost();
+  CGameTableView* view = frame->GetTableView();
+  const HWND pane = view->Handle();
+  EXPECT_EQ(host.HasTableWindow(), 1);
+  EXPECT_EQ(host.HasMainWindow(), 1);
+  g_tapped.clear(), g_timers.clear();
+  TapPane(pane);
+
+  // The scene's one-shot timers: set on the view, their ticks reach it, killed there.
+  for (uint32_t id : {7u, 10u, 11u}) EXPECT_EQ(host.SetViewTimer(id, 10), id);
+  ASSERT_TRUE(PumpUntil([] { return Has(g_timers, 7) && Has(g_timers, 10) && Has(g_timers, 11); }));
+  for (uint32_t id : {7u, 10u, 11u}) host.KillViewTimer(id);
+  for (UINT_PTR id : {7u, 10u, 11u}) EXPECT_FALSE(KillTimer(pane, id)) << id << " still ran";
+
+  // The turn clock: timer 10000, a game in progress while it runs.
+  EXPECT_EQ(host.StartClockTimer(), 10000u);
+  EXPECT_EQ(host.GetClockTimer(), 10000u);
+  EXPECT_EQ(view->GetClockTimer(), 10000u);
+  EXPECT_EQ(host.IsGameInProgress(), 1);
+  EXPECT_EQ(app.IsGameInProgress(), 1);
+  ASSERT_TRUE(PumpUntil([] { return Has(g_timers, 10000); }));
+  view->OnGameStopped();
+  EXPECT_EQ(host.GetClockTimer(), 0u);
+  EXPECT_EQ(host.IsGameInProgress(), 0);
+
+  // The cursor in the view's client coordinates.
+  POINT at{30, 40};
+  ClientToScreen(pane, &at);
+  SetCursorPos(at.x, at.y);
+  int x = -1, y = -1;
+  ASSERT_TRUE(host.GetCursorInView(&x, &y));
+  EXPECT_EQ(x, 30);
+  EXPECT_EQ(y, 40);
+  frame->Destroy();
+  Pump();
+  EXPECT_EQ(host.HasTableWindow(), 0) << "the view's window is gone";
+  EXPECT_EQ(host.SetViewTimer(7, 10), 0u);
+}
+
+TEST(VelkaSceneHost, RequestsReachTheConnectionWithTheOwnIdentity) {
+  struct Case {
+    const char* name;
+    int answer;
+    std::function<int(MJSceneHost&)> call;
+    int code, result;
+  };
+  std::string failure = "stale";
+  const Case cases[] = {
+      {"start", 1, [&](MJSceneHost& h) { return h.SendStart(&failure); }, GM_START, 1},
+      {"start refused", 0, [&](MJSceneHost& h) { return h.SendStart(&failure); }, GM_START, 0},
+      {"watch ask", 1, [](MJSceneHost& h) { return h.AskWatchCards(); }, GM_ASK_WATCH_CARDS, 1},
+      {"idle drop", 1, [](MJSceneHost& h) { return h.SendIdleDrop(); }, GM_IDLE_DROP, 1},
+      {"idle drop refused", 0, [](MJSceneHost& h) { return h.SendIdleDrop(); }, GM_IDLE_DROP, 0},
+      {"presence", 1, [](MJSceneHost& h) { return h.SendPlayerPresence(1), 1; }, GM_PLAYER_PRESENCE, 1},
+      {"a sender", 1, [](MJSceneHost& h) { return h.GetSenders()->AnswerWatchCards(1003, 1); }, GM_ANSWER_WATCH_CARDS,
+       1},
+  };
+  for (const Case& c : cases) {
+    HostApp app;
+    app.link.answer = c.answer;
+    EXPECT_EQ(c.call(app.GetSceneHost()), c.result) << c.name;
+    ASSERT_EQ(app.link.sent.size(), 1u) << c.name;
+    EXPECT_EQ(app.link.sent[0].first, c.code) << c.name;
+    EXPECT_EQ(app.link.sent[0].second, 1002) << c.name << ": the own user's block";
+  }
+  EXPECT_TRUE(failure.empty()) << "the start request clears the failure text";
+}
+
+TEST(VelkaSceneHost, SeatsAndTheOwnIdentityComeFromTheLobby) {
+  HostApp app;
+  MJSceneHost& host = app.GetSceneHost();
+  struct Seat {
+    int chair, userId;
+    const char* userName;
+  };
+  for (const Seat& s : {Seat{0, 1001, "east"}, Seat{1, 1002, "south"}, Seat{2, 1003, "west"}, Seat{3, 0, ""}}) {
+    EXPECT_EQ(host.GetSeatUserId(s.chair), s.userId) << s.chair;
+    EXPECT_EQ(host.GetSeatUserName(s.chair), s.userName) << s.chair;
+    EXPECT_EQ(host.GetSeatDisplayName(s.chair), app.Lobby().GetSeatDisplayName(s.chair)) << s.chair;
+    if (s.userId) {
+      EXPECT_EQ(host.GetUserChair(s.userId), s.chair);
+    }
+  }
+  EXPECT_EQ(host.GetUserChair(4242), -1);
+  EXPECT_EQ(host.GetOwnUserId(), 1002);
+  EXPECT_EQ(host.GetChair(), 1);
+  IdentityBlock own{};
+  host.WriteOwnIdentity(&own);
+  EXPECT_EQ(own.nUserId, 1002);
+  EXPECT_EQ(own.nChair, 1);
+  EXPECT_EQ(own.nTable, app.GetTableNo());
+  EXPECT_EQ(own.nLobby, app.GetLobbyField2());
+}
+
+TEST(VelkaSceneHost, ChatRankingDialectAndSilenceReachTheirPlaces) {
+  HostApp app;
+  CMainFrame* frame = app.Open();
+  ASSERT_NE(frame, nullptr);
+  MJSceneHost& host = app.GetSceneHost();
+  g_tapped.clear(), g_chat.clear();
+  TapPane(frame->GetChatView());
+
+  host.AppendChat("<c=255>hello\r\n");
+  ASSERT_EQ(g_chat.size(), 1u);
+  EXPECT_EQ(g_chat[0], "<c=255>hello\r\n");
+  // The start of the own chair: the dispatcher's chat line; a short payload is dropped.
+  uint8_t record[32] = {};
+  host.WriteOwnIdentity(reinterpret_cast<IdentityBlock*>(record));
+  host.OnPlayerStarted(record, 8);
+  EXPECT_EQ(g_chat.size(), 1u);
+  host.OnPlayerStarted(record, sizeof record);
+  ASSERT_EQ(g_chat.size(), 2u);
+  EXPECT_NE(g_chat[1].find("south"), std::string::npos) << g_chat[1];
+
+  // The ranking's four rows are filled at table entry; each hand adds to them by chair.
+  frame->Send(WM_TABLE_ENTERED);
+  ASSERT_TRUE(PumpUntil([&] { return frame->m_pSidePane->Ranking().Rows().Count() == 4; }));
+  const int64_t changes[4] = {120, -100, -30, 10};
+  host.UpdateRanking(changes);
+  host.UpdateRanking(changes);
+  for (int c = 0; c < 4; ++c) {
+    EXPECT_EQ(frame->m_pSidePane->Ranking().GetRow(c).amount, changes[c]) << c;
+    EXPECT_EQ(frame->m_pSidePane->Ranking().GetRow(c).total, 2 * changes[c]) << c;
+  }
+
+  const std::string ini = app.GetIniPath();
+  DeleteFileA(ini.c_str());
+  app.ReadGameSet();
+  EXPECT_EQ(host.GetDialect(), 0);
+  host.SetDialect(2);
+  EXPECT_EQ(host.GetDialect(), 2);
+  EXPECT_EQ(GetPrivateProfileIntA("GAMESET", "Dialect", -1, ini.c_str()), 2);
+  app.GameSet().m_nSilence = 1;
+  EXPECT_EQ(host.IsSilent(), 1);
+  DeleteFileA(ini.c_str());
+
+  // The wait cursor while a move waits, the previous one back after.
+  const HCURSOR before = SetCursor(LoadCursor(nullptr, IDC_ARROW));
+  host.SetWaitCursor(1);
+  EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_WAIT));
+  host.SetWaitCursor(0);
+  EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
+  SetCursor(before);
+  frame->Destroy();
+  Pump();
+}
+
+TEST(VelkaSceneHost, ScreenshotIsWrittenIntoTheTempFolder) {
+  HostApp app;
+  std::string path;
+  ASSERT_EQ(app.GetSceneHost().TakeTableScreenshot(&path), 1);
+  EXPECT_EQ(path.rfind(app.GetTempDir(), 0), 0u) << path;
+  EXPECT_EQ(path.substr(path.size() - 4), ".jpg");
+  EXPECT_NE(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << path;
+  DeleteFileA(path.c_str());
+}
+
+TEST(VelkaSceneHost, FailureBoxThenTheMainWindowIsAskedToClose) {
+  Pump();
+  HostApp app;
+  CMainFrame* frame = app.Open();
+  ASSERT_NE(frame, nullptr);
+  std::string shown;
+  BoxProbe probe([&](HWND box) {
+    char text[256] = {};
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    shown = text;
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+  });
+  app.GetSceneHost().ShowFailureAndClose("no start");
+  ASSERT_TRUE(probe.Done());
+  EXPECT_EQ(shown, "no start");
+  MSG close;
+  EXPECT_TRUE(PeekMessageA(&close, frame->Handle(), WM_CLOSE, WM_CLOSE, PM_REMOVE));
+  frame->Destroy();
+  Pump();
 }
 
 }  // namespace
