@@ -163,8 +163,10 @@ class CMJGameScene : public CMJSceneBase {
   // After a resize and at table entry: the view re-centred, the buttons laid out, every
   // binding released and the whole table rebuilt.
   void OnLayout() override;
-  // Places the buttons and strips; the toolbar fills it.
-  virtual void LayoutScene() {}
+  // Places the buttons and strips after a resize (scene_ui_setup.cpp).
+  virtual void LayoutScene();
+  // At table entry: every fixed object created in order, the table reset and laid out.
+  void InitGameData() override;
 
   void SetInGame() { m_aUi[kUiInGame] = 1; }
   void ClearInGame() { m_aUi[kUiInGame] = 0; }
@@ -220,7 +222,18 @@ class CMJGameScene : public CMJSceneBase {
   // The variant's slots: its engine objects (made once after the base's interface
   // objects), its toolbar and its auto-play weights.
   virtual void CreateVariantObjects() {}
-  virtual void CreateToolbar() {}
+  // The start, watch and claim buttons, both strips with the system strip's icon controls,
+  // the screenshot button and the strip's arrow.
+  virtual void CreateToolbar();
+  // The dice entities, the root pointer's leave event and hover delay, and the auto-play
+  // stamp, the prompt plane and the sort entity with its emitters.
+  void CreateDiceEntities();
+  void SetPointerEvents();
+  void CreateEffectEntities();
+  // A prompt-capable button drawing the region, posting the command; its tip shows as a
+  // prompt while the pointer rests on it.
+  engine::ControlRecord* CreateTextControl(int x, int y, const engine::ImageRegion& region, uint32_t command,
+                                           const char* tip, uint32_t key);
   virtual void LoadAiWeights() {}
   // 1 when the claim button's control takes clicks.
   virtual int IsActionClickable(int button);

@@ -205,7 +205,10 @@ struct VariantFixture : scene_test::SceneParts {
     text.real = scene->GetTextRenderer();
     Attach(scene->SettlePanel());
   }
-  ~VariantFixture() { scene->Shutdown(); }
+  ~VariantFixture() {
+    scene->PumpMessages();  // input-state copies the pointer raised are freed on delivery
+    scene->Shutdown();
+  }
   VariantScene<Base>& S() { return *scene; }
   void Attach(engine::Entity* plane) {
     if (engine::Plane* p = plane ? engine::Plane::Of(plane) : nullptr) p->AttachRenderer(&text, 0);

@@ -1,0 +1,268 @@
+// The table's interface objects made at table entry, and the places of the buttons and
+// strips for both table sizes and after a resize.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/controls/advanced_button.h"
+#include "engine/controls/button_frame.h"
+#include "engine/game_kernel.h"
+#include "mahjong/mj_game_options.h"
+#include "tests/mahjong/scene/test_scene.h"
+#include "tests/support/test_files.h"
+
+namespace scene_test {
+namespace {
+
+class ChowOptions : public CMJGameOptions {
+ public:
+  int chow = 1;
+  int IsChowAllowed() override { return chow; }
+};
+
+// The test scene with the images the interface objects draw, set up by the scene's own
+// table entry.
+class SetupScene : public TestScene {
+ public:
+  SetupScene(TestHost& host, engine_demo::DemoImages& images, std::unique_ptr<engine::MemoryBackBuffer> back,
+             engine::EngineClock& clock, engine::GameLog& log)
+      : TestScene(host, images, std::move(back), clock, log), images_(images) {}
+
+  // Each image is read from a file of its size, as the scene reads its skin, and drawn from
+  // memory under the id the file got.
+  template <typename Fn>
+  void LoadPicture(int entry, int w, int h, Fn pixel) {
+    const std::string path = test_support::Env("TEST_TMPDIR") + "/ui" + std::to_string(entry) + ".png";
+    ASSERT_TRUE(WritePngFile(path, w, h, std::vector<unsigned char>(size_t(w) * h * 4, 0x80)));
+    const uint32_t id = LoadImage(path.c_str(), 1, nullptr, 0xFF00FF, 0);
+    ASSERT_NE(id, 0u);
+    ASSERT_EQ(images_.GetImageById(id), nullptr) << "ids of memory images and loaded files must differ";
+    images_.Make(id, w, h, 1, pixel);
+    m_aImage[entry] = id;
+  }
+  void LoadBlock(int entry, int w, int h, uint32_t color) {
+    LoadPicture(entry, w, h, [w, h, color](int x, int y) -> uint32_t {
+      return x == 0 || y == 0 || x == w - 1 || y == h - 1 ? 0xFF101010 : color;
+    });
+  }
+
+  void LoadResources() override {
+    TestScene::LoadResources();
+    m_aImage[kImageCloth] = kCloth;
+    LoadBlock(14, 80, 17, 0xFFFFFFFF);      // clock digits
+    LoadBlock(16, 80, 30, 0xFF2980B9);      // watch
+    LoadBlock(17, 120, 60, 0xFFFF0000);     // auto-play stamp
+    LoadBlock(18, 80, 30, 0xFFF1C40F);      // start
+    LoadBlock(20, 16, 16, 0xFFFFFFFF);      // strip arrow
+    LoadBlock(21, 160, 40, 0xFFFFF8C0);     // prompt note
+    LoadBlock(22, 40, 40, 0xFFFFFFFF);      // sort hand
+    LoadBlock(40, 65, 65, 0xFFF4F0E0);      // clock dial
+    LoadBlock(41, 56 * 8, 56, 0xFFC02020);  // clock hand
+    LoadBlock(44, 10, 44, 0xFF5D4037);      // claim strip: left, middle, right
+    LoadBlock(45, 45, 44, 0xFF8D6E63);
+    LoadBlock(46, 10, 44, 0xFF5D4037);
+    LoadBlock(47, 8, 38, 0xFF34495E);  // system strip: left, middle, right
+    LoadBlock(48, 34, 38, 0xFF4A6785);
+    LoadBlock(49, 20, 38, 0xFF34495E);
+    // Claim cells pung, kong, chow, win, pass, cancel: a colour each.
+    static const uint32_t kCells[6] = {0xFF2E86DE, 0xFFE67E22, 0xFF27AE60, 0xFFC0392B, 0xFF7F8C8D, 0xFF8E44AD};
+    LoadPicture(43, 240, 40, [](int x, int y) -> uint32_t {
+      const int cx = x % 40;
+      return cx < 2 || cx > 37 || y < 2 || y > 37 ? 0xFF202020 : kCells[x / 40];
+    });
+    CreateFrameLists();
+    FillFrameLists();
+  }
+  void InitGameData() override { CMJGameScene::InitGameData(); }
+
+ private:
+  engine_demo::DemoImages& images_;
+};
+
+struct SetupFixture : SceneParts {
+  engine::MemoryBackBuffer* back = nullptr;
+  ChowOptions options;
+  std::unique_ptr<SetupScene> scene;
+  engine_test::TestHostView view;
+
+  SetupFixture(bool small, int chow, int lookOn = 0) {
+    host.small = small;
+    host.lookOn = lookOn;
+    options.chow = chow;
+    host.options = &options;
+    auto buffer = std::make_unique<engine::MemoryBackBuffer>();
+    back = buffer.get();
+    scene = std::make_unique<SetupScene>(host, images, std::move(buffer), clock, log);
+    view.Attach(*scene);
+    view.EnterTable(nullptr, small ? 569 : 753, small ? 520 : 700);
+  }
+  ~SetupFixture() {
+    scene->PumpMessages();  // the pointer's enter and leave copies are freed on delivery
+    scene->Shutdown();
+  }
+  SetupScene& S() { return *scene; }
+  engine::BUTTONFRAME* Strip(int entry) {
+    engine::ControlRecord* c = S().UiControl(entry);
+    return c ? dynamic_cast<engine::BUTTONFRAME*>(c->logic) : nullptr;
+  }
+  engine::Point At(int entry) {
+    engine::Entity* e = S().UiEntity(entry);
+    return e ? engine::Point{e->GetX(), e->GetY()} : engine::Point{-1, -1};
+  }
+  uint32_t StripButton(int entry, int place) {
+    engine::ControlRecord* c = Strip(entry)->GetButton(place);
+    return c ? c->controlId : 0;
+  }
+};
+
+TEST(SceneUiSetup, EveryObjectTheHandlersUseExists) {
+  SetupFixture f(false, 1);
+  SetupScene& s = f.S();
+  for (int entry = kUiFirstControl; entry <= kUiLastControl; ++entry) EXPECT_NE(s.UiControl(entry), nullptr) << entry;
+  for (int entry = kUiPungButton; entry <= 47; ++entry) {
+    EXPECT_NE(s.UiControl(entry), nullptr) << entry;
+    EXPECT_NE(s.UiEntity(entry), nullptr) << entry;
+  }
+  for (int entry : {int{kUiStripMarker}, int{kUiSortEntity}, 56, 57, 58, 59})
+    EXPECT_NE(s.UiEntity(entry), nullptr) << entry;
+  EXPECT_NE(s.UiObject(kUiSortEvent), 0u);
+  EXPECT_EQ(s.UiEntity(kUiSortEntity)->GetChildCount(), 5u);  // the sort's emitters
+  EXPECT_NE(s.MovingTileEntity(), 0u);
+  EXPECT_NE(s.FindEntity(s.ScorePlane()), nullptr);
+  for (int part = 0; part < CMJGameScene::kClockParts; ++part) EXPECT_NE(s.ClockEntity(part), 0u);
+  for (int die = 0; die < 4; ++die) EXPECT_NE(s.m_aDiceEntity[die], 0u);
+  EXPECT_EQ(s.IsAutoPlayStampShown(), 0);
+
+  // Each button posts its own command.
+  const std::pair<int, uint32_t> claims[] = {{kUiPungButton, CMD_PUNG},  {kUiWinButton, CMD_WIN},
+                                             {kUiKongButton, CMD_KONG},  {kUiPassButton, CMD_PASS},
+                                             {kUiChowButton, CMD_CHOW},  {kUiWatchButton, CMD_WATCH_CARDS},
+                                             {kUiStartButton, CMD_START}};
+  for (auto [entry, command] : claims) EXPECT_EQ(s.UiControl(entry)->GetEvent(25)->code, command) << entry;
+  const uint32_t icons[5] = {CMD_MUSIC, CMD_SKIN_STYLE, CMD_SORT, CMD_AUTOPLAY, CMD_SCREENSHOT};
+  const char* const tips[5] = {"音乐", "换肤", "排序", "托管", "截屏"};
+  for (int i = 0; i < 5; ++i) {
+    auto* button = dynamic_cast<engine::AdvancedButton*>(s.UiControl(43 + i)->logic);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->Fields().click.code, icons[i]);
+    EXPECT_EQ(button->GetTipText(), tips[i]);
+  }
+
+  // Strip places: pass, win, kong, pung, chow; music, skin, sort, auto-play, screenshot and
+  // an empty sixth.
+  const int claimPlaces[5] = {kUiPassButton, kUiWinButton, kUiKongButton, kUiPungButton, kUiChowButton};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(f.StripButton(kUiClaimStrip, i), s.UiObject(claimPlaces[i])) << i;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(f.StripButton(kUiSystemStrip, i), s.UiObject(43 + i)) << i;
+  EXPECT_EQ(f.StripButton(kUiSystemStrip, 5), 0u);
+}
+
+TEST(SceneUiSetup, AnIconRestingPointerShowsItsTipAsThePrompt) {
+  SetupFixture f(false, 1);
+  engine::GameKernel& kernel = f.S().GetKernel();
+  f.S().PumpMessages();
+  engine::ControlRecord* sort = f.S().UiControl(45);
+  ASSERT_NE(sort->GetEvent(12), nullptr);
+  EXPECT_EQ(sort->GetEvent(12)->target, sort->controlId);
+  sort->SendToLogic(12, nullptr);
+  sort->SendToLogic(13, nullptr);
+  ASSERT_EQ(kernel.GetMessageCount(), 2u);
+  const engine::EngineMessage show = kernel.PopMessage();
+  EXPECT_EQ(show.code, CMD_SHOW_PROMPT);
+  EXPECT_STREQ(static_cast<const char*>(show.data), "排序");
+  EXPECT_EQ(kernel.PopMessage().code, CMD_HIDE_PROMPT);
+}
+
+// The places of the start and watch buttons and both strips, from the view's size and the
+// seat panels, for both table sizes and after a resize.
+void ExpectLayout(SetupFixture& f, int w, int h) {
+  SetupScene& s = f.S();
+  EXPECT_EQ(s.GetViewWidth(), w);
+  EXPECT_EQ(s.GetViewHeight(), h);
+  const engine::Point start = f.At(kUiStartButton), watch = f.At(kUiWatchButton);
+  EXPECT_EQ(start.x, w / 2);
+  EXPECT_EQ(start.y, 6 * h / 7);
+  EXPECT_EQ(watch.x, 40);
+  EXPECT_EQ(watch.y, h - 16);
+  SceneRect own{}, across{};
+  ASSERT_TRUE(s.Geometry().GetSeatPanelRect(3, &own));
+  ASSERT_TRUE(s.Geometry().GetSeatPanelRect(2, &across));
+  engine::BUTTONFRAME* claims = f.Strip(kUiClaimStrip);
+  const engine::Point claim = f.At(kUiClaimStrip);
+  EXPECT_EQ(claim.x, w - claims->GetWidth() / 2 - (across.right - across.left) - 20);
+  EXPECT_EQ(claim.y, h - (s.GetWorldHeight() - own.top) - 30);
+  // The buttons ride in the strip.
+  for (int i = 0; i < claims->SlotCount(); ++i) {
+    const engine::Entity* b = claims->GetButton(i)->BoundEntity();
+    EXPECT_LT(std::abs(b->GetX() - claim.x), claims->GetWidth() / 2) << i;
+    EXPECT_EQ(b->GetY(), claim.y) << i;
+  }
+  engine::BUTTONFRAME* system = f.Strip(kUiSystemStrip);
+  const engine::Point sys = f.At(kUiSystemStrip);
+  if (f.host.small) {
+    // Only the right piece (20 wide) shows at the left edge.
+    EXPECT_EQ(sys.x, 20 - system->GetWidth() / 2);
+    EXPECT_EQ(sys.y, h - system->GetHeight() / 2 - (s.GetWorldHeight() - own.top));
+    EXPECT_EQ(f.S().UiControl(kUiSystemStrip)->GetEvent(2)->code, CMD_STRIP_ENTER);
+  } else {
+    EXPECT_EQ(sys.x, system->GetWidth() / 2 + 50);
+    EXPECT_EQ(sys.y, h - 19);
+  }
+  const engine::Entity* music = f.S().UiEntity(43);
+  EXPECT_LT(std::abs(music->GetX() - sys.x), system->GetWidth() / 2);
+  EXPECT_EQ(music->GetY(), sys.y);
+}
+
+TEST(SceneUiSetup, ButtonsAndStripsAreInPlaceForBothTableSizesAndAfterAResize) {
+  struct Case {
+    bool small;
+    int w, h, w2, h2;
+  };
+  for (const Case c : {Case{false, 753, 700, 900, 760}, Case{true, 569, 520, 640, 560}}) {
+    SCOPED_TRACE(c.small ? "800 x 600" : "1024 x 768");
+    SetupFixture f(c.small, 1);
+    ExpectLayout(f, c.w, c.h);
+    const engine::Point before = f.At(kUiStartButton);
+    f.S().OnSize(nullptr, c.w2, c.h2);
+    f.S().OnLayout();
+    EXPECT_NE(f.At(kUiStartButton).x, before.x);
+    ExpectLayout(f, c.w2, c.h2);
+  }
+}
+
+TEST(SceneUiSetup, WithoutChowTheClaimStripHasFourPlaces) {
+  SetupFixture f(false, 1);
+  EXPECT_EQ(f.Strip(kUiClaimStrip)->SlotCount(), 5);
+  f.options.chow = 0;
+  f.S().LayoutScene();
+  engine::BUTTONFRAME* claims = f.Strip(kUiClaimStrip);
+  ASSERT_EQ(claims->SlotCount(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_NE(claims->GetButton(i)->controlId, f.S().UiObject(kUiChowButton));
+  EXPECT_FALSE(f.S().UiEntity(kUiChowButton)->IsVisible());
+  f.options.chow = 1;  // allowed again: the chow button returns to its place
+  f.S().LayoutScene();
+  EXPECT_EQ(f.StripButton(kUiClaimStrip, 4), f.S().UiObject(kUiChowButton));
+}
+
+TEST(SceneUiSetup, WhileWatchingTheSystemStripStaysWhereItIs) {
+  SetupFixture f(false, 1, 1);
+  const engine::Point at = f.At(kUiSystemStrip);
+  f.S().OnSize(nullptr, 900, 760);
+  f.S().OnLayout();
+  EXPECT_EQ(f.At(kUiSystemStrip).x, at.x);
+  EXPECT_EQ(f.At(kUiSystemStrip).y, at.y);
+  EXPECT_EQ(f.At(kUiStartButton).x, 450);  // the rest is laid out
+}
+
+TEST(SceneUiSetup, TheTableAfterSetUp) {
+  SetupFixture f(false, 1);
+  SetupScene& s = f.S();
+  s.ShowToolbars(1);
+  s.ShowStartButton(1);
+  s.HideActionButtons(1);
+  s.ToggleAutoPlay();  // the stamp shows
+  f.source.tick += 100;
+  ASSERT_TRUE(PresentAndSave(s, *f.back, "scene_ui_setup_table"));
+}
+
+}  // namespace
+}  // namespace scene_test
