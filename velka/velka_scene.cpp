@@ -87,7 +87,7 @@ void CVelkaScene::CreateVariantBox() {
   }
 }
 
-engine::ImageButton* CVelkaScene::CreateImageButton(ImageButtonSpec spec) {
+engine::ImageButton* CVelkaScene::CreateImageButton(ImageButtonLook look) {
   engine::ControlHost* controls = GetControlHost();
   if (!controls) return nullptr;
   auto* button = new engine::ImageButton(*controls);
@@ -95,13 +95,13 @@ engine::ImageButton* CVelkaScene::CreateImageButton(ImageButtonSpec spec) {
     delete button;
     return nullptr;
   }
-  button->Create(spec.image, spec.command, nullptr, 0);
+  button->Create(look.image, look.command, nullptr, 0);
   button->SetSounds(ScriptValue::FromInt(29010), ScriptValue::FromInt(29011), ScriptValue::Text("0"));
-  button->SetEntityFlags(spec.flags);
-  if (spec.tip && *spec.tip) {
-    button->SetTipText(ScriptValue::Text(spec.tip));
+  button->SetEntityFlags(look.flags);
+  if (look.tip && *look.tip) {
+    button->SetTipText(ScriptValue::Text(look.tip));
     if (engine::ControlRecord* own = button->OwnControl()) {
-      own->SetEvent(12, engine::EM_SHOW_TIP, 0, const_cast<char*>(spec.tip));
+      own->SetEvent(12, engine::EM_SHOW_TIP, 0, const_cast<char*>(look.tip));
       own->SetEvent(13, engine::EM_HIDE_TIP, 0, nullptr);
     }
   }

@@ -22,7 +22,7 @@ enum VelkaSceneCommand : uint32_t {
 };
 
 // An image button: image name, click command, tooltip ("" none), the entity's flag word.
-struct ImageButtonSpec {
+struct ImageButtonLook {
   const char* image;
   uint32_t command;
   const char* tip;
@@ -70,7 +70,7 @@ class CVelkaScene : public CMJGameScene {
   virtual int PickAutoDiscard();
   virtual int ScoreHand(const int* hand, const int* remaining, const int* suitCount, int skip);
 
-  engine::ImageButton* CreateImageButton(ImageButtonSpec spec);
+  engine::ImageButton* CreateImageButton(ImageButtonLook look);
   void DrawHorseBox(int faces);
   // Fills and shows the settlement panel from the stored result (the payload is the same
   // result as received).
