@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "mahjong/scene/scene_take_steps.h"
 #include "table/tiles.h"
 #include "velka/velka_scene.h"
 

@@ -28,6 +28,11 @@ engine::ControlRecord* CMJGameScene::ClaimButton(int button) {
   return id ? GetKernel().FindControl(id) : nullptr;
 }
 
+int CMJGameScene::IsActionClickable(int button) {
+  const engine::ControlRecord* control = ClaimButton(button);
+  return control && control->IsClickable() ? 1 : 0;
+}
+
 void CMJGameScene::SetSubState(int value) {
   if (m_turn.m_nSubState == value) return;
   m_turn.m_nSubState = value;
@@ -116,8 +121,7 @@ void CMJGameScene::RefreshTurn() {
 
 void CMJGameScene::AutoPlayTick() {
   if (host_.IsLookOn()) return;
-  engine::ControlRecord* pass = ClaimButton(kButtonPass);
-  const bool passClickable = pass && pass->IsClickable();
+  const bool passClickable = IsActionClickable(kButtonPass);
   if (m_turn.nPointTo != kClockAtOwnSeat && !passClickable) return;
   if (++m_nAutoPlayTicks < kAutoPlayPeriod) return;
   m_nAutoPlayTicks = 0;

@@ -1,25 +1,11 @@
-// The dice's engine objects, made when first asked for, the step that plays a die's track,
-// a claim button's clickability and a face's other copies, as the variant scenes use them.
+// The dice's engine objects, made when first asked for, and the step that plays a die's
+// track, as the variant scenes use them.
 #include <algorithm>
 
 #include "engine/control_record.h"
 #include "engine/kinds/keyframe_track.h"
 #include "mahjong/scene/scene_game.h"
 #include "mahjong/scene/scene_faces.h"
-
-int CMJGameScene::IsActionClickable(int button) {
-  const engine::ControlRecord* control = ClaimButton(button);
-  return control && control->IsClickable() ? 1 : 0;
-}
-
-int CMJGameScene::GetOtherCopies(int tile, int* out3) {
-  int copies[4];
-  GetFaceCopies(tile, copies);
-  int n = 0;
-  for (int c : copies)
-    if (c >= 0 && c != tile && n < 3) out3[n++] = c;
-  return n;
-}
 
 engine::Entity* CMJGameScene::DiceEntity(int die) {
   if (die < 0 || die > 3) return nullptr;

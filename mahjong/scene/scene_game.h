@@ -237,8 +237,6 @@ class CMJGameScene : public CMJSceneBase {
   virtual void LoadAiWeights() {}
   // 1 when the claim button's control takes clicks.
   virtual int IsActionClickable(int button);
-  // The three other copies of a tile's face, ascending; the number written.
-  int GetOtherCopies(int tile, int* out3);
   // The dice: four track entities, twelve tracks (die value v of the first die on track
   // v - 1, of the second on 6 + v - 1), two Events; made when first asked for.
   engine::Entity* DiceEntity(int die);
@@ -564,6 +562,5 @@ class CMJGameScene : public CMJSceneBase {
   virtual void ShowStartButton(int on);
 };
 
-// Stand-in: built by the turn flow code. Plays the entity's keyframe track; done when it
-// has ended.
+// An apply step that plays the entity's keyframe track; done when it has ended.
 int StepPlayTrack(engine::Entity* entity, engine::ApplyParams* params, engine::GameKernel* kernel, std::uint32_t now);

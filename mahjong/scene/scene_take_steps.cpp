@@ -147,12 +147,16 @@ int CollectRaisedCodes(const TileRecord* own, const HandRowShape& shape, int* ou
   return n;
 }
 
-void GetOtherCopies(int code, int out[3]) {
+int GetOtherCopies(int code, int out[3]) {
   int copies[4] = {-1, -1, -1, -1};
   GetFaceCopies(code, copies);
-  int k = 0;
+  int k = 0, found = 0;
   for (int c : copies)
-    if (c != code && k < 3) out[k++] = c;
+    if (c != code && k < 3) {
+      out[k++] = c;
+      found += c >= 0;
+    }
+  return found;
 }
 
 bool AddFlower(SceneTables* tables, int view, int code, int flowerSlots) {

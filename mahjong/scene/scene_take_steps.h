@@ -32,8 +32,9 @@ void RemoveCode(int* list32, int code);
 int CollectHandCodes(const TileRecord* row, const HandRowShape& shape, int* out32);
 // Appends the own present, standing, raised codes to the list's first free entries.
 int CollectRaisedCodes(const TileRecord* own, const HandRowShape& shape, int* out32);
-// The other three codes of the tile's face, in face-copy order.
-void GetOtherCopies(int code, int out[3]);
+// The other three codes of the tile's face, in face-copy order (-1 where the face has
+// fewer copies); the number of real codes written.
+int GetOtherCopies(int code, int out[3]);
 
 // Flower rows use their first flowerSlots places (clamped to the row).
 bool AddFlower(SceneTables* tables, int view, int code, int flowerSlots);

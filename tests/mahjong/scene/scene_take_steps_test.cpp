@@ -133,9 +133,9 @@ TEST(SceneTakeSteps, CodeLists) {
   EXPECT_EQ(CollectHandCodes(row.r, kShape, list), 3);
   EXPECT_EQ(std::vector<int>(list, list + 4), (std::vector<int>{10, 11, 12, -1}));
   int copies[3];
-  GetOtherCopies(9, copies);
+  EXPECT_EQ(GetOtherCopies(9, copies), 3);
   EXPECT_EQ(std::vector<int>(copies, copies + 3), (std::vector<int>{0, 18, 27}));
-  GetOtherCopies(115, copies);
+  EXPECT_EQ(GetOtherCopies(115, copies), 3);
   EXPECT_EQ(std::vector<int>(copies, copies + 3), (std::vector<int>{108, 122, 129}));
 }
 
