@@ -1,3 +1,4 @@
+#include "base/wire_words.h"
 #include "mahjong/mj_chat_lines.h"
 
 #include <cstring>
@@ -10,12 +11,6 @@ namespace {
 
 constexpr int kStartedColor = 8421504;  // grey
 constexpr int kPermissionColor = 2906200;
-
-int32_t WordAt(const uint8_t* bytes, size_t at) {
-  int32_t v;
-  std::memcpy(&v, bytes + at, 4);
-  return v;
-}
 
 }  // namespace
 

@@ -1,3 +1,4 @@
+#include "base/wire_words.h"
 #include "mahjong/mj_notify_dispatcher.h"
 
 #include <cstring>
@@ -10,12 +11,6 @@
 #include "mahjong/mj_notice_checks.h"
 
 namespace {
-
-int32_t WordAt(const uint8_t* payload, size_t at) {
-  int32_t v;
-  std::memcpy(&v, payload + at, 4);
-  return v;
-}
 
 // The amount taken, shown as a positive number; INT32_MIN has no int32 negation.
 long long Taken(int32_t amount) { return -static_cast<long long>(amount); }

@@ -1,3 +1,4 @@
+#include "base/wire_words.h"
 #include "framework/panes/player_rows.h"
 
 #include <cstdlib>
@@ -20,12 +21,6 @@ constexpr size_t kResultCountAt = 8;
 constexpr size_t kResultScoreA = 160, kResultSilverA = 192, kResultScoreB = 288, kResultSilverB = 320;
 constexpr size_t kResultEnterValue = 384, kResultLevel = 416, kResultLevelSize = 16;
 constexpr size_t kUpdateEntryWords = 13;
-
-int32_t WordAt(const uint8_t* p, size_t offset) {
-  uint32_t v;
-  std::memcpy(&v, p + offset, 4);
-  return int32_t(v);
-}
 
 std::string Bounded(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/wire_words.h"
 #include "framework/chat/chat_markup.h"
 #include "framework/sys_utils.h"
 #include "mahjong/mj_game_options.h"
@@ -29,12 +30,6 @@ constexpr int kOptionPung = 1, kOptionKong = 2, kOptionChow = 3, kOptionWin = 4,
 constexpr int kVoicePung = 1, kVoiceConcealedKong = 3, kVoiceKong = 5, kVoiceAddedKong = 7, kVoiceChow = 9,
               kVoiceFlower = 13;
 constexpr int kPresenceColour = 255, kPresenceNameColour = 0x4B967D;
-
-int32_t Word(const uint8_t* payload, size_t at) {
-  int32_t v;
-  std::memcpy(&v, payload + at, 4);
-  return v;
-}
 
 bool IsTileCode(int code) { return code >= 0 && code <= kLastTileCode; }
 // What a notification may name as a tile: a code, none, or the back.
@@ -104,8 +99,8 @@ bool CMJGameScene::ConsumeOwnEcho(int code) {
 
 int CMJGameScene::OnTileDiscarded(const uint8_t* payload) {
   KillTurnTimers();
-  const int c = Word(payload, offsetof(TileDiscardedNotice, nChair));
-  const int t = Word(payload, offsetof(TileDiscardedNotice, nTile));
+  const int c = WordAt(payload, offsetof(TileDiscardedNotice, nChair));
+  const int t = WordAt(payload, offsetof(TileDiscardedNotice, nTile));
   const int v = PayloadView(c, "discard");
   if (v < 0) return 0;
   if (!IsTileCode(t)) {
@@ -143,7 +138,7 @@ int CMJGameScene::OnTileDiscarded(const uint8_t* payload) {
   auto flagsAt = [&](int view) {
     const int chair = ViewToChair(view);
     return chair >= 0 && chair < std::min(m_nPlayers, kSceneViews)
-               ? Word(payload, offsetof(TileDiscardedNotice, anClaimFlags) + 4 * chair)
+               ? WordAt(payload, offsetof(TileDiscardedNotice, anClaimFlags) + 4 * chair)
                : 0;
   };
   int o1 = 0, o2 = 0;
@@ -187,9 +182,9 @@ int CMJGameScene::OnTileDiscarded(const uint8_t* payload) {
 
 int CMJGameScene::OnTileDrawn(const uint8_t* payload) {
   KillTurnTimers();
-  const int c = Word(payload, offsetof(TileDrawnNotice, nChair));
-  const int t = Word(payload, offsetof(TileDrawnNotice, nTile));
-  const int w = Word(payload, offsetof(TileDrawnNotice, nWallPos));
+  const int c = WordAt(payload, offsetof(TileDrawnNotice, nChair));
+  const int t = WordAt(payload, offsetof(TileDrawnNotice, nTile));
+  const int w = WordAt(payload, offsetof(TileDrawnNotice, nWallPos));
   const int v = PayloadView(c, "draw");
   if (v < 0) return 0;
   if (!IsNamedTile(t) || w < 0 || w >= std::min(GetTileCodeCount(), kWallRecords)) {
@@ -226,10 +221,10 @@ int CMJGameScene::OnTileDrawn(const uint8_t* payload) {
 }
 
 int CMJGameScene::OnFlowerDone(const uint8_t* payload) {
-  const int c = Word(payload, offsetof(FlowerDoneNotice, id) + 12);
-  const int f = Word(payload, offsetof(FlowerDoneNotice, nFlower));
-  const int r = Word(payload, offsetof(FlowerDoneNotice, nReplacement));
-  const int w = Word(payload, offsetof(FlowerDoneNotice, nWallPos));
+  const int c = WordAt(payload, offsetof(FlowerDoneNotice, id) + 12);
+  const int f = WordAt(payload, offsetof(FlowerDoneNotice, nFlower));
+  const int r = WordAt(payload, offsetof(FlowerDoneNotice, nReplacement));
+  const int w = WordAt(payload, offsetof(FlowerDoneNotice, nWallPos));
   const int v = PayloadView(c, "flower");
   if (v < 0) return 0;
   const bool replaced = r != kNoTile;
@@ -330,7 +325,7 @@ int CMJGameScene::OnKongDone(int code, const uint8_t* payload) {
 }
 
 int CMJGameScene::OnPungClaimed(const uint8_t* payload) {
-  const int v = PayloadView(Word(payload, 12), "pung claim");
+  const int v = PayloadView(WordAt(payload, 12), "pung claim");
   if (v < 0) return 0;
   KillTurnTimers();
   PlayVoice(v, GetActionVoice(kVoicePung));
@@ -338,7 +333,7 @@ int CMJGameScene::OnPungClaimed(const uint8_t* payload) {
 }
 
 int CMJGameScene::OnChowClaimed(const uint8_t* payload) {
-  const int v = PayloadView(Word(payload, 12), "chow claim");
+  const int v = PayloadView(WordAt(payload, 12), "chow claim");
   if (v < 0) return 0;
   KillTurnTimers();
   PlayVoice(v, GetActionVoice(kVoiceChow));
@@ -348,10 +343,10 @@ int CMJGameScene::OnChowClaimed(const uint8_t* payload) {
 }
 
 int CMJGameScene::OnKongClaimed(const uint8_t* payload) {
-  const int chair = Word(payload, offsetof(KongClaimedNotice, nChair));
-  const int source = Word(payload, offsetof(KongClaimedNotice, nSource));
-  const int tile = Word(payload, offsetof(KongClaimedNotice, nTile));
-  const int kind = Word(payload, offsetof(KongClaimedNotice, nKind));
+  const int chair = WordAt(payload, offsetof(KongClaimedNotice, nChair));
+  const int source = WordAt(payload, offsetof(KongClaimedNotice, nSource));
+  const int tile = WordAt(payload, offsetof(KongClaimedNotice, nTile));
+  const int kind = WordAt(payload, offsetof(KongClaimedNotice, nKind));
   const int v = PayloadView(chair, "kong claim");
   if (v < 0 || PayloadView(source, "kong claim source") < 0) return 0;
   PlayVoice(v, GetActionVoice(kind == KONG_ON_DISCARD ? kVoiceKong : kVoiceAddedKong));
@@ -359,7 +354,7 @@ int CMJGameScene::OnKongClaimed(const uint8_t* payload) {
   if (kind == KONG_OF_OWN_TILES) SetCountdown(options ? options->GetClaimSeconds() : 0);
   const int own = host_.GetChair();
   if (host_.IsLookOn() || own < 0 || own >= std::min(m_nPlayers, kSceneViews)) return 1;
-  if (!(Word(payload, offsetof(KongClaimedNotice, anClaimFlags) + 4 * own) & kFlagWin)) return 1;
+  if (!(WordAt(payload, offsetof(KongClaimedNotice, anClaimFlags) + 4 * own) & kFlagWin)) return 1;
   // The own seat may rob the kong.
   ClaimOption& win = m_aClaim[kOptionWin];
   win.nRobKind = kind;
@@ -378,9 +373,9 @@ int CMJGameScene::OnClaimsCleared(const uint8_t*) {
 }
 
 int CMJGameScene::OnHandTiles(const uint8_t* payload) {
-  const int chair = Word(payload, offsetof(HandTilesNotice, nChair));
+  const int chair = WordAt(payload, offsetof(HandTilesNotice, nChair));
   if (chair != host_.GetChair()) return 1;
-  const int n = Word(payload, offsetof(HandTilesNotice, nCount));
+  const int n = WordAt(payload, offsetof(HandTilesNotice, nCount));
   if (n < 0 || n > kCodeListSize) {
     host_.Log(FormatText("hand tiles: count %d ignored", n));
     return 0;
@@ -388,7 +383,7 @@ int CMJGameScene::OnHandTiles(const uint8_t* payload) {
   int list[kCodeListSize];
   ClearCodeList(list);
   for (int i = 0; i < n; ++i) {
-    list[i] = Word(payload, offsetof(HandTilesNotice, anTile) + 4 * static_cast<size_t>(i));
+    list[i] = WordAt(payload, offsetof(HandTilesNotice, anTile) + 4 * static_cast<size_t>(i));
     if (!IsNamedTile(list[i])) {
       host_.Log(FormatText("hand tiles: tile %d ignored", list[i]));
       return 0;
@@ -403,9 +398,10 @@ int CMJGameScene::OnHandTiles(const uint8_t* payload) {
 
 int CMJGameScene::OnWatchPermission(const uint8_t* payload) {
   if (!host_.IsLookOn()) return 1;
-  if (Word(payload, 12) != host_.GetChair() || Word(payload, offsetof(WatchAnswerBody, nAsker)) != host_.GetOwnUserId())
+  if (WordAt(payload, 12) != host_.GetChair() ||
+      WordAt(payload, offsetof(WatchAnswerBody, nAsker)) != host_.GetOwnUserId())
     return 1;
-  if (Word(payload, offsetof(WatchAnswerBody, nAllow)) != 0 || !IsHandVisible(m_t.m_aHand[kOwnView])) return 1;
+  if (WordAt(payload, offsetof(WatchAnswerBody, nAllow)) != 0 || !IsHandVisible(m_t.m_aHand[kOwnView])) return 1;
   HideHandFaces(kOwnView);
   BuildHandEntities(kOwnView);
   PlaySoundRes(kHandSound, 5);
@@ -413,8 +409,8 @@ int CMJGameScene::OnWatchPermission(const uint8_t* payload) {
 }
 
 int CMJGameScene::OnPlayerPresence(const uint8_t* payload) {
-  const int chair = Word(payload, 12);
-  const int kind = Word(payload, offsetof(IdentityRequestBody, nKind));
+  const int chair = WordAt(payload, 12);
+  const int kind = WordAt(payload, offsetof(IdentityRequestBody, nKind));
   if (PayloadView(chair, "presence") < 0) return 0;
   const char* format = kind == PRESENCE_BACK   ? "<c=%d>[系统]<c=%d>%s重新回到了游戏!\r\n"
                        : kind == PRESENCE_LEFT ? "<c=%d>[系统]<c=%d>%s离开了游戏!\r\n"

@@ -5,16 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "base/wire_words.h"
 #include "framework/game_protocol.h"
 #include "tests/framework/lobby_fixture.h"
 
 namespace {
-
-int32_t Word(const uint8_t* bytes, size_t at) {
-  int32_t v;
-  std::memcpy(&v, bytes + at, 4);
-  return v;
-}
 
 struct ProtocolFixture : ::testing::Test {
   LobbyCommandLine line;
@@ -48,7 +43,7 @@ TEST_F(ProtocolFixture, EnterGameRecordCarriesOwnRecordLineAndTableWords) {
   const int32_t expected[][2] = {{0, 1002}, {4, 0x1234}, {8, 7},     {12, 55},  {16, 3},   {20, 1},
                                  {56, 0},   {60, 900},   {64, 5000}, {68, 77},  {72, 1},   {76, 0x4000},
                                  {80, 296}, {84, 292},   {88, 304},  {92, 308}, {96, 312}, {100, 316}};
-  for (auto& e : expected) EXPECT_EQ(Word(r.data(), e[0]), e[1]) << "offset " << e[0];
+  for (auto& e : expected) EXPECT_EQ(WordAt(r.data(), e[0]), e[1]) << "offset " << e[0];
   EXPECT_EQ(std::string(reinterpret_cast<char*>(&r[24])), context.machineId.substr(0, 31));
   EXPECT_EQ(std::vector<uint8_t>(r.begin() + 104, r.end()), std::vector<uint8_t>(104, 0));
 }
@@ -66,7 +61,7 @@ TEST_F(ProtocolFixture, LeaveTableBodyForSelfAndForAnother) {
     const int user = other ? 1001 : 1002, chair = other ? 0 : 1;
     LeaveTableBody b = BuildLeaveTableBody(context, user, chair);
     const int32_t expected[] = {user, 55, 3, chair, other, 3, 1, 1002};
-    for (size_t i = 0; i < 8; ++i) EXPECT_EQ(Word(b.data(), 4 * i), expected[i]) << "word " << i;
+    for (size_t i = 0; i < 8; ++i) EXPECT_EQ(WordAt(b.data(), 4 * i), expected[i]) << "word " << i;
     EXPECT_EQ(b[32 + 31], 0);
     EXPECT_EQ(std::memcmp(&b[32], context.machineId.data(), 31), 0);
   }
@@ -74,8 +69,8 @@ TEST_F(ProtocolFixture, LeaveTableBodyForSelfAndForAnother) {
 
 TEST_F(ProtocolFixture, ChatTextIsCutTo61BytesAtACharacterBoundary) {
   ChatBody b = BuildChatBody(context, std::string(80, 'a'));
-  EXPECT_EQ(Word(b.data(), 0), 1002);
-  EXPECT_EQ(Word(b.data(), 4), 55);
+  EXPECT_EQ(WordAt(b.data(), 0), 1002);
+  EXPECT_EQ(WordAt(b.data(), 4), 55);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(&b[kChatTextAt])), std::string(61, 'a'));
   // 60 single bytes then a double-byte character: the character does not fit and goes whole.
   ChatBody c = BuildChatBody(context, std::string(60, 'b') + "中");
@@ -83,18 +78,18 @@ TEST_F(ProtocolFixture, ChatTextIsCutTo61BytesAtACharacterBoundary) {
 }
 
 TEST_F(ProtocolFixture, CallPlayerSendsTheChairOrMinusOne) {
-  EXPECT_EQ(Word(BuildCallPlayerBody(context, 2001).data(), 20), 5);
+  EXPECT_EQ(WordAt(BuildCallPlayerBody(context, 2001).data(), 20), 5);
   CallPlayerBody b = BuildCallPlayerBody(context, 9999);
-  EXPECT_EQ(Word(b.data(), 12), 1);
-  EXPECT_EQ(Word(b.data(), 16), 9999);
-  EXPECT_EQ(Word(b.data(), 20), -1);
+  EXPECT_EQ(WordAt(b.data(), 12), 1);
+  EXPECT_EQ(WordAt(b.data(), 16), 9999);
+  EXPECT_EQ(WordAt(b.data(), 20), -1);
 }
 
 TEST_F(ProtocolFixture, IdentityRequestAndCode201180) {
   IdentityRequest r = BuildIdentityRequest(line);
   const int32_t identity[] = {1002, 55, 3, 1, 0, 0, 0, 0};
-  for (size_t i = 0; i < 8; ++i) EXPECT_EQ(Word(r.data(), 4 * i), identity[i]);
-  EXPECT_EQ(Word(BuildCode201180Body(line, -8).data(), 16), -8);
+  for (size_t i = 0; i < 8; ++i) EXPECT_EQ(WordAt(r.data(), 4 * i), identity[i]);
+  EXPECT_EQ(WordAt(BuildCode201180Body(line, -8).data(), 16), -8);
 }
 
 TEST(GameProtocol, ResultTextsAndTimeouts) {
