@@ -10,6 +10,7 @@
 #include "framework/widgets/skin_splitter.h"
 #include "resources/panes_chat_ids.h"
 #include "tests/support/test_window.h"
+#include "tests/support/win_process.h"
 #include "tests/support/screenshot.h"
 
 namespace {
@@ -74,6 +75,19 @@ class HoverButtonTest : public ::testing::Test {
     POINT p = {x, y};
     ClientToScreen(button_, &p);
     SetCursorPos(p.x, p.y);
+    // Test programs share one display: another one's window may be on top, or the parent not
+    // yet active. Bring the parent up until the button is what the pointer is over.
+    const bool ready = WaitUntil(
+        [&] {
+          if (WindowFromPoint(p) == button_ && GetActiveWindow() == parent_) return true;
+          SetWindowPos(parent_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+          SetForegroundWindow(parent_);
+          SetCursorPos(p.x, p.y);
+          PumpMessages();
+          return false;
+        },
+        10000);
+    ASSERT_TRUE(ready) << "the test window never came to the top under the pointer";
     button_.Send(WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
     UpdateWindow(button_);
   }
