@@ -131,6 +131,9 @@ MJTableAnswer CMJPracticeTable::Enter(int session, const std::vector<uint8_t>& b
   const bool back = returning && seat.session == 0;
   seat.session = session;
   if (back) Presence(chair, PRESENCE_BACK);
+  // The table state goes only to a player who comes into a running hand: a client that gets
+  // one takes the entry for a resumed game and never presses start.
+  if (!InHand()) return {enteredResult, {}};
   return {enteredResult, TableStateOf(chair)};
 }
 
