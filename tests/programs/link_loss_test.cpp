@@ -1,0 +1,193 @@
+// velka in a running hand losing its links: the server closes the session, the server dies,
+// the lobby window goes away. Each case runs a practice server of its own that plays the
+// table (three seats by the server), the program from a folder of its own in robot mode, so
+// that it starts the hand and moves by itself, and the lobby stand-in that records the
+// closing notice.
+#include <winsock2.h>
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/lobby_records.h"
+#include "tests/support/practice_control.h"
+#include "tests/support/program_folder.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/test_files.h"
+#include "tests/support/win_process.h"
+#include "tools/lobby/lobby_standin.h"
+
+namespace {
+
+using test_support::Env;
+using test_support::ReadFile;
+using test_support::ServerCommand;
+
+constexpr char kDroppedText[] = "断线了！请尽快重入房间续玩。\r\n您的位置【练习场_一号房】。";
+
+struct BoxSearch {
+  DWORD process;
+  HWND box = nullptr;
+};
+
+// A timed message box keeps its text in control 1010; the wait bar, a dialog of the same
+// class, has none there.
+BOOL CALLBACK FindTimedBox(HWND window, LPARAM l) {
+  auto* search = reinterpret_cast<BoxSearch*>(l);
+  DWORD process = 0;
+  char cls[16] = {};
+  GetWindowThreadProcessId(window, &process);
+  GetClassNameA(window, cls, sizeof cls);
+  if (process == search->process && std::string(cls) == "#32770" && IsWindowVisible(window) &&
+      !DialogItemText(window, 1010).empty())
+    search->box = window;
+  return search->box == nullptr;
+}
+
+class LinkLoss : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { test_support::StartSockets(); }
+
+  void SetUp() override {
+    ASSERT_FALSE(Env("MJ_PRACTICE_PORT").empty()) << "run through with_practice_server.sh";
+    tag_ = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    title_ = "loss-" + tag_;
+    // A fresh folder per run: the program's INI file (robot mode), logs and temp files.
+    install_ = ArtefactPath(("loss-" + tag_ + "-" + std::to_string(GetTickCount()) + "\\").c_str());
+    ASSERT_TRUE(InstallProgramCopy(WindowsPath(Env("MJ_PROGRAM_VELKA")), install_));
+    WritePrivateProfileStringA("AI", "bn_Robot", "1", (install_ + "velka.ini").c_str());
+    lobbyRecord_ = install_ + "lobby.txt";
+    // This prefix's copy of the lobby's settings file may be shared with the build's prefix:
+    // the stand-in writes a file of its own.
+    char system[MAX_PATH] = {};
+    GetSystemDirectoryA(system, MAX_PATH);
+    DeleteFileA((std::string(system) + "\\lqmt.ini").c_str());
+  }
+
+  void TearDown() override {
+    if (game_) {
+      if (WaitForSingleObject(game_, 0) == WAIT_TIMEOUT) {  // left behind by a failed case
+        SaveWindowScreenshot(GetDesktopWindow(), (title_ + "-left-behind.png").c_str());
+        TerminateProcess(game_, 1);
+      }
+      CloseHandle(game_);
+    }
+  }
+
+  // Starts the program through the stand-in and waits until it plays a running hand: its
+  // own first move went to the server, which the robot makes on the turn clock's ticks.
+  void EnterRunningHand() {
+    const std::string args = "\"lobby_standin\" game=" + install_ + "velka.exe lobby=" + install_ +
+                             "lobby record=" + lobbyRecord_ + " title=" + title_ + " port=" + Env("MJ_PRACTICE_PORT");
+    ASSERT_TRUE(lobby_.Start(WindowsPath(Env("MJ_LOBBY_STANDIN")), args));
+    HWND frame = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (frame = FindWindowA("mj.ui.frame", title_.c_str())) != nullptr; }))
+        << "no frame";
+    GetWindowThreadProcessId(frame, &gameId_);
+    game_ = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, gameId_);
+    ASSERT_NE(game_, nullptr);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          const std::string server = ServerRecord();
+          return server.find("code=229000 ") != std::string::npos || server.find("code=221080 ") != std::string::npos;
+        },
+        60000))
+        << "the program made no move: " << ServerRecord();
+  }
+
+  // The box the program shows, waited for (at most `ms`).
+  HWND WaitForBox(DWORD ms) {
+    BoxSearch search{gameId_};
+    WaitUntil(
+        [&] {
+          EnumWindows(FindTimedBox, reinterpret_cast<LPARAM>(&search));
+          return search.box != nullptr;
+        },
+        ms);
+    return search.box;
+  }
+
+  // The program's exit code once it ended within `ms`, else -1.
+  long WaitForGameEnd(DWORD ms) {
+    if (WaitForSingleObject(game_, ms) != WAIT_OBJECT_0) return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(game_, &code);
+    return static_cast<long>(code);
+  }
+
+  std::string ServerRecord() const { return ReadFile(WindowsPath(Env("MJ_PRACTICE_RECORD"))); }
+  std::string LobbyRecord() const { return ReadFile(lobbyRecord_); }
+
+  std::string tag_, title_, install_, lobbyRecord_;
+  ChildProcess lobby_;
+  HANDLE game_ = nullptr;
+  DWORD gameId_ = 0;
+};
+
+// The one closing notice the lobby received is the dropped one: kind 5, the dropped flag
+// (word 6) set, with the own user, table, chair and game (words 1-3 and 7).
+void ExpectDroppedNotice(const std::string& lobby) {
+  const size_t at = lobby.find("received kind=");
+  ASSERT_NE(at, std::string::npos) << "no closing notice: " << lobby;
+  EXPECT_EQ(lobby.find("received kind=", at + 1), std::string::npos) << lobby;
+  std::istringstream line(lobby.substr(at, lobby.find('\r', at) - at));
+  std::string received, kind, size, words;
+  line >> received >> kind >> size >> words;
+  EXPECT_EQ(kind, "kind=" + std::to_string(CD_GAME_DROPPED)) << lobby;
+  EXPECT_EQ(size, "size=188");
+  std::vector<long> w;
+  for (long v; line >> v;) w.push_back(v);
+  ASSERT_EQ(w.size(), 9u) << lobby;
+  EXPECT_EQ(std::vector<long>({w[1], w[2], w[3], w[5], w[6], w[7]}), std::vector<long>({1002, 3, 1, 0, 1, 66}));
+}
+
+TEST_F(LinkLoss, DroppedLinkShowsTheSeatAndClosesWithTheDroppedNotice) {
+  ASSERT_NO_FATAL_FAILURE(EnterRunningHand());
+  ASSERT_EQ(ServerCommand("drop"), "ok");
+  HWND box = WaitForBox(20000);
+  ASSERT_NE(box, nullptr) << "no box";
+  EXPECT_EQ(DialogItemText(box, 1010), kDroppedText);
+  EXPECT_TRUE(SaveWindowScreenshot(GetDesktopWindow(), "velka-link-dropped-box.png"));
+  SendMessageA(box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(WaitForGameEnd(20000), 0);
+  EXPECT_EQ(lobby_.Wait(20000), 0);
+  ExpectDroppedNotice(LobbyRecord());
+}
+
+TEST_F(LinkLoss, KilledServerShowsTheBoxWhichClosesTheProgramByItself) {
+  ASSERT_NO_FATAL_FAILURE(EnterRunningHand());
+  const std::string pid = Env("MJ_PRACTICE_PID");
+  ASSERT_FALSE(pid.empty());
+  // A host program: Wine starts it without a process handle of its own.
+  ChildProcess kill;
+  ASSERT_TRUE(kill.Start("Z:\\bin\\kill", "kill -KILL " + pid));
+  const DWORD killed = GetTickCount();
+  ASSERT_TRUE(WaitUntil([] { return ServerCommand("state").empty(); }, 10000)) << "the server still answers";
+  HWND box = WaitForBox(20000);
+  ASSERT_NE(box, nullptr) << "no box";
+  EXPECT_EQ(DialogItemText(box, 1010), kDroppedText);
+  EXPECT_TRUE(SaveWindowScreenshot(GetDesktopWindow(), "velka-server-killed-box.png"));
+  // Nobody answers the box: its countdown closes it and the program.
+  const DWORD left = 30000 - std::min<DWORD>(GetTickCount() - killed, 30000);
+  EXPECT_EQ(WaitForGameEnd(left), 0) << "not ended within 30 s of the kill";
+  EXPECT_EQ(lobby_.Wait(20000), 0);
+  ExpectDroppedNotice(LobbyRecord());
+}
+
+TEST_F(LinkLoss, LobbyWindowGoneEndsTheProgramWithoutNotice) {
+  ASSERT_NO_FATAL_FAILURE(EnterRunningHand());
+  HWND lobbyWindow = FindProcessWindow(lobby_.id, kLobbyWindowClass);
+  ASSERT_NE(lobbyWindow, nullptr);
+  PostMessageA(lobbyWindow, kLobbyDestroy, 0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return LobbyRecord().find("lobby window destroyed") != std::string::npos; }, 5000));
+  EXPECT_EQ(WaitForGameEnd(2000), 0) << "not ended within 2 s of the lobby window";
+  EXPECT_EQ(lobby_.Wait(20000), 0);
+  const std::string lobby = LobbyRecord();
+  EXPECT_EQ(lobby.find("received kind="), std::string::npos) << lobby;
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#include "tests/support/program_folder.h"
+
+#include <windows.h>
+
+void CopyFolder(const std::string& from, const std::string& to) {
+  CreateDirectoryA(to.c_str(), nullptr);
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((from + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::string name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      CopyFolder(from + name + "\\", to + name + "\\");
+    } else {
+      CopyFileA((from + name).c_str(), (to + name).c_str(), FALSE);
+    }
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+}
+
+bool InstallProgramCopy(const std::string& exe, const std::string& folder) {
+  const size_t slash = exe.find_last_of('\\');
+  const std::string built = exe.substr(0, slash + 1), name = exe.substr(slash + 1);
+  CreateDirectoryA(folder.c_str(), nullptr);
+  if (!CopyFileA(exe.c_str(), (folder + name).c_str(), FALSE)) return false;
+  CopyFileA((built + "rwSkin.dll").c_str(), (folder + "rwSkin.dll").c_str(), FALSE);
+  for (const char* sub : {"skins\\", "sound\\"}) CopyFolder(built + sub, folder + sub);
+  return true;
+}
