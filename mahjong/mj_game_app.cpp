@@ -82,6 +82,11 @@ HWND CMJGameApp::MainWindowHandle() {
 // ---- Resume ----------------------------------------------------------------------------------
 void CMJGameApp::ResumeAfterReconnect() { resume_.Run(*this); }
 
+int CMJGameApp::IsLinkLost() {
+  CGameConnection* connection = GetConnection();
+  return connection ? connection->IsLinkDown() : 0;
+}
+
 int CMJGameApp::RequestTableState() {
   CGameConnection* connection = GetConnection();
   return connection ? connection->RequestTableState() : 0;

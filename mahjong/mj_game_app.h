@@ -77,6 +77,7 @@ class CMJGameApp : public CGameApp,
 
   // IResumeHost
   int IsStandalone() override { return IsNoServerMode(); }
+  int IsLinkLost() override;
   int RequestTableState() override;
   void Sleep(int milliseconds) override;
   void RebuildTable() override;

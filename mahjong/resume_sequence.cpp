@@ -8,7 +8,7 @@ constexpr int kPauseMs = 3000;
 }  // namespace
 
 int CResumeSequence::Run(IResumeHost& host) {
-  if (running_ || host.IsStandalone()) return 0;
+  if (running_ || host.IsStandalone() || host.IsLinkLost()) return 0;
   running_ = true;
   bool fetched = false;
   for (int attempt = 0; attempt < kAttempts && !fetched; ++attempt) {

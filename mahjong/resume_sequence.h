@@ -1,15 +1,18 @@
 // Bringing the table back after a mahjong request failed on the link: the table state is
 // asked for up to three times, 3 s apart; with it the table is rebuilt, without it the
 // player is told to log in to the lobby again and the stay at the table ends. There is no
-// reconnect: a link that is gone stays gone, and the lobby's relaunch enters afresh.
+// reconnect: a link that is gone stays gone, and the lobby's relaunch enters afresh. A link
+// the server closed (or that broke) is not resumed at all: no request can pass it, and its
+// link event ends the stay with the player's seat and the dropped notice.
 #pragma once
 #include <string>
 
 class IResumeHost {
  public:
   virtual ~IResumeHost() = default;
-  virtual int IsStandalone() = 0;       // no game server
-  virtual int RequestTableState() = 0;  // synchronous; 1 when the reply replaced the state
+  virtual int IsStandalone() = 0;         // no game server
+  virtual int IsLinkLost() { return 0; }  // the server closed the link, or it broke
+  virtual int RequestTableState() = 0;    // synchronous; 1 when the reply replaced the state
   virtual void Sleep(int milliseconds) = 0;
   virtual void RebuildTable() = 0;
   virtual int HasMainWindow() = 0;

@@ -125,12 +125,13 @@ int CKrnSocket::OpenSocket(SOCKET hSocket, HWND hOwner, DWORD nOwnerThread, int 
   m_nOwnerThread = nOwnerThread;
   m_nGreetingWait = nGreetingWait;
   m_hQuit = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  m_hLinkDown = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   m_hWritable = CreateEventA(nullptr, FALSE, FALSE, nullptr);
   m_hReady = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   m_hSocket = hSocket;
   m_nConnectionId = NextConnectionId();
 
-  if (!m_hQuit || !m_hWritable || !m_hReady || !Connect(pAddress, nPort, nConnectSeconds, bConnected) ||
+  if (!m_hQuit || !m_hLinkDown || !m_hWritable || !m_hReady || !Connect(pAddress, nPort, nConnectSeconds, bConnected) ||
       !AddPeer(pAddress, nPort)) {
     Close();
     return 0;
@@ -207,6 +208,7 @@ int CKrnSocket::Close() {
   }
   CloseHandleAndClear(m_hWritable);
   CloseHandleAndClear(m_hQuit);
+  CloseHandleAndClear(m_hLinkDown);
   CloseHandleAndClear(m_hReady);
   RemoveAllPeers();
   m_nCallersInside = 0;
@@ -363,10 +365,24 @@ void CKrnSocket::PostLinkEvent(int nCode) {
   PostNetEvent(pHeader, pMessage);
 }
 
-void CKrnSocket::OnError() { PostLinkEvent(2); }
+void CKrnSocket::OnError() {
+  MarkLinkDown();
+  PostLinkEvent(2);
+}
 
 void CKrnSocket::OnClose() {
+  MarkLinkDown();
   if (!m_bCloseReported.exchange(true)) PostLinkEvent(1);
+}
+
+// After a close or a broken stream no reply can come: a request waiting for one ends now,
+// not at its time-out, and so does every later one.
+void CKrnSocket::MarkLinkDown() {
+  if (m_hLinkDown) SetEvent(m_hLinkDown);
+}
+
+int CKrnSocket::IsLinkDown() const {
+  return m_hSocket != INVALID_SOCKET && m_hLinkDown && WaitForSingleObject(m_hLinkDown, 0) == WAIT_OBJECT_0 ? 1 : 0;
 }
 
 int CKrnSocket::SendAll(CKrnBuffer& buffer) {
@@ -477,11 +493,12 @@ int CKrnSocket::SendMessageRecords(KrnPeer& peer, CKrnBuffer& chunks, int nMessa
 
 int CKrnSocket::WaitForReply(KrnPeer& peer, int nMessageId, KrnMessage* pReply, int nTimeoutMs) {
   DWORD nStart = GetTickCount();
-  HANDLE handles[2] = {m_hQuit, peer.hReplyEvent};
+  // A reply read just before the link closed comes before the close.
+  HANDLE handles[3] = {m_hQuit, peer.hReplyEvent, m_hLinkDown};
   for (;;) {
     DWORD nElapsed = GetTickCount() - nStart;
     DWORD nLeft = nElapsed >= static_cast<DWORD>(nTimeoutMs) ? 0 : nTimeoutMs - nElapsed;
-    if (WaitForMultipleObjects(2, handles, FALSE, nLeft) != WAIT_OBJECT_0 + 1) return 0;
+    if (WaitForMultipleObjects(3, handles, FALSE, nLeft) != WAIT_OBJECT_0 + 1) return 0;
     CriticalSectionLock lock(peer.slotLock);
     if (peer.nReplyId == nMessageId) {
       if (pReply) CopyMessage(*pReply, peer.reply);

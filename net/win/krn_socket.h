@@ -48,6 +48,8 @@ class CKrnSocket : private IKrnRecordSink {
   virtual int GetConnectionId() const { return m_nConnectionId.load(); }
   virtual int SetConnectionId(int nId) { return m_nConnectionId.exchange(nId); }
   virtual int IsConnected();
+  // 1 once the server closed the link or the stream broke, until Close.
+  int IsLinkDown() const;
   virtual int SetFilterParams(const uint8_t* pKey, int nKeyBits, int nCipherFlags, int nCompressionFlags);
   // Binds the socket to a local address (empty: any) and port; 1 on success.
   virtual int Bind(const char* pAddress, int nPort);
@@ -66,6 +68,7 @@ class CKrnSocket : private IKrnRecordSink {
   virtual int OnReadable();
   virtual void OnError();
   virtual void OnClose();
+  void MarkLinkDown();
   virtual int SendAll(CKrnBuffer& buffer);
   virtual int SendRaw(const void* pData, int nLength);
   virtual int GetReadChunkSize() const { return 4096; }
@@ -107,6 +110,7 @@ class CKrnSocket : private IKrnRecordSink {
   HANDLE m_hWorker = nullptr;
   DWORD m_nWorkerId = 0;
   HANDLE m_hQuit = nullptr;
+  HANDLE m_hLinkDown = nullptr;  // manual reset: set by a close or error of the link
   HANDLE m_hWritable = nullptr;
   HANDLE m_hReady = nullptr;
   HWND m_hWindow = nullptr;

@@ -334,11 +334,12 @@ TEST(MJRequestSenders, PlatformCodesNeverResume) {
 struct FakeResumeHost : IResumeHost {
   std::vector<int> fetches;  // answers of the table-state requests, in order
   size_t asked = 0;
-  int slept = 0, standalone = 0, window = 1;
+  int slept = 0, standalone = 0, lost = 0, window = 1;
   std::vector<std::string> calls;
   CResumeSequence* nested = nullptr;
 
   int IsStandalone() override { return standalone; }
+  int IsLinkLost() override { return lost; }
   int RequestTableState() override {
     calls.push_back("fetch");
     if (nested) calls.push_back("nested " + std::to_string(nested->Run(*this)));
@@ -379,7 +380,7 @@ TEST(ResumeSequence, RetriesThreeTimesThenEndsTheStay) {
   }
 }
 
-TEST(ResumeSequence, NestedAndStandaloneReturnAtOnce) {
+TEST(ResumeSequence, NestedStandaloneAndLostLinkReturnAtOnce) {
   FakeResumeHost host;
   CResumeSequence resume;
   host.nested = &resume;
@@ -390,6 +391,12 @@ TEST(ResumeSequence, NestedAndStandaloneReturnAtOnce) {
   alone.standalone = 1;
   EXPECT_EQ(resume.Run(alone), 0);
   EXPECT_TRUE(alone.calls.empty());
+  // The link's own event ends the stay: no tries, no sleeps, no second box.
+  FakeResumeHost closed;
+  closed.lost = 1;
+  EXPECT_EQ(resume.Run(closed), 0);
+  EXPECT_TRUE(closed.calls.empty());
+  EXPECT_EQ(closed.slept, 0);
 }
 
 }  // namespace

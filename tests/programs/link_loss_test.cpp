@@ -48,6 +48,26 @@ BOOL CALLBACK FindTimedBox(HWND window, LPARAM l) {
   return search->box == nullptr;
 }
 
+// The one closing notice the lobby received is the dropped one: kind 5, the dropped flag
+// (word 6) set, with the own user, table, chair and game (words 1-3 and 7).
+void ExpectDroppedNotice(const std::string& lobby) {
+  const size_t at = lobby.find("received kind=");
+  ASSERT_NE(at, std::string::npos) << "no closing notice: " << lobby;
+  EXPECT_EQ(lobby.find("received kind=", at + 1), std::string::npos) << lobby;
+  std::istringstream line(lobby.substr(at, lobby.find('\r', at) - at));
+  std::string received, kind, size, words;
+  line >> received >> kind >> size >> words;
+  EXPECT_EQ(kind, "kind=" + std::to_string(CD_GAME_DROPPED)) << lobby;
+  EXPECT_EQ(size, "size=188");
+  std::vector<long> w;
+  for (long v; line >> v;) w.push_back(v);
+  ASSERT_EQ(w.size(), 9u) << lobby;
+  EXPECT_EQ(std::vector<long>({w[1], w[2], w[3], w[5], w[6], w[7]}), std::vector<long>({1002, 3, 1, 0, 1, 66}));
+}
+
+// What is left of 30 s since `start` (a dead link ends the program within 30 s).
+DWORD LeftOf30s(DWORD start) { return 30000 - std::min<DWORD>(GetTickCount() - start, 30000); }
+
 class LinkLoss : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { test_support::StartSockets(); }
@@ -119,6 +139,22 @@ class LinkLoss : public ::testing::Test {
     return static_cast<long>(code);
   }
 
+  // The seat box of a link lost in a running hand, its picture saved; null when none showed.
+  HWND WaitForSeatBox(const char* picture) {
+    HWND box = WaitForBox(20000);
+    if (!box) return nullptr;
+    EXPECT_EQ(DialogItemText(box, 1010), kDroppedText);
+    EXPECT_TRUE(SaveWindowScreenshot(GetDesktopWindow(), picture));
+    return box;
+  }
+
+  // The program ends cleanly within `ms` and the lobby hears that its game dropped.
+  void ExpectEndWithDroppedNotice(DWORD ms) {
+    EXPECT_EQ(WaitForGameEnd(ms), 0) << "not ended in time";
+    EXPECT_EQ(lobby_.Wait(20000), 0);
+    ExpectDroppedNotice(LobbyRecord());
+  }
+
   std::string ServerRecord() const { return ReadFile(WindowsPath(Env("MJ_PRACTICE_RECORD"))); }
   std::string LobbyRecord() const { return ReadFile(lobbyRecord_); }
 
@@ -128,34 +164,35 @@ class LinkLoss : public ::testing::Test {
   DWORD gameId_ = 0;
 };
 
-// The one closing notice the lobby received is the dropped one: kind 5, the dropped flag
-// (word 6) set, with the own user, table, chair and game (words 1-3 and 7).
-void ExpectDroppedNotice(const std::string& lobby) {
-  const size_t at = lobby.find("received kind=");
-  ASSERT_NE(at, std::string::npos) << "no closing notice: " << lobby;
-  EXPECT_EQ(lobby.find("received kind=", at + 1), std::string::npos) << lobby;
-  std::istringstream line(lobby.substr(at, lobby.find('\r', at) - at));
-  std::string received, kind, size, words;
-  line >> received >> kind >> size >> words;
-  EXPECT_EQ(kind, "kind=" + std::to_string(CD_GAME_DROPPED)) << lobby;
-  EXPECT_EQ(size, "size=188");
-  std::vector<long> w;
-  for (long v; line >> v;) w.push_back(v);
-  ASSERT_EQ(w.size(), 9u) << lobby;
-  EXPECT_EQ(std::vector<long>({w[1], w[2], w[3], w[5], w[6], w[7]}), std::vector<long>({1002, 3, 1, 0, 1, 66}));
-}
-
 TEST_F(LinkLoss, DroppedLinkShowsTheSeatAndClosesWithTheDroppedNotice) {
   ASSERT_NO_FATAL_FAILURE(EnterRunningHand());
   ASSERT_EQ(ServerCommand("drop"), "ok");
-  HWND box = WaitForBox(20000);
+  HWND box = WaitForSeatBox("velka-link-dropped-box.png");
   ASSERT_NE(box, nullptr) << "no box";
-  EXPECT_EQ(DialogItemText(box, 1010), kDroppedText);
-  EXPECT_TRUE(SaveWindowScreenshot(GetDesktopWindow(), "velka-link-dropped-box.png"));
   SendMessageA(box, WM_COMMAND, IDOK, 0);
-  EXPECT_EQ(WaitForGameEnd(20000), 0);
-  EXPECT_EQ(lobby_.Wait(20000), 0);
-  ExpectDroppedNotice(LobbyRecord());
+  ExpectEndWithDroppedNotice(20000);
+}
+
+// The link drops while the program waits for the reply to its own move (the server holds
+// it): the wait ends with the link, no resume is tried on a link that is gone, and the seat
+// box closes the program by itself, with the dropped notice, well within 30 s.
+TEST_F(LinkLoss, LinkDroppedDuringAMoveShowsTheSeatAndClosesWithTheDroppedNotice) {
+  ASSERT_NO_FATAL_FAILURE(EnterRunningHand());
+  const size_t mark = ServerRecord().size();
+  ASSERT_EQ(ServerCommand("stall 221080 1 60000"), "ok");
+  ASSERT_EQ(ServerCommand("stall 229000 1 60000"), "ok");
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const std::string later = ServerRecord().substr(mark);
+        return later.find("code=229000 wait=1") != std::string::npos ||
+               later.find("code=221080 wait=1") != std::string::npos;
+      },
+      60000))
+      << "no move to hold";
+  const DWORD dropped = GetTickCount();
+  ASSERT_EQ(ServerCommand("drop"), "ok");
+  ASSERT_NE(WaitForSeatBox("velka-move-dropped-box.png"), nullptr) << "no box";
+  ExpectEndWithDroppedNotice(LeftOf30s(dropped));
 }
 
 TEST_F(LinkLoss, KilledServerShowsTheBoxWhichClosesTheProgramByItself) {
@@ -167,15 +204,9 @@ TEST_F(LinkLoss, KilledServerShowsTheBoxWhichClosesTheProgramByItself) {
   ASSERT_TRUE(kill.Start("Z:\\bin\\kill", "kill -KILL " + pid));
   const DWORD killed = GetTickCount();
   ASSERT_TRUE(WaitUntil([] { return ServerCommand("state").empty(); }, 10000)) << "the server still answers";
-  HWND box = WaitForBox(20000);
-  ASSERT_NE(box, nullptr) << "no box";
-  EXPECT_EQ(DialogItemText(box, 1010), kDroppedText);
-  EXPECT_TRUE(SaveWindowScreenshot(GetDesktopWindow(), "velka-server-killed-box.png"));
+  ASSERT_NE(WaitForSeatBox("velka-server-killed-box.png"), nullptr) << "no box";
   // Nobody answers the box: its countdown closes it and the program.
-  const DWORD left = 30000 - std::min<DWORD>(GetTickCount() - killed, 30000);
-  EXPECT_EQ(WaitForGameEnd(left), 0) << "not ended within 30 s of the kill";
-  EXPECT_EQ(lobby_.Wait(20000), 0);
-  ExpectDroppedNotice(LobbyRecord());
+  ExpectEndWithDroppedNotice(LeftOf30s(killed));
 }
 
 TEST_F(LinkLoss, LobbyWindowGoneEndsTheProgramWithoutNotice) {

@@ -227,6 +227,38 @@ TEST_F(KrnSocketTest, CloseFromAnotherThreadWakesAWaitingRequest) {
   CloseHandle(hRequestSeen);
 }
 
+// A server that closes the link ends a request waiting for its reply at once (no reply can
+// come), unless the reply came first; the socket then says the link is down.
+TEST_F(KrnSocketTest, ServerCloseEndsAWaitingRequestAfterAnyReplyThatCameFirst) {
+  for (const bool replyFirst : {false, true}) {
+    CTestServer server([&](CTestConnection& c) {
+      c.ReadHello();
+      KrnTransportHeader header;
+      std::vector<uint8_t> payload;
+      int nCode;
+      if (c.ReadMessage(header, payload, nCode) && replyFirst)
+        c.SendMessage(kKrnRecordTypeReply, header.nMessageId, nCode + 1, payload);
+    });
+    ASSERT_EQ(Open(server.Port()), 1);
+    EXPECT_EQ(m_socket.IsLinkDown(), 0);
+    KrnMessage reply{};
+    int nTimedOut = -1;
+    EXPECT_EQ(Request(3, {7}, true, &reply, &nTimedOut, INFINITE), replyFirst ? 1 : 0) << replyFirst;
+    if (replyFirst) EXPECT_EQ(MessageCode(reply), 4);
+    FreeMessagePayload(&reply);
+    KrnTransportHeader* pHeader = nullptr;
+    KrnMessage* pMessage = nullptr;
+    ASSERT_TRUE(NextNetEvent(pHeader, pMessage));
+    EXPECT_EQ(MessageCode(*pMessage), 1) << "the link event closed";
+    FreeNetEvent(pHeader, pMessage);
+    EXPECT_EQ(m_socket.IsLinkDown(), 1);
+    EXPECT_EQ(Request(3, {7}, true, nullptr, &nTimedOut, INFINITE), 0) << "a later request waits for nothing";
+    m_socket.Close();
+    EXPECT_EQ(m_socket.IsLinkDown(), 0);
+    while (NextNetEvent(pHeader, pMessage, 50)) FreeNetEvent(pHeader, pMessage);  // of this connection
+  }
+}
+
 TEST_F(KrnSocketTest, ServerCloseAndProtocolErrorsAreLinkEvents) {
   // The server keeps the connection open until the test has seen the link event.
   HANDLE hSeen = CreateEventA(nullptr, TRUE, FALSE, nullptr);
