@@ -257,20 +257,23 @@ TEST_F(MJConnectionServer, AHeldSynchronousRequestTimesOut) {
 
 // The server closes the seat's link: the link's owner hears it close (the frame turns that
 // into its box and the lobby's notice); a synchronous request made before the owner closed
-// the link fails, and the resume finds no table state and ends with its box.
-TEST_F(MJConnectionServer, ADroppedLinkEndsWithTheResumeBox) {
+// the link fails at once, without waiting out its time-out, and no resume is tried on a
+// link that is gone: no table-state tries, no sleeps, no second box.
+TEST_F(MJConnectionServer, ADroppedLinkIsLeftToItsLinkEventWithoutAResume) {
   StartHand();
   ASSERT_EQ(ServerCommand("drop " + std::to_string(kChair)), "ok");
   EXPECT_TRUE(WaitFor([&] { return Heard(1); })) << "the closed link was not reported";
   DrawBody draw{};
   draw.id = Own();
   TileReply reply{};
+  const DWORD start = GetTickCount();
   EXPECT_EQ(app_.link.SendDraw(&text_, draw, &reply), 0);
-  // Sent on the link the owner has not closed yet, the request waits out its time-out.
-  EXPECT_TRUE(text_ == kTextTimeout || text_ == kTextDisconnected) << text_;
-  EXPECT_EQ(app_.fetches, 3);
-  EXPECT_EQ(app_.slept, 9000);
-  EXPECT_EQ(app_.boxes, std::vector<std::string>{kResumeFailedText});
+  // Its time-out is 10 s (MJReplyTimeoutSeconds): ending before it means it did not wait it out.
+  EXPECT_LT(GetTickCount() - start, 10000u) << "the request waited for a reply that cannot come";
+  EXPECT_FALSE(text_.empty());
+  EXPECT_EQ(app_.fetches, 0);
+  EXPECT_EQ(app_.slept, 0);
+  EXPECT_TRUE(app_.boxes.empty());
 }
 
 }  // namespace
