@@ -17,7 +17,8 @@
 
 namespace engine {
 class SoundPlayer;
-}
+class BUTTONFRAME;
+}  // namespace engine
 
 // Commands a tile control posts (the scene's command path).
 enum SceneTileCommand : uint32_t {
@@ -225,6 +226,8 @@ class CMJGameScene : public CMJSceneBase {
   // The start, watch and claim buttons, both strips with the system strip's icon controls,
   // the screenshot button and the strip's arrow.
   virtual void CreateToolbar();
+  // The watch-request button's width in its image.
+  virtual int WatchButtonWidth() const { return 80; }
   // The dice entities, the root pointer's leave event and hover delay, and the auto-play
   // stamp, the prompt plane and the sort entity with its emitters.
   void CreateDiceEntities();
@@ -480,6 +483,8 @@ class CMJGameScene : public CMJSceneBase {
   // The control and the entity of a UI object table entry.
   engine::ControlRecord* UiControl(int entry);
   engine::Entity* UiEntity(int entry);
+  // The toolbar strip of a UI object table entry (the claim or the system strip).
+  engine::BUTTONFRAME* UiStrip(int entry);
   void SetUiObject(int entry, uint32_t id) {
     if (entry >= 0 && entry < kUiObjects) m_aUi[entry] = id;
   }

@@ -45,16 +45,17 @@ class PromptButton : public engine::AdvancedButton {
   }
 };
 
-engine::BUTTONFRAME* StripOf(engine::ControlRecord* control) {
-  return control ? dynamic_cast<engine::BUTTONFRAME*>(control->logic) : nullptr;
-}
-
 std::vector<engine::ImageRegion> PiecesOf(const engine::ImageRegionList* list) {
   return list ? std::vector<engine::ImageRegion>(list->items, list->items + list->count)
               : std::vector<engine::ImageRegion>{};
 }
 
 }  // namespace
+
+engine::BUTTONFRAME* CMJGameScene::UiStrip(int entry) {
+  engine::ControlRecord* control = UiControl(entry);
+  return control ? dynamic_cast<engine::BUTTONFRAME*>(control->logic) : nullptr;
+}
 
 void CMJGameScene::InitGameData() {
   SetFullScreenRedraw(0);
@@ -96,7 +97,7 @@ engine::ControlRecord* CMJGameScene::CreateTextControl(int x, int y, const engin
 
 void CMJGameScene::CreateToolbar() {
   const engine::ImageRegion start{m_aImage[kImageStart], 0, 0, 80, 30};
-  const engine::ImageRegion watch{m_aImage[kImageWatch], 0, 0, 80, 30};
+  const engine::ImageRegion watch{m_aImage[kImageWatch], 0, 0, WatchButtonWidth(), 30};
   auto keep = [this](int entry, engine::ControlRecord* control) {
     SetUiObject(entry, control ? control->controlId : 0);
     return control;
@@ -125,6 +126,8 @@ void CMJGameScene::CreateToolbar() {
   }
   engine::BUTTONFRAME* system = CreateButtonFrame(6, m_pSystemFrames);
   SetUiObject(kUiSystemStrip, system && system->OwnControl() ? system->OwnControl()->controlId : 0);
+  // On a large screen the seat panels keep clear of the strip along the view's edges.
+  SetStripHeight(system ? system->GetHeight() : 0);
 
   struct Icon {
     uint32_t command;
@@ -235,7 +238,7 @@ void CMJGameScene::LayoutScene() {
   geometry.GetSeatPanelRect(kOwnView, &own);
   geometry.GetSeatPanelRect(2, &across);
 
-  engine::BUTTONFRAME* claims = StripOf(UiControl(kUiClaimStrip));
+  engine::BUTTONFRAME* claims = UiStrip(kUiClaimStrip);
   if (claims) {
     const std::vector<engine::ImageRegion> pieces = PiecesOf(m_pClaimFrames);
     CMJGameOptions* options = host_.GetOptions();
@@ -251,7 +254,7 @@ void CMJGameScene::LayoutScene() {
     }
   }
 
-  engine::BUTTONFRAME* system = StripOf(UiControl(kUiSystemStrip));
+  engine::BUTTONFRAME* system = UiStrip(kUiSystemStrip);
   if (system && !host_.IsLookOn()) {
     if (host_.IsSmallScreen()) {
       // Only the right piece shows at the view's left edge until the pointer comes.

@@ -206,7 +206,10 @@ void ExpectLayout(SetupFixture& f, int w, int h) {
   } else {
     EXPECT_EQ(sys.x, system->GetWidth() / 2 + 50);
     EXPECT_EQ(sys.y, h - 19);
+    // The seat panels keep clear of the strip along the edges.
+    EXPECT_EQ(own.bottom, s.GetWorldHeight() - system->GetHeight() - 4);
   }
+  EXPECT_EQ(s.UiEntity(kUiWatchButton)->GetWidth(), 80);
   const engine::Entity* music = f.S().UiEntity(43);
   EXPECT_LT(std::abs(music->GetX() - sys.x), system->GetWidth() / 2);
   EXPECT_EQ(music->GetY(), sys.y);
