@@ -224,7 +224,12 @@ void CMJGameScene::RequestWatchCards() {
 void CMJGameScene::OnGameStart() {
   Trace("游戏开始!...");
   CSeatPlates* plates = host_.GetSeatPlates();
-  if (plates) plates->FillSeats();
+  if (plates) {
+    // The plates' directions turn around the own chair (a watcher's: the watched chair), as
+    // the scene's views do.
+    plates->SetOwnChair(host_.GetChair());
+    plates->FillSeats();
+  }
   const int lookOn = host_.IsLookOn(), resumed = host_.IsGameResumed();
   CMJGameOptions* options = host_.GetOptions();
   if ((resumed || lookOn) && options && options->IsGameRunning()) {

@@ -106,6 +106,15 @@ TEST(VelkaLayout, WatchButtonStripAndSeatsAtBothTableSizes) {
   }
 }
 
+TEST(VelkaLayout, SeatNamesSitAtTheirChairsViews) {
+  for (int own = 0; own < 4; ++own) {
+    Fixture f(own);
+    f.S().OnGameStart();
+    CSeatPlates& plates = f.vhost.plates;
+    for (int view = 0; view < 4; ++view) EXPECT_EQ(plates.Plate(view)->chair, f.S().ViewToChair(view)) << own << view;
+  }
+}
+
 TEST(VelkaLayout, DornaKeepsVelkasLayout) {
   VariantFixture<CDornaScene, CDornaGameOptions> f;
   f.S().LayoutScene();
