@@ -451,6 +451,9 @@ class CMJGameScene : public CMJSceneBase {
   int HasLockedStanding();
   void ExtendSidePanel();
   void SlideSidePanel();
+  // The width of the system strip's right piece: all that shows of it on a small screen
+  // while it is slid away.
+  int SystemStripEndWidth() const;
   int IsSidePanelExtended() const { return m_bSidePanelExtended; }
   void ShowPrompt(const char* text);
 

@@ -258,9 +258,8 @@ void CMJGameScene::LayoutScene() {
   if (system && !host_.IsLookOn()) {
     if (host_.IsSmallScreen()) {
       // Only the right piece shows at the view's left edge until the pointer comes.
-      const int right = m_pSystemFrames && m_pSystemFrames->count > 1 ? m_pSystemFrames->items[1].width : 0;
       const int d = worldH - own.top;
-      system->MoveTo(right - system->GetWidth() / 2, h - system->GetHeight() / 2 - d);
+      system->MoveTo(SystemStripEndWidth() - system->GetWidth() / 2, h - system->GetHeight() / 2 - d);
       system->SetEvent(kEventEnter, CMD_STRIP_ENTER, 0);
       system->SetEvent(kEventLeave, CMD_STRIP_LEAVE, 0);
     } else {

@@ -2,6 +2,7 @@
 // strips for both table sizes and after a resize.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/controls/advanced_button.h"
@@ -265,6 +266,43 @@ TEST(SceneUiSetup, TheTableAfterSetUp) {
   s.ToggleAutoPlay();  // the stamp shows
   f.source.tick += 100;
   ASSERT_TRUE(PresentAndSave(s, *f.back, "scene_ui_setup_table"));
+}
+
+// At a hand's start the toolbars show; on a small screen the system strip slides away to
+// the left edge, where its right piece and the arrow mark it; the pointer brings it back.
+TEST(SceneUiSetup, OnASmallScreenTheStripWaitsAtTheLeftEdgeWithItsArrow) {
+  SetupFixture f(true, 1);
+  SetupScene& s = f.S();
+  const engine::Entity* strip = s.UiEntity(kUiSystemStrip);
+  const engine::Entity* arrow = s.UiEntity(kUiStripMarker);
+  EXPECT_FALSE(strip->IsVisible());  // no hand yet
+  s.RefreshTurn();                   // lays out and shows the toolbars
+  auto run = [&] {
+    for (int t = 0; t < 2000; t += 10) {
+      s.RenderTick();
+      f.source.tick += 10;
+    }
+  };
+  run();
+  s.PumpMessages();
+  // The slide's end reaches the scene's own command dispatch.
+  ASSERT_NE(std::find(s.commands.begin(), s.commands.end(), CMD_SIDE_PANEL_DONE), s.commands.end());
+  s.CMJGameScene::OnCommand(CMD_SIDE_PANEL_DONE, nullptr, 0);
+  ASSERT_TRUE(strip->IsVisible());
+  EXPECT_TRUE(s.UiEntity(kUiClaimStrip)->IsVisible());
+  EXPECT_EQ(strip->GetX() + strip->GetWidth() / 2, 20);  // the right piece at the edge
+  ASSERT_TRUE(arrow->IsVisible());
+  EXPECT_EQ(arrow->GetX(), 10);  // on the right piece
+  EXPECT_EQ(arrow->GetY(), strip->GetY());
+  ASSERT_TRUE(PresentAndSave(s, *f.back, "scene_ui_setup_small_strip"));
+
+  s.ExtendSidePanel();
+  run();
+  EXPECT_EQ(strip->GetX(), strip->GetWidth() / 2);
+  EXPECT_FALSE(arrow->IsVisible());
+  s.ShowToolbars(0);
+  EXPECT_FALSE(strip->IsVisible());
+  EXPECT_FALSE(s.UiEntity(kUiClaimStrip)->IsVisible());
 }
 
 }  // namespace
