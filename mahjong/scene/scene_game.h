@@ -237,6 +237,9 @@ class CMJGameScene : public CMJSceneBase {
   // prompt while the pointer rests on it.
   engine::ControlRecord* CreateTextControl(int x, int y, const engine::ImageRegion& region, uint32_t command,
                                            const char* tip, uint32_t key);
+  // Puts a button into a place of the system strip; its tip shows as the prompt while the
+  // pointer rests on it.
+  void AddSystemStripButton(int place, engine::ControlRecord* button);
   virtual void LoadAiWeights() {}
   // 1 when the claim button's control takes clicks.
   virtual int IsActionClickable(int button);

@@ -153,12 +153,7 @@ void CMJGameScene::CreateToolbar() {
     shot->Redraw();
     placed[4] = keep(kUiScreenshot, control);
   }
-  for (int i = 0; i < 5; ++i) {
-    if (!placed[i]) continue;
-    if (system) system->OnButton(i, placed[i]);
-    placed[i]->SetEvent(kMsgPointerRests, kMsgPointerRests, placed[i]->controlId, nullptr);
-    placed[i]->SetEvent(kMsgPointerMovesOn, kMsgPointerMovesOn, placed[i]->controlId, nullptr);
-  }
+  for (int i = 0; i < 5; ++i) AddSystemStripButton(i, placed[i]);
 
   const engine::ImageRegion arrow = GetImageFrame(m_aImage[kImageArrow], 0);
   if (engine::Entity* e = CreateImageEntityEx(4, kOff, kOff, arrow, nullptr, kKey)) {
@@ -167,6 +162,13 @@ void CMJGameScene::CreateToolbar() {
     e->Commit();
     SetUiObject(kUiStripMarker, e->GetId());
   }
+}
+
+void CMJGameScene::AddSystemStripButton(int place, engine::ControlRecord* button) {
+  if (!button) return;
+  if (engine::BUTTONFRAME* system = UiStrip(kUiSystemStrip)) system->OnButton(place, button);
+  button->SetEvent(kMsgPointerRests, kMsgPointerRests, button->controlId, nullptr);
+  button->SetEvent(kMsgPointerMovesOn, kMsgPointerMovesOn, button->controlId, nullptr);
 }
 
 void CMJGameScene::CreateDiceEntities() {

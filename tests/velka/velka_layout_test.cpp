@@ -2,7 +2,9 @@
 // kept clear of it) and the ready marks, which follow the players' start notices.
 #include <gtest/gtest.h>
 
+#include "engine/controls/advanced_button.h"
 #include "engine/controls/button_frame.h"
+#include "engine/game_kernel.h"
 #include "tests/mahjong/mj_notice_fixtures.h"
 #include "tests/velka/variant_scene_fixture.h"
 #include "velka/velka_notify_dispatcher.h"
@@ -101,8 +103,9 @@ TEST(VelkaLayout, WatchButtonStripAndSeatsAtBothTableSizes) {
       EXPECT_EQ(own.bottom, s.GetWorldHeight() - strip->GetHeight() - 4);
       EXPECT_EQ(left.left, strip->GetHeight() + 4);
     }
-    // The icons ride in the strip.
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(strip->GetButton(i)->BoundEntity()->GetY(), e->GetY()) << i;
+    // The icons ride in the strip, the dialect button in its sixth place.
+    EXPECT_EQ(strip->GetButton(5), s.DialectButton()->OwnControl());
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(strip->GetButton(i)->BoundEntity()->GetY(), e->GetY()) << i;
   }
 }
 
@@ -113,6 +116,23 @@ TEST(VelkaLayout, SeatNamesSitAtTheirChairsViews) {
     CSeatPlates& plates = f.vhost.plates;
     for (int view = 0; view < 4; ++view) EXPECT_EQ(plates.Plate(view)->chair, f.S().ViewToChair(view)) << own << view;
   }
+}
+
+TEST(VelkaLayout, TheDialectButtonsTipShowsAsThePromptLikeTheOtherIcons) {
+  Fixture f;
+  f.S().PumpMessages();
+  engine::ControlRecord* dialect = f.S().DialectButton()->OwnControl();
+  ASSERT_NE(dialect->GetEvent(12), nullptr);
+  EXPECT_EQ(dialect->GetEvent(12)->target, dialect->controlId);
+  dialect->SendToLogic(12, nullptr);
+  dialect->SendToLogic(13, nullptr);
+  engine::GameKernel& kernel = f.S().GetKernel();
+  ASSERT_EQ(kernel.GetMessageCount(), 2u);
+  const engine::EngineMessage show = kernel.PopMessage();
+  EXPECT_EQ(show.code, CMD_SHOW_PROMPT);
+  EXPECT_STREQ(static_cast<const char*>(show.data), "普通  话");
+  EXPECT_EQ(kernel.PopMessage().code, CMD_HIDE_PROMPT);
+  EXPECT_EQ(f.S().DialectButton()->Fields().click.code, CMD_DIALECT);
 }
 
 TEST(VelkaLayout, DornaKeepsVelkasLayout) {
