@@ -237,6 +237,8 @@ void CMJGameScene::OnGameStart() {
     if (plates) plates->Refresh();
   }
   if (!lookOn && !resumed) {
+    // Waiting for the start, as after a hand: the strips show with the hand.
+    ShowToolbars(0);
     ShowControl(UiControl(kUiStartButton), 1);
     if (m_bRobot) {
       OnStartButton();
@@ -249,6 +251,7 @@ void CMJGameScene::OnGameStart() {
 }
 
 void CMJGameScene::OnNewGameReady() {
+  ShowToolbars(0);
   ShowControl(UiControl(kUiStartButton), 1);
   if (m_bRobot) {
     OnStartButton();

@@ -257,6 +257,17 @@ TEST(SceneUiSetup, WhileWatchingTheSystemStripStaysWhereItIs) {
   EXPECT_EQ(f.At(kUiStartButton).x, 450);  // the rest is laid out
 }
 
+TEST(SceneUiSetup, WaitingForTheStartNoStripShows) {
+  for (bool small : {false, true}) {
+    SetupFixture f(small, 1);
+    EXPECT_FALSE(f.S().UiEntity(kUiSystemStrip)->IsVisible()) << small;
+    EXPECT_FALSE(f.S().UiEntity(kUiClaimStrip)->IsVisible()) << small;
+    EXPECT_TRUE(f.S().UiEntity(kUiStartButton)->IsVisible()) << small;
+    f.S().OnNewGameReady();  // the same after a hand
+    EXPECT_FALSE(f.S().UiEntity(kUiClaimStrip)->IsVisible()) << small;
+  }
+}
+
 TEST(SceneUiSetup, TheTableAfterSetUp) {
   SetupFixture f(false, 1);
   SetupScene& s = f.S();
@@ -275,8 +286,7 @@ TEST(SceneUiSetup, OnASmallScreenTheStripWaitsAtTheLeftEdgeWithItsArrow) {
   SetupScene& s = f.S();
   const engine::Entity* strip = s.UiEntity(kUiSystemStrip);
   const engine::Entity* arrow = s.UiEntity(kUiStripMarker);
-  EXPECT_FALSE(strip->IsVisible());  // no hand yet
-  s.RefreshTurn();                   // lays out and shows the toolbars
+  s.RefreshTurn();  // lays out and shows the toolbars
   auto run = [&] {
     for (int t = 0; t < 2000; t += 10) {
       s.RenderTick();
