@@ -245,7 +245,9 @@ void CMJGameScene::OnGameStart() {
       ToggleAutoPlay();
     }
   }
-  if (lookOn) ShowControl(UiControl(kUiWatchButton), 1);
+  // A watcher asks to see the cards; only a player starts.
+  ShowControl(UiControl(kUiWatchButton), lookOn ? 1 : 0);
+  if (lookOn) ShowControl(UiControl(kUiStartButton), 0);
   RefreshScene(100);
   if (m_skin.music) ToggleMusic();
 }

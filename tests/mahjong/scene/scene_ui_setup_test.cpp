@@ -263,9 +263,13 @@ TEST(SceneUiSetup, WaitingForTheStartNoStripShows) {
     EXPECT_FALSE(f.S().UiEntity(kUiSystemStrip)->IsVisible()) << small;
     EXPECT_FALSE(f.S().UiEntity(kUiClaimStrip)->IsVisible()) << small;
     EXPECT_TRUE(f.S().UiEntity(kUiStartButton)->IsVisible()) << small;
-    f.S().OnNewGameReady();  // the same after a hand
+    EXPECT_FALSE(f.S().UiEntity(kUiWatchButton)->IsVisible()) << small;  // a watcher's
+    f.S().OnNewGameReady();                                              // the same after a hand
     EXPECT_FALSE(f.S().UiEntity(kUiClaimStrip)->IsVisible()) << small;
   }
+  SetupFixture watcher(false, 1, 1);
+  EXPECT_TRUE(watcher.S().UiEntity(kUiWatchButton)->IsVisible());
+  EXPECT_FALSE(watcher.S().UiEntity(kUiStartButton)->IsVisible());
 }
 
 TEST(SceneUiSetup, TheTableAfterSetUp) {
