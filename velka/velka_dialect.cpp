@@ -1,28 +1,23 @@
 // The toolbar's dialect button: the voice dialect's label and tooltip, cycled by a click.
+#include "engine/control_record.h"
 #include "engine/controls/advanced_button.h"
 #include "engine/game_kernel.h"
 #include "velka/velka_scene.h"
 
 void CVelkaScene::CreateToolbar() {
   CMJGameScene::CreateToolbar();
-  engine::ControlHost* controls = GetControlHost();
-  if (!controls || m_pDialectButton) return;
-  auto* button = new engine::AdvancedButton(*controls);
-  if (!GetKernel().AttachObject(button)) {
-    delete button;
-    return;
-  }
-  m_pDialectButton = button;
-  button->CreatePlane(CMD_DIALECT, -100, -100, 30, 30, 0);
-  button->SetTextColor(0x936DF3, 1);
-  button->SetTransparentColor(0);
-  // The seventh icon of the toolbar's square icon strip.
+  if (m_pDialectButton) return;
+  // The seventh cell of the toolbar's icon strip.
   engine::ImageRegion icon = GetImageFrame(m_aImage[kImageIcons], 0);
-  const int side = icon.height;
+  const int side = Metrics().m_aButton[1][0];
   icon.x += 6 * side;
-  icon.width = side;
-  button->SetBackImage(icon, 0, 1.0, 1);
+  icon.width = icon.height = side;
+  engine::ControlRecord* control = CreateTextControl(-100, -100, icon, CMD_DIALECT, "", 0);
+  m_pDialectButton = control ? dynamic_cast<engine::AdvancedButton*>(control->logic) : nullptr;
+  if (!m_pDialectButton) return;
+  m_pDialectButton->SetTextColor(0x936DF3, 1);
   SetDialectLabel(host_.GetDialect());
+  AddSystemStripButton(5, control);  // the strip's sixth place
 }
 
 void CVelkaScene::SetDialectLabel(int dialect) {

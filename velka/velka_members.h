@@ -5,8 +5,8 @@
 #include "framework/panes/seat_plates_win.h"
 #include "framework/skin_manager.h"
 #include "mahjong/mj_game_connection.h"
-#include "mahjong/mj_notify_dispatcher.h"
 #include "velka/game_set_options.h"
+#include "velka/velka_notify_dispatcher.h"
 
 class CMJGameApp;
 
@@ -15,11 +15,6 @@ class CVelkaSkinManager : public CSkinManager {};
 class CVelkaGameConnection : public CMJGameConnection {
  public:
   using CMJGameConnection::CMJGameConnection;
-};
-
-class CVelkaNotifyDispatcher : public CMJNotifyDispatcher {
- public:
-  using CMJNotifyDispatcher::CMJNotifyDispatcher;
 };
 
 // The program's settings file ("<exe dir><name>.ini").

@@ -6,6 +6,7 @@
 
 #include "engine/control_record.h"
 #include "engine/controls/advanced_button.h"
+#include "engine/controls/button_frame.h"
 #include "engine/controls/image_button.h"
 #include "engine/controls/input_state.h"
 #include "engine/engine_message.h"
@@ -53,6 +54,7 @@ void CVelkaScene::CreateVariantObjects() {
     if (!mark) continue;
     mark->ChangeZ(31);
     mark->SetSize(76, 32);
+    ShowEntity(mark, 0);  // until the chair's player presses start
     mark->Commit();
     m_pReadyMarks[chair] = mark->GetId();
   }
@@ -112,6 +114,21 @@ engine::ImageButton* CVelkaScene::CreateImageButton(ImageButtonLook look) {
 void CVelkaScene::LoadTileImages(const char* style) {
   CMJGameScene::LoadTileImages(style);
   LoadImage("结算.pps", 1, "结算", kKey, 1);
+}
+
+void CVelkaScene::LayoutScene() {
+  CMJGameScene::LayoutScene();
+  const int w = GetViewWidth(), h = GetViewHeight();
+  if (Entity* watch = UiEntity(kUiWatchButton)) MoveEntityTo(watch, 50, h - 16), watch->Commit();
+  engine::BUTTONFRAME* system = UiStrip(kUiSystemStrip);
+  if (system && !host_.IsLookOn() && !host_.IsSmallScreen())
+    system->MoveTo(w - system->GetWidth() / 2, h - Metrics().m_aButton[1][1] / 2 - 4);  // the icon cell's height
+  for (int chair = 0; chair < 4; ++chair)
+    if (Entity* mark = ReadyMark(chair)) {
+      const engine::Point at = GetSeatAnchor(ChairToView(chair));
+      MoveEntityTo(mark, at.x, at.y);
+      mark->Commit();
+    }
 }
 
 // ---- Panels ----

@@ -58,6 +58,10 @@ class CVelkaScene : public CMJGameScene {
   void LoadAiWeights() override;
   int OnExtraCommand(uint32_t code, void* data, uint32_t extra) override;
   void CreateToolbar() override;
+  int WatchButtonWidth() const override { return 100; }
+  // The base's layout, the watch button at x 50 and on a large screen the system strip flush
+  // with the view's right edge; the ready marks at their seats.
+  void LayoutScene() override;
   void HidePanelsWhenUnseated() override {}
   void CycleSkinStyle() override;
   void ThrowDice() override;

@@ -224,7 +224,12 @@ void CMJGameScene::RequestWatchCards() {
 void CMJGameScene::OnGameStart() {
   Trace("游戏开始!...");
   CSeatPlates* plates = host_.GetSeatPlates();
-  if (plates) plates->FillSeats();
+  if (plates) {
+    // The plates' directions turn around the own chair (a watcher's: the watched chair), as
+    // the scene's views do.
+    plates->SetOwnChair(host_.GetChair());
+    plates->FillSeats();
+  }
   const int lookOn = host_.IsLookOn(), resumed = host_.IsGameResumed();
   CMJGameOptions* options = host_.GetOptions();
   if ((resumed || lookOn) && options && options->IsGameRunning()) {
@@ -232,18 +237,23 @@ void CMJGameScene::OnGameStart() {
     if (plates) plates->Refresh();
   }
   if (!lookOn && !resumed) {
+    // Waiting for the start, as after a hand: the strips show with the hand.
+    ShowToolbars(0);
     ShowControl(UiControl(kUiStartButton), 1);
     if (m_bRobot) {
       OnStartButton();
       ToggleAutoPlay();
     }
   }
-  if (lookOn) ShowControl(UiControl(kUiWatchButton), 1);
+  // A watcher asks to see the cards; only a player starts.
+  ShowControl(UiControl(kUiWatchButton), lookOn ? 1 : 0);
+  if (lookOn) ShowControl(UiControl(kUiStartButton), 0);
   RefreshScene(100);
   if (m_skin.music) ToggleMusic();
 }
 
 void CMJGameScene::OnNewGameReady() {
+  ShowToolbars(0);
   ShowControl(UiControl(kUiStartButton), 1);
   if (m_bRobot) {
     OnStartButton();

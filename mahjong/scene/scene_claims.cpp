@@ -98,13 +98,9 @@ void CMJGameScene::MarkDrawnJoker() {
 
 void CMJGameScene::ShowToolbars(int on) {
   if (host_.IsLookOn()) on = 0;
-  for (int entry : kToolbarUi) {
-    const uint32_t id = UiObject(entry);
-    engine::Entity* e = id ? FindEntity(id) : nullptr;
-    if (!e)
-      if (engine::ControlRecord* control = id ? GetKernel().FindControl(id) : nullptr) e = control->BoundEntity();
-    if (e) ShowEntity(e, on);
-  }
+  // The strips' entries name controls: an entity of the same number is another object.
+  for (int entry : kToolbarUi)
+    if (engine::Entity* e = UiEntity(entry)) ShowEntity(e, on);
 }
 
 void CMJGameScene::RefreshTurn() {

@@ -274,7 +274,7 @@ int CMJGameScene::OnSceneCommand(engine::EngineMessage m) {
       engine::Entity* strip = UiEntity(kUiSystemStrip);
       engine::Entity* marker = UiEntity(kUiStripMarker);
       if (strip && marker && strip->IsVisible()) {
-        MoveEntityTo(marker, strip->GetWidth() / 2, strip->GetY());
+        MoveEntityTo(marker, SystemStripEndWidth() / 2, strip->GetY());
         ShowEntity(marker, 1);
       }
       return 1;
@@ -353,10 +353,15 @@ void CMJGameScene::SlideSidePanel() {
   engine::Entity* strip = UiEntity(kUiSystemStrip);
   if (strip && host_.IsSmallScreen()) {
     StopEntityApplies(strip->GetId(), 0, 0);
-    const int right = m_pSystemFrames && m_pSystemFrames->count > 1 ? m_pSystemFrames->items[1].width : 0;
-    MoveEntityAtSpeed(strip, 0, right - strip->GetWidth() / 2, strip->GetY(), 50, 30, CMD_SIDE_PANEL_DONE, nullptr, 0);
+    MoveEntityAtSpeed(strip, 0, SystemStripEndWidth() - strip->GetWidth() / 2, strip->GetY(), 50, 30,
+                      CMD_SIDE_PANEL_DONE, nullptr, 0);
   }
   m_bSidePanelExtended = 0;
+}
+
+int CMJGameScene::SystemStripEndWidth() const {
+  // The frame list holds left, right, middle.
+  return m_pSystemFrames && m_pSystemFrames->count > 1 ? m_pSystemFrames->items[1].width : 0;
 }
 
 void CMJGameScene::ShowPrompt(const char* text) {

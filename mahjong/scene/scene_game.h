@@ -17,7 +17,8 @@
 
 namespace engine {
 class SoundPlayer;
-}
+class BUTTONFRAME;
+}  // namespace engine
 
 // Commands a tile control posts (the scene's command path).
 enum SceneTileCommand : uint32_t {
@@ -225,6 +226,8 @@ class CMJGameScene : public CMJSceneBase {
   // The start, watch and claim buttons, both strips with the system strip's icon controls,
   // the screenshot button and the strip's arrow.
   virtual void CreateToolbar();
+  // The watch-request button's width in its image.
+  virtual int WatchButtonWidth() const { return 80; }
   // The dice entities, the root pointer's leave event and hover delay, and the auto-play
   // stamp, the prompt plane and the sort entity with its emitters.
   void CreateDiceEntities();
@@ -234,6 +237,9 @@ class CMJGameScene : public CMJSceneBase {
   // prompt while the pointer rests on it.
   engine::ControlRecord* CreateTextControl(int x, int y, const engine::ImageRegion& region, uint32_t command,
                                            const char* tip, uint32_t key);
+  // Puts a button into a place of the system strip; its tip shows as the prompt while the
+  // pointer rests on it.
+  void AddSystemStripButton(int place, engine::ControlRecord* button);
   virtual void LoadAiWeights() {}
   // 1 when the claim button's control takes clicks.
   virtual int IsActionClickable(int button);
@@ -448,6 +454,9 @@ class CMJGameScene : public CMJSceneBase {
   int HasLockedStanding();
   void ExtendSidePanel();
   void SlideSidePanel();
+  // The width of the system strip's right piece: all that shows of it on a small screen
+  // while it is slid away.
+  int SystemStripEndWidth() const;
   int IsSidePanelExtended() const { return m_bSidePanelExtended; }
   void ShowPrompt(const char* text);
 
@@ -480,6 +489,8 @@ class CMJGameScene : public CMJSceneBase {
   // The control and the entity of a UI object table entry.
   engine::ControlRecord* UiControl(int entry);
   engine::Entity* UiEntity(int entry);
+  // The toolbar strip of a UI object table entry (the claim or the system strip).
+  engine::BUTTONFRAME* UiStrip(int entry);
   void SetUiObject(int entry, uint32_t id) {
     if (entry >= 0 && entry < kUiObjects) m_aUi[entry] = id;
   }

@@ -16,8 +16,7 @@ constexpr int kSortEmitters = 5;
 constexpr uint32_t kSystemColor = 255, kAutoPlayTextColor = 4953725, kShotColor = 0xFF0000;
 
 // Gives a toolbar strip its piece list again and shows it.
-void RefillStrip(CMJGameScene& scene, engine::ControlRecord* control, const engine::ImageRegionList* list) {
-  auto* strip = control ? dynamic_cast<engine::BUTTONFRAME*>(control->logic) : nullptr;
+void RefillStrip(CMJGameScene& scene, engine::BUTTONFRAME* strip, const engine::ImageRegionList* list) {
   if (!strip || !list) return;
   const std::vector<engine::ImageRegion> pieces(list->items, list->items + list->count);
   strip->SetButtonCount(-1, &pieces, 0);
@@ -91,8 +90,10 @@ void CMJGameScene::CycleSkinStyle() {
   if (next < 0) return;
   LoadTileImages(m_skin.styles[next].c_str());
   m_skin.style = next;
-  RefillStrip(*this, UiControl(kUiSystemStrip), m_pSystemFrames);
-  RefillStrip(*this, UiControl(kUiClaimStrip), m_pClaimFrames);
+  engine::BUTTONFRAME* system = UiStrip(kUiSystemStrip);
+  RefillStrip(*this, system, m_pSystemFrames);
+  RefillStrip(*this, UiStrip(kUiClaimStrip), m_pClaimFrames);
+  if (system) SetStripHeight(system->GetHeight());  // the style's pieces may be taller or lower
   RefreshScene(100);
   InvalidateScreen();
   engine::SoundPlayer* music = Music();

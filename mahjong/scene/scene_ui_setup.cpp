@@ -45,16 +45,17 @@ class PromptButton : public engine::AdvancedButton {
   }
 };
 
-engine::BUTTONFRAME* StripOf(engine::ControlRecord* control) {
-  return control ? dynamic_cast<engine::BUTTONFRAME*>(control->logic) : nullptr;
-}
-
 std::vector<engine::ImageRegion> PiecesOf(const engine::ImageRegionList* list) {
   return list ? std::vector<engine::ImageRegion>(list->items, list->items + list->count)
               : std::vector<engine::ImageRegion>{};
 }
 
 }  // namespace
+
+engine::BUTTONFRAME* CMJGameScene::UiStrip(int entry) {
+  engine::ControlRecord* control = UiControl(entry);
+  return control ? dynamic_cast<engine::BUTTONFRAME*>(control->logic) : nullptr;
+}
 
 void CMJGameScene::InitGameData() {
   SetFullScreenRedraw(0);
@@ -96,7 +97,7 @@ engine::ControlRecord* CMJGameScene::CreateTextControl(int x, int y, const engin
 
 void CMJGameScene::CreateToolbar() {
   const engine::ImageRegion start{m_aImage[kImageStart], 0, 0, 80, 30};
-  const engine::ImageRegion watch{m_aImage[kImageWatch], 0, 0, 80, 30};
+  const engine::ImageRegion watch{m_aImage[kImageWatch], 0, 0, WatchButtonWidth(), 30};
   auto keep = [this](int entry, engine::ControlRecord* control) {
     SetUiObject(entry, control ? control->controlId : 0);
     return control;
@@ -125,6 +126,8 @@ void CMJGameScene::CreateToolbar() {
   }
   engine::BUTTONFRAME* system = CreateButtonFrame(6, m_pSystemFrames);
   SetUiObject(kUiSystemStrip, system && system->OwnControl() ? system->OwnControl()->controlId : 0);
+  // On a large screen the seat panels keep clear of the strip along the view's edges.
+  SetStripHeight(system ? system->GetHeight() : 0);
 
   struct Icon {
     uint32_t command;
@@ -150,12 +153,7 @@ void CMJGameScene::CreateToolbar() {
     shot->Redraw();
     placed[4] = keep(kUiScreenshot, control);
   }
-  for (int i = 0; i < 5; ++i) {
-    if (!placed[i]) continue;
-    if (system) system->OnButton(i, placed[i]);
-    placed[i]->SetEvent(kMsgPointerRests, kMsgPointerRests, placed[i]->controlId, nullptr);
-    placed[i]->SetEvent(kMsgPointerMovesOn, kMsgPointerMovesOn, placed[i]->controlId, nullptr);
-  }
+  for (int i = 0; i < 5; ++i) AddSystemStripButton(i, placed[i]);
 
   const engine::ImageRegion arrow = GetImageFrame(m_aImage[kImageArrow], 0);
   if (engine::Entity* e = CreateImageEntityEx(4, kOff, kOff, arrow, nullptr, kKey)) {
@@ -164,6 +162,13 @@ void CMJGameScene::CreateToolbar() {
     e->Commit();
     SetUiObject(kUiStripMarker, e->GetId());
   }
+}
+
+void CMJGameScene::AddSystemStripButton(int place, engine::ControlRecord* button) {
+  if (!button) return;
+  if (engine::BUTTONFRAME* system = UiStrip(kUiSystemStrip)) system->OnButton(place, button);
+  button->SetEvent(kMsgPointerRests, kMsgPointerRests, button->controlId, nullptr);
+  button->SetEvent(kMsgPointerMovesOn, kMsgPointerMovesOn, button->controlId, nullptr);
 }
 
 void CMJGameScene::CreateDiceEntities() {
@@ -235,7 +240,7 @@ void CMJGameScene::LayoutScene() {
   geometry.GetSeatPanelRect(kOwnView, &own);
   geometry.GetSeatPanelRect(2, &across);
 
-  engine::BUTTONFRAME* claims = StripOf(UiControl(kUiClaimStrip));
+  engine::BUTTONFRAME* claims = UiStrip(kUiClaimStrip);
   if (claims) {
     const std::vector<engine::ImageRegion> pieces = PiecesOf(m_pClaimFrames);
     CMJGameOptions* options = host_.GetOptions();
@@ -251,13 +256,12 @@ void CMJGameScene::LayoutScene() {
     }
   }
 
-  engine::BUTTONFRAME* system = StripOf(UiControl(kUiSystemStrip));
+  engine::BUTTONFRAME* system = UiStrip(kUiSystemStrip);
   if (system && !host_.IsLookOn()) {
     if (host_.IsSmallScreen()) {
       // Only the right piece shows at the view's left edge until the pointer comes.
-      const int right = m_pSystemFrames && m_pSystemFrames->count > 1 ? m_pSystemFrames->items[1].width : 0;
       const int d = worldH - own.top;
-      system->MoveTo(right - system->GetWidth() / 2, h - system->GetHeight() / 2 - d);
+      system->MoveTo(SystemStripEndWidth() - system->GetWidth() / 2, h - system->GetHeight() / 2 - d);
       system->SetEvent(kEventEnter, CMD_STRIP_ENTER, 0);
       system->SetEvent(kEventLeave, CMD_STRIP_LEAVE, 0);
     } else {

@@ -112,6 +112,8 @@ class VariantScene : public Base {
   std::vector<std::string> actions;
   bool clickable[CMJGameScene::kButtonPass + 1] = {};  // by claim button 1-5
   bool fillMissing = true;  // a dark fill for the backgrounds not loaded, for the screenshots
+  // The ids of the button and strip pieces' images, clear of the scene images' ids.
+  static constexpr uint32_t kFirstPieceImage = 200;
 
   VariantScene(VariantHost& host, engine_demo::DemoImages& images, std::unique_ptr<engine::MemoryBackBuffer> back,
                engine::EngineClock& clock, engine::GameLog& log)
@@ -126,6 +128,17 @@ class VariantScene : public Base {
   void LoadResources() override {
     this->WriteTileMetrics();
     scene_test::MakeSceneImages(images_, this->m_aImage, this->Metrics());
+    // The start and watch buttons and the pieces of both strips (left, middle, right).
+    static const struct {
+      int entry, w, h;
+      uint32_t color;
+    } kPieces[] = {{16, 100, 30, 0xFF2980B9}, {18, 80, 30, 0xFFF1C40F}, {44, 10, 48, 0xFF5D4037},
+                   {45, 44, 48, 0xFF8D6E63},  {46, 10, 48, 0xFF5D4037}, {47, 10, 38, 0xFF34495E},
+                   {48, 34, 38, 0xFF4A6785},  {49, 10, 38, 0xFF34495E}};
+    for (const auto& p : kPieces) {
+      this->m_aImage[p.entry] = kFirstPieceImage + p.entry;
+      scene_test::MakeBlock(images_, this->m_aImage[p.entry], p.w, p.h, p.color);
+    }
   }
   void InitGameData() override {
     this->GetCanvas().SetBackgroundImage(scene_test::kTestCloth, 0, 0, this->GetWorldWidth(), this->GetWorldHeight(),
@@ -133,6 +146,17 @@ class VariantScene : public Base {
     this->CreateEntityPool();
     this->CreateSeatLabels();
     this->CreateVariantObjects();
+    // The strips' piece lists live in the resource memory, which a missing variant file
+    // above releases (the native tests have no skin files).
+    this->CreateFrameLists();
+    this->FillFrameLists();
+    // The pieces are images in memory: their regions written as the files would give them.
+    for (auto [list, first] : {std::pair{this->m_pClaimFrames, 44}, std::pair{this->m_pSystemFrames, 47}})
+      for (int k = 0; list && k < list->count; ++k) {
+        const int entry = first + (k == 0 ? 0 : k == 1 ? 2 : 1);  // left, right, middle
+        const engine::ImageRecord* image = images_.GetImageById(this->m_aImage[entry]);
+        list->items[k] = engine::ImageRegion{this->m_aImage[entry], 0, 0, image->width, image->frameHeight};
+      }
     this->CreateToolbar();
     this->LoadAiWeights();
   }
@@ -191,9 +215,10 @@ struct VariantFixture : scene_test::SceneParts {
   std::unique_ptr<VariantScene<Base>> scene;
   engine_test::TestHostView view;
 
-  explicit VariantFixture(int chair = 0, int lookOn = 0) {
+  explicit VariantFixture(int chair = 0, int lookOn = 0, bool small = false) {
     vhost.chair = chair;
     vhost.lookOn = lookOn;
+    vhost.small = small ? 1 : 0;
     vhost.options = &options;
     for (int c = 0; c < 4; ++c) vhost.names[c] = "P" + std::to_string(c);
     auto buffer = std::make_unique<engine::MemoryBackBuffer>();
@@ -201,7 +226,7 @@ struct VariantFixture : scene_test::SceneParts {
     scene = std::make_unique<VariantScene<Base>>(vhost, images, std::move(buffer), clock, log);
     scene->SetResourceManager(&resources);
     view.Attach(*scene);
-    view.EnterTable(nullptr, 753, 700);
+    view.EnterTable(nullptr, small ? 569 : 753, small ? 520 : 700);
     text.real = scene->GetTextRenderer();
     Attach(scene->SettlePanel());
   }

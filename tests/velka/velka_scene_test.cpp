@@ -313,11 +313,10 @@ TEST(VelkaEvents, ReenteringARunningHand) {
 
 TEST(VelkaEvents, ReadyMarksAndPresence) {
   Fixture f;
-  for (int c = 0; c < 4; ++c) EXPECT_TRUE(f.S().ReadyMark(c)->IsVisible());
-  f.S().OnGameStartNotify(nullptr);
-  for (int c = 0; c < 4; ++c) EXPECT_FALSE(f.S().ReadyMark(c)->IsVisible());
   f.S().ShowReadyMark(2);
   EXPECT_TRUE(f.S().ReadyMark(2)->IsVisible());
+  f.S().OnGameStartNotify(nullptr);
+  for (int c = 0; c < 4; ++c) EXPECT_FALSE(f.S().ReadyMark(c)->IsVisible());
   f.vhost.names[1] = "<c=1>x";
   for (int kind : {1, 2, 3, 6}) {
     IdentityRequestBody body{};

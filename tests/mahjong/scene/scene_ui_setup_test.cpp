@@ -2,6 +2,7 @@
 // strips for both table sizes and after a resize.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/controls/advanced_button.h"
@@ -206,7 +207,10 @@ void ExpectLayout(SetupFixture& f, int w, int h) {
   } else {
     EXPECT_EQ(sys.x, system->GetWidth() / 2 + 50);
     EXPECT_EQ(sys.y, h - 19);
+    // The seat panels keep clear of the strip along the edges.
+    EXPECT_EQ(own.bottom, s.GetWorldHeight() - system->GetHeight() - 4);
   }
+  EXPECT_EQ(s.UiEntity(kUiWatchButton)->GetWidth(), 80);
   const engine::Entity* music = f.S().UiEntity(43);
   EXPECT_LT(std::abs(music->GetX() - sys.x), system->GetWidth() / 2);
   EXPECT_EQ(music->GetY(), sys.y);
@@ -253,6 +257,21 @@ TEST(SceneUiSetup, WhileWatchingTheSystemStripStaysWhereItIs) {
   EXPECT_EQ(f.At(kUiStartButton).x, 450);  // the rest is laid out
 }
 
+TEST(SceneUiSetup, WaitingForTheStartNoStripShows) {
+  for (bool small : {false, true}) {
+    SetupFixture f(small, 1);
+    EXPECT_FALSE(f.S().UiEntity(kUiSystemStrip)->IsVisible()) << small;
+    EXPECT_FALSE(f.S().UiEntity(kUiClaimStrip)->IsVisible()) << small;
+    EXPECT_TRUE(f.S().UiEntity(kUiStartButton)->IsVisible()) << small;
+    EXPECT_FALSE(f.S().UiEntity(kUiWatchButton)->IsVisible()) << small;  // a watcher's
+    f.S().OnNewGameReady();                                              // the same after a hand
+    EXPECT_FALSE(f.S().UiEntity(kUiClaimStrip)->IsVisible()) << small;
+  }
+  SetupFixture watcher(false, 1, 1);
+  EXPECT_TRUE(watcher.S().UiEntity(kUiWatchButton)->IsVisible());
+  EXPECT_FALSE(watcher.S().UiEntity(kUiStartButton)->IsVisible());
+}
+
 TEST(SceneUiSetup, TheTableAfterSetUp) {
   SetupFixture f(false, 1);
   SetupScene& s = f.S();
@@ -262,6 +281,42 @@ TEST(SceneUiSetup, TheTableAfterSetUp) {
   s.ToggleAutoPlay();  // the stamp shows
   f.source.tick += 100;
   ASSERT_TRUE(PresentAndSave(s, *f.back, "scene_ui_setup_table"));
+}
+
+// At a hand's start the toolbars show; on a small screen the system strip slides away to
+// the left edge, where its right piece and the arrow mark it; the pointer brings it back.
+TEST(SceneUiSetup, OnASmallScreenTheStripWaitsAtTheLeftEdgeWithItsArrow) {
+  SetupFixture f(true, 1);
+  SetupScene& s = f.S();
+  const engine::Entity* strip = s.UiEntity(kUiSystemStrip);
+  const engine::Entity* arrow = s.UiEntity(kUiStripMarker);
+  s.RefreshTurn();  // lays out and shows the toolbars
+  auto run = [&] {
+    for (int t = 0; t < 2000; t += 10) {
+      s.RenderTick();
+      f.source.tick += 10;
+    }
+  };
+  run();
+  s.PumpMessages();
+  // The slide's end reaches the scene's own command dispatch.
+  ASSERT_NE(std::find(s.commands.begin(), s.commands.end(), CMD_SIDE_PANEL_DONE), s.commands.end());
+  s.CMJGameScene::OnCommand(CMD_SIDE_PANEL_DONE, nullptr, 0);
+  ASSERT_TRUE(strip->IsVisible());
+  EXPECT_TRUE(s.UiEntity(kUiClaimStrip)->IsVisible());
+  EXPECT_EQ(strip->GetX() + strip->GetWidth() / 2, 20);  // the right piece at the edge
+  ASSERT_TRUE(arrow->IsVisible());
+  EXPECT_EQ(arrow->GetX(), 10);  // on the right piece
+  EXPECT_EQ(arrow->GetY(), strip->GetY());
+  ASSERT_TRUE(PresentAndSave(s, *f.back, "scene_ui_setup_small_strip"));
+
+  s.ExtendSidePanel();
+  run();
+  EXPECT_EQ(strip->GetX(), strip->GetWidth() / 2);
+  EXPECT_FALSE(arrow->IsVisible());
+  s.ShowToolbars(0);
+  EXPECT_FALSE(strip->IsVisible());
+  EXPECT_FALSE(s.UiEntity(kUiClaimStrip)->IsVisible());
 }
 
 }  // namespace
