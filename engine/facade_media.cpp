@@ -140,9 +140,9 @@ int CZovuVozi::DrawTextOnPlane(std::uint32_t planeId, int x, int y, const char* 
     return 0;
   }
   TextRenderer* attached = plane->Data().renderer;
-  plane->MutableData().renderer = renderer ? renderer : text_;
+  plane->AttachRenderer(renderer ? renderer : text_, 0);
   plane->DrawText(x, y, text);
-  plane->MutableData().renderer = attached;
+  plane->AttachRenderer(attached, 0);
   return kDone;
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/gfx/geometry.h"
+
 namespace engine {
 
 // The renderer's style record, field for field.
@@ -38,6 +40,12 @@ class TextRenderer {
   // Pixels are 0xAARRGGBB, width x height, row 0 at the top; the first line at (x, y).
   virtual void Draw(std::uint8_t* pixels, int width, int height, int x, int y, const char* text, int id) = 0;
   virtual void MeasureText(int x, int y, const char* text, int* width, int* height) = 0;
+  // The box of target pixels the last Draw may have written, cut to the target; false when
+  // the renderer cannot tell, and a caller must assume the whole target.
+  virtual bool LastDrawBox(ClipRect& box) const {
+    (void)box;
+    return false;
+  }
 };
 
 using TextRendererFactory = std::unique_ptr<TextRenderer> (*)();

@@ -11,6 +11,9 @@ struct ClipRect {
   bool Empty() const { return right <= left || bottom <= top; }
 };
 
+// The smallest rectangle holding both; an empty one adds nothing.
+ClipRect BoxAround(const ClipRect& a, const ClipRect& b);
+
 // Flag word of the geometry block.
 enum GeometryFlag : std::uint32_t {
   GEO_CLIP = 2,           // clip to the clip rectangle

@@ -41,6 +41,7 @@ std::uint32_t Plane::ToArgb(std::uint32_t color, std::uint32_t key) {
 int Plane::Create(std::int32_t width, std::int32_t height, std::int32_t, std::uint32_t background) {
   if (width <= 0 || height <= 0 || width > kMaxPlaneSide || height > kMaxPlaneSide) return 0;
   data_ = PlaneData{};
+  unkeyed_ = ClipRect{};
   data_.width = width;
   data_.height = height;
   data_.pixels.assign(std::size_t(width) * height * 4, 0);
@@ -56,6 +57,8 @@ int Plane::Create(std::int32_t width, std::int32_t height, std::int32_t, std::ui
 void Plane::Clear() {
   const std::uint32_t v = data_.background == data_.fillKey ? 0 : ToArgb(data_.background, data_.fillKey);
   for (std::size_t i = 0; i < data_.pixels.size(); i += 4) Store(&data_.pixels[i], v);
+  unkeyed_ = ClipRect{};
+  if (!KeyKeeps(v)) MarkAllUnkeyed();
 }
 
 void Plane::SetBackColor(std::uint32_t color) {
@@ -67,13 +70,16 @@ std::uint32_t Plane::ReplaceColor(std::uint32_t from, std::uint32_t to) {
   const std::uint32_t a = ToArgb(from, data_.fillKey), b = ToArgb(to, data_.fillKey);
   for (std::size_t i = 0; i < data_.pixels.size(); i += 4)
     if (Load(&data_.pixels[i]) == a) Store(&data_.pixels[i], b);
+  if (!KeyKeeps(b)) MarkAllUnkeyed();
   return b;
 }
 
 std::uint32_t Plane::SetPixel(int x, int y, std::uint32_t color) {
   const std::uint32_t v = ToArgb(color, data_.fillKey);
-  if (x >= 0 && y >= 0 && x < data_.width && y < data_.height)
+  if (x >= 0 && y >= 0 && x < data_.width && y < data_.height) {
     Store(&data_.pixels[(std::size_t(y) * data_.width + x) * 4], v);
+    if (!KeyKeeps(v)) MarkUnkeyed({x, y, x + 1, y + 1});
+  }
   return v;
 }
 
@@ -92,9 +98,32 @@ void Plane::DrawBorder(std::uint32_t color) {
 
 int Plane::ApplyColorKey() {
   if (!HasContent()) return 0;
-  const std::uint32_t key = ToArgb(data_.fillKey, ~0u) & 0xFFFFFF;
-  for (std::size_t i = 0; i < data_.pixels.size(); i += 4)
-    if ((Load(&data_.pixels[i]) & 0xFFFFFF) == key) data_.pixels[i + 3] = 0;
+  MarkAllUnkeyed();
+  return KeyDrawn({});
+}
+
+bool Plane::KeyKeeps(std::uint32_t pixel) const {
+  return (pixel >> 24) == 0 || (pixel & 0xFFFFFF) != (ToArgb(data_.fillKey, ~0u) & 0xFFFFFF);
+}
+
+void Plane::MarkUnkeyed(const ClipRect& box) {
+  const ClipRect cut{std::max(box.left, 0), std::max(box.top, 0), std::min(box.right, data_.width),
+                     std::min(box.bottom, data_.height)};
+  unkeyed_ = BoxAround(unkeyed_, cut);
+}
+
+int Plane::KeyDrawn(const ClipRect& drawn) {
+  MarkUnkeyed(drawn);
+  const ClipRect box = unkeyed_;
+  unkeyed_ = ClipRect{};
+  if (!box.Empty()) {
+    const std::uint32_t key = ToArgb(data_.fillKey, ~0u) & 0xFFFFFF;
+    for (int y = box.top; y < box.bottom; ++y) {
+      std::uint8_t* p = &data_.pixels[(std::size_t(y) * data_.width + box.left) * 4];
+      for (int x = box.left; x < box.right; ++x, p += 4)
+        if ((Load(p) & 0xFFFFFF) == key) p[3] = 0;
+    }
+  }
   return owner_.Commit();
 }
 
@@ -104,10 +133,14 @@ void Plane::ResizeBuffer(int width, int height) {
   std::vector<std::uint8_t> resized =
       Resample32(data_.pixels.data(), data_.width, 0, 0, data_.width, data_.height, width, height);
   if (resized.empty()) return;
+  const bool wasUnkeyed = !unkeyed_.Empty();
   data_.pixels = std::move(resized);
   data_.width = width;
   data_.height = height;
   data_.byteCount = width * height * 4;
+  // Every pixel is a copy of an old one: unkeyed ones may now be anywhere.
+  unkeyed_ = ClipRect{};
+  if (wasUnkeyed) MarkAllUnkeyed();
 }
 
 void Plane::AttachRenderer(TextRenderer* renderer, int takeStyle) {
@@ -137,10 +170,13 @@ void Plane::WithRenderer(Fn fn) {
 
 void Plane::DrawText(int x, int y, const char* text) {
   if (!HasContent() || !text) return;
+  ClipRect drawn{0, 0, data_.width, data_.height};
   WithRenderer([&](TextRenderer& r) {
     r.Draw(data_.pixels.data(), data_.width, data_.height, x, y, text, static_cast<int>(owner_.GetId()));
+    ClipRect told;
+    if (r.LastDrawBox(told)) drawn = told;
   });
-  ApplyColorKey();
+  KeyDrawn(drawn);
 }
 
 void Plane::FitToText(const char* text) {
@@ -148,7 +184,7 @@ void Plane::FitToText(const char* text) {
   int width = 0, height = 0;
   WithRenderer([&](TextRenderer& r) { r.MeasureText(0, 0, text, &width, &height); });
   ResizeBuffer(width, height);
-  ApplyColorKey();
+  KeyDrawn({});
 }
 
 bool Plane::DrawImage(int x, int y, const ImageRegion& region, int width, int height, double angle, double alpha,
@@ -173,7 +209,8 @@ bool Plane::DrawImage(int x, int y, const ImageRegion& region, int width, int he
   if (right < 0 || left >= data_.width || top >= data_.height || bottom < 0) return false;
   Surface target{data_.pixels.data(), data_.width, data_.height, 4, data_.fillKey};
   BlitImage(target, g, *image, region.x, region.y, region.width, region.height, alpha, fade);
-  ApplyColorKey();
+  // Rotated pictures may reach past the radius square (a 32-bit one turns at its own size).
+  KeyDrawn(angle == 0 ? DestRectOf(g) : ClipRect{0, 0, data_.width, data_.height});
   return true;
 }
 

@@ -3,6 +3,10 @@
 // images, single pixels and a border; the canvas draws it like a 32-bit image with alpha.
 // Colors equal to the fill key (0xFF00FF) are written as transparent pixels. Sides are
 // bounded by kMaxPlaneSide so that no request can ask for an unbounded buffer.
+//
+// Every text and image draw ends keyed: no opaque pixel of the fill key's color is left.
+// A draw keys only the box it wrote, together with the box where other operations may have
+// left such pixels since (unkeyed_); everywhere else the key would change nothing.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +45,11 @@ class Plane : public KindContent {
   int Create(std::int32_t width, std::int32_t height, std::int32_t reserved, std::uint32_t background);
   bool HasContent() const { return data_.byteCount != 0; }
   const PlaneData& Data() const { return data_; }
-  PlaneData& MutableData() { return data_; }
+  // Direct access may write any pixel: the next draw keys the whole plane.
+  PlaneData& MutableData() {
+    MarkAllUnkeyed();
+    return data_;
+  }
 
   void Clear();
   void SetBackColor(std::uint32_t color);
@@ -50,9 +58,13 @@ class Plane : public KindContent {
   std::uint32_t SetPixel(int x, int y, std::uint32_t color);
   std::uint32_t GetPixel(int x, int y) const;
   void DrawBorder(std::uint32_t color);
+  // Keys the whole plane.
   int ApplyColorKey();
   void ResizeBuffer(int width, int height);
-  std::uint8_t* GetPixels() { return data_.pixels.empty() ? nullptr : data_.pixels.data(); }
+  std::uint8_t* GetPixels() {
+    MarkAllUnkeyed();
+    return data_.pixels.empty() ? nullptr : data_.pixels.data();
+  }
 
   void AttachRenderer(TextRenderer* renderer, int takeStyle);
   void SetTextColor(std::uint32_t color) { data_.style.color = color; }
@@ -70,10 +82,17 @@ class Plane : public KindContent {
  private:
   template <typename Fn>
   void WithRenderer(Fn fn);
+  // Whether the key would leave this pixel value as it is.
+  bool KeyKeeps(std::uint32_t pixel) const;
+  void MarkUnkeyed(const ClipRect& box);
+  void MarkAllUnkeyed() { MarkUnkeyed({0, 0, data_.width, data_.height}); }
+  // Keys `drawn` and every pixel marked since the last keying, then commits the entity.
+  int KeyDrawn(const ClipRect& drawn);
 
   Entity& owner_;
   ImageSource* images_;
   PlaneData data_;
+  ClipRect unkeyed_;  // outside it the key changes no pixel
 };
 
 }  // namespace engine

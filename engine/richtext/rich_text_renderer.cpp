@@ -142,6 +142,7 @@ void RichTextRenderer::MeasureText(int x, int y, const char* text, int* width, i
 }
 
 void RichTextRenderer::Draw(std::uint8_t* pixels, int width, int height, int x, int y, const char* text, int) {
+  drawnBox_ = ClipRect{};
   if (style_.size >= kMaxSize) return;
   pixels_ = pixels;
   width_ = width;
@@ -241,6 +242,12 @@ void RichTextRenderer::BlendGlyph(std::int64_t glyphTop, int advance) {
   const int red = drawColor_ & 0xFF, green = (drawColor_ >> 8) & 0xFF, blue = (drawColor_ >> 16) & 0xFF;
   const int rows = std::min(style_.size, GlyphSource::kSurfaceSize);
   const int columns = std::min(advance, GlyphSource::kSurfaceSize);
+  const std::int64_t bottom = std::min<std::int64_t>(glyphTop + rows, height_);
+  if (columns <= 0 || bottom <= glyphTop) return;
+  // Inside the target here: glyphTop and penX_ are not negative, and the advance is cut to the width.
+  drawnBox_ =
+      BoxAround(drawnBox_, ClipRect{static_cast<std::int32_t>(penX_), static_cast<std::int32_t>(glyphTop),
+                                    static_cast<std::int32_t>(penX_ + columns), static_cast<std::int32_t>(bottom)});
   for (int r = 0; r < rows && glyphTop + r < height_; ++r) {
     std::uint8_t* row = pixels_ + ((glyphTop + r) * width_ + penX_) * 4;
     const std::uint32_t* source = glyph + r * GlyphSource::kSurfaceSize;

@@ -49,6 +49,11 @@ class RichTextRenderer : public TextRenderer {
   void Draw(std::uint8_t* pixels, int width, int height, int x, int y, const char* text, int id) override;
   // Widest pen x reached plus the right margin in force there, and the last line's bottom.
   void MeasureText(int x, int y, const char* text, int* width, int* height) override;
+  // The glyph cells the last Draw blended, inside the target.
+  bool LastDrawBox(ClipRect& box) const override {
+    box = drawnBox_;
+    return true;
+  }
 
   const std::vector<std::string>& ScriptTags() const { return scriptTags_; }
   int ScriptTagCursor() const { return scriptTagCursor_; }
@@ -93,6 +98,7 @@ class RichTextRenderer : public TextRenderer {
   std::int64_t widest_ = 0, finalBottom_ = 0;
   int pass_ = 0;
   bool measuring_ = false;
+  ClipRect drawnBox_;
 
   std::vector<std::string> scriptTags_;
   int scriptTagCursor_ = -1;

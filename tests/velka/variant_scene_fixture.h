@@ -40,6 +40,11 @@ class RecordingRenderer : public engine_test::FakeTextRenderer {
     *w = 7 * static_cast<int>(std::strlen(text));
     *h = 14;
   }
+  bool LastDrawBox(engine::ClipRect& box) const override {
+    if (real) return real->LastDrawBox(box);
+    box = engine::ClipRect{};  // recorded only
+    return true;
+  }
   const Text* Find(const std::string& text) const {
     for (const Text& t : texts)
       if (t.text == text) return &t;

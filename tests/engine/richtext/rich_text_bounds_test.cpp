@@ -36,7 +36,23 @@ struct GuardedTarget {
     };
     return intact(0) && intact(bytes.size() - kGuardBytes);
   }
+  // Whether every pixel that is no longer 0 lies inside `box`.
+  bool ChangesInside(const engine::ClipRect& box) {
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const std::uint8_t* p = Pixels() + (y * kSize + x) * 4;
+        const bool changed = p[0] || p[1] || p[2] || p[3];
+        if (changed && (x < box.left || x >= box.right || y < box.top || y >= box.bottom)) return false;
+      }
+    return true;
+  }
 };
+
+engine::ClipRect LastBox(const RichTextRenderer& renderer) {
+  engine::ClipRect box;
+  EXPECT_TRUE(renderer.LastDrawBox(box));
+  return box;
+}
 
 TEST(RichTextBounds, HostileTextsEndInsideTheTarget) {
   const std::string texts[] = {
@@ -71,9 +87,38 @@ TEST(RichTextBounds, HostileTextsEndInsideTheTarget) {
       GuardedTarget target;
       renderer.Draw(target.Pixels(), 30, 30, origin[0], origin[1], text.c_str(), 0);
       EXPECT_TRUE(target.GuardsIntact());
+      EXPECT_TRUE(target.ChangesInside(LastBox(renderer)));
       renderer.SetStyle(MakeStyle(12));
       int width = 0, height = 0;
       renderer.MeasureText(origin[0], origin[1], text.c_str(), &width, &height);
+    }
+  }
+}
+
+// The box a plane keys after a text: every glyph cell written, wrapped lines included, and
+// nothing after a draw that wrote nothing.
+TEST(RichTextBounds, TheDrawnBoxHoldsEveryWrittenPixel) {
+  struct Case {
+    const char* text;
+    int x, y;
+    engine::ClipRect box;
+  };
+  // Size 12: a one-byte glyph is 6 wide, a line 12 high.
+  for (const Case& c : {Case{"AB", 3, 4, {3, 4, 15, 16}}, Case{"ABCDEF", 0, 0, {0, 0, 30, 24}},
+                        Case{"A<size=6>B", 2, 1, {2, 1, 11, 13}}, Case{"A", 0, 29, {}}}) {
+    SCOPED_TRACE(c.text);
+    FakeGlyphLog glyphs;
+    RichTextRenderer renderer(std::make_unique<FakeGlyphSource>(glyphs));
+    renderer.SetStyle(MakeStyle(12));
+    GuardedTarget target;
+    renderer.Draw(target.Pixels(), 30, 30, c.x, c.y, c.text, 0);
+    const engine::ClipRect box = LastBox(renderer);
+    EXPECT_TRUE(target.ChangesInside(box));
+    if (c.box.Empty()) {
+      EXPECT_TRUE(box.Empty());
+    } else {
+      EXPECT_EQ(std::vector<int>({box.left, box.top, box.right, box.bottom}),
+                std::vector<int>({c.box.left, c.box.top, c.box.right, c.box.bottom}));
     }
   }
 }
