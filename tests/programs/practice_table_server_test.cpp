@@ -185,7 +185,9 @@ TEST_F(TableServerTest, ADroppedSeatIsKeptAndItsPlayerResumesTheRealTable) {
   StartTable();
   auto first = std::make_unique<ScriptedPlayer>(server_->Port(), server_->Config(), 2001, 0);
   ScriptedPlayer other(server_->Port(), server_->Config(), 2002, 1);
-  ASSERT_EQ(first->Enter(), RC_ENTERED);
+  const Received fresh = first->client.Ask(200110, EnterBody(2001, 0));
+  ASSERT_EQ(fresh.code, RC_ENTERED);
+  EXPECT_TRUE(fresh.payload.empty()) << "between hands there is nothing to resume";
   ASSERT_EQ(other.Enter(), RC_ENTERED);
   ASSERT_EQ(first->Start(), RC_OK);
   ASSERT_EQ(other.Start(), RC_OK);

@@ -131,7 +131,9 @@ MJTableAnswer CMJPracticeTable::Enter(int session, const std::vector<uint8_t>& b
   const bool back = returning && seat.session == 0;
   seat.session = session;
   if (back) Presence(chair, PRESENCE_BACK);
-  return {enteredResult, TableStateOf(chair)};
+  // The table state in the reply tells the client that it resumes a running hand; between
+  // hands it gets none and shows its start button.
+  return {enteredResult, InHand() ? TableStateOf(chair) : std::vector<uint8_t>()};
 }
 
 void CMJPracticeTable::Leave(int session) {
