@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "framework/messages.h"
+#include "tests/support/program_folder.h"
 #include "tests/support/test_files.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/win_process.h"
@@ -31,26 +32,6 @@ size_t Count(const std::string& text, const std::string& part) {
   size_t n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
   return n;
-}
-
-std::string FolderOf(const std::string& path) { return path.substr(0, path.find_last_of('\\') + 1); }
-
-// Copies the files and sub-folders of `from` (ending in a backslash) into `to`.
-void CopyFolder(const std::string& from, const std::string& to) {
-  CreateDirectoryA(to.c_str(), nullptr);
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((from + "*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::string name = found.cFileName;
-    if (name == "." || name == "..") continue;
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      CopyFolder(from + name + "\\", to + name + "\\");
-    } else {
-      CopyFileA((from + name).c_str(), (to + name).c_str(), FALSE);
-    }
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
 }
 
 struct MenuSearch {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/practice_control.h"
+#include "tests/support/program_folder.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_files.h"
 #include "tests/support/win_process.h"
@@ -47,26 +48,6 @@ std::vector<std::string> LinesWith(const std::string& text, const std::string& p
   for (std::string line; std::getline(in, line);)
     if (line.find(part) != std::string::npos) lines.push_back(line);
   return lines;
-}
-
-std::string FolderOf(const std::string& path) { return path.substr(0, path.find_last_of('\\') + 1); }
-
-// Copies the files and sub-folders of `from` (ending in a backslash) into `to`.
-void CopyFolder(const std::string& from, const std::string& to) {
-  CreateDirectoryA(to.c_str(), nullptr);
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((from + "*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::string name = found.cFileName;
-    if (name == "." || name == "..") continue;
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      CopyFolder(from + name + "\\", to + name + "\\");
-    } else {
-      CopyFileA((from + name).c_str(), (to + name).c_str(), FALSE);
-    }
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
 }
 
 // The settlement panel's background (the art's dark brown and its two row bands) covers a
@@ -161,18 +142,16 @@ TEST_F(RobotTable, PlaysTheServersHandsUnattendedAndCloses) {
       EXPECT_TRUE(WaitUntil([&] { return Count(HandRecord(1), "code=221080") >= 4; }, 120000)) << "no discards";
       EXPECT_TRUE(SaveWindowScreenshot(frame, (title_ + "-mid-hand.png").c_str()));
     }
-    ASSERT_TRUE(WaitUntil([&] { return HandsPlayed() >= hand; }, 240000))
-        << "hand " << hand << " has no result\n"
-        << HandRecord(hand).substr(0, 4000);
+    ASSERT_TRUE(WaitUntil([&] { return HandsPlayed() >= hand; }, 240000)) << "hand " << hand << " has no result\n"
+                                                                          << HandRecord(hand).substr(0, 4000);
     ends.push_back(GetTickCount());
     if (hand == 1) {
       EXPECT_TRUE(SaveSettlementPanel(frame, title_ + "-settlement.png")) << "no settlement panel";
     }
   }
   // The robot pressed start after the last panel too: the server played all its hands.
-  EXPECT_TRUE(WaitUntil([&] {
-    return ServerRecord().find("hands asked for are played") != std::string::npos;
-  })) << "the last settlement panel did not close";
+  EXPECT_TRUE(WaitUntil([&] { return ServerRecord().find("hands asked for are played") != std::string::npos; }))
+      << "the last settlement panel did not close";
   for (size_t i = 0; i < ends.size(); ++i)
     std::printf("%s hand %zu: %.1f s\n", name_.c_str(), i + 1, (ends[i] - (i ? ends[i - 1] : begun)) / 1000.0);
 
