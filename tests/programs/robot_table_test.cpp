@@ -8,12 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "mahjong/table_state.h"
 #include "tests/support/practice_control.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/screenshot.h"
@@ -33,6 +35,17 @@ int ServerOption(const std::string& option) {
   for (std::string word; args >> word;)
     if (word == option && args >> word) return std::atoi(word.c_str());
   return 0;
+}
+
+// The result's hands' names are "|"-joined; both variants name hand 0 so.
+constexpr size_t kResultNamesAt = offsetof(HandResultCommon, szNames);
+const std::string kFirstName = "鸡胡|";
+
+std::string Hex(const std::string& bytes) {
+  std::string hex;
+  char two[3];
+  for (unsigned char c : bytes) std::snprintf(two, sizeof two, "%02x", c), hex += two;
+  return hex;
 }
 
 size_t Count(const std::string& text, const std::string& part) {
@@ -155,10 +168,13 @@ TEST_F(RobotTable, PlaysTheServersHandsUnattendedAndCloses) {
   for (size_t i = 0; i < ends.size(); ++i)
     std::printf("%s hand %zu: %.1f s\n", name_.c_str(), i + 1, (ends[i] - (i ? ends[i - 1] : begun)) / 1000.0);
 
-  // Every result the server sent this client is one of the hands it finished.
-  const std::string record = ServerRecord();
-  const std::vector<std::string> results = LinesWith(record, "notice=211080 ");
+  // One result per hand reached the client, its hands' names in GBK as the panel draws them.
+  const std::vector<std::string> results = LinesWith(ServerRecord(), "notice=211080 ");
   EXPECT_EQ(results.size(), static_cast<size_t>(hands_));
+  for (const std::string& line : results) {
+    const std::string body = line.substr(line.find("body=") + 5);
+    EXPECT_EQ(body.substr(2 * kResultNamesAt, 2 * kFirstName.size()), Hex(kFirstName)) << "names not in GBK";
+  }
 
   PostMessageA(frame, WM_CLOSE, 0, 0);
   EXPECT_EQ(lobby_.Wait(20000), 0) << "the program did not end cleanly";
