@@ -173,10 +173,11 @@ class ClaimingPlayer {
     for (size_t i = from; i < link_.sent.size(); ++i) {
       const Sent& s = link_.sent[i];
       if (s.session != kSession) continue;
-      if ((s.code == GM_PUNG_DONE || s.code == GM_CHOW_DONE) && FromBytes<ActionBody>(s.payload).id.nChair == kChair) {
+      const bool meld = s.code == GM_PUNG_DONE || s.code == GM_CHOW_DONE || s.code == GM_EXPOSED_KONG_DONE;
+      if (meld && s.code != GM_EXPOSED_KONG_DONE && FromBytes<ActionBody>(s.payload).id.nChair == kChair) {
         ++seen[s.code == GM_PUNG_DONE ? "a pung held, then granted" : "a chow held, then granted"];
         held_ = 0;
-      } else if (s.code == GM_CLAIMS_CLEARED || s.code == GM_GAME_RESULT) {
+      } else if (meld || s.code == GM_CLAIMS_CLEARED || s.code == GM_GAME_RESULT) {  // another claim won, or none
         held_ = 0;
       }
     }
@@ -203,6 +204,7 @@ Seen PlayUntilSeen(int variant, uint32_t seed, int hands, const MJTableOptions& 
   EXPECT_EQ(player.Enter(), RC_ENTERED);
   EXPECT_EQ(passive.Enter(), RC_ENTERED);
   Seen seen, passiveSeen;
+  bool melded = false;
   for (int step = 0; step < hands * 2000 && table.HandsPlayed() < hands; ++step) {
     if (!table.InHand()) {
       EXPECT_EQ(player.Ask(GM_START, BytesOf(player.Id())), RC_OK);
@@ -213,6 +215,17 @@ Seen PlayUntilSeen(int variant, uint32_t seed, int hands, const MJTableOptions& 
     player.Move(seen);
     passive.Move(passiveSeen);
     player.CheckHeld(seen, before);
+    // A meld hands the melder his turn; "claims cleared" would end that turn in his client.
+    for (size_t i = before; i < link.sent.size(); ++i) {
+      const Sent& s = link.sent[i];
+      if (s.session != player.kSession) continue;
+      if (s.code == GM_PUNG_DONE || s.code == GM_CHOW_DONE || s.code == GM_EXPOSED_KONG_DONE)
+        melded = true;
+      else if (s.code == GM_TILE_DISCARDED || s.code == GM_GAME_RESULT)
+        melded = false;
+      else if (s.code == GM_CLAIMS_CLEARED && melded)
+        ++seen["claims cleared after a meld"];
+    }
     clock.now += 10;
     link.sent.erase(link.sent.begin(), link.sent.begin() + static_cast<long>(link.sent.size() > 200 ? 100 : 0));
   }
@@ -243,6 +256,7 @@ TEST(PracticeTableFlow, EveryKindOfMoveComesUpForAPlayer) {
     const Seen seen = PlayUntilSeen(v.variant, 20261215, 200);
     for (const std::string& move : v.moves)
       EXPECT_GT(seen.count(move), 0u) << v.variant << ": " << move << "\n" << Names(seen);
+    EXPECT_EQ(seen.count("claims cleared after a meld"), 0u) << v.variant;
   }
 }
 

@@ -186,8 +186,8 @@ TEST_F(TableServerTest, ADroppedSeatIsKeptAndItsPlayerResumesTheRealTable) {
   auto first = std::make_unique<ScriptedPlayer>(server_->Port(), server_->Config(), 2001, 0);
   ScriptedPlayer other(server_->Port(), server_->Config(), 2002, 1);
   const Received fresh = first->client.Ask(200110, EnterBody(2001, 0));
-  EXPECT_EQ(fresh.code, RC_ENTERED);
-  EXPECT_TRUE(fresh.payload.empty()) << "no hand runs: a new game, not a resumed one";
+  ASSERT_EQ(fresh.code, RC_ENTERED);
+  EXPECT_TRUE(fresh.payload.empty()) << "between hands there is nothing to resume";
   ASSERT_EQ(other.Enter(), RC_ENTERED);
   ASSERT_EQ(first->Start(), RC_OK);
   ASSERT_EQ(other.Start(), RC_OK);

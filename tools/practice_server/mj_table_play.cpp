@@ -165,10 +165,11 @@ bool CMJPracticeTable::CarryOut(int chair, Claim claim, bool held, MJTableAnswer
     ToAll(GM_KONG_CLAIMED, Bytes(notice), chair);
     return OwnKong(chair, MELD_EXPOSED_KONGS, body, held, answer);
   }
+  // The meld's notices end the claim window: "claims cleared" says that nobody claimed, and
+  // a melder's client would take it for the end of his own turn.
   ClearClaims();
   rules_->SetCurrentChair(chair);
   EnterTurn(chair, -1, kTurn);
-  ToAll(GM_CLAIMS_CLEARED, {});
   if (held) HandTiles(chair, seats_[chair].session);
   RecordSummary();
   return true;
@@ -189,7 +190,6 @@ bool CMJPracticeTable::OwnKong(int chair, int family, const ActionBody& request,
   const int pos = tile >= 0 ? rules_->RecordIndexOfCard(tile) : -1;
   ReplacementPos(body) = pos;
   ToActorAndOthers(chair, MeldCode(family), Bytes(body), held || options_.echo);
-  if (family == MELD_EXPOSED_KONGS) ToAll(GM_CLAIMS_CLEARED, {});
   if (tile < 0) {
     link_.Record("chair " + std::to_string(chair) + " finds no replacement: the hand is drawn");
     FinishHand();

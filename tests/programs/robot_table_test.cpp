@@ -1,0 +1,182 @@
+// The shipped program, unchanged, in robot mode ([AI] bn_Robot=1 in its INI file) at a practice
+// table whose other three chairs the server plays: it presses start itself, hands every move to
+// auto-play, closes each settlement panel itself and plays the server's hands to the end without
+// input; then it closes as its player would. The server's variant and hand count come from
+// MJ_PRACTICE_ARGS, as with_practice_server.sh hands them to the server.
+#include <winsock2.h>
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "mahjong/table_state.h"
+#include "tests/support/practice_control.h"
+#include "tests/support/program_folder.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/test_files.h"
+#include "tests/support/win_process.h"
+
+namespace {
+
+using test_support::Env;
+using test_support::ReadFile;
+using test_support::ServerCommand;
+using test_support::WriteFile;
+
+// The value after `option` in the server's arguments, 0 when it is not there.
+int ServerOption(const std::string& option) {
+  std::istringstream args(Env("MJ_PRACTICE_ARGS"));
+  for (std::string word; args >> word;)
+    if (word == option && args >> word) return std::atoi(word.c_str());
+  return 0;
+}
+
+// The result's hands' names are "|"-joined; both variants name hand 0 so.
+constexpr size_t kResultNamesAt = offsetof(HandResultCommon, szNames);
+const std::string kFirstName = "鸡胡|";
+
+std::string Hex(const std::string& bytes) {
+  std::string hex;
+  char two[3];
+  for (unsigned char c : bytes) std::snprintf(two, sizeof two, "%02x", c), hex += two;
+  return hex;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// The lines of the record that contain `part`, in order.
+std::vector<std::string> LinesWith(const std::string& text, const std::string& part) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.find(part) != std::string::npos) lines.push_back(line);
+  return lines;
+}
+
+// The settlement panel's background (the art's dark brown and its two row bands) covers a
+// large part of the table only while the panel shows.
+bool ShowsSettlementPanel(const WindowPixels& pixels) {
+  size_t dark = 0;
+  for (size_t i = 0; i + 3 < pixels.bgrx.size(); i += 4) {
+    const int b = pixels.bgrx[i], g = pixels.bgrx[i + 1], r = pixels.bgrx[i + 2];
+    const bool panel = (std::abs(r - 40) <= 2 && std::abs(g - 32) <= 2 && std::abs(b - 28) <= 2) ||
+                       (std::abs(r - 62) <= 2 && std::abs(g - 52) <= 2 && std::abs(b - 44) <= 2) ||
+                       (std::abs(r - 52) <= 2 && std::abs(g - 44) <= 2 && std::abs(b - 38) <= 2);
+    dark += panel;
+  }
+  return dark > 100000;
+}
+
+class RobotTable : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { test_support::StartSockets(); }
+
+  void SetUp() override {
+    ASSERT_FALSE(Env("MJ_PRACTICE_PORT").empty()) << "run through with_practice_server.sh";
+    variant_ = ServerOption("--variant");
+    hands_ = ServerOption("--hands");
+    ASSERT_TRUE(variant_ == 1 || variant_ == 2) << "the server plays no table: " << Env("MJ_PRACTICE_ARGS");
+    ASSERT_GT(hands_, 0) << "the server must stop after some hands";
+    name_ = variant_ == 1 ? "velka" : "dorna";
+    title_ = "robot-" + name_;
+    // A folder of its own with what ships: the program reads and writes its INI file, logs and
+    // temp files beside itself.
+    install_ = ArtefactPath(("robot-" + name_ + "-" + std::to_string(GetTickCount()) + "\\").c_str());
+    ASSERT_TRUE(
+        InstallProgramCopy(WindowsPath(Env(variant_ == 1 ? "MJ_PROGRAM_VELKA" : "MJ_PROGRAM_DORNA")), install_));
+    WriteFile(install_ + name_ + ".ini", "[AI]\r\nbn_Robot=1\r\n");
+    lobbyRecord_ = install_ + "lobby.txt";
+    ServerCommand("set running 0");
+  }
+
+  void TearDown() override {
+    if (HWND frame = Frame()) {  // a program left behind by a failed test
+      SaveWindowScreenshot(frame, (title_ + "-left.png").c_str());
+      DWORD pid = 0;
+      GetWindowThreadProcessId(frame, &pid);
+      if (HANDLE p = OpenProcess(PROCESS_TERMINATE, FALSE, pid)) TerminateProcess(p, 1), CloseHandle(p);
+    }
+  }
+
+  HWND Frame() const { return FindWindowA("mj.ui.frame", title_.c_str()); }
+  std::string ServerRecord() const { return ReadFile(WindowsPath(Env("MJ_PRACTICE_RECORD"))); }
+  // The record from the start of the hand `hand` (1-based) on.
+  std::string HandRecord(int hand) const {
+    const std::string all = ServerRecord();
+    const size_t at = all.find("table: hand " + std::to_string(hand) + " seed");
+    return at == std::string::npos ? std::string() : all.substr(at);
+  }
+  int HandsPlayed() const { return static_cast<int>(Count(ServerRecord(), " digest ")); }
+
+  // Waits until the panel shows (bounded), then saves that picture.
+  bool SaveSettlementPanel(HWND frame, const std::string& file) {
+    WindowPixels pixels;
+    const bool shown = WaitUntil([&] { return CaptureWindow(frame, &pixels) && ShowsSettlementPanel(pixels); }, 10000);
+    if (shown) SavePixelsPng(file.c_str(), pixels.width, pixels.height, pixels.bgrx);
+    return shown;
+  }
+
+  int variant_ = 0, hands_ = 0;
+  std::string name_, title_, install_, lobbyRecord_;
+  ChildProcess lobby_;
+};
+
+TEST_F(RobotTable, PlaysTheServersHandsUnattendedAndCloses) {
+  const std::string args = "\"lobby_standin\" game=" + install_ + name_ + ".exe lobby=" + install_ +
+                           "lobby record=" + lobbyRecord_ + " title=" + title_ + " port=" + Env("MJ_PRACTICE_PORT");
+  ASSERT_TRUE(lobby_.Start(WindowsPath(Env("MJ_LOBBY_STANDIN")), args));
+  HWND frame = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (frame = Frame()) != nullptr; })) << "no frame";
+  // The maximised frame reaches past the screen's edges, which the screen capture cannot take.
+  ShowWindow(frame, SW_RESTORE);
+  MoveWindow(frame, 0, 0, 1024, 768, TRUE);
+
+  const DWORD begun = GetTickCount();
+  std::vector<DWORD> ends;
+  for (int hand = 1; hand <= hands_; ++hand) {
+    // Nobody presses start: the robot does, at the table's entry and after each settlement.
+    ASSERT_TRUE(WaitUntil([&] { return !HandRecord(hand).empty(); }, 30000)) << "hand " << hand << " never began";
+    // The own chair's first request of the hand comes once its tiles are dealt and shown.
+    EXPECT_TRUE(WaitUntil([&] { return HandRecord(hand).find(" code=22") != std::string::npos; }, 60000));
+    if (hand == 1) {
+      EXPECT_TRUE(SaveWindowScreenshot(frame, (title_ + "-dealt.png").c_str()));
+      EXPECT_TRUE(WaitUntil([&] { return Count(HandRecord(1), "code=221080") >= 4; }, 120000)) << "no discards";
+      EXPECT_TRUE(SaveWindowScreenshot(frame, (title_ + "-mid-hand.png").c_str()));
+    }
+    ASSERT_TRUE(WaitUntil([&] { return HandsPlayed() >= hand; }, 240000)) << "hand " << hand << " has no result\n"
+                                                                          << HandRecord(hand).substr(0, 4000);
+    ends.push_back(GetTickCount());
+    if (hand == 1) {
+      EXPECT_TRUE(SaveSettlementPanel(frame, title_ + "-settlement.png")) << "no settlement panel";
+    }
+  }
+  // The robot pressed start after the last panel too: the server played all its hands.
+  EXPECT_TRUE(WaitUntil([&] { return ServerRecord().find("hands asked for are played") != std::string::npos; }))
+      << "the last settlement panel did not close";
+  for (size_t i = 0; i < ends.size(); ++i)
+    std::printf("%s hand %zu: %.1f s\n", name_.c_str(), i + 1, (ends[i] - (i ? ends[i - 1] : begun)) / 1000.0);
+
+  // One result per hand reached the client, its hands' names in GBK as the panel draws them.
+  const std::vector<std::string> results = LinesWith(ServerRecord(), "notice=211080 ");
+  EXPECT_EQ(results.size(), static_cast<size_t>(hands_));
+  for (const std::string& line : results) {
+    const std::string body = line.substr(line.find("body=") + 5);
+    EXPECT_EQ(body.substr(2 * kResultNamesAt, 2 * kFirstName.size()), Hex(kFirstName)) << "names not in GBK";
+  }
+
+  PostMessageA(frame, WM_CLOSE, 0, 0);
+  EXPECT_EQ(lobby_.Wait(20000), 0) << "the program did not end cleanly";
+  EXPECT_NE(ReadFile(lobbyRecord_).find("received kind=2 size=188"), std::string::npos) << "no closing notice";
+}
+
+}  // namespace
