@@ -32,11 +32,15 @@ struct SceneLayoutInput {
   int layoutWord = 4;  // 4 the four-chair layout, any other value the three-chair one
   int ownChair = 0;
   int plateHeight = 24;
+  // The GDI table view: small-screen tiles on every screen, the side rows 10 pixels from
+  // the left and right edges and the top and own rows 4 from the top and bottom.
+  bool gdiTable = false;
 };
 
 class CMJSceneGeometry {
  public:
-  explicit CMJSceneGeometry(const SceneLayoutInput& input) : in_(input), m_(SceneMetrics::For(input.smallScreen)) {}
+  explicit CMJSceneGeometry(const SceneLayoutInput& input)
+      : in_(input), m_(SceneMetrics::For(input.smallScreen || input.gdiTable)) {}
   const SceneMetrics& Metrics() const { return m_; }
   const SceneLayoutInput& Input() const { return in_; }
 
