@@ -59,19 +59,9 @@ SceneRect CMJGameScene::GetClockRect() {
 }
 
 void CMJGameScene::StartClock() {
-  CMJGameOptions* options = host_.GetOptions();
-  const int v = options ? ChairToView(options->GetCurrentChair()) : -1;
-  if (v < 0 || v >= kSceneViews) {
-    host_.Log("clock not started: no seat to act");
-    return;
-  }
-  const int seconds = options->IsDiscardPending() ? options->GetTurnSeconds() : options->GetClaimSeconds();
-  SetPointTo(2 * v);
-  m_turn.m_bClockShown = 1;
-  m_turn.m_bDrawPhase = 1;
+  if (!SetClockAtChairToAct()) return;
+  m_turn.m_nPointFrom = m_turn.nPointTo;
   if (RW_GetPointTo() == kClockAtOwnSeat) RewireTileControls();
-  m_turn.m_nCountdown = seconds;
-  m_turn.m_bClockStarted = 1;
   host_.StartClockTimer();
 }
 
