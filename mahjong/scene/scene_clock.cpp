@@ -48,15 +48,7 @@ void CMJGameScene::CreateClockEntities() {
   m_nClockEvent = NewEventId();
 }
 
-SceneRect CMJGameScene::GetClockRect() {
-  const SceneRect p = Geometry().GetCentrePanelRect();
-  SceneRect r;
-  r.left = p.left + 10;
-  r.right = r.left + kClockSize;
-  r.top = p.top + (p.bottom - p.top - kClockSize) / 2;
-  r.bottom = r.top + kClockSize;
-  return r;
-}
+SceneRect CMJGameScene::GetClockRect() { return Geometry().GetClockRect(); }
 
 void CMJGameScene::StartClock() {
   if (!SetClockAtChairToAct()) return;

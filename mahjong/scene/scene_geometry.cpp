@@ -45,6 +45,12 @@ SceneRect CMJSceneGeometry::GetCentrePanelRect() const {
   return Make(left, top, left + GetCentrePanelWidth(), top + GetCentrePanelHeight());
 }
 
+SceneRect CMJSceneGeometry::GetClockRect() const {
+  const SceneRect p = GetCentrePanelRect();
+  const int size = 65, left = p.left + 10, top = p.top + (p.bottom - p.top - size) / 2;
+  return Make(left, top, left + size, top + size);
+}
+
 int CMJSceneGeometry::GetRowLength(int view) const {
   if (view == 3) return in_.handSize * m_.m_nHandTileW + 12;
   return IsView(view) ? (in_.handSize + 2) * kSideStep + 10 : 0;

@@ -48,6 +48,8 @@ class CMJSceneGeometry {
   static int GetCentrePanelWidth() { return 212; }
   static int GetCentrePanelHeight() { return 120; }
   SceneRect GetCentrePanelRect() const;
+  // The 65 x 65 turn clock at the centre panel's left end, 10 from its edge.
+  SceneRect GetClockRect() const;
 
   // Along and across a view's hand row; 0 for a view outside 0-3.
   int GetRowLength(int view) const;
