@@ -30,6 +30,8 @@ struct SceneTurnWords {
 // rest become the threshold. count must be positive.
 int CompactValues(int32_t* values, int count, int threshold);
 
+class GdiSurface;
+
 class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
  public:
   static constexpr int kOwnView = 3;
@@ -99,6 +101,9 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   virtual void StartClock();
   // The layout of the GDI table over the table view's client size.
   CMJSceneGeometry GdiGeometry();
+  // The whole GDI table onto a surface: the wall, then per seat its hand, discards, last
+  // discard and flowers (the empty top seat of a three-chair table skipped), the clock last.
+  void PaintTable(GdiSurface& surface);
 
   MJSceneHost& Host() { return host_; }
   SceneTables& Tables() { return m_t; }

@@ -51,7 +51,9 @@ void PaintSideTile(GdiSurface& s, int view, const TileRecord& r, int x, int y) {
     Face(s, MiddleStrip(r.nDirection), r, x, y);
 }
 
-int OwnStandingStrip(const TileRecord& r) { return r.bJoker == 1 ? kBmpJoker : r.bLocked == 1 ? kBmpLarge2 : kBmpLarge1; }
+int OwnStandingStrip(const TileRecord& r) {
+  return r.bJoker == 1 ? kBmpJoker : r.bLocked == 1 ? kBmpLarge2 : kBmpLarge1;
+}
 
 void PaintOwnRow(GdiSurface& s, const TileRecord* row, int slots, const SceneRect& p) {
   const TileRecord* dragged = nullptr;

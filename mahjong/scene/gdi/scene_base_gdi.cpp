@@ -2,6 +2,7 @@
 // reset and restore of that table and its turn clock. The engine scene replaces each.
 #include "mahjong/mj_game_options.h"
 #include "mahjong/scene/gdi/gdi_layout.h"
+#include "mahjong/scene/gdi/gdi_painter.h"
 #include "mahjong/scene/scene_base.h"
 #include "mahjong/scene/scene_restore.h"
 
@@ -25,4 +26,25 @@ void CMJSceneBase::RestoreTable() {
 
 void CMJSceneBase::StartClock() {
   if (SetClockAtChairToAct()) host_.StartClockTimer();
+}
+
+void CMJSceneBase::PaintTable(GdiSurface& surface) {
+  const CMJSceneGeometry g = GdiGeometry();
+  GdiPaintInput in;
+  in.tables = &m_t;
+  in.geometry = &g;
+  in.seats = SeatMap();
+  in.shape = OwnShape();
+  in.flowerSlots = GetFlowerSlots();
+  CMJGameOptions* options = host_.GetOptions();
+  if (options && options->HasJokerIndicator()) in.jokerIndicatorCard = options->GetJokerIndicatorCard();
+  PaintWall(surface, in);
+  for (int v = 0; v < kSceneViews; ++v) {
+    if (v == 1 && m_nPlayers == 3) continue;
+    PaintHandRow(surface, in, v);
+    PaintDiscardRow(surface, in, v);
+    PaintLastDiscard(surface, in, v);
+    PaintFlowerRow(surface, in, v);
+  }
+  PaintClock(surface, m_turn, g.GetClockRect());
 }

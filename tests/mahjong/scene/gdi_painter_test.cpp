@@ -78,13 +78,13 @@ TEST(GdiPainter, TileImagesByViewFaceModeAndDirection) {
     int faceMode, direction, bitmap;  // bitmap -1: nothing drawn
   };
   const Case cases[] = {
-      {0, true, 2, 0, kBmpSide0},     {0, true, 1, 2, kBmpMiddle0},  {0, true, 1, 0, -1},
-      {0, false, 0, 2, kBmpBack0},    {0, false, 0, 1, -1},          {0, false, 1, 1, kBmpMiddle3},
-      {0, false, 1, 0, -1},           {1, true, 2, 0, kBmpSide1},    {1, true, 1, 3, kBmpMiddle1},
-      {1, false, 0, 3, kBmpBack1},    {1, false, 1, 0, kBmpMiddle2}, {1, false, 1, 1, -1},
-      {2, true, 2, 0, kBmpSide2},     {2, true, 1, 0, kBmpMiddle2},  {2, false, 0, 0, kBmpBack0},
-      {2, false, 1, 3, kBmpMiddle1},  {2, false, 1, 2, -1},          {3, false, 1, 2, kBmpMiddle0},
-      {3, false, 1, 3, -1},           {3, false, 0, 1, kBmpBack1},   {3, false, 0, 2, -1},
+      {0, true, 2, 0, kBmpSide0},    {0, true, 1, 2, kBmpMiddle0},  {0, true, 1, 0, -1},
+      {0, false, 0, 2, kBmpBack0},   {0, false, 0, 1, -1},          {0, false, 1, 1, kBmpMiddle3},
+      {0, false, 1, 0, -1},          {1, true, 2, 0, kBmpSide1},    {1, true, 1, 3, kBmpMiddle1},
+      {1, false, 0, 3, kBmpBack1},   {1, false, 1, 0, kBmpMiddle2}, {1, false, 1, 1, -1},
+      {2, true, 2, 0, kBmpSide2},    {2, true, 1, 0, kBmpMiddle2},  {2, false, 0, 0, kBmpBack0},
+      {2, false, 1, 3, kBmpMiddle1}, {2, false, 1, 2, -1},          {3, false, 1, 2, kBmpMiddle0},
+      {3, false, 1, 3, -1},          {3, false, 0, 1, kBmpBack1},   {3, false, 0, 2, -1},
   };
   for (const Case& c : cases) {
     Table f;
@@ -206,8 +206,13 @@ TEST(GdiPainter, ClockDialHandAndDigits) {
     std::vector<Blit> want;
   };
   const Case cases[] = {
-      {1, 1, 123, {{kBmpClock, 0, 416, 321}, {kBmpClockHand, 6, 420, 325}, {kBmpClockDigit, 1, 440, 346},
-                   {kBmpClockDigit, 2, 449, 346}}},
+      {1,
+       1,
+       123,
+       {{kBmpClock, 0, 416, 321},
+        {kBmpClockHand, 6, 420, 325},
+        {kBmpClockDigit, 1, 440, 346},
+        {kBmpClockDigit, 2, 449, 346}}},
       {0, 1, 7, {{kBmpClockDigit, 0, 440, 346}, {kBmpClockDigit, 7, 449, 346}}},
       {1, 0, 42, {{kBmpClock, 0, 416, 321}, {kBmpClockHand, 6, 420, 325}}},
       {0, 0, 42, {}},

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "mahjong/mj_game_options.h"
+#include "mahjong/scene/gdi/gdi_painter.h"
 #include "mahjong/scene/scene_restore.h"
 #include "mahjong/table_summary.h"
 #include "tests/mahjong/scene/test_scene.h"
@@ -106,6 +107,48 @@ TEST(GdiScene, RestoreRebuildsTheHandAndStartsTheClock) {
   const SceneTileRules rules = f.s.TileRules();
   for (int i = 2; i < 14 && own[i].bPresent && own[i].bStanding; ++i)
     EXPECT_GE(GetSortKey(own[i - 1].nFace, rules), GetSortKey(own[i].nFace, rules)) << i;
+}
+
+struct CountingSurface : GdiSurface {
+  int blits = 0, clockParts = 0;
+  void BlitCell(int bitmap, int, int, int) override {
+    ++blits;
+    clockParts += bitmap <= kBmpClockDigit;
+  }
+};
+
+int PresentRecords(const SceneTables& t, bool withTopSeat) {
+  int n = 0;
+  for (const TileRecord& r : t.m_aWall) n += r.bPresent;
+  for (int v = 0; v < 4; ++v) {
+    if (v == 1 && !withTopSeat) continue;
+    for (int i = 0; i < 18; ++i) n += t.m_aHand[v][i].bPresent;
+    for (const TileRecord& r : t.m_aDiscard[v]) n += r.bPresent;
+    for (int i = 0; i < 8; ++i) n += t.m_aFlower[v][i].bPresent;
+    n += t.m_aLastDiscard[v].bPresent;
+  }
+  return n;
+}
+
+TEST(GdiScene, PaintTableDrawsEveryPresentRecordAndTheClock) {
+  Fixture f;
+  f.options.state = MidHandState();
+  f.s.RestoreTable();
+  CountingSurface all;
+  f.s.PaintTable(all);
+  // The wall beyond the 136 laid-out records is not drawn; the clock adds dial, hand and
+  // two digits.
+  int beyond = 0;
+  for (int p = 136; p < kWallRecords; ++p) beyond += f.s.Tables().m_aWall[p].bPresent;
+  EXPECT_EQ(all.clockParts, 4);
+  EXPECT_EQ(all.blits, PresentRecords(f.s.Tables(), true) - beyond + 4);
+
+  // Three chairs: the wall in three segments, the top seat's rows skipped.
+  f.s.SetChairCount(3);
+  f.s.SetLayoutWord2(3);
+  CountingSurface three;
+  f.s.PaintTable(three);
+  EXPECT_EQ(three.blits, PresentRecords(f.s.Tables(), false) - beyond + 4);
 }
 
 TEST(GdiScene, ClockNeedsAChairToAct) {
