@@ -9,59 +9,19 @@
 #include "mahjong/scene/gdi/gdi_painter.h"
 #include "mahjong/scene/scene_restore.h"
 #include "mahjong/table_summary.h"
-#include "tests/mahjong/scene/test_scene.h"
-#include "tests/mahjong/table_state_fixture.h"
-#include "tools/referee/referee.h"
+#include "tests/mahjong/scene/gdi_scene_fixture.h"
 
 namespace {
 
 using namespace scene_test;
-
-class SizedPlates : public CSeatPlates {
- public:
-  using CSeatPlates::CSeatPlates;
-  int GetTableViewWidth() const override { return 1024; }
-  int GetTableViewHeight() const override { return 768; }
-};
-
-class StateOptions : public CMJGameOptions {
- public:
-  TableState state = EmptyTableState();
-  TableState* GetTableState() override { return &state; }
-};
-
-class GdiHost : public TestHost {
- public:
-  SizedPlates sized{&seats};
-  int clockStarts = 0;
-  CSeatPlates* GetSeatPlates() override { return &sized; }
-  uint32_t StartClockTimer() override { return ++clockStarts, 10000; }
-};
-
-struct GdiScene : CMJSceneBase {
-  using CMJSceneBase::CMJSceneBase;
-  int GetTileCodeCount() override { return 136; }
-  int GetFlowerSlots() override { return 8; }
-};
+using namespace gdi_test;
 
 struct Fixture : SceneParts {
-  GdiHost gdi;
+  GdiHost gdi{1024, 768};
   StateOptions options;
   GdiScene s{gdi, NewCanvas(), std::make_unique<engine_test::MemoryFrameBuffers>(), clock, log};
   Fixture() { gdi.options = &options; }
 };
-
-// Chair 0's table state after the 60th move of a refereed hand.
-TableState MidHandState() {
-  CReferee referee(1, 20261215u);
-  TableState st{};
-  int steps = 0;
-  referee.SetStepHook([&] {
-    if (++steps == 60) referee.Rules().BuildStartRecord(reinterpret_cast<int32_t*>(&st), sizeof st, 0, 0);
-  });
-  referee.PlayHand();
-  return st;
-}
 
 TEST(GdiScene, ResetLaysTheRowsOverTheTableView) {
   Fixture f;
