@@ -3,6 +3,9 @@
 #include <cstring>
 #include <vector>
 
+#include "mahjong/mj_game_options.h"
+#include "mahjong/scene/scene_restore.h"
+
 int CompactValues(int32_t* values, int count, int threshold) {
   std::vector<int32_t> kept(static_cast<size_t>(count), threshold);
   int front = 0;
@@ -31,4 +34,61 @@ void CMJSceneBase::ClearSceneState() {
 int CMJSceneBase::HasDrawnTile(int view) {
   const TileRecord* drawn = m_t.GetTileRecord(kKindStanding, view, 0);
   return drawn ? drawn->bPresent : 0;
+}
+
+void CMJSceneBase::KillTurnTimers() {
+  if (m_nTurnTimer) host_.KillViewTimer(static_cast<uint32_t>(m_nTurnTimer));
+  if (m_nClaimTimer) host_.KillViewTimer(static_cast<uint32_t>(m_nClaimTimer));
+  m_nTurnTimer = m_nClaimTimer = 0;
+}
+
+SceneRowSettings CMJSceneBase::RowSettings() {
+  SceneRowSettings in;
+  in.players = m_nPlayers;
+  in.lookOn = host_.IsLookOn() != 0;
+  in.shape = OwnShape();
+  in.flowerSlots = GetFlowerSlots();
+  in.rules = TileRules();
+  return in;
+}
+
+SceneLayoutInput CMJSceneBase::LayoutInput() {
+  SceneLayoutInput in;
+  in.smallScreen = host_.IsSmallScreen() != 0;
+  in.handSize = GetHandSize();
+  in.flowerSlots = GetFlowerSlots();
+  in.tileCodeCount = GetTileCodeCount();
+  in.layoutWord = m_nLayoutWord2;
+  in.ownChair = host_.GetChair();
+  CMJGameOptions* options = host_.GetOptions();
+  in.plateHeight = options ? options->GetPlateHeight() : 24;
+  return in;
+}
+
+bool CMJSceneBase::SetClockAtChairToAct() {
+  CMJGameOptions* options = host_.GetOptions();
+  const int v = options ? ChairToView(options->GetCurrentChair()) : -1;
+  if (v < 0 || v >= kSceneViews) {
+    host_.Log("clock not started: no seat to act");
+    return false;
+  }
+  m_turn.m_bClockShown = m_turn.m_bDrawPhase = m_turn.m_bClockStarted = 1;
+  m_turn.nPointTo = 2 * v;
+  m_turn.m_nCountdown = options->IsDiscardPending() ? options->GetTurnSeconds() : options->GetClaimSeconds();
+  return true;
+}
+
+const TableState* CMJSceneBase::ResetAndRestoreRows(const CMJSceneGeometry& g) {
+  ResetTable();
+  KillTurnTimers();
+  CMJGameOptions* options = host_.GetOptions();
+  const TableState* state = options ? options->GetTableState() : nullptr;
+  if (!state) {
+    host_.Log("no table state to restore");
+    return nullptr;
+  }
+  const CMJMeldLayout melds(g, OwnShape().slots, &host_);
+  RestoreSceneRows(&m_t, SeatMap(), g, melds, *state, RowSettings(),
+                   [this](const std::string& line) { host_.Log(line); });
+  return state;
 }

@@ -8,6 +8,8 @@
 #include "mahjong/mj_table_scene.h"
 #include "mahjong/scene/mj_scene_host.h"
 #include "mahjong/scene/scene_hand_rows.h"
+#include "mahjong/scene/scene_meld_dispatch.h"
+#include "mahjong/table_state.h"
 #include "mahjong/scene/scene_records.h"
 #include "mahjong/scene/scene_seats.h"
 
@@ -27,6 +29,8 @@ struct SceneTurnWords {
 // How many entries exceed the threshold; those move to the front in their order and the
 // rest become the threshold. count must be positive.
 int CompactValues(int32_t* values, int count, int threshold);
+
+class GdiSurface;
 
 class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
  public:
@@ -64,8 +68,10 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   void SetChairCount(int count) override { m_nPlayers = count; }
   void SetLayoutWord2(int value) override { m_nLayoutWord2 = value; }
   void SetLayoutWord3(int value) override { m_nLayoutWord3 = value; }
-  void ResetTable() override {}
-  void RestoreTable() override {}
+  // The GDI table (scene_base_gdi.cpp): the rows laid out over the table view, the clock
+  // words cleared; a running hand rebuilt from the table state with the clock started.
+  void ResetTable() override;
+  void RestoreTable() override;
   void RefreshScene(int what) override { (void)what; }
   void QueueGameMessage(int code, const void* body, size_t size) override {
     m_journal.Append(code, body, size, host_.GetChair());
@@ -88,6 +94,16 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
 
   // The turn and claim words cleared: the clock stopped and hidden.
   void ResetClock() { m_turn = SceneTurnWords{}; }
+  // The turn and claim watchdog timers stopped.
+  virtual void KillTurnTimers();
+  // The clock shown at the chair to act with its turn or claim seconds, and the table
+  // view's clock timer (re)started (the GDI clock; the engine scene moves its entities too).
+  virtual void StartClock();
+  // The layout of the GDI table over the table view's client size.
+  CMJSceneGeometry GdiGeometry();
+  // The whole GDI table onto a surface: the wall, then per seat its hand, discards, last
+  // discard and flowers (the empty top seat of a three-chair table skipped), the clock last.
+  void PaintTable(GdiSurface& surface);
 
   MJSceneHost& Host() { return host_; }
   SceneTables& Tables() { return m_t; }
@@ -117,6 +133,17 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   // The own hand row and its shape.
   TileRecord* OwnRow() { return m_t.m_aHand[kOwnView]; }
   HandRowShape OwnShape();
+  // The rows' settings from the counts, the host and the table state's joker and rules.
+  SceneRowSettings RowSettings();
+  // The layout's counts, own chair, screen class and plate height; the caller gives the
+  // area's size.
+  SceneLayoutInput LayoutInput();
+  // The clock words of a start at the chair to act: shown and counting its turn seconds
+  // while a discard is awaited, else its claim seconds; false (logged) without one.
+  bool SetClockAtChairToAct();
+  // The first part of a restore: the table reset, the watchdogs stopped and the rows rebuilt
+  // from the table state on the layout; the state, null (logged) when there is none.
+  const TableState* ResetAndRestoreRows(const CMJSceneGeometry& g);
   // The five record tables, the drag state, the turn words and the claim options zeroed.
   void ClearSceneState();
 

@@ -48,30 +48,12 @@ void CMJGameScene::CreateClockEntities() {
   m_nClockEvent = NewEventId();
 }
 
-SceneRect CMJGameScene::GetClockRect() {
-  const SceneRect p = Geometry().GetCentrePanelRect();
-  SceneRect r;
-  r.left = p.left + 10;
-  r.right = r.left + kClockSize;
-  r.top = p.top + (p.bottom - p.top - kClockSize) / 2;
-  r.bottom = r.top + kClockSize;
-  return r;
-}
+SceneRect CMJGameScene::GetClockRect() { return Geometry().GetClockRect(); }
 
 void CMJGameScene::StartClock() {
-  CMJGameOptions* options = host_.GetOptions();
-  const int v = options ? ChairToView(options->GetCurrentChair()) : -1;
-  if (v < 0 || v >= kSceneViews) {
-    host_.Log("clock not started: no seat to act");
-    return;
-  }
-  const int seconds = options->IsDiscardPending() ? options->GetTurnSeconds() : options->GetClaimSeconds();
-  SetPointTo(2 * v);
-  m_turn.m_bClockShown = 1;
-  m_turn.m_bDrawPhase = 1;
+  if (!SetClockAtChairToAct()) return;
+  m_turn.m_nPointFrom = m_turn.nPointTo;
   if (RW_GetPointTo() == kClockAtOwnSeat) RewireTileControls();
-  m_turn.m_nCountdown = seconds;
-  m_turn.m_bClockStarted = 1;
   host_.StartClockTimer();
 }
 

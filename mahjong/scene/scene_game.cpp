@@ -87,18 +87,10 @@ void CMJGameScene::LoadTileImages(const char* style) {
 }
 
 CMJSceneGeometry CMJGameScene::Geometry() {
-  SceneLayoutInput in;
+  SceneLayoutInput in = LayoutInput();
   in.worldWidth = GetWorldWidth();
   in.worldHeight = GetWorldHeight();
-  in.smallScreen = host_.IsSmallScreen() != 0;
   in.stripHeight = m_nStripHeight;
-  in.handSize = GetHandSize();
-  in.flowerSlots = GetFlowerSlots();
-  in.tileCodeCount = GetTileCodeCount();
-  in.layoutWord = m_nLayoutWord2;
-  in.ownChair = host_.GetChair();
-  CMJGameOptions* options = host_.GetOptions();
-  in.plateHeight = options ? options->GetPlateHeight() : 24;
   return CMJSceneGeometry(in);
 }
 

@@ -191,9 +191,8 @@ class CMJGameScene : public CMJSceneBase {
   // The command dispatch's part for the deal's commands: 1 when the code was one of them.
   int OnDealCommand(uint32_t code, const void* data);
   // The turn flow's steps the restore and the deal run.
-  virtual void KillTurnTimers();
   virtual void DrawScorePanel();
-  virtual void StartClock();
+  void StartClock() override;
   virtual void OnDealDone();
 
   // The win badge and particles at a seat.
@@ -253,8 +252,6 @@ class CMJGameScene : public CMJSceneBase {
   engine::TrackSegment m_aDiceTrack[12];
 
  protected:
-  // The rows' settings from the counts, the host and the table state's joker and rules.
-  SceneRowSettings RowSettings();
   // The banker's view (the own view without options).
   int BankerView();
   void FillFrameList(engine::ImageRegionList* list, int firstEntry);

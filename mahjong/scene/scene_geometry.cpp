@@ -45,6 +45,12 @@ SceneRect CMJSceneGeometry::GetCentrePanelRect() const {
   return Make(left, top, left + GetCentrePanelWidth(), top + GetCentrePanelHeight());
 }
 
+SceneRect CMJSceneGeometry::GetClockRect() const {
+  const SceneRect p = GetCentrePanelRect();
+  const int size = 65, left = p.left + 10, top = p.top + (p.bottom - p.top - size) / 2;
+  return Make(left, top, left + size, top + size);
+}
+
 int CMJSceneGeometry::GetRowLength(int view) const {
   if (view == 3) return in_.handSize * m_.m_nHandTileW + 12;
   return IsView(view) ? (in_.handSize + 2) * kSideStep + 10 : 0;
@@ -69,19 +75,20 @@ bool CMJSceneGeometry::GetSeatPanelRect(int view, SceneRect* out) const {
   const int length = GetRowLength(view), thick = GetRowThickness(view);
   const int margin = in_.smallScreen ? 16 : 10;
   const int edge = in_.smallScreen ? 10 : in_.stripHeight + 4;
+  const int side = in_.gdiTable ? 10 : edge, flat = in_.gdiTable ? 4 : edge;
   const int sideTop = wh / 2 - length / 2 - margin - GetCentrePanelLift();
   switch (view) {
     case 0:
-      *out = Make(edge, sideTop, edge + thick, sideTop + length);
+      *out = Make(side, sideTop, side + thick, sideTop + length);
       break;
     case 1:
-      *out = Make(ww / 2 - length / 2, edge, ww / 2 - length / 2 + length, edge + thick);
+      *out = Make(ww / 2 - length / 2, flat, ww / 2 - length / 2 + length, flat + thick);
       break;
     case 2:
-      *out = Make(ww - edge - thick, sideTop, ww - edge, sideTop + length);
+      *out = Make(ww - side - thick, sideTop, ww - side, sideTop + length);
       break;
     default:
-      *out = Make(ww / 2 - length / 2, wh - edge - thick, ww / 2 - length / 2 + length, wh - edge);
+      *out = Make(ww / 2 - length / 2, wh - flat - thick, ww / 2 - length / 2 + length, wh - flat);
   }
   return true;
 }

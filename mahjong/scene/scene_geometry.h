@@ -32,11 +32,15 @@ struct SceneLayoutInput {
   int layoutWord = 4;  // 4 the four-chair layout, any other value the three-chair one
   int ownChair = 0;
   int plateHeight = 24;
+  // The GDI table view: small-screen tiles on every screen, the side rows 10 pixels from
+  // the left and right edges and the top and own rows 4 from the top and bottom.
+  bool gdiTable = false;
 };
 
 class CMJSceneGeometry {
  public:
-  explicit CMJSceneGeometry(const SceneLayoutInput& input) : in_(input), m_(SceneMetrics::For(input.smallScreen)) {}
+  explicit CMJSceneGeometry(const SceneLayoutInput& input)
+      : in_(input), m_(SceneMetrics::For(input.smallScreen || input.gdiTable)) {}
   const SceneMetrics& Metrics() const { return m_; }
   const SceneLayoutInput& Input() const { return in_; }
 
@@ -44,6 +48,8 @@ class CMJSceneGeometry {
   static int GetCentrePanelWidth() { return 212; }
   static int GetCentrePanelHeight() { return 120; }
   SceneRect GetCentrePanelRect() const;
+  // The 65 x 65 turn clock at the centre panel's left end, 10 from its edge.
+  SceneRect GetClockRect() const;
 
   // Along and across a view's hand row; 0 for a view outside 0-3.
   int GetRowLength(int view) const;

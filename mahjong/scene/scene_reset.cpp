@@ -24,16 +24,6 @@ void* ViewData(int view) {
 
 }  // namespace
 
-SceneRowSettings CMJGameScene::RowSettings() {
-  SceneRowSettings in;
-  in.players = m_nPlayers;
-  in.lookOn = host_.IsLookOn() != 0;
-  in.shape = OwnShape();
-  in.flowerSlots = GetFlowerSlots();
-  in.rules = TileRules();
-  return in;
-}
-
 void CMJGameScene::ReleaseAllEntitySlots() {
   for (int i = 1; i < kEntitySlots; ++i) ReleaseBinding(nullptr, i);
 }
@@ -49,18 +39,8 @@ void CMJGameScene::ResetTable() {
 
 void CMJGameScene::RestoreTable() {
   if (!host_.IsLookOn()) host_.SendPlayerPresence(1);
-  ResetTable();
-  KillTurnTimers();
-  CMJGameOptions* options = host_.GetOptions();
-  const TableState* state = options ? options->GetTableState() : nullptr;
-  if (!state) {
-    host_.Log("no table state to restore");
-    return;
-  }
-  const CMJSceneGeometry g = Geometry();
-  const CMJMeldLayout melds(g, std::min(GetHandSlotCount(), kHandRecords), &host_);
-  RestoreSceneRows(&m_t, SeatMap(), g, melds, *state, RowSettings(),
-                   [this](const std::string& line) { host_.Log(line); });
+  const TableState* state = ResetAndRestoreRows(Geometry());
+  if (!state) return;
   RestoreLastDiscard(state->head.nCurrentChair, (state->head.nStatus & TABLE_STATUS_MUST_DISCARD) != 0);
   RefreshTurn();
   DrawScorePanel();

@@ -17,12 +17,6 @@ constexpr int kPreviousSeatClock = 0;  // the hand points at view 0
 
 }  // namespace
 
-void CMJGameScene::KillTurnTimers() {
-  if (m_nTurnTimer) host_.KillViewTimer(static_cast<uint32_t>(m_nTurnTimer));
-  if (m_nClaimTimer) host_.KillViewTimer(static_cast<uint32_t>(m_nClaimTimer));
-  m_nTurnTimer = m_nClaimTimer = 0;
-}
-
 bool CMJGameScene::IsPreviousSeatStalled(bool holdsDrawnTile) {
   return host_.IsGameInProgress() && !host_.IsLookOn() && RW_GetPointTo() == kPreviousSeatClock &&
          (HasDrawnTile(0) != 0) == holdsDrawnTile && m_turn.m_nCountdown == 0;

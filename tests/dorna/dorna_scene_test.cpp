@@ -133,6 +133,8 @@ TEST(DornaScene, RuleWordAndCounts) {
   EXPECT_EQ(f.S().GetTileCodeCount(), 136);
   EXPECT_EQ(f.S().GetFlowerSlots(), 8);
   EXPECT_EQ(f.S().HorseBox(), nullptr);
+  // The engine table: the GDI view is never created for the shipped program.
+  EXPECT_EQ(f.S().GetViewMode(), 2);
 }
 
 }  // namespace

@@ -311,6 +311,12 @@ TEST(VelkaEvents, ReenteringARunningHand) {
   }
 }
 
+TEST(VelkaScene, DrawsWithTheEngine) {
+  // View mode 2: the GDI view is never created for the shipped program.
+  Fixture f;
+  EXPECT_EQ(f.S().GetViewMode(), 2);
+}
+
 TEST(VelkaEvents, ReadyMarksAndPresence) {
   Fixture f;
   f.S().ShowReadyMark(2);

@@ -3,20 +3,11 @@
 // 753 x 700 world with a 30-pixel system strip and a 569 x 520 small-screen world.
 #include <gtest/gtest.h>
 
+#include "mahjong/scene/gdi/gdi_layout.h"
 #include "mahjong/scene/scene_geometry.h"
+#include "tests/mahjong/scene/rect_expect.h"
 
 namespace {
-
-struct R {
-  int left, top, right, bottom;
-};
-
-void ExpectRect(const SceneRect& got, const R& want, const char* what, int view) {
-  EXPECT_EQ(got.left, want.left) << what << " view " << view;
-  EXPECT_EQ(got.top, want.top) << what << " view " << view;
-  EXPECT_EQ(got.right, want.right) << what << " view " << view;
-  EXPECT_EQ(got.bottom, want.bottom) << what << " view " << view;
-}
 
 SceneLayoutInput Normal() {
   SceneLayoutInput in;
@@ -43,6 +34,17 @@ struct SizeCase {
   R seat[4], wall[4], discard[4], flower[4], last[4];
 };
 
+// The GDI table view's client area: small-screen tiles on both screens, no system strip.
+SceneLayoutInput GdiView(int width, int height, bool small) {
+  SceneLayoutInput in;
+  in.worldWidth = width;
+  in.worldHeight = height;
+  in.smallScreen = small;
+  in.stripHeight = 30;
+  in.plateHeight = 17;
+  return GdiLayoutInput(in);
+}
+
 const SizeCase kSizes[] = {
     {"normal",
      Normal(),
@@ -68,6 +70,30 @@ const SizeCase kSizes[] = {
      // Small-screen flower areas line up with the neighbouring discard areas.
      {{59, 91, 92, 270}, {272, 59, 480, 95}, {477, 230, 510, 409}, {88, 404, 296, 440}},
      {{83, 204, 125, 264}, {263, 83, 305, 143}, {444, 204, 486, 264}, {263, 356, 305, 416}}},
+    // The GDI view keeps the 42 x 60 own tile and spot on a large screen, its side rows 10
+    // and its top and own rows 4 from the edges; flower areas follow the screen size.
+    {"gdi 1024x768",
+     GdiView(1024, 768, false),
+     600,
+     70,
+     17,
+     {406, 294, 618, 414},
+     {{10, 131, 59, 557}, {299, 4, 725, 53}, {965, 131, 1014, 557}, {212, 694, 812, 764}},
+     {{384, 274, 406, 515}, {329, 258, 618, 294}, {618, 193, 640, 434}, {406, 414, 695, 450}},
+     {{308, 304, 374, 525}, {348, 187, 608, 248}, {650, 183, 716, 404}, {416, 460, 676, 521}},
+     {{59, 131, 92, 310}, {517, 53, 725, 89}, {932, 378, 965, 557}, {212, 658, 420, 694}},
+     {{83, 314, 125, 374}, {491, 77, 533, 137}, {899, 314, 941, 374}, {491, 610, 533, 670}}},
+    {"gdi 800x600 small",
+     GdiView(800, 600, true),
+     600,
+     70,
+     17,
+     {294, 230, 506, 350},
+     {{10, 61, 59, 487}, {187, 4, 613, 53}, {741, 61, 790, 487}, {100, 526, 700, 596}},
+     {{272, 210, 294, 451}, {217, 194, 506, 230}, {506, 129, 528, 370}, {294, 350, 583, 386}},
+     {{204, 232, 270, 453}, {244, 131, 504, 192}, {530, 127, 596, 348}, {296, 388, 556, 449}},
+     {{59, 131, 92, 310}, {388, 53, 596, 89}, {708, 270, 741, 449}, {204, 490, 412, 526}},
+     {{83, 244, 125, 304}, {379, 77, 421, 137}, {675, 244, 717, 304}, {379, 442, 421, 502}}},
 };
 
 TEST(SceneGeometry, RowsAndAreasPerSizeAndView) {

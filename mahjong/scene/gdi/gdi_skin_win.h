@@ -1,0 +1,44 @@
+// The GDI table's skin bitmaps on Windows and the surface that blits their cells into a
+// device context. The bitmaps belong to the skin library; they are looked up again after a
+// skin change. A bitmap the skin lacks, or a cell beyond a bitmap's width, is not drawn; a
+// missing bitmap is logged once per load.
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "framework/skin_library.h"
+#include "mahjong/scene/gdi/gdi_painter.h"
+
+class GdiSkinBitmaps {
+ public:
+  // Every bitmap of the list by name from the skin library.
+  void Load(SkinLibrary& library);
+  // The bitmap, null when the skin has none (or for another number).
+  HBITMAP Get(int bitmap) const;
+  // True the first time a missing bitmap is asked for after a load.
+  bool FirstMiss(int bitmap);
+
+ private:
+  HBITMAP bitmaps_[kGdiBitmapCount] = {};
+  bool missLogged_[kGdiBitmapCount] = {};
+};
+
+class GdiDcSurface : public GdiSurface {
+ public:
+  using Log = std::function<void(const std::string&)>;
+  GdiDcSurface(HDC dest, GdiSkinBitmaps* bitmaps, Log log);
+  ~GdiDcSurface() override;
+  GdiDcSurface(const GdiDcSurface&) = delete;
+  GdiDcSurface& operator=(const GdiDcSurface&) = delete;
+
+  void BlitCell(int bitmap, int cell, int x, int y) override;
+
+ private:
+  HDC dest_;
+  HDC source_;
+  HGDIOBJ initial_ = nullptr;
+  GdiSkinBitmaps* bitmaps_;
+  Log log_;
+};

@@ -1,0 +1,50 @@
+// The scene base's GDI table: its rows laid out over the GDI table view's client size, the
+// reset and restore of that table and its turn clock. The engine scene replaces each.
+#include "mahjong/mj_game_options.h"
+#include "mahjong/scene/gdi/gdi_layout.h"
+#include "mahjong/scene/gdi/gdi_painter.h"
+#include "mahjong/scene/scene_base.h"
+#include "mahjong/scene/scene_restore.h"
+
+CMJSceneGeometry CMJSceneBase::GdiGeometry() {
+  SceneLayoutInput in = LayoutInput();
+  if (CSeatPlates* plates = host_.GetSeatPlates()) {
+    in.worldWidth = plates->GetTableViewWidth();
+    in.worldHeight = plates->GetTableViewHeight();
+  }
+  return CMJSceneGeometry(GdiLayoutInput(in));
+}
+
+void CMJSceneBase::ResetTable() {
+  ResetSceneRows(GdiGeometry(), SeatMap(), RowSettings(), &m_t);
+  ResetClock();
+}
+
+void CMJSceneBase::RestoreTable() {
+  if (ResetAndRestoreRows(GdiGeometry())) StartClock();
+}
+
+void CMJSceneBase::StartClock() {
+  if (SetClockAtChairToAct()) host_.StartClockTimer();
+}
+
+void CMJSceneBase::PaintTable(GdiSurface& surface) {
+  const CMJSceneGeometry g = GdiGeometry();
+  GdiPaintInput in;
+  in.tables = &m_t;
+  in.geometry = &g;
+  in.seats = SeatMap();
+  in.shape = OwnShape();
+  in.flowerSlots = GetFlowerSlots();
+  CMJGameOptions* options = host_.GetOptions();
+  if (options && options->HasJokerIndicator()) in.jokerIndicatorCard = options->GetJokerIndicatorCard();
+  PaintWall(surface, in);
+  for (int v = 0; v < kSceneViews; ++v) {
+    if (v == 1 && m_nPlayers == 3) continue;
+    PaintHandRow(surface, in, v);
+    PaintDiscardRow(surface, in, v);
+    PaintLastDiscard(surface, in, v);
+    PaintFlowerRow(surface, in, v);
+  }
+  PaintClock(surface, m_turn, g.GetClockRect());
+}

@@ -1,0 +1,126 @@
+// A scene made straight from the scene base, as the GDI table's test program makes it: the
+// variant's counts and view mode 1, its rows laid out over a 1024 x 768 table view, reset,
+// restored from a refereed hand's table state, and its clock started.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "mahjong/mj_game_options.h"
+#include "mahjong/scene/gdi/gdi_painter.h"
+#include "mahjong/scene/scene_restore.h"
+#include "mahjong/table_summary.h"
+#include "tests/mahjong/scene/gdi_scene_fixture.h"
+
+namespace {
+
+using namespace scene_test;
+using namespace gdi_test;
+
+struct Fixture : SceneParts {
+  GdiHost gdi{1024, 768};
+  StateOptions options;
+  GdiScene s{gdi, NewCanvas(), std::make_unique<engine_test::MemoryFrameBuffers>(), clock, log};
+  Fixture() { gdi.options = &options; }
+};
+
+TEST(GdiScene, ResetLaysTheRowsOverTheTableView) {
+  Fixture f;
+  EXPECT_EQ(f.s.GetViewMode(), 1);
+  f.s.Turn().nPointTo = 4;
+  f.s.Turn().m_nCountdown = 9;
+  f.s.ResetTable();
+  const SceneTables& t = f.s.Tables();
+  // The own row's drawn place stands apart at the 600-wide row's right end.
+  EXPECT_EQ(t.m_aHand[3][0].nX, 558);
+  EXPECT_EQ(t.m_aHand[3][13].nX, 0);
+  EXPECT_EQ(t.m_aHand[3][1].nFaceMode, 1);
+  EXPECT_EQ(t.m_aHand[0][1].nFaceMode, 2);
+  int present = 0;
+  for (const TileRecord& r : t.m_aWall) present += r.bPresent;
+  EXPECT_EQ(present, 168);  // the whole table; only the first 136 are laid out
+  EXPECT_EQ(t.m_aWall[102].nView, 3);
+  EXPECT_EQ(t.m_aWall[102].nX, 272);
+  EXPECT_EQ(t.m_aFlower[3][7].nX, 182);
+  EXPECT_EQ(f.s.Turn().nPointTo, 0);
+  EXPECT_EQ(f.s.Turn().m_nCountdown, 0);
+  SceneRect r;
+  ASSERT_TRUE(f.s.GdiGeometry().GetSeatPanelRect(3, &r));
+  EXPECT_EQ(r.top, 694);
+}
+
+TEST(GdiScene, RestoreRebuildsTheHandAndStartsTheClock) {
+  Fixture f;
+  f.options.state = MidHandState();
+  const StateSnapshot& head = f.options.state.head;
+  f.s.RestoreTable();
+  const CMJSeatMap seats(0, 4);
+  EXPECT_EQ(FormatTableSummary(SummariseSceneRows(f.s.Tables(), seats, HandRowShape{18, 14}, head.nCurrentChair, 136)),
+            TableSummaryLine(f.options.state, 0, 4, 136));
+  const int v = seats.ChairToView(head.nCurrentChair);
+  EXPECT_EQ(f.s.Turn().nPointTo, 2 * v);
+  EXPECT_EQ(f.s.Turn().m_bClockShown, 1);
+  EXPECT_EQ(f.s.Turn().m_bClockStarted, 1);
+  EXPECT_EQ(f.s.Turn().m_nCountdown, f.options.IsDiscardPending() ? head.nTurnSeconds : head.nClaimSeconds);
+  EXPECT_EQ(f.gdi.clockStarts, 1);
+  // The own standing tiles sorted from place 1.
+  const TileRecord* own = f.s.Tables().m_aHand[3];
+  const SceneTileRules rules = f.s.TileRules();
+  for (int i = 2; i < 14 && own[i].bPresent && own[i].bStanding; ++i)
+    EXPECT_GE(GetSortKey(own[i - 1].nFace, rules), GetSortKey(own[i].nFace, rules)) << i;
+}
+
+struct CountingSurface : GdiSurface {
+  int blits = 0, clockParts = 0;
+  void BlitCell(int bitmap, int, int, int) override {
+    ++blits;
+    clockParts += bitmap <= kBmpClockDigit;
+  }
+};
+
+int PresentRecords(const SceneTables& t, bool withTopSeat) {
+  int n = 0;
+  for (const TileRecord& r : t.m_aWall) n += r.bPresent;
+  for (int v = 0; v < 4; ++v) {
+    if (v == 1 && !withTopSeat) continue;
+    for (int i = 0; i < 18; ++i) n += t.m_aHand[v][i].bPresent;
+    for (const TileRecord& r : t.m_aDiscard[v]) n += r.bPresent;
+    for (int i = 0; i < 8; ++i) n += t.m_aFlower[v][i].bPresent;
+    n += t.m_aLastDiscard[v].bPresent;
+  }
+  return n;
+}
+
+TEST(GdiScene, PaintTableDrawsEveryPresentRecordAndTheClock) {
+  Fixture f;
+  f.options.state = MidHandState();
+  f.s.RestoreTable();
+  CountingSurface all;
+  f.s.PaintTable(all);
+  // The wall beyond the 136 laid-out records is not drawn; the clock adds dial, hand and
+  // two digits.
+  int beyond = 0;
+  for (int p = 136; p < kWallRecords; ++p) beyond += f.s.Tables().m_aWall[p].bPresent;
+  EXPECT_EQ(all.clockParts, 4);
+  EXPECT_EQ(all.blits, PresentRecords(f.s.Tables(), true) - beyond + 4);
+
+  // Three chairs: the wall in three segments, the top seat's rows skipped.
+  f.s.SetChairCount(3);
+  f.s.SetLayoutWord2(3);
+  CountingSurface three;
+  f.s.PaintTable(three);
+  EXPECT_EQ(three.blits, PresentRecords(f.s.Tables(), false) - beyond + 4);
+}
+
+TEST(GdiScene, ClockNeedsAChairToAct) {
+  Fixture f;
+  f.options.state.head.nCurrentChair = 7;
+  f.s.StartClock();
+  EXPECT_EQ(f.gdi.clockStarts, 0);
+  EXPECT_EQ(f.s.Turn().m_bClockShown, 0);
+  f.gdi.options = nullptr;
+  f.s.RestoreTable();
+  EXPECT_EQ(f.gdi.clockStarts, 0);
+  EXPECT_EQ(std::count(f.gdi.lines.begin(), f.gdi.lines.end(), "no table state to restore"), 1);
+}
+
+}  // namespace
