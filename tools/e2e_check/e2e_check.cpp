@@ -121,10 +121,13 @@ struct Checker {
       if (!s.watcher && s.chair >= 0 && s.chair < 4) chairs[static_cast<size_t>(s.chair)] = true;
     for (int c = 0; c < 4; ++c)
       if (!chairs[static_cast<size_t>(c)])
-        return Fail("hand " + std::to_string(first.hand) + " step " + std::to_string(first.step) +
-                    " chair " + std::to_string(c) + ": no server summary");
+        return Fail("hand " + std::to_string(first.hand) + " step " + std::to_string(first.step) + " chair " +
+                    std::to_string(c) + ": no server summary");
     for (const Step& s : group) {
-      if (!CheckSummary(s)) return false;
+      // After the result the server's table is cleared while the clients show the
+      // settlement: there only the result itself is compared.
+      if (!resultSeen && !CheckSummary(s)) return false;
+      if (resultSeen && s.session != 0) ClientOf(s);
       const std::pair<std::string, int> key{Who(s.watcher, s.chair), s.session};
       if (resultSeen && s.session != 0) {
         stepsAfterResult = true;
@@ -239,9 +242,11 @@ struct Checker {
       if (!OnLine(line)) return;
     if (!CloseHand()) return;
     if (verdict.hands == 0) return (void)Fail("hand 1: no such hand at the server");
-    if (verdict.hands < run.hands) return (void)Fail("hand " + std::to_string(hand + 1) + ": no such hand at the server");
+    if (verdict.hands < run.hands)
+      return (void)Fail("hand " + std::to_string(hand + 1) + ": no such hand at the server");
     for (const auto& [role, free] : unbound)
-      if (!free.empty()) return (void)Fail(clients[free.front()].log->name + ": no session of " + role + " at the server");
+      if (!free.empty())
+        return (void)Fail(clients[free.front()].log->name + ": no session of " + role + " at the server");
     verdict.ok = true;
   }
 };

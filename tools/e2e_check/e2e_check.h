@@ -13,7 +13,8 @@
 //   e2e notice K code X: <table summary>   after handling the K-th notification of its link
 //   e2e result K <hex>                     the result record of the K-th notification
 //
-// Nothing missing passes: every hand needs a result at the server and in every client
+// Summaries are compared up to the hand's result; after it, the result's bytes. Nothing
+// missing passes: every hand needs a result at the server and in every client
 // seated at its end; every step a summary of every chair; every session a log that goes
 // on to the last notification the server sent it.
 #pragma once

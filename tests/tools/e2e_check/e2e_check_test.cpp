@@ -62,8 +62,8 @@ struct MadeRun {
         for (Client& c : clients) {
           if (!c.watcher && c.chair == 0 && c.session != (hand >= reenterAt && reenterAt ? 4 : 1)) continue;
           ++c.notices;
-          c.lines.push_back("12:00:00 e2e notice " + std::to_string(c.notices) + " code 211000: " +
-                            Summary(c.chair, hand, step));
+          c.lines.push_back("12:00:00 e2e notice " + std::to_string(c.notices) +
+                            " code 211000: " + Summary(c.chair, hand, step));
           if (last) c.lines.push_back("e2e result " + std::to_string(c.notices) + " " + ResultHex(hand));
         }
         for (int chair = 0; chair < 4; ++chair) Line(hand, step, false, chair);
@@ -116,11 +116,16 @@ void Erase(std::vector<std::string>& lines, const std::string& part) {
 
 TEST(E2eCheck, AWholeRunPassesAndCountsWhatItCompared) {
   for (int reenterAt : {0, 2}) {
-    const E2eVerdict verdict = MadeRun(reenterAt).Check();
+    MadeRun run(reenterAt);
+    // After the result a client shows the settlement, not the server's cleared table.
+    std::string& settled = run.Log("chair2.log").lines[3];
+    ASSERT_NE(settled.find("e2e notice 4 "), settled.npos);
+    settled.replace(settled.find("turn "), 6, "turn 9");
+    const E2eVerdict verdict = run.Check();
     EXPECT_TRUE(verdict.ok) << reenterAt << ": " << verdict.divergence;
     EXPECT_EQ(verdict.hands, 2);
     EXPECT_EQ(verdict.steps, 2 * kSteps);
-    EXPECT_EQ(verdict.compared, 3 * 2 * kSteps);
+    EXPECT_EQ(verdict.compared, 3 * 2 * (kSteps - 1));
   }
 }
 
@@ -172,7 +177,10 @@ TEST(E2eCheck, NamesTheFirstDivergence) {
        "hand 1: the result is not hexadecimal"},
       {"a session without a log", [](MadeRun& r) { r.clients.pop_back(); },
        "hand 1 step 1 watcher 0: no client log for session 3"},
-      {"a log without a session", [](MadeRun& r) { r.clients.push_back({false, 1, 9, "extra.log", {}}); },
+      {"a log without a session",
+       [](MadeRun& r) {
+         r.clients.push_back({false, 1, 9, "extra.log", {}});
+       },
        "extra.log: no session of chair 1 at the server"},
       {"fewer hands than asked", [](MadeRun& r) { r.hands = 3; }, "hand 3: no such hand at the server"},
       {"an unreadable client line", [](MadeRun& r) { r.Log("chair0.log").lines[2] = "e2e notice three"; },
