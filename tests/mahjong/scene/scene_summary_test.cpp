@@ -25,8 +25,8 @@ class CountingLink : public practice_test::KeptLink {
  public:
   CountingLink() : KeptLink(true) {}
   int NoticesTo(int session) const override {
-    return static_cast<int>(
-        std::count_if(sent.begin(), sent.end(), [&](const practice_test::SentNotice& n) { return n.session == session; }));
+    return static_cast<int>(std::count_if(sent.begin(), sent.end(),
+                                          [&](const practice_test::SentNotice& n) { return n.session == session; }));
   }
 };
 
@@ -59,8 +59,8 @@ struct PlayedTable {
         Ask(GM_DRAW, BytesOf(DrawBody{Id(), 0, 0, 0, kUser, {}}));
         break;
       case CMJPracticeTable::Awaits::kDiscard:
-        Ask(GM_DISCARD, BytesOf(practice_test::OwnDiscard(Id(), PolicyDiscard(table.Rules(), 0, AiWeights())),
-                                DiscardBodySize(1)));
+        Ask(GM_DISCARD,
+            BytesOf(practice_test::OwnDiscard(Id(), PolicyDiscard(table.Rules(), 0, AiWeights())), DiscardBodySize(1)));
         break;
       case CMJPracticeTable::Awaits::kClaimAnswer:
       case CMJPracticeTable::Awaits::kRobAnswer:
@@ -97,7 +97,8 @@ struct PlayedTable {
         continue;
       if (k > notices) return;  // a later notice's step
       ++compared;
-      const std::string difference = FirstSummaryDifference(line.substr(static_cast<size_t>(used)), SceneSummaryLine(f.S()));
+      const std::string difference =
+          FirstSummaryDifference(line.substr(static_cast<size_t>(used)), SceneSummaryLine(f.S()));
       if (!difference.empty())
         differences.push_back("hand " + std::to_string(hand) + " step " + std::to_string(step) + ": " + difference);
     }
@@ -130,7 +131,8 @@ TEST(SceneSummary, EqualsThePracticeTablesAfterEveryStep) {
                               << static_cast<int>(t.table.AwaitsFrom(0)) << " last "
                               << (t.link.lines.empty() ? "" : t.link.lines.back());
     EXPECT_GT(t.compared, 20) << seed;
-    for (size_t i = 0; i < std::min<size_t>(t.differences.size(), 5); ++i) ADD_FAILURE() << seed << ": " << t.differences[i];
+    for (size_t i = 0; i < std::min<size_t>(t.differences.size(), 5); ++i)
+      ADD_FAILURE() << seed << ": " << t.differences[i];
   }
 }
 
