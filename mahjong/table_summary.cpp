@@ -1,6 +1,8 @@
 #include "mahjong/table_summary.h"
 
 #include <algorithm>
+#include <set>
+#include <sstream>
 
 #include "mahjong/wall_positions.h"
 
@@ -112,4 +114,38 @@ std::string FormatTableSummary(const TableSummary& t) {
 
 std::string TableSummaryLine(const TableState& state, int chair, int players, int wallSize) {
   return FormatTableSummary(SummariseTableState(state, chair, players, wallSize));
+}
+
+std::vector<SummaryField> SummaryFields(const std::string& line) {
+  static const std::set<std::string> kHead = {"chair", "turn", "wall"};
+  static const std::set<std::string> kChair = {"hand", "melds", "discards", "flowers"};
+  std::vector<SummaryField> fields;
+  std::istringstream words(line);
+  std::string word, seat;
+  while (words >> word) {
+    if (word == "|") {
+      seat = (words >> seat) ? seat + ' ' : std::string("? ");
+    } else if (seat.empty() ? kHead.count(word) != 0 : kChair.count(word) != 0) {
+      fields.push_back({seat + word, ""});
+    } else if (fields.empty()) {
+      fields.push_back({"", word});  // a line that does not start with a field
+    } else {
+      std::string& value = fields.back().value;
+      value += (value.empty() ? "" : " ") + word;
+    }
+  }
+  return fields;
+}
+
+std::string FirstSummaryDifference(const std::string& a, const std::string& b) {
+  const std::vector<SummaryField> fa = SummaryFields(a), fb = SummaryFields(b);
+  for (size_t i = 0; i < std::max(fa.size(), fb.size()); ++i) {
+    const SummaryField* x = i < fa.size() ? &fa[i] : nullptr;
+    const SummaryField* y = i < fb.size() ? &fb[i] : nullptr;
+    if (x && y && x->name == y->name && x->value == y->value) continue;
+    const std::string& name = x ? x->name : y->name;
+    auto text = [&](const SummaryField* f) { return f && f->name == name ? f->value : std::string("(none)"); };
+    return (name.empty() ? std::string("line") : name) + ": " + text(x) + " / " + text(y);
+  }
+  return "";
 }

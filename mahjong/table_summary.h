@@ -43,3 +43,14 @@ inline bool IsSummaryCode(int code) { return code >= 0 && code <= 151; }
 TableSummary SummariseTableState(const TableState& state, int chair, int players, int wallSize);
 std::string FormatTableSummary(const TableSummary& summary);
 std::string TableSummaryLine(const TableState& state, int chair, int players, int wallSize);
+
+// The fields of a summary line in their order, each a name and its text: "chair", "turn",
+// "wall", then per chair "c2 hand", "c2 melds", "c2 discards", "c2 flowers". A word that
+// is no field's name ends up in the value of the field before it.
+struct SummaryField {
+  std::string name, value;
+};
+std::vector<SummaryField> SummaryFields(const std::string& line);
+// The first field where two summary lines differ ("" where they agree): "<name>: <a> / <b>",
+// a field one line lacks shown as "(none)".
+std::string FirstSummaryDifference(const std::string& a, const std::string& b);

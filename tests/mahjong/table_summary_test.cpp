@@ -64,6 +64,29 @@ TEST(TableSummary, BadCountsAndCodesStayInsideTheState) {
   EXPECT_EQ(SummariseTableState(s, 1, 99, 136).chairs.size(), 4u);
 }
 
+TEST(TableSummary, FieldsOfALineAndTheFirstDifference) {
+  const std::string line = TableSummaryLine(MidHand(), 1, 4, 136);
+  const std::vector<SummaryField> fields = SummaryFields(line);
+  ASSERT_EQ(fields.size(), 3u + 4 * 4);
+  EXPECT_EQ(fields[1].name, "turn");
+  EXPECT_EQ(fields[3].name + "=" + fields[3].value, "c0 hand=7");
+  EXPECT_EQ(fields[4].name + "=" + fields[4].value, "c0 melds=C:38,39,40 K:0,9,18,27");
+  EXPECT_EQ(fields[7].value, "13:3,50,100");
+  EXPECT_EQ(FirstSummaryDifference(line, line), "");
+  struct Case {
+    const char* name;
+    std::string other, difference;
+  } cases[] = {
+      {"a discard more", line.substr(0, line.rfind("5,7")) + "5,7,9 flowers -", "c3 discards: 5,7 / 5,7,9"},
+      {"the first of two differences", "chair 1 turn 3 wall 1" + line.substr(line.find(" |")), "turn: 2 / 3"},
+      {"a chair missing", line.substr(0, line.rfind(" | c3")), "c3 hand: 13 / (none)"},
+      {"an empty line", "", "chair: 1 / (none)"},
+      {"not a summary", "garbage here", "chair: 1 / (none)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FirstSummaryDifference(line, c.other), c.difference) << c.name;
+  EXPECT_EQ(FirstSummaryDifference("garbage", line), "line: garbage / (none)");
+}
+
 TEST(WallPositions, HeadNextDrawAndReplacements) {
   StateSnapshot h{};
   h.nJokerIndicatorPos = -1;

@@ -1,7 +1,12 @@
 // The practice server's table over loopback: a scripted player and three bots play whole
 // hands; refusals, time-out requests, a dropped seat and its return.
 #include "tests/programs/practice_player.h"
+#include "mahjong/table_summary.h"
 #include "tools/practice_server/mj_table_handler.h"
+
+#include <cstdio>
+#include <map>
+#include <sstream>
 
 namespace {
 
@@ -27,6 +32,38 @@ class TableServerTest : public PracticeServerTest {
   CMJPracticeTable* table_ = nullptr;
 };
 
+// The record's summaries and results, as the end-to-end checker reads them: every chair's
+// summary after each step numbered within its hand and naming how many notifications its
+// link carried by then (the notice lines before it), each hand's result as the bytes every
+// player was sent.
+void ExpectStepsLineUpWithTheNotices(const std::string& record, int hands) {
+  std::istringstream in(record);
+  std::map<std::string, int> notices;  // by session
+  std::string line, lastResult;
+  int hand = 0, step = 0, results = 0;
+  while (std::getline(in, line)) {
+    char session[16] = {};
+    int h = 0, n = 0, c = 0, k = 0;
+    if (std::sscanf(line.c_str(), "session=%15[0-9]", session) == 1 && line.find(" notice=") != line.npos) {
+      ++notices[session];
+      if (line.find(" notice=211080 ") != line.npos) lastResult = line.substr(line.find("body=") + 5);
+    } else if (std::sscanf(line.c_str(), "table: summary hand %d step %d chair %d session %15s notices %d:", &h, &n, &c,
+                           session, &k) == 5) {
+      if (c == 0) {
+        if (h != hand) hand = h, step = 0;
+        EXPECT_EQ(n, ++step) << line;
+      }
+      EXPECT_EQ(k, std::string(session) == "0" ? 0 : notices[session]) << line;
+      EXPECT_NE(line.find(": chair " + std::to_string(c) + " turn "), line.npos) << line;
+    } else if (std::sscanf(line.c_str(), "table: result hand %d ", &h) == 1) {
+      EXPECT_EQ(h, ++results) << line;
+      EXPECT_EQ(line.substr(line.rfind(' ') + 1), lastResult) << "hand " << h;
+    }
+  }
+  EXPECT_EQ(results, hands);
+  EXPECT_EQ(hand, hands);
+}
+
 TEST_F(TableServerTest, AScriptedPlayerAndThreeBotsPlayTwentyHandsTheSameWayTwice) {
   options_.variant = 2;
   options_.seed = 7;
@@ -50,7 +87,7 @@ TEST_F(TableServerTest, AScriptedPlayerAndThreeBotsPlayTwentyHandsTheSameWayTwic
   EXPECT_NE(records[0].find("table: hand 20 digest "), std::string::npos);
   EXPECT_NE(records[0].find("session=1 notice=211080 length=2776 "), std::string::npos);
   EXPECT_NE(records[0].find("session=1 reply="), std::string::npos);
-  EXPECT_NE(records[0].find("table: chair 0 turn "), std::string::npos) << "the table summaries";
+  ExpectStepsLineUpWithTheNotices(records[0], 20);
 }
 
 }  // namespace
@@ -222,16 +259,30 @@ TEST_F(TableServerTest, ADroppedSeatIsKeptAndItsPlayerResumesTheRealTable) {
 
 namespace {
 
-TEST_F(TableServerTest, WatchRequestsAndAnswersAreRelayed) {
-  options_.variant = 1;
-  options_.botDelayMs = 60000;  // the table stays at its first turn
-  StartTable();
-  ScriptedPlayer player(server_->Port(), server_->Config(), 2001, 0);
-  Client watcher(server_->Port(), server_->Config());
-  ASSERT_EQ(player.Enter(), RC_ENTERED);
-  ASSERT_EQ(watcher.Ask(200110, EnterBody(3001, 0, true)).code, RC_ENTERED);
-  ASSERT_EQ(player.Start(), RC_OK);
-  const auto seen = FromBytes<StateRecord>(watcher.NextOf(GM_GAME_START).payload);
+// A table that stays at its first turn, its player at chair 0 and a watcher of that chair
+// (user 3001); the watcher's game-start notice taken.
+class WatchedTableTest : public TableServerTest {
+ protected:
+  void SetUp() override {
+    options_.variant = 1;
+    options_.botDelayMs = 60000;
+    StartTable();
+    player_ = std::make_unique<ScriptedPlayer>(server_->Port(), server_->Config(), 2001, 0);
+    watcher_ = std::make_unique<Client>(server_->Port(), server_->Config());
+    ASSERT_EQ(player_->Enter(), RC_ENTERED);
+    ASSERT_EQ(watcher_->Ask(200110, EnterBody(3001, 0, true)).code, RC_ENTERED);
+    ASSERT_EQ(player_->Start(), RC_OK);
+    start_ = watcher_->NextOf(GM_GAME_START);
+  }
+  std::unique_ptr<ScriptedPlayer> player_;
+  std::unique_ptr<Client> watcher_;
+  Received start_;
+};
+
+TEST_F(WatchedTableTest, WatchRequestsAndAnswersAreRelayed) {
+  ScriptedPlayer& player = *player_;
+  Client& watcher = *watcher_;
+  const auto seen = FromBytes<StateRecord>(start_.payload);
   EXPECT_EQ(seen.anOwnHand[0], -1) << "a watcher's state carries no hand";
   EXPECT_EQ(watcher.Ask(GM_ASK_WATCH_CARDS, BytesOf(IdentityRequestBody{{3001, 0, 0, 0}, 0, {}})).code, RC_OK);
   const Received asked = player.client.NextOf(GM_ASK_WATCH_CARDS);
@@ -255,6 +306,46 @@ TEST_F(TableServerTest, WatchRequestsAndAnswersAreRelayed) {
   const size_t allowed = record.find("table: watch answer chair 0 asker 3001 allow 1");
   EXPECT_NE(allowed, std::string::npos) << record;
   EXPECT_NE(record.find("table: watch answer chair 0 asker 3001 allow 0", allowed), std::string::npos) << record;
+}
+
+// The text after a summary line's head.
+std::string SummaryText(const std::string& line) { return line.substr(line.find(": ") + 2); }
+
+TEST_F(WatchedTableTest, StateNamesEveryChairsSummaryAndWhatTheWatcherMaySee) {
+  ScriptedPlayer& player = *player_;
+  auto state = [&] {
+    std::vector<std::string> lines;
+    const std::string text = Command("state");
+    for (size_t at = 0, end; at <= text.size(); at = end + 3) {
+      end = std::min(text.find(" ; ", at), text.size());
+      lines.push_back(text.substr(at, end - at));
+    }
+    return lines;
+  };
+  const std::vector<std::string> lines = state();
+  ASSERT_EQ(lines.size(), 5u);
+  for (int c = 0; c < 4; ++c)
+    EXPECT_EQ(lines[static_cast<size_t>(c)].rfind("summary hand 1 step 1 chair " + std::to_string(c) + " session ", 0),
+              0u)
+        << lines[static_cast<size_t>(c)];
+  EXPECT_EQ(lines[4].rfind("summary hand 1 step 1 watcher 0 session ", 0), 0u) << lines[4];
+  const std::string record = RecordText();
+  for (const std::string& line : lines) EXPECT_NE(record.find("table: " + line + "\n"), record.npos) << line;
+
+  // The player's line is his table state's summary; the watcher sees the same table
+  // without the player's faces until the player allows it.
+  const TableState own = player.State();
+  const int wall = table_->Rules().DeckSize();
+  EXPECT_EQ(SummaryText(lines[0]), TableSummaryLine(own, 0, 4, wall));
+  TableSummary hidden = SummariseTableState(own, 0, 4, wall);
+  ASSERT_FALSE(hidden.chairs[0].known.empty());
+  hidden.chairs[0].known.clear();
+  EXPECT_EQ(SummaryText(lines[4]), FormatTableSummary(hidden));
+  for (int allow : {1, 0}) {
+    const WatchAnswerBody answer{player.Id(), 3001, allow, {}};
+    ASSERT_EQ(player.client.Ask(GM_ANSWER_WATCH_CARDS, BytesOf(answer)).code, RC_OK);
+    EXPECT_EQ(SummaryText(state()[4]), allow ? SummaryText(lines[0]) : FormatTableSummary(hidden)) << allow;
+  }
 }
 
 TEST_F(TableServerTest, ControlCommandsReachOneChair) {

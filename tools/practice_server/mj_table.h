@@ -28,6 +28,12 @@ class IMJTableLink {
   virtual void Record(const std::string& line) = 0;
   // Whether the record is kept (the table summaries are built only then).
   virtual bool Recording() const = 0;
+  // How many notifications the session's link carried so far (the record's summaries name
+  // it, so that a client's log lines up with them); 0 where the link does not count.
+  virtual int NoticesTo(int session) const {
+    (void)session;
+    return 0;
+  }
 };
 
 struct MJTableAnswer {
@@ -58,6 +64,10 @@ class CMJPracticeTable {
   int SessionOf(int chair) const;
   int ChairOf(int session) const;
   int HandsPlayed() const { return handsPlayed_; }
+  // Every chair's table summary and each watcher's view, one line each, as the record
+  // keeps them after a step: "summary hand H step N chair C session S notices K: <summary>"
+  // ("watcher C" for a watcher of chair C).
+  std::vector<std::string> SummaryLines() const;
   // What the table waits for from a chair.
   enum class Awaits { kNothing, kDiscard, kDraw, kClaimAnswer, kRobAnswer };
   Awaits AwaitsFrom(int chair) const;
@@ -124,7 +134,9 @@ class CMJPracticeTable {
   void DrawnNotice(int chair, int tile, int pos, bool toActor);
   void HandTiles(int chair, int session);
   void Presence(int chair, int kind);
+  // After each step: the step counted and SummaryLines recorded.
   void RecordSummary();
+  std::string SummaryOf(int chair, bool watcherView) const;
 
   bool Identified(int chair, const IdentityBlock& id) const;
   int UserOf(int chair) const { return chair >= 0 && chair < 4 ? seats_[chair].user : 0; }
@@ -152,6 +164,7 @@ class CMJPracticeTable {
   bool timeoutUsed_ = false;  // one time-out move per turn
   uint32_t botDue_ = 0;
   int handsPlayed_ = 0;
+  int hand_ = 0, step_ = 0;  // the hand under way (or just ended) and its steps so far
   uint32_t handSeed_ = 0;
   std::vector<int32_t> result_;
 };

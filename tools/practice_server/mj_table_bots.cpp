@@ -181,10 +181,29 @@ void CMJPracticeTable::Presence(int chair, int kind) {
   ToAll(GM_PLAYER_PRESENCE, Bytes(body), chair);
 }
 
+std::string CMJPracticeTable::SummaryOf(int chair, bool hidden) const {
+  std::vector<uint8_t> state(sizeof(TableState), 0);
+  rules_->BuildStartRecord(reinterpret_cast<int32_t*>(state.data()), static_cast<int>(state.size()), chair,
+                           hidden ? 1 : 0);
+  return TableSummaryLine(*reinterpret_cast<const TableState*>(state.data()), chair, 4, rules_->DeckSize());
+}
+
+std::vector<std::string> CMJPracticeTable::SummaryLines() const {
+  std::vector<std::string> lines;
+  const std::string head = "summary hand " + std::to_string(hand_) + " step " + std::to_string(step_) + " ";
+  auto tail = [&](int session) {
+    return " session " + std::to_string(session) + " notices " + std::to_string(link_.NoticesTo(session)) + ": ";
+  };
+  for (int c = 0; c < 4; ++c)
+    lines.push_back(head + "chair " + std::to_string(c) + tail(seats_[c].session) + SummaryOf(c, false));
+  // A watcher sees the watched chair's hand only while its player allows it.
+  for (const Watcher& w : watchers_)
+    lines.push_back(head + "watcher " + std::to_string(w.chair) + tail(w.session) + SummaryOf(w.chair, !w.permitted));
+  return lines;
+}
+
 void CMJPracticeTable::RecordSummary() {
+  ++step_;
   if (!link_.Recording()) return;
-  for (int c = 0; c < 4; ++c) {
-    const std::vector<uint8_t> state = TableStateOf(c);
-    link_.Record(TableSummaryLine(*reinterpret_cast<const TableState*>(state.data()), c, 4, rules_->DeckSize()));
-  }
+  for (const std::string& line : SummaryLines()) link_.Record(line);
 }

@@ -56,6 +56,11 @@ bool CMJTableHandler::OnCommand(PracticeServer& server, const std::string& line,
   std::string verb;
   int chair = -1;
   in >> verb;
+  if (verb == "state") {
+    answer->clear();
+    for (const std::string& line : table_->SummaryLines()) *answer += (answer->empty() ? "" : " ; ") + line;
+    return true;
+  }
   if (verb != "table" && verb != "notify-chair" && verb != "drop" && verb != "stall" && verb != "idle-drop")
     return false;
   if (verb == "stall") {
@@ -101,3 +106,8 @@ void CMJTableHandler::Record(const std::string& line) {
 }
 
 bool CMJTableHandler::Recording() const { return server_ && !server_->Config().recordPath.empty(); }
+
+int CMJTableHandler::NoticesTo(int session) const {
+  const PracticeSession* s = server_ ? server_->FindSession(session) : nullptr;
+  return s ? s->nextMessageId : 0;
+}

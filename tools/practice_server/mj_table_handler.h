@@ -6,6 +6,7 @@
 //   drop <chair>                       closes that seat's link (the seat is kept)
 //   stall <code> <chair> <ms>          the chair's next request of that code is answered late
 //   idle-drop <chair>                  the idle-drop notice to that chair
+//   state                              every chair's and watcher's table summary, " ; " between
 #pragma once
 #include <memory>
 #include <string>
@@ -30,6 +31,7 @@ class CMJTableHandler : public IRequestHandler, public IMJTableLink {
   void Notice(int session, int code, const std::vector<uint8_t>& payload) override;
   void Record(const std::string& line) override;
   bool Recording() const override;
+  int NoticesTo(int session) const override;
   void Bind(PracticeServer& server) { server_ = &server; }
 
   struct Stall {

@@ -5,6 +5,7 @@
 #include "framework/game_protocol.h"
 #include "table/random.h"
 #include "tools/practice_server/mj_table.h"
+#include "tools/practice_server/practice_server.h"
 #include "tools/referee/hand_policy.h"
 
 namespace {
@@ -54,7 +55,9 @@ void CMJPracticeTable::StartHand() {
     link_.Record("table: the rules refused to start (chair " + std::to_string(out) + ")");
     return;
   }
-  link_.Record("hand " + std::to_string(handsPlayed_ + 1) + " seed " + std::to_string(seed));
+  hand_ = handsPlayed_ + 1;
+  step_ = 0;
+  link_.Record("hand " + std::to_string(hand_) + " seed " + std::to_string(seed));
   checks_.CheckRecords();
   for (Seat& seat : seats_) seat.ready = false;
   StateRecord record{};
@@ -347,6 +350,7 @@ void CMJPracticeTable::FinishHand() {
   ++stats_.nHands;
   ++handsPlayed_;
   ToAll(GM_GAME_RESULT, record);
+  if (link_.Recording()) link_.Record("result hand " + std::to_string(hand_) + " " + ToHex(record));
   rules_->EndHand(game, 0);
   phase_ = kIdle;
   current_ = discarder_ = discard_ = drawn_ = -1;
