@@ -57,8 +57,8 @@ TEST(WindowScreenshot, AWindowJustShownIsCapturedPainted) {
 // The X server's picture, read by a host program, lands in place: a window's corner where the
 // window lies, rows the right way round.
 TEST(DisplayScreenshot, ReadsTheRectangleOfTheXDisplay) {
-  if (GetFileAttributesA("Z:\\usr\\bin\\import") == INVALID_FILE_ATTRIBUTES)
-    GTEST_SKIP() << "no ImageMagick on this host to read the X display";
+  if (GetFileAttributesA("Z:\\usr\\bin\\xwd") == INVALID_FILE_ATTRIBUTES)
+    GTEST_SKIP() << "no xwd on this host to read the X display";
   ColourWindow window("shot.corner", RGB(255, 0, 0), WS_VISIBLE);  // 100,100 to 300,220
   PumpMessages();
   WindowPixels shot;
