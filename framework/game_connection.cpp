@@ -95,11 +95,13 @@ int CGameConnection::SendRequest(std::string* text, int code, int* length, const
   return 1;
 }
 
-int CGameConnection::SendAsync(int code, const void* body, size_t length) {
+int CGameConnection::SendAsync(int code, const void* body, size_t length, std::string* failure) {
   std::string text;
   int size = static_cast<int>(length), result = 0;
   uint8_t* payload = nullptr;
-  return SendRequest(&text, code, &size, body, &result, &payload, 0);
+  const int sent = SendRequest(&text, code, &size, body, &result, &payload, 0);
+  if (failure && !sent) *failure = text;
+  return sent;
 }
 
 int CGameConnection::SendIdentityRequest(int code, int* result, uint8_t** payload, int* length) {
@@ -174,7 +176,7 @@ void CGameConnection::StoreTableState(const uint8_t* payload, int length) {
 int CGameConnection::SendStart(std::string* text) {
   text->clear();
   const IdentityRequest body = BuildIdentityRequest(*owner_->RequestSource().line);
-  return SendAsync(GM_START, body.data(), body.size());
+  return SendAsync(GM_START, body.data(), body.size(), text);
 }
 
 int CGameConnection::LeaveTable(int userId, int chair) {

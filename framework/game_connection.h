@@ -63,7 +63,8 @@ class CGameConnection : public CKrnSocket {
   const std::string& ServerHost() const { return serverHost_; }
 
  private:
-  int SendAsync(int code, const void* body, size_t length);
+  // Sends without waiting for a reply; on failure the reason goes to *failure when given.
+  int SendAsync(int code, const void* body, size_t length, std::string* failure = nullptr);
   int SendIdentityRequest(int code, int* result, uint8_t** payload, int* length);
 
   IConnectionOwner* owner_;

@@ -123,7 +123,9 @@ TEST(MJGameConnection, ASynchronousRequestWithoutALinkResumesThenFails) {
   // Asynchronous requests and the platform's codes never resume.
   EXPECT_EQ(connection->SendClaimPung(&text, ActionBody{}), 1);
   EXPECT_EQ(connection->SendPlayerPresence(PRESENCE_BACK), 1);
+  text = "stale";
   EXPECT_EQ(connection->SendStart(&text), 0);
+  EXPECT_EQ(text, kTextDisconnected) << "a failed start says why, for its box";
   EXPECT_EQ(app.fetches, 3);
 }
 

@@ -98,6 +98,19 @@ std::string ChatText(HWND frame) {
   return std::string(text.data());
 }
 
+// Opens the frame's skin menu as the skin library does; null when it did not appear.
+HWND OpenSkinMenu(HWND frame, DWORD process) {
+  PostMessageA(frame, WM_SKIN_MENU, 0, 30);
+  return WaitForMenu(process);
+}
+
+// Closes the menu without a choice: its owner is the frame's dialog bar (id 141).
+bool CloseSkinMenu(HWND frame, HWND menu) {
+  HWND owner = GetDlgItem(frame, 141);
+  SendMessageA(owner ? owner : frame, WM_CANCELMODE, 0, 0);
+  return WaitUntil([&] { return !IsWindowVisible(menu); });
+}
+
 class GameLinks : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -185,18 +198,29 @@ TEST_F(GameLinks, SkinMenuListsTheSkinsAndAChoiceReskinsTheFrame) {
   ASSERT_NE(frame, nullptr);
   DWORD process = 0;
   GetWindowThreadProcessId(frame, &process);
-  PostMessageA(frame, WM_SKIN_MENU, 0, 30);
-  const HWND skinMenu = WaitForMenu(process);
+  // The menu's area as the X display shows it with the menu closed, then open.
+  HWND skinMenu = OpenSkinMenu(frame, process);
   ASSERT_NE(skinMenu, nullptr) << "no skin menu";
-  // The area the menu covers (a capture of the display does not show another process's
-  // popup menu under Wine yet).
-  RECT menu{};
-  GetWindowRect(skinMenu, &menu);
-  EXPECT_TRUE(SaveScreenAreaScreenshot(menu, "velka-skin-menu.png"));
-  // Closes the menu without a choice: its owner is the frame's dialog bar (id 141).
-  HWND owner = GetDlgItem(frame, 141);
-  SendMessageA(owner ? owner : frame, WM_CANCELMODE, 0, 0);
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(skinMenu); }));
+  RECT area{};
+  GetWindowRect(skinMenu, &area);
+  ASSERT_TRUE(CloseSkinMenu(frame, skinMenu));
+  WindowPixels closed, open;
+  const bool readable = CaptureDisplayArea(area, &closed);  // not on a host without an X reader
+  // A menu opened while the frame has just come up can lie under the frame on the X display:
+  // it is opened again until the display shows it.
+  bool shown = false;
+  for (int attempt = 0; attempt < 5 && !shown; ++attempt) {
+    if (attempt) {
+      ASSERT_TRUE(CloseSkinMenu(frame, skinMenu));
+    }
+    skinMenu = OpenSkinMenu(frame, process);
+    ASSERT_NE(skinMenu, nullptr) << "no skin menu";
+    shown = !readable || (CaptureDisplayArea(area, &open) && open.bgrx != closed.bgrx);
+  }
+  EXPECT_TRUE(shown) << "the X display never showed the skin menu";
+  EXPECT_TRUE(readable ? SavePixelsPng("velka-skin-menu.png", open.width, open.height, open.bgrx)
+                       : SaveScreenAreaScreenshot(area, "velka-skin-menu.png"));
+  ASSERT_TRUE(CloseSkinMenu(frame, skinMenu));
 
   // One of the two ids is the current skin (nothing happens), the other switches.
   PostMessageA(frame, WM_SKIN_CHANGE, 20001, 0);

@@ -1,10 +1,13 @@
 #include "tests/support/screenshot.h"
 
 #include "tests/support/png_file.h"
+#include "tests/support/test_files.h"
 #include "tests/support/win_process.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 std::string ArtefactPath(const char* fileName) {
@@ -65,18 +68,93 @@ bool SaveWindowScreenshot(HWND window, const char* fileName) {
   return CaptureWindow(window, &shot) && SavePixelsPng(fileName, shot.width, shot.height, shot.bgrx);
 }
 
-bool SaveScreenAreaScreenshot(const RECT& area, const char* fileName) {
+namespace {
+
+// The screen's pixels in a rectangle, cut to the screen, as GDI shows them.
+bool CaptureScreenArea(const RECT& area, WindowPixels* out) {
   WindowPixels screen;
   if (!CaptureWindow(GetDesktopWindow(), &screen)) return false;
   RECT cut{};
   const RECT whole{0, 0, screen.width, screen.height};
   if (!IntersectRect(&cut, &area, &whole)) return false;
-  const int w = cut.right - cut.left, h = cut.bottom - cut.top;
-  std::vector<unsigned char> bgrx;
-  bgrx.reserve(size_t(w) * h * 4);
+  out->width = cut.right - cut.left;
+  out->height = cut.bottom - cut.top;
+  out->bgrx.clear();
+  out->bgrx.reserve(size_t(out->width) * out->height * 4);
   for (int y = cut.top; y < cut.bottom; ++y) {
     const auto row = screen.bgrx.begin() + (size_t(y) * screen.width + cut.left) * 4;
-    bgrx.insert(bgrx.end(), row, row + size_t(w) * 4);
+    out->bgrx.insert(out->bgrx.end(), row, row + size_t(out->width) * 4);
   }
-  return SavePixelsPng(fileName, w, h, bgrx);
+  return true;
+}
+
+bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// One read of the X display's rectangle (on the screen) as RGB rows through display_area.sh,
+// into a scratch file of the artefact folder. False with the reason in *why when it failed or
+// took longer than `ms`.
+bool ReadDisplayArea(const RECT& r, std::vector<unsigned char>* rgb, std::string* why, DWORD ms) {
+  static LONG serial = 0;
+  const char* dir = std::getenv("MJ_ARTEFACTS");
+  const std::string host = std::string(dir ? dir : MJ_ARTEFACTS_DEFAULT) + "/display-area-" +
+                           std::to_string(GetCurrentProcessId()) + "-" + std::to_string(InterlockedIncrement(&serial)) +
+                           ".rgb";
+  const std::string file = WindowsPath(host), failed = file + ".failed";
+  char geometry[64];
+  std::snprintf(geometry, sizeof geometry, "%ldx%ld+%ld+%ld", long(r.right - r.left), long(r.bottom - r.top),
+                long(r.left), long(r.top));
+  std::string line =
+      "\"" + WindowsPath("/bin/sh") + "\" \"" + MJ_DISPLAY_AREA_SCRIPT + "\" " + geometry + " \"" + host + "\"";
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    *why = "the host's /bin/sh could not be started";
+    return false;
+  }
+  // Wine gives no handles for a host program: the script's files say when it is done.
+  if (pi.hProcess) CloseHandle(pi.hProcess);
+  if (pi.hThread) CloseHandle(pi.hThread);
+  const bool done = WaitUntil([&] { return FileExists(file) || FileExists(failed); }, ms);
+  const std::string bytes = test_support::ReadFile(file);
+  *why = done ? test_support::ReadFile(failed) : "no answer from " + std::string(MJ_DISPLAY_AREA_SCRIPT);
+  DeleteFileA(file.c_str());
+  DeleteFileA(failed.c_str());
+  rgb->assign(bytes.begin(), bytes.end());
+  return done && rgb->size() == size_t(r.right - r.left) * (r.bottom - r.top) * 3;
+}
+
+}  // namespace
+
+bool CaptureDisplayArea(const RECT& area, WindowPixels* out, DWORD ms) {
+  RECT screen{}, cut{};
+  GetWindowRect(GetDesktopWindow(), &screen);
+  if (!IntersectRect(&cut, &area, &screen)) return false;
+  std::vector<unsigned char> last, now;
+  std::string why;
+  const DWORD start = GetTickCount();
+  for (;;) {
+    const DWORD spent = GetTickCount() - start;
+    if (spent >= ms || !ReadDisplayArea(cut, &now, &why, ms - spent)) break;
+    if (now == last) {
+      out->width = cut.right - cut.left;
+      out->height = cut.bottom - cut.top;
+      out->bgrx.resize(size_t(out->width) * out->height * 4);
+      for (size_t i = 0, n = now.size() / 3; i < n; ++i) {
+        const unsigned char px[4] = {now[3 * i + 2], now[3 * i + 1], now[3 * i], 0};
+        std::copy(px, px + 4, out->bgrx.begin() + 4 * i);
+      }
+      return true;
+    }
+    last.swap(now);
+    Sleep(100);
+  }
+  std::fprintf(stderr, "the X display could not be read: %s\n", why.empty() ? "it never held still" : why.c_str());
+  return false;
+}
+
+bool SaveScreenAreaScreenshot(const RECT& area, const char* fileName) {
+  WindowPixels shot;
+  return (CaptureDisplayArea(area, &shot) || CaptureScreenArea(area, &shot)) &&
+         SavePixelsPng(fileName, shot.width, shot.height, shot.bgrx);
 }

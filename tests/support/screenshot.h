@@ -27,6 +27,13 @@ bool CaptureWindow(HWND window, WindowPixels* out);
 // Saves CaptureWindow's picture; returns false when nothing could be saved.
 bool SaveWindowScreenshot(HWND window, const char* fileName);
 
-// What the display shows in a rectangle of the screen, cut to the screen: for windows whose
-// own DC gives no picture, such as another process's popup menu.
+// What the X display shows in a rectangle of the screen, cut to the screen, read from the X
+// server (tests/support/display_area.sh, host programs): the one picture of another
+// process's popup menu, which a capture through GDI does not show. Reads until two reads in
+// a row agree (at most `ms`), so that a window still being drawn is not caught half-way.
+// False when the display could not be read.
+bool CaptureDisplayArea(const RECT& area, WindowPixels* out, DWORD ms = 30000);
+
+// Saves CaptureDisplayArea's picture; where the X server cannot be read, what GDI shows of
+// the screen there. False when nothing could be saved.
 bool SaveScreenAreaScreenshot(const RECT& area, const char* fileName);

@@ -54,4 +54,21 @@ TEST(WindowScreenshot, AWindowJustShownIsCapturedPainted) {
   EXPECT_TRUE(SaveWindowScreenshot(shown, "support_window_shot.png"));
 }
 
+// The X server's picture, read by a host program, lands in place: a window's corner where the
+// window lies, rows the right way round.
+TEST(DisplayScreenshot, ReadsTheRectangleOfTheXDisplay) {
+  if (GetFileAttributesA("Z:\\usr\\bin\\xwd") == INVALID_FILE_ATTRIBUTES)
+    GTEST_SKIP() << "no xwd on this host to read the X display";
+  ColourWindow window("shot.corner", RGB(255, 0, 0), WS_VISIBLE);  // 100,100 to 300,220
+  PumpMessages();
+  WindowPixels shot;
+  ASSERT_TRUE(CaptureDisplayArea(RECT{90, 210, 110, 230}, &shot));
+  ASSERT_EQ(shot.width, 20);
+  ASSERT_EQ(shot.height, 20);
+  const COLORREF inside = shot.At(10, 0), outside = shot.At(0, 19);
+  EXPECT_NE(inside, outside);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) ASSERT_EQ(shot.At(x, y), x >= 10 && y < 10 ? inside : outside) << x << "," << y;
+}
+
 }  // namespace

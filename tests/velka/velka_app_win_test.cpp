@@ -460,6 +460,9 @@ TEST(VelkaSceneHost, RequestsReachTheConnectionWithTheOwnIdentity) {
     EXPECT_EQ(app.link.sent[0].first, c.code) << c.name;
     EXPECT_EQ(app.link.sent[0].second, 1002) << c.name << ": the own user's block";
   }
+  EXPECT_EQ(failure, "down") << "a refused start passes the connection's failure text on";
+  HostApp app;
+  EXPECT_EQ(app.GetSceneHost().SendStart(&failure), 1);
   EXPECT_TRUE(failure.empty()) << "the start request clears the failure text";
 }
 
