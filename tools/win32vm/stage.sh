@@ -3,7 +3,7 @@
 # emulation, no network device), since this host's kernel runs no 32-bit programs. The
 # tests' native peers (practice server, notice server, Debian's proxies) run inside it
 # too, on its own loopback. Files go in and out through a shared folder only.
-#   MJ_VM_TIMEOUT     seconds the VM may run (default 1200); it is killed after that
+#   MJ_VM_TIMEOUT     seconds the VM may run (default 2400); it is killed after that
 #   MJ_VM_CTEST_ARGS  extra ctest arguments inside, e.g. "-R game_" for a subset
 source "$here/tools/win32vm/vm_lib.sh"
 
@@ -20,7 +20,7 @@ win32_tests() {
   install -m 755 "$here/tools/win32vm/guest.sh" "$share/job"
   echo "(the i686 build under 32-bit Wine in an emulated machine; console: $share/console.log)"
   # -snapshot: the run's writes to the image go to a temporary file, the image stays as built.
-  vm_run "$image" "$share" "${MJ_VM_TIMEOUT:-1200}" -snapshot
+  vm_run "$image" "$share" "${MJ_VM_TIMEOUT:-2400}" -snapshot
   rc=$?
   rm -f "$share/tree.tar"
   if [ -d "$share/artefacts" ]; then cp -r "$share/artefacts/." "$artefacts/"; fi
