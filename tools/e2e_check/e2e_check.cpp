@@ -160,8 +160,9 @@ struct Checker {
       if (found == bound.end()) return Fail(where + ": no client log for session " + std::to_string(key.second));
       const ClientView& c = clients[found->second];
       const int after = lastNotices.count(key) ? lastNotices[key] : 0;
+      const int upTo = notices;  // a structured binding cannot be captured in C++17
       const auto shown = std::find_if(c.results.begin(), c.results.end(),
-                                      [&](const auto& r) { return r.first > after && r.first <= notices; });
+                                      [&](const auto& r) { return r.first > after && r.first <= upTo; });
       if (shown == c.results.end()) return Fail(where + ": " + c.log->name + " shows no result");
       if (shown->second != result) return Fail(where + ": " + c.log->name + " shows another result than the server's");
     }
