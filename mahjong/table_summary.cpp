@@ -73,7 +73,7 @@ TableSummary SummariseTableState(const TableState& s, int chair, int players, in
   TableSummary t;
   t.nChair = chair;
   t.nTurn = s.head.nCurrentChair;
-  t.nWall = FindUsedWallPositions(s.head, wallSize).nRemaining;
+  t.nWall = FindUsedWallPositions(s, wallSize).nRemaining;
   const int n = Clamp(players, kStateChairs);
   t.chairs.resize(static_cast<size_t>(n));
   for (int c = 0; c < n; ++c) {

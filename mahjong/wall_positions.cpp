@@ -6,9 +6,17 @@ namespace {
 
 bool InWall(int position, int wallSize) { return position >= 0 && position < wallSize; }
 
+// The deal takes every chair's tiles from the head, so a hand in play holds tiles.
+bool TilesDealt(const TableState& state) {
+  for (int count : state.anHandCount)
+    if (count > 0) return true;
+  return false;
+}
+
 }  // namespace
 
-WallUse FindUsedWallPositions(const StateSnapshot& head, int wallSize) {
+WallUse FindUsedWallPositions(const TableState& state, int wallSize) {
+  const StateSnapshot& head = state.head;
   WallUse w;
   if (wallSize < 1) return w;
   w.used.assign(static_cast<size_t>(wallSize), 0);
@@ -35,9 +43,12 @@ WallUse FindUsedWallPositions(const StateSnapshot& head, int wallSize) {
     w.bNextOutside = true;
     return w;
   }
+  // The next draw position equals the head before the deal and again once the draws have
+  // gone the whole way round to the head: then every position is taken.
+  const bool roundTheWall = head.nNextDrawPos == head.nWallStart && TilesDealt(state);
   for (int i = 0; i < wallSize; ++i) {
     const int p = (head.nWallStart + i) % wallSize;
-    if (p == head.nNextDrawPos) break;
+    if (p == head.nNextDrawPos && !roundTheWall) break;
     take(p);
   }
   return w;

@@ -1,6 +1,7 @@
 // Which wall positions a running hand has used up, read from the table state's wall words:
 // the head (word 128), the joker indicator's position (132), the replacement counter (148)
-// and the next draw position (152). Shared by the scene's wall restore and the table
+// and the next draw position (152); the hand counts tell an untouched wall from one drawn
+// round to the head, whose words are alike. Shared by the scene's wall restore and the table
 // summary, so that both agree on what is left of the wall.
 #pragma once
 #include <cstdint>
@@ -19,4 +20,4 @@ struct WallUse {
 };
 
 // wallSize at least 1. Replacement positions outside the wall are skipped.
-WallUse FindUsedWallPositions(const StateSnapshot& head, int wallSize);
+WallUse FindUsedWallPositions(const TableState& state, int wallSize);

@@ -58,7 +58,7 @@ int CMJGameScene::BankerView() {
 void CMJGameScene::StartDealAnimation() {
   CMJGameOptions* options = host_.GetOptions();
   if (const TableState* state = options ? options->GetTableState() : nullptr)
-    RestoreWall(&m_t, state->head, WallSize(Geometry()), [this](const std::string& line) { host_.Log(line); });
+    RestoreWall(&m_t, *state, WallSize(Geometry()), [this](const std::string& line) { host_.Log(line); });
   BuildWallEntities();
   const int banker = BankerView();
   const int size = std::min(GetHandSize(), kHandRecords);

@@ -112,7 +112,7 @@ void RestoreMelds(SceneTables* tables, const CMJSeatMap& seats, const CMJMeldLay
 void RestoreSceneRows(SceneTables* tables, const CMJSeatMap& seats, const CMJSceneGeometry& g,
                       const CMJMeldLayout& melds, const TableState& state, const SceneRowSettings& in,
                       const SceneLog& log) {
-  RestoreWall(tables, state.head, WallSize(g), log);
+  RestoreWall(tables, state, WallSize(g), log);
   LoadDiscardRows(tables, seats, state, in.players, log);
   LoadFlowerRows(tables, seats, state, in.players, log);
   RestoreMelds(tables, seats, melds, state, in, log);

@@ -80,8 +80,9 @@ void InitWallRows(const CMJSceneGeometry& g, const CMJSeatMap& seats, SceneTable
   }
 }
 
-void RestoreWall(SceneTables* tables, const StateSnapshot& head, int wallSize,
+void RestoreWall(SceneTables* tables, const TableState& state, int wallSize,
                  const std::function<void(const std::string&)>& log) {
+  const StateSnapshot& head = state.head;
   wallSize = std::min(std::max(wallSize, 0), kWallRecords);
   if (wallSize == 0) return;
   if (head.nJokerIndicatorCard != -1) {
@@ -93,7 +94,7 @@ void RestoreWall(SceneTables* tables, const StateSnapshot& head, int wallSize,
       Say(log, "wall restore: indicator " + std::to_string(code) + " at " + std::to_string(p) + " skipped");
     }
   }
-  const WallUse use = FindUsedWallPositions(head, wallSize);
+  const WallUse use = FindUsedWallPositions(state, wallSize);
   if (use.bHeadOutside) Say(log, "wall restore: head " + std::to_string(head.nWallStart) + " outside the wall");
   if (use.bNextOutside)
     Say(log, "wall restore: next draw position " + std::to_string(head.nNextDrawPos) + " outside the wall");

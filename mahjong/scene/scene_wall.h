@@ -17,5 +17,5 @@ void InitWallRows(const CMJSceneGeometry& g, const CMJSeatMap& seats, SceneTable
 // After SetWallPresent (1): empties the positions the hand has used and turns the joker
 // indicator face up. Bad wall words are logged (log may be empty) and leave their part of
 // the wall as it is.
-void RestoreWall(SceneTables* tables, const StateSnapshot& head, int wallSize,
+void RestoreWall(SceneTables* tables, const TableState& state, int wallSize,
                  const std::function<void(const std::string&)>& log);

@@ -87,41 +87,55 @@ TEST(TableSummary, FieldsOfALineAndTheFirstDifference) {
   EXPECT_EQ(FirstSummaryDifference("garbage", line), "line: garbage / (none)");
 }
 
+// Before the deal and after the draws went round to the head the next draw position equals
+// the head; the hands tell the two apart. Variant 1's seed 5 runs its wall empty with one
+// replacement: head 94, counter 1 (position 92), draws round to 91 and on over 92 to 93.
 TEST(WallPositions, HeadNextDrawAndReplacements) {
-  StateSnapshot h{};
-  h.nJokerIndicatorPos = -1;
   struct Case {
     const char* name;
-    int head, next, counter, indicator, remaining;
+    int head, next, counter, indicator;
+    bool dealt;
+    int remaining;
     bool headOutside, nextOutside, unreached;
+    std::vector<int> left;  // positions still in the wall, when that few
   } cases[] = {
-      {"ten drawn from the head", 10, 20, 0, -1, 126, false, false, false},
-      {"next equals the head", 10, 10, 0, -1, 136, false, false, false},
-      {"head wraps round", 130, 4, 0, -1, 126, false, false, false},
-      {"two replacements behind the head", 10, 20, 2, -1, 124, false, false, false},
+      {"full before the deal", 0, 0, 0, -1, false, 136, false, false, false, {}},
+      {"ten drawn from the head", 10, 20, 0, -1, true, 126, false, false, false, {}},
+      {"head wraps round", 130, 4, 0, -1, true, 126, false, false, false, {}},
+      {"two replacements behind the head", 10, 20, 2, -1, true, 124, false, false, false, {}},
+      {"one tile left beside a replacement", 94, 92, 1, -1, true, 1, false, false, false, {93}},
+      {"empty: round to the head over a replacement", 94, 94, 1, -1, true, 0, false, false, false, {}},
+      {"empty: every tile drawn from the head", 10, 10, 0, -1, true, 0, false, false, false, {}},
+      {"kongs from the tail", 96, 75, 3, -1, true, 18, false, false, false, {}},
+      {"kongs from the tail, one left", 94, 90, 3, -1, true, 1, false, false, false, {91}},
+      {"kongs from the tail, empty", 94, 92, 3, -1, true, 0, false, false, false, {}},
       // The first step meets the indicator at 8, takes 9 and counts two, passing 1.
-      {"counter passes the word", 10, 20, 1, 8, 125, false, false, true},
-      {"counter never reached", 10, 20, 1 << 30, -1, 0, false, false, true},
-      {"head outside", 136, 20, 2, -1, 136, true, false, false},
-      {"next outside", 10, -1, 2, -1, 134, false, true, false},
+      {"counter passes the word", 10, 20, 1, 8, true, 125, false, false, true, {}},
+      {"counter never reached", 10, 20, 1 << 30, -1, true, 0, false, false, true, {}},
+      {"head outside", 136, 20, 2, -1, true, 136, true, false, false, {}},
+      {"next outside", 10, -1, 2, -1, true, 134, false, true, false, {}},
   };
   for (const Case& c : cases) {
-    h.nWallStart = c.head;
-    h.nNextDrawPos = c.next;
-    h.nReplacementCount = c.counter;
-    h.nJokerIndicatorPos = c.indicator;
-    const WallUse w = FindUsedWallPositions(h, 136);
+    TableState s = EmptyTableState();
+    s.head.nWallStart = c.head;
+    s.head.nNextDrawPos = c.next;
+    s.head.nReplacementCount = c.counter;
+    s.head.nJokerIndicatorPos = c.indicator;
+    if (c.dealt) s.anHandCount[2] = 1;
+    const WallUse w = FindUsedWallPositions(s, 136);
     EXPECT_EQ(w.nRemaining, c.remaining) << c.name;
     EXPECT_EQ(w.bHeadOutside, c.headOutside) << c.name;
     EXPECT_EQ(w.bNextOutside, c.nextOutside) << c.name;
     EXPECT_EQ(w.bCounterUnreached, c.unreached) << c.name;
     EXPECT_LE(w.nReplacementSteps, 136) << c.name;
+    for (int p : c.left) EXPECT_FALSE(w.used[static_cast<size_t>(p)]) << c.name << " " << p;
   }
-  h.nWallStart = 10;
-  h.nNextDrawPos = 20;
-  h.nReplacementCount = 2;
-  h.nJokerIndicatorPos = -1;
-  const WallUse w = FindUsedWallPositions(h, 136);
+  TableState s = EmptyTableState();
+  s.head.nWallStart = 10;
+  s.head.nNextDrawPos = 20;
+  s.head.nReplacementCount = 2;
+  s.head.nJokerIndicatorPos = -1;
+  const WallUse w = FindUsedWallPositions(s, 136);
   for (int p : {8, 9, 10, 19}) EXPECT_TRUE(w.used[static_cast<size_t>(p)]) << p;
   for (int p : {7, 20}) EXPECT_FALSE(w.used[static_cast<size_t>(p)]) << p;
 }

@@ -117,10 +117,9 @@ struct PlayedTable {
   }
 };
 
-// Seeds of both variants whose first hand ends in a win: at a wall that ran empty the
-// table state's wall words read as an almost full wall (seed 5 of variant 1 shows it).
+// Seeds of both variants; seed 5 of variant 1 runs its wall empty, drawn round to the head.
 TEST(SceneSummary, EqualsThePracticeTablesAfterEveryStep) {
-  for (uint32_t seed : {3u, 4u, 6u, 7u}) {
+  for (uint32_t seed : {3u, 4u, 5u, 6u, 7u}) {
     MJTableOptions options;
     options.variant = seed % 2 ? 1 : 2;
     options.seed = seed;

@@ -70,6 +70,7 @@ struct WallCase {
   std::vector<int> gone;  // the positions emptied (when the list is short enough)
   int left;
   int logLines;
+  bool dealt = false;  // the hands hold tiles
 };
 
 TEST(SceneWall, RestoreWall) {
@@ -78,6 +79,7 @@ TEST(SceneWall, RestoreWall) {
   const WallCase cases[] = {
       {"head 10, next 20", 10, 20, 0, -1, -1, ten, 126, 0},
       {"next at the head", 10, 10, 0, -1, -1, {}, 136, 0},
+      {"drawn round to the head", 94, 94, 1, -1, -1, {92, 93, 94, 0}, 0, 0, true},
       {"two replacements", 10, 10, 2, -1, -1, {8, 9}, 134, 0},
       {"replacement steps over the indicator", 10, 10, 4, 8, 100, {9, 6, 7}, 133, 0},
       {"counter never reached", 10, 20, 0x7FFFFFFF, -1, -1, {}, 0, 1},
@@ -91,14 +93,15 @@ TEST(SceneWall, RestoreWall) {
     SceneTables t;
     t.Clear();
     SetWallPresent(&t, 1);
-    StateSnapshot head{};
-    head.nWallStart = c.head;
-    head.nNextDrawPos = c.next;
-    head.nReplacementCount = c.counter;
-    head.nJokerIndicatorPos = c.indicatorPos;
-    head.nJokerIndicatorCard = c.indicatorCard;
+    TableState state{};
+    state.head.nWallStart = c.head;
+    state.head.nNextDrawPos = c.next;
+    state.head.nReplacementCount = c.counter;
+    state.head.nJokerIndicatorPos = c.indicatorPos;
+    state.head.nJokerIndicatorCard = c.indicatorCard;
+    state.anHandCount[0] = c.dealt ? 13 : 0;
     std::vector<std::string> log;
-    RestoreWall(&t, head, 136, [&](const std::string& line) { log.push_back(line); });
+    RestoreWall(&t, state, 136, [&](const std::string& line) { log.push_back(line); });
     int left = 0;
     for (int p = 0; p < 136; ++p) left += t.m_aWall[p].bPresent;
     EXPECT_EQ(left, c.left) << c.name;
