@@ -13,22 +13,9 @@ using Fixture = VariantFixture<CDornaScene, CDornaGameOptions>;
 
 // Chair 2 won with one kong and eight hand tiles; chair 0 paid 8, chair 1 nothing.
 DornaResultRecord OneWinner() {
-  DornaResultRecord r{};
+  DornaResultRecord r = MadeUpWinRecord<DornaResultRecord>(
+      {3, 2, 0, 72, {0, 9, 18, 27}, {72, 36, 40, 44, 48, 52, 56, 60}, "a|b|cc|d|e|ffff"});
   auto& h = r.header.common;
-  EmptyResultLists(h);
-  h.table.card.game.nOutcome = RESULT_WIN_ON_DISCARD;
-  h.table.card.game.nBanker = 3;
-  h.table.nFirstWinner = 2;
-  h.table.nLosingChair = 0;
-  h.table.nWinningTile = 72;
-  const int kong[4] = {0, 9, 18, 27};
-  std::copy(kong, kong + 4, h.melds[2][0].anCard);
-  h.anMeldTiles[2] = 4;
-  const int hand[8] = {72, 36, 40, 44, 48, 52, 56, 60};
-  std::copy(hand, hand + 8, h.anHand[2]);
-  h.anHandCount[2] = 8;
-  std::strcpy(h.szNames, "a|b|cc|d|e|ffff");
-  r.players[2].nWinValue = 1;
   r.players[2].anValue[2] = r.players[2].anValue[5] = 1;
   r.players[2].nProduct = 32;
   h.table.card.game.anSilverResult[2] = 8;

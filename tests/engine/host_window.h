@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "tests/support/top_down_dib.h"
+
 namespace engine_test {
 
 inline HWND CreateClientWindow(const char* className, WNDPROC proc, const char* title, int width, int height) {
@@ -26,13 +28,7 @@ inline HWND CreateClientWindow(const char* className, WNDPROC proc, const char* 
 struct MemoryContext {
   MemoryContext(HDC like, int w, int h) : width(w), height(h) {
     dc = CreateCompatibleDC(like);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = TopDownDib32(w, h);
     bitmap = CreateDIBSection(like, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     old = SelectObject(dc, bitmap);
   }

@@ -37,4 +37,33 @@ class SizelessSkins : public CSkinManager {
   const ColorRef* tableColor = nullptr;
 };
 
+// The screens a frame is laid out for; the small one takes the 800x600 metrics.
+struct ScreenSize {
+  const char* name;
+  int width, height, small;
+};
+constexpr ScreenSize kLargeScreen{"1024x768", 1024, 768, 0}, kSmallScreen{"800x600", 800, 600, 1};
+
+// An application that reports the screen it is given.
+template <typename App>
+struct OnScreen : App {
+  ScreenSize screen = kLargeScreen;
+  int ScreenWidth() override { return screen.width; }
+  int ScreenHeight() override { return screen.height; }
+  int IsSmallScreen() override { return screen.small; }
+};
+
+inline int WindowWidth(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  return r.right - r.left;
+}
+
+// The whole frame painted, the controls' own paint included, before a screenshot.
+inline void Repaint(HWND frame) {
+  Pump();
+  RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Pump();
+}
+
 }  // namespace frame_test

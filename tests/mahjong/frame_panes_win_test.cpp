@@ -49,7 +49,12 @@ namespace {
 
 using frame_test::Pump;
 using frame_test::PumpUntil;
+using frame_test::kLargeScreen;
+using frame_test::kSmallScreen;
+using frame_test::Repaint;
+using frame_test::ScreenSize;
 using frame_test::SizelessSkins;
+using frame_test::WindowWidth;
 
 class ChatlessFrame : public CMJGameFrameWnd {
  protected:
@@ -92,22 +97,18 @@ struct LobbyWindow {
 };
 
 // velka's application on a screen of the test's size.
-struct ScreenApp : CVelkaApp {
+struct ScreenApp : frame_test::OnScreen<CVelkaApp> {
   LobbyWindow lobby;
   ScreenApp() {
     const std::string line =
         "\"66|h|77|" + std::to_string(reinterpret_cast<uintptr_t>(lobby.window)) + "|9|1002|3|1|0\"";
     ParseLobbyCommandLine(line.c_str());
   }
-  int width = 1024, height = 768, small = 0;
   bool chatFails = false;
   SizelessSkins skins;
   RunningGame game{this};
   bool gameRunning = false;
   CGameConnection* GetConnection() override { return gameRunning ? &game : CVelkaApp::GetConnection(); }
-  int ScreenWidth() override { return width; }
-  int ScreenHeight() override { return height; }
-  int IsSmallScreen() override { return small; }
   CSkinManager* GetSkinManager() override { return &skins; }
   std::unique_ptr<CMJGameFrameWnd> NewMainFrame() override {
     return chatFails ? std::make_unique<ChatlessFrame>() : std::make_unique<CMJGameFrameWnd>();
@@ -120,49 +121,34 @@ struct ScreenApp : CVelkaApp {
     if (!CreateMainWindow()) return nullptr;
     CMJGameFrameWnd* frame = Frame();
     ShowWindow(frame->Handle(), SW_RESTORE);
-    MoveWindow(frame->Handle(), 0, 0, width, height, TRUE);
+    MoveWindow(frame->Handle(), 0, 0, screen.width, screen.height, TRUE);
     return frame;
   }
 };
 
-// The whole frame painted, the controls' own paint included, before a screenshot.
-void Repaint(HWND frame) {
-  Pump();
-  RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  Pump();
-}
-
-int Width(HWND window) {
-  RECT r{};
-  GetWindowRect(window, &r);
-  return r.right - r.left;
-}
-
 TEST(MJGameFrame, SplittersTakeTheOptionsMetricsAtBothScreenSizes) {
   struct Case {
-    const char* name;
-    int width, height, small;
+    ScreenSize screen;
     int column, operate, advert, player;
   };
-  const Case cases[] = {{"frame-1024x768", 1024, 768, 0, 796, 36, 128, 200},
-                        {"frame-800x600", 800, 600, 1, 612, 36, 100, 120}};
-  for (const Case& c : cases) {
+  for (const Case& c : {Case{kLargeScreen, 796, 36, 128, 200}, Case{kSmallScreen, 612, 36, 100, 120}}) {
+    const std::string name = std::string("frame-") + c.screen.name;
     ScreenApp app;
-    app.width = c.width, app.height = c.height, app.small = c.small;
+    app.screen = c.screen;
     CMJGameFrameWnd* frame = app.Open();
-    ASSERT_NE(frame, nullptr) << c.name;
-    EXPECT_EQ(frame->OuterSplitter().Columns()[0].current, c.column) << c.name;
+    ASSERT_NE(frame, nullptr) << name;
+    EXPECT_EQ(frame->OuterSplitter().Columns()[0].current, c.column) << name;
     const auto& rows = frame->InnerSplitter().Rows();
-    EXPECT_EQ(rows[0].current, c.operate) << c.name;
-    EXPECT_EQ(rows[1].current, c.advert) << c.name;
-    EXPECT_EQ(rows[2].current, c.player) << c.name;
-    EXPECT_GT(rows[3].current, 0) << c.name << ": the chat takes the rest";
-    EXPECT_EQ(Width(frame->GetTableView()->Handle()), c.column) << c.name;
-    EXPECT_EQ(frame->InnerSplitter().Pane(3, 0), frame->GetChatView()) << c.name;
-    EXPECT_NE(frame->GetMJChatView(), nullptr) << c.name;
-    EXPECT_EQ(frame->GetDialogBar() != nullptr, true) << c.name;
+    EXPECT_EQ(rows[0].current, c.operate) << name;
+    EXPECT_EQ(rows[1].current, c.advert) << name;
+    EXPECT_EQ(rows[2].current, c.player) << name;
+    EXPECT_GT(rows[3].current, 0) << name << ": the chat takes the rest";
+    EXPECT_EQ(WindowWidth(frame->GetTableView()->Handle()), c.column) << name;
+    EXPECT_EQ(frame->InnerSplitter().Pane(3, 0), frame->GetChatView()) << name;
+    EXPECT_NE(frame->GetMJChatView(), nullptr) << name;
+    EXPECT_EQ(frame->GetDialogBar() != nullptr, true) << name;
     Repaint(frame->Handle());
-    EXPECT_TRUE(SaveWindowScreenshot(frame->Handle(), (std::string(c.name) + ".png").c_str())) << c.name;
+    EXPECT_TRUE(SaveWindowScreenshot(frame->Handle(), (name + ".png").c_str())) << name;
     frame->Destroy();
   }
 }

@@ -15,6 +15,7 @@
 #include "engine/richtext/gdi_glyph_source.h"
 #include "engine/richtext/rich_text_renderer.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/top_down_dib.h"
 
 namespace {
 
@@ -49,12 +50,7 @@ Glyph DrawGdi(HFONT font, const std::string& character) {
   HDC screen = GetDC(nullptr);
   HDC dc = CreateCompatibleDC(screen);
   ReleaseDC(nullptr, screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = cell;
-  info.bmiHeader.biHeight = -cell;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
+  const BITMAPINFO info = TopDownDib32(cell, cell);
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ oldBitmap = SelectObject(dc, bitmap);

@@ -11,6 +11,7 @@
 #include "engine/gfx/image_record.h"
 #include "tests/resources/art_manifest.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/top_down_dib.h"
 
 namespace arttest {
 
@@ -42,12 +43,7 @@ class ContactSheet {
   bool Save(const char* fileName) {
     NewLine(0);
     const int height = std::max(y_, 1);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = kWidth;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    const BITMAPINFO info = TopDownDib32(kWidth, height);
     void* bits = nullptr;
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);

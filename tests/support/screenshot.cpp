@@ -3,6 +3,7 @@
 #include "tests/support/png_file.h"
 #include "tests/support/test_files.h"
 #include "tests/support/win_process.h"
+#include "tests/support/top_down_dib.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -34,12 +35,7 @@ bool CaptureWindow(HWND window, WindowPixels* out) {
   HDC source = GetWindowDC(window);
   if (!source) return false;
   HDC mem = CreateCompatibleDC(source);
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = -h;  // top-down rows
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
+  const BITMAPINFO bi = TopDownDib32(w, h);
   void* bits = nullptr;
   HBITMAP dib = CreateDIBSection(source, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (dib) {

@@ -65,6 +65,33 @@ inline void EmptyResultLists(HandResultCommon& h) {
   for (auto& hand : h.anHand) std::fill(hand, hand + 32, -1);
 }
 
+// A made-up win on a discard: `winner` took `loser`'s tile with one kong and eight hand
+// tiles (the winning tile first); the variant's own words are the caller's.
+struct MadeUpWin {
+  int banker, winner, loser, tile;
+  int kong[4];
+  int hand[8];
+  const char* names;
+};
+template <typename Record>
+Record MadeUpWinRecord(const MadeUpWin& w) {
+  Record r{};
+  auto& h = r.header.common;
+  EmptyResultLists(h);
+  h.table.card.game.nOutcome = RESULT_WIN_ON_DISCARD;
+  h.table.card.game.nBanker = w.banker;
+  h.table.nFirstWinner = w.winner;
+  h.table.nLosingChair = w.loser;
+  h.table.nWinningTile = w.tile;
+  std::copy(w.kong, w.kong + 4, h.melds[w.winner][0].anCard);
+  h.anMeldTiles[w.winner] = 4;
+  std::copy(w.hand, w.hand + 8, h.anHand[w.winner]);
+  h.anHandCount[w.winner] = 8;
+  std::strcpy(h.szNames, w.names);
+  r.players[w.winner].nWinValue = 1;
+  return r;
+}
+
 // A present record of a face, face up or down, standing or laid down.
 inline TileRecord Placed(int face, int faceMode, int standing) {
   TileRecord r{};

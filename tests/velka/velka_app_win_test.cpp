@@ -35,7 +35,12 @@ namespace {
 
 using frame_test::Pump;
 using frame_test::PumpUntil;
+using frame_test::kLargeScreen;
+using frame_test::kSmallScreen;
+using frame_test::Repaint;
+using frame_test::ScreenSize;
 using frame_test::SizelessSkins;
+using frame_test::WindowWidth;
 
 class ChatlessFrame : public CMainFrame {
  protected:
@@ -43,14 +48,10 @@ class ChatlessFrame : public CMainFrame {
 };
 
 // velka's application on a screen of the test's size, without a scene, a server or skin files.
-struct ScreenApp : CVelkaApp {
-  int width = 1024, height = 768, small = 0;
+struct ScreenApp : frame_test::OnScreen<CVelkaApp> {
   bool chatFails = false;
   SizelessSkins skins;
   CSkinManager* GetSkinManager() override { return &skins; }
-  int ScreenWidth() override { return width; }
-  int ScreenHeight() override { return height; }
-  int IsSmallScreen() override { return small; }
   std::unique_ptr<CMJGameFrameWnd> NewMainFrame() override {
     return chatFails ? std::make_unique<ChatlessFrame>() : CVelkaApp::NewMainFrame();
   }
@@ -61,45 +62,36 @@ struct ScreenApp : CVelkaApp {
     if (!CreateMainWindow()) return nullptr;
     CMainFrame* frame = Frame();
     ShowWindow(frame->Handle(), SW_RESTORE);
-    MoveWindow(frame->Handle(), 0, 0, width, height, TRUE);
+    MoveWindow(frame->Handle(), 0, 0, screen.width, screen.height, TRUE);
     Pump();
     return frame;
   }
 };
 
-int Width(HWND window) {
-  RECT r{};
-  GetWindowRect(window, &r);
-  return r.right - r.left;
-}
-
 TEST(VelkaFrame, TableColumnAndSidePaneAtBothScreenSizes) {
   struct Case {
-    const char* name;
-    int width, height, small;
+    ScreenSize screen;
     int column, player;
   };
-  const Case cases[] = {{"velka-frame-1024x768", 1024, 768, 0, 753, 200},
-                        {"velka-frame-800x600", 800, 600, 1, 569, 120}};
-  for (const Case& c : cases) {
+  for (const Case& c : {Case{kLargeScreen, 753, 200}, Case{kSmallScreen, 569, 120}}) {
+    const std::string name = std::string("velka-frame-") + c.screen.name;
     ScreenApp app;
-    app.width = c.width, app.height = c.height, app.small = c.small;
+    app.screen = c.screen;
     CMainFrame* frame = app.Open();
-    ASSERT_NE(frame, nullptr) << c.name;
-    EXPECT_EQ(frame->OuterSplitter().Columns()[0].current, c.column) << c.name;
-    EXPECT_EQ(Width(frame->GetTableView()->Handle()), c.column) << c.name;
+    ASSERT_NE(frame, nullptr) << name;
+    EXPECT_EQ(frame->OuterSplitter().Columns()[0].current, c.column) << name;
+    EXPECT_EQ(WindowWidth(frame->GetTableView()->Handle()), c.column) << name;
     const auto& rows = frame->InnerSplitter().Rows();
-    EXPECT_EQ(rows[0].current, 36) << c.name;
-    EXPECT_EQ(rows[1].current, 160) << c.name;
-    EXPECT_EQ(rows[2].current, c.player) << c.name;
-    EXPECT_GT(rows[3].current, 0) << c.name << ": the chat takes the rest";
-    ASSERT_NE(frame->m_pSidePane, nullptr) << c.name;
-    EXPECT_EQ(frame->InnerSplitter().Pane(1, 0), frame->m_pSidePane->Handle()) << c.name;
-    EXPECT_EQ(frame->GetAdvertView(), frame->m_pSidePane) << c.name;
-    EXPECT_NE(frame->GetChatView(), nullptr) << c.name;
-    RedrawWindow(frame->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Pump();
-    EXPECT_TRUE(SaveWindowScreenshot(frame->Handle(), (std::string(c.name) + ".png").c_str())) << c.name;
+    EXPECT_EQ(rows[0].current, 36) << name;
+    EXPECT_EQ(rows[1].current, 160) << name;
+    EXPECT_EQ(rows[2].current, c.player) << name;
+    EXPECT_GT(rows[3].current, 0) << name << ": the chat takes the rest";
+    ASSERT_NE(frame->m_pSidePane, nullptr) << name;
+    EXPECT_EQ(frame->InnerSplitter().Pane(1, 0), frame->m_pSidePane->Handle()) << name;
+    EXPECT_EQ(frame->GetAdvertView(), frame->m_pSidePane) << name;
+    EXPECT_NE(frame->GetChatView(), nullptr) << name;
+    Repaint(frame->Handle());
+    EXPECT_TRUE(SaveWindowScreenshot(frame->Handle(), (name + ".png").c_str())) << name;
     frame->Destroy();
     Pump();
   }

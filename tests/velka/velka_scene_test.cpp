@@ -87,23 +87,10 @@ TEST(VelkaSettlement, DrawnHandAndWatcherColours) {
 
 // A made-up result: chair 1 won on chair 3's discard with one kong and eight hand tiles.
 VelkaResultRecord OneWinner() {
-  VelkaResultRecord r{};
+  VelkaResultRecord r = MadeUpWinRecord<VelkaResultRecord>(
+      {1, 1, 3, 40, {0, 1, 2, 3}, {40, 8, 4, 36, 12, 16, 20, 24}, "平胡|碰碰胡|清一色"});
   auto& h = r.header.common;
-  EmptyResultLists(h);
-  h.table.card.game.nOutcome = RESULT_WIN_ON_DISCARD;
-  h.table.card.game.nBanker = 1;
-  h.table.nFirstWinner = 1;
-  h.table.nLosingChair = 3;
-  h.table.nWinningTile = 40;
-  const int kong[4] = {0, 1, 2, 3};
-  std::copy(kong, kong + 4, h.melds[1][0].anCard);
-  h.anMeldTiles[1] = 4;
-  const int hand[8] = {40, 8, 4, 36, 12, 16, 20, 24};
-  std::copy(hand, hand + 8, h.anHand[1]);
-  h.anHandCount[1] = 8;
-  std::strcpy(h.szNames, "平胡|碰碰胡|清一色");
   std::fill(r.header.anHorseTile, r.header.anHorseTile + 4, -1);
-  r.players[1].nWinValue = 1;
   r.players[1].anValue[0] = r.players[1].anValue[2] = 1;
   r.players[1].nWinPayment = 6;
   r.players[3].nWinPayment = -6;

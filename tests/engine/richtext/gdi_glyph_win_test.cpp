@@ -10,6 +10,7 @@
 #include "engine/richtext/rich_text_renderer.h"
 #include "tests/engine/host_window.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/top_down_dib.h"
 
 namespace {
 
@@ -25,12 +26,7 @@ LRESULT CALLBACK ShowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   for (std::size_t i = 0; i < shown.size(); i += 4)
     for (int c = 0; c < 3; ++c)
       shown[i + c] = static_cast<std::uint8_t>((shown[i + c] * shown[i + 3] + 255 * (255 - shown[i + 3])) / 255);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = kWidth;
-  info.bmiHeader.biHeight = -kHeight;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
+  const BITMAPINFO info = TopDownDib32(kWidth, kHeight);
   SetDIBitsToDevice(dc, 0, 0, kWidth, kHeight, 0, 0, 0, kHeight, shown.data(), &info, DIB_RGB_COLORS);
   EndPaint(window, &paint);
   return 0;

@@ -4,6 +4,7 @@
 
 #include "framework/panes/seat_plates_win.h"
 #include "tests/framework/panes/pane_fixture.h"
+#include "tests/support/top_down_dib.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ struct Canvas {
   ui::Bitmap bitmap;
   HGDIOBJ old = nullptr;
   Canvas() {
-    BITMAPINFO info = {};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    const BITMAPINFO info = TopDownDib32(kWidth, kHeight);
     bitmap.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0));
     old = SelectObject(dc, bitmap);
   }

@@ -12,6 +12,7 @@
 #include "tests/support/test_window.h"
 #include "tests/support/win_process.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/top_down_dib.h"
 
 namespace {
 
@@ -30,8 +31,7 @@ class ClickCountingParent : public TestParent {
 class PixelCanvas {
  public:
   PixelCanvas(int w, int h) : w_(w), h_(h), dc_(nullptr) {
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    const BITMAPINFO bmi = TopDownDib32(w, h);
     bitmap_.Reset(CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0));
     old_ = SelectObject(dc_, bitmap_);
   }

@@ -13,6 +13,7 @@
 #include "tests/mahjong/scene/gdi_scene_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/win_process.h"
+#include "tests/support/top_down_dib.h"
 
 namespace {
 
@@ -27,12 +28,7 @@ struct Canvas {
   HBITMAP bitmap;
   HGDIOBJ old;
   Canvas(int w, int h, COLORREF fill) : width(w), height(h) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    const BITMAPINFO info = TopDownDib32(w, h);
     void* p = nullptr;
     bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &p, nullptr, 0);
     bits = static_cast<uint32_t*>(p);
