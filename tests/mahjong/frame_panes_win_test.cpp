@@ -47,14 +47,7 @@ void operator delete[](void* p, std::size_t) noexcept { operator delete[](p); }
 
 namespace {
 
-using frame_test::Pump;
-using frame_test::PumpUntil;
-using frame_test::kLargeScreen;
-using frame_test::kSmallScreen;
-using frame_test::Repaint;
-using frame_test::ScreenSize;
-using frame_test::SizelessSkins;
-using frame_test::WindowWidth;
+using namespace frame_test;
 
 class ChatlessFrame : public CMJGameFrameWnd {
  protected:

@@ -33,14 +33,7 @@
 
 namespace {
 
-using frame_test::Pump;
-using frame_test::PumpUntil;
-using frame_test::kLargeScreen;
-using frame_test::kSmallScreen;
-using frame_test::Repaint;
-using frame_test::ScreenSize;
-using frame_test::SizelessSkins;
-using frame_test::WindowWidth;
+using namespace frame_test;
 
 class ChatlessFrame : public CMainFrame {
  protected:
