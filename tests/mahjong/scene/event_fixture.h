@@ -86,6 +86,7 @@ struct DispatchHosts : mj_notice_test::QuietHosts<DornaResultRecord> {
 // the own chair 0 (view 3), the banker the own chair, 15 s to play and 8 s to claim.
 // The parts' own host stays unused: this one also records the chat and the cursor.
 struct EventFixture : SceneParts {
+  static constexpr int kDealtFrom = 83;  // the wall's head: StartHand's deal took 83-135
   EventHost host;
   DispatchHosts hosts;
   CMJNotifyDispatcher dispatcher{&hosts, &hosts};
@@ -121,7 +122,8 @@ struct EventFixture : SceneParts {
   int Dispatch(int code, const Bytes& payload) { return dispatcher.Dispatch(code, payload.data(), payload.size()); }
 
   // A hand in progress: the own hand (13 codes and a drawn tile when `drawn` is not -1),
-  // 13 hidden tiles at each other seat, the whole wall.
+  // 13 hidden tiles at each other seat; the deal took its 53 tiles from head 83 round to
+  // position 0, so wall positions 0-82 are left.
   void StartHand(const std::vector<int>& own, int drawn = -1) {
     TableState& s = State();
     std::fill(std::begin(s.anOwnHand), std::end(s.anOwnHand), -1);
@@ -129,6 +131,8 @@ struct EventFixture : SceneParts {
     for (int c = 0; c < 4; ++c) s.anHandCount[c] = 13;
     s.anHandCount[host.chair] = static_cast<int>(own.size());
     s.head.nBanker = 1;  // not the own seat: the deal gives the own hand no drawn tile
+    s.head.nWallStart = kDealtFrom;
+    s.head.nNextDrawPos = 0;
     S().OnGameStartNotify(nullptr);
     if (drawn >= 0) {
       Hand(3)[0].bPresent = Hand(3)[0].bStanding = 1;

@@ -214,7 +214,7 @@ TEST(SceneEvents, AFlowerIsReplacedFromTheWallOrPassesTheTurnWhenTheWallIsEmpty)
   EXPECT_EQ(f.S().clockMoves.back(), std::make_pair(2, 0));
   int wall = 0;
   for (int i = 0; i < 136; ++i) wall += f.T().m_aWall[i].bPresent;
-  EXPECT_EQ(wall, 135);
+  EXPECT_EQ(wall, EventFixture::kDealtFrom - 1);
 }
 
 // ---- Melds and the echo of own moves ----
@@ -719,6 +719,7 @@ TEST(SceneEvents, AShortHandPlayedThroughTheNotifications) {
   start.head.nStatus = TABLE_STATUS_PLAYING | TABLE_STATUS_MUST_DISCARD;
   start.head.nJokerIndicatorPos = start.head.nJokerIndicatorCard = -1;
   start.head.nJokerId = start.head.nJokerId2 = -1;
+  start.head.nWallStart = EventFixture::kDealtFrom;  // the deal's 53 tiles: 83-135
   for (int c = 0; c < 4; ++c) start.anHandCount[c] = 13;
   start.anHandCount[0] = 14;
   std::vector<int> own = kOwnHand;
@@ -774,7 +775,7 @@ TEST(SceneEvents, AShortHandPlayedThroughTheNotifications) {
   for (int i = 0; i < kHandRecords; ++i) laid += f.Hand(3)[i].bPresent && f.Hand(3)[i].nMeld == 1;
   for (int i = 0; i < 136; ++i) present += f.T().m_aWall[i].bPresent;
   EXPECT_EQ(laid, 3);
-  EXPECT_EQ(present, 136 - wall);
+  EXPECT_EQ(present, EventFixture::kDealtFrom - wall);
   std::vector<int> concealed = {Man(2), Man(3), Man(4), Man(5),    Man(6),
                                 Man(7), Man(8), Man(9), Honour(1), Honour(1, 1)};
   std::vector<int> held = concealed;
