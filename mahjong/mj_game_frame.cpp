@@ -2,6 +2,7 @@
 
 #include "engine/facade.h"
 #include "framework/heap_text.h"
+#include "framework/panes/seat_plates_win.h"
 #include "framework/messages.h"
 #include "framework/skin_library.h"
 #include "framework/skin_manager.h"
@@ -76,6 +77,10 @@ bool CMJGameFrameWnd::CreateTablePane() {
   if (app && app->GetViewMode() == 1) {
     gdiTable_ = std::make_unique<CMJGameTableView>();
     gdiTable_->AttachScene(dynamic_cast<CMJSceneBase*>(app->GetScene()));
+    // The plates are drawn on this view, and the table laid out over its size.
+    CSeatPlates* plates = app->GetSeatModel();
+    if (auto* host = plates ? dynamic_cast<SeatPlatesWinHost*>(plates->Host()) : nullptr)
+      host->SetTableView(gdiTable_.get());
     if (!gdiTable_->CreateView(outer_.Handle(), ui::kFirstPaneId)) return false;
     outer_.SetPane(0, 0, gdiTable_->Handle());
     return true;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/messages.h"
+#include "framework/panes/seat_plates_win.h"
 #include "mahjong/mj_game_table_view.h"
 #include "mahjong/scene/scene_take_steps.h"
 #include "tests/mahjong/scene/gdi_default_skin_win.h"
@@ -105,6 +106,44 @@ TEST(GdiTableView, NoBackBufferAtZeroSize) {
   MoveWindow(t.view.Handle(), 0, 0, 800, 600, TRUE);
   t.view.Redraw();
   EXPECT_NE(t.view.BackBuffer(), nullptr);
+}
+
+// Plates whose table view is the GDI view report its size, so the table is laid out over
+// the view: the own row lies at the bottom of each size.
+class ViewPlatesHost : public SeatPlatesWinHost {
+ public:
+  int BankerChair() override { return 0; }
+  PlateRect DirectionArea(int) override { return {}; }
+};
+
+TEST(GdiTableView, TheTableIsLaidOutOverTheViewsSize) {
+  ViewPlatesHost platesHost;
+  CSeatPlates plates(&platesHost);
+  struct Host : ViewHost {
+    using ViewHost::ViewHost;
+    CSeatPlates* plates = nullptr;
+    CSeatPlates* GetSeatPlates() override { return plates; }
+  };
+  SceneParts parts;
+  Host host(0, 0);
+  host.plates = &plates;
+  GdiScene scene(host, parts.NewCanvas(), std::make_unique<engine_test::MemoryFrameBuffers>(), parts.clock, parts.log);
+  TestParent parent{1100, 860};
+  CMJGameTableView view;
+  view.AttachScene(&scene);
+  ASSERT_TRUE(view.CreateView(parent.Handle(), 1));
+  EXPECT_EQ(plates.GetTableViewWidth(), 0);  // no view given yet
+  platesHost.SetTableView(&view);
+  for (const Screen& screen : kScreens) {
+    host.small = screen.small;
+    MoveWindow(view.Handle(), 0, 0, screen.w, screen.h, TRUE);
+    EXPECT_EQ(plates.GetTableViewWidth(), screen.w);
+    EXPECT_EQ(plates.GetTableViewHeight(), screen.h);
+    SceneRect own;
+    ASSERT_TRUE(scene.GdiGeometry().GetSeatPanelRect(CMJSceneBase::kOwnView, &own));
+    EXPECT_GT(own.bottom, screen.h * 3 / 4) << screen.size;
+    EXPECT_LE(own.bottom, screen.h) << screen.size;
+  }
 }
 
 TEST(GdiTableView, AskButtonOnlyWhileWatchingAHiddenHandOfARunningGame) {
