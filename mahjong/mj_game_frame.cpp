@@ -74,9 +74,11 @@ bool CMJGameFrameWnd::OnCreateClient(const ui::CreateContext&) {
 
 bool CMJGameFrameWnd::CreateTablePane() {
   CMJGameApp* app = MahjongApp();
-  if (app && app->GetViewMode() == 1) {
+  // The GDI view paints a scene of the base that reports view mode 1; without one the engine view.
+  auto* gdiScene = app ? dynamic_cast<CMJSceneBase*>(app->GetScene()) : nullptr;
+  if (app && app->GetViewMode() == 1 && gdiScene && gdiScene->GetViewMode() == 1) {
     gdiTable_ = std::make_unique<CMJGameTableView>();
-    gdiTable_->AttachScene(dynamic_cast<CMJSceneBase*>(app->GetScene()));
+    gdiTable_->AttachScene(gdiScene);
     // The plates are drawn on this view, and the table laid out over its size.
     CSeatPlates* plates = app->GetSeatModel();
     if (auto* host = plates ? dynamic_cast<SeatPlatesWinHost*>(plates->Host()) : nullptr)
