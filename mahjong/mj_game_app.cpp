@@ -153,10 +153,12 @@ void CMJGameApp::TableViewGameStopped() {
 
 void CMJGameApp::TableViewRestartClock() {
   if (auto* view = dynamic_cast<CMJGameTableView2*>(TableView())) view->RestartClock();
+  if (auto* view = dynamic_cast<CMJGameTableView*>(TableView())) view->RestartClock();
 }
 
 void CMJGameApp::TableViewResetForNextHand() {
   if (auto* view = dynamic_cast<CMJGameTableView2*>(TableView())) view->ResetForNextHand();
+  if (auto* view = dynamic_cast<CMJGameTableView*>(TableView())) view->ResetForNextHand();
 }
 
 void CMJGameApp::DroppedForIdling() {

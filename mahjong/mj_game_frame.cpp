@@ -2,10 +2,12 @@
 
 #include "engine/facade.h"
 #include "framework/heap_text.h"
+#include "framework/panes/seat_plates_win.h"
 #include "framework/messages.h"
 #include "framework/skin_library.h"
 #include "framework/skin_manager.h"
 #include "mahjong/mj_game_app.h"
+#include "mahjong/scene/scene_base.h"
 #include "net/win/message_pointers.h"
 #include "resources/mj_frame_ids.h"
 
@@ -58,18 +60,37 @@ void CMJGameFrameWnd::OnSize(UINT type, int width, int height) {
 
 bool CMJGameFrameWnd::OnCreateClient(const ui::CreateContext&) {
   if (!outer_.CreateSplitter(Handle(), ui::kFirstPaneId)) return false;
-  CMJGameApp* app = MahjongApp();
-  table_ = std::make_unique<CMJGameTableView2>();
-  if (!table_->CreateView(outer_.Handle(), ui::kFirstPaneId)) return false;
-  outer_.SetPane(0, 0, table_->Handle());
+  if (!CreateTablePane()) return false;
   outer_.SetColumnInfo(0, TableColumnWidth(), 0);
-  if (auto* scene = app ? dynamic_cast<engine::CZovuVozi*>(app->GetScene()) : nullptr) table_->AttachScene(scene);
   if (!CreateRightColumn()) return false;
   SetView(outer_.Handle());
   outer_.RecalcLayout();
   inner_.RecalcLayout();
-  table_->OnInitialUpdate();
+  if (table_) table_->OnInitialUpdate();
+  if (gdiTable_) gdiTable_->OnInitialUpdate();
   ApplySkin();
+  return true;
+}
+
+bool CMJGameFrameWnd::CreateTablePane() {
+  CMJGameApp* app = MahjongApp();
+  // The GDI view paints a scene of the base that reports view mode 1; without one the engine view.
+  auto* gdiScene = app ? dynamic_cast<CMJSceneBase*>(app->GetScene()) : nullptr;
+  if (app && app->GetViewMode() == 1 && gdiScene && gdiScene->GetViewMode() == 1) {
+    gdiTable_ = std::make_unique<CMJGameTableView>();
+    gdiTable_->AttachScene(gdiScene);
+    // The plates are drawn on this view, and the table laid out over its size.
+    CSeatPlates* plates = app->GetSeatModel();
+    if (auto* host = plates ? dynamic_cast<SeatPlatesWinHost*>(plates->Host()) : nullptr)
+      host->SetTableView(gdiTable_.get());
+    if (!gdiTable_->CreateView(outer_.Handle(), ui::kFirstPaneId)) return false;
+    outer_.SetPane(0, 0, gdiTable_->Handle());
+    return true;
+  }
+  table_ = std::make_unique<CMJGameTableView2>();
+  if (!table_->CreateView(outer_.Handle(), ui::kFirstPaneId)) return false;
+  outer_.SetPane(0, 0, table_->Handle());
+  if (auto* scene = app ? dynamic_cast<engine::CZovuVozi*>(app->GetScene()) : nullptr) table_->AttachScene(scene);
   return true;
 }
 
@@ -128,7 +149,9 @@ void CMJGameFrameWnd::ApplySkin() {
   }
   operate_.ApplySkin();
   CMJGameApp* mahjong = MahjongApp();
-  if (table_) table_->ApplySkin(mahjong ? mahjong->GetSeatModel() : nullptr, skin);
+  CSeatPlates* plates = mahjong ? mahjong->GetSeatModel() : nullptr;
+  if (table_) table_->ApplySkin(plates, skin);
+  if (gdiTable_) gdiTable_->ApplySkin(plates, skin);
 }
 
 LRESULT CMJGameFrameWnd::WindowProc(UINT msg, WPARAM w, LPARAM l) {

@@ -9,6 +9,7 @@
 #include "framework/game_frame.h"
 #include "framework/panes/html_ctrl.h"
 #include "framework/widgets/skin_splitter.h"
+#include "mahjong/mj_game_table_view.h"
 #include "mahjong/mj_game_table_view2.h"
 #include "mahjong/mj_operate_view.h"
 #include "mahjong/mj_room_panes.h"
@@ -25,7 +26,10 @@ class CMJGameFrameWnd : public CGameFrameWnd {
   ~CMJGameFrameWnd() override;
 
   HWND GetDialogBar() override { return dialogBar_.Handle(); }
-  CGameTableView* GetTableView() override { return table_.get(); }
+  // The engine table view, or in view mode 1 the GDI one.
+  CGameTableView* GetTableView() override {
+    return gdiTable_ ? static_cast<CGameTableView*>(gdiTable_.get()) : table_.get();
+  }
   HWND GetPlayerView() override { return player_.Handle(); }
   virtual CMJGameOptions* GetOptions();
   // The pane of the advert row (the variant frame puts another pane there).
@@ -35,6 +39,7 @@ class CMJGameFrameWnd : public CGameFrameWnd {
   CMJGameChatView* GetMJChatView() { return GetChatView() ? &chat_ : nullptr; }
   CMJGamePlayerView* GetMJPlayerView() { return &player_; }
   CMJGameTableView2* GetEngineTableView() { return table_.get(); }
+  CMJGameTableView* GetGdiTableView() { return gdiTable_.get(); }
   CSkinSplitter& OuterSplitter() { return outer_; }
   CSkinSplitter& InnerSplitter() { return inner_; }
 
@@ -62,10 +67,13 @@ class CMJGameFrameWnd : public CGameFrameWnd {
 
  private:
   bool CreateRightColumn();
+  // The table pane of the application's view mode in the outer splitter's left cell.
+  bool CreateTablePane();
   ui::FormView dialogBar_;
   CSkinSplitter outer_{1, 2};
   CSkinSplitter inner_{4, 1};
   std::unique_ptr<CMJGameTableView2> table_;
+  std::unique_ptr<CMJGameTableView> gdiTable_;
   CMJOperateView operate_;
   CAdvertView advert_;
   CMJGamePlayerView player_;

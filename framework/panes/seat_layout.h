@@ -81,6 +81,9 @@ class SeatPlatesHost {
   virtual void RedrawPlate(CSeatPlates& plates, int direction) = 0;
   // Draws a plate on a DC (view mode 1 only).
   virtual void DrawPlate(CSeatPlates& plates, void* dc, int direction) {}
+  // The table view's client size; 0 without one.
+  virtual int TableViewWidth() { return 0; }
+  virtual int TableViewHeight() { return 0; }
 };
 
 class CSeatPlates : public CSeatLayout {
@@ -90,6 +93,8 @@ class CSeatPlates : public CSeatLayout {
   void SetViewMode(int mode) { viewMode_ = mode; }
   int GetViewMode() const { return viewMode_; }
   SeatPlatesHost* Host() const { return host_; }
+  int GetTableViewWidth() const override { return host_ ? host_->TableViewWidth() : 0; }
+  int GetTableViewHeight() const override { return host_ ? host_->TableViewHeight() : 0; }
 
   virtual void DrawAllPlates(void* dc);
   virtual void FillSeats();

@@ -32,6 +32,8 @@ class SeatPlatesWinHost : public SeatPlatesHost {
   void LoadBankerMark(SkinLibrary* skin);
   void SetBankerMark(HBITMAP mark) { bankerMark_ = mark; }
   void SetTableView(CGameTableView* view) { tableView_ = view; }
+  int TableViewWidth() override { return tableView_ ? tableView_->GetClientWidth() : 0; }
+  int TableViewHeight() override { return tableView_ ? tableView_->GetClientHeight() : 0; }
   void SetExeDir(const std::string& dir) { exeDir_ = dir; }
   void SeedRandom(unsigned seed) { random_.seed(seed); }
   HFONT Font(int direction, bool bold) const;

@@ -58,13 +58,7 @@ class TableFrame : public ::testing::TestWithParam<Program> {
     DeleteFileA(lobbyRecord_.c_str());
   }
 
-  void TearDown() override {
-    if (HWND frame = Frame()) {  // a program left behind by a failed test
-      DWORD pid = 0;
-      GetWindowThreadProcessId(frame, &pid);
-      if (HANDLE p = OpenProcess(PROCESS_TERMINATE, FALSE, pid)) TerminateProcess(p, 1), CloseHandle(p);
-    }
-  }
+  void TearDown() override { EndWindowProcess(Frame()); }  // a program left behind by a failed test
 
   HWND Frame() const { return FindWindowA("mj.ui.frame", title_.c_str()); }
 

@@ -25,6 +25,9 @@ HWND WaitForWindow(DWORD processId, const char* className, DWORD ms);
 // looked for in the process that the test started, never by class alone.
 HWND FindProcessWindow(DWORD processId, const char* className);
 
+// Ends the process that owns the window (a program a failed test left behind); nothing for none.
+void EndWindowProcess(HWND window);
+
 // Polls every 100 ms until the condition holds or about `ms` passed; false when it never held.
 template <typename Condition>
 bool WaitUntil(Condition condition, DWORD ms = 20000) {

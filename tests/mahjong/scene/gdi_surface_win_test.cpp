@@ -8,8 +8,8 @@
 
 #include <map>
 
-#include "framework/skin_win.h"
 #include "mahjong/scene/gdi/gdi_skin_win.h"
+#include "tests/mahjong/scene/gdi_default_skin_win.h"
 #include "tests/mahjong/scene/gdi_scene_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/win_process.h"
@@ -127,25 +127,15 @@ TEST(GdiSurface, KeyedCellsMissingBitmapsAndNarrowStrips) {
   for (auto& entry : skin.bitmaps) DeleteObject(entry.second);
 }
 
-std::string ProgramFolder() {
-  const std::string exe = WindowsPath(MJ_PROGRAM_VELKA);
-  return exe.substr(0, exe.find_last_of('\\') + 1);
-}
-
 TEST(GdiSurface, RefereedTableWithTheDefaultSkin) {
   SkinLibraryDll library;
-  ASSERT_TRUE(library.Load(ProgramFolder() + "rwSkin.dll"));
-  ASSERT_TRUE(library.LoadSkin((ProgramFolder() + "skins\\skin1\\skin.ini").c_str(), 0));
+  ASSERT_TRUE(LoadDefaultSkin(library));
   GdiSkinBitmaps bitmaps;
   bitmaps.Load(library);
   const COLORREF cloth = RGB(0, 64, 0);
-  struct Screen {
-    int w, h, small;
-    const char* file;
-  };
-  for (const Screen& screen :
-       {Screen{1024, 768, 0, "gdi-table-1024x768.png"}, Screen{800, 600, 1, "gdi-table-800x600.png"}}) {
-    SCOPED_TRACE(screen.file);
+  for (const Screen& screen : kScreens) {
+    const std::string file = screen.File("gdi-table-");
+    SCOPED_TRACE(file);
     SceneParts parts;
     GdiHost host(screen.w, screen.h);
     host.small = screen.small;
@@ -162,7 +152,7 @@ TEST(GdiSurface, RefereedTableWithTheDefaultSkin) {
       scene.PaintTable(surface);
     }
     EXPECT_TRUE(lines.empty()) << lines.front();
-    EXPECT_TRUE(SavePixelsPng(screen.file, screen.w, screen.h, dest.Bgrx()));
+    EXPECT_TRUE(SavePixelsPng(file.c_str(), screen.w, screen.h, dest.Bgrx()));
     int keyed = 0;
     for (int y = 0; y < screen.h; ++y)
       for (int x = 0; x < screen.w; ++x) keyed += dest.At(x, y) == RGB(0, 0, 255) || dest.At(x, y) == RGB(0, 255, 0);

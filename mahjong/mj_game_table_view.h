@@ -1,0 +1,90 @@
+// The GDI table view (view mode 1): the table painted with plain Windows drawing into a back
+// buffer, with the claim, start and ask buttons of its dialog template as real child windows.
+// The frame makes it instead of the engine table view when the scene's view mode is 1; no
+// shipped scene reports that mode. The scene base paints the table; the view owns the skin's
+// tile bitmaps that painting blits from.
+#pragma once
+#include <windows.h>
+
+#include "framework/game_view.h"
+#include "framework/widgets/hover_button.h"
+#include "mahjong/scene/gdi/gdi_skin_win.h"
+
+class CMJSceneBase;
+class CMJGameOptions;
+class CSeatPlates;
+class MJSceneHost;
+class SkinLibrary;
+
+class CMJGameTableView : public CGameTableView {
+ public:
+  static constexpr UINT_PTR kClockTimerId = 10000;
+  static constexpr UINT kClockMs = 1000;
+  // The scene's watch-request timer, started by the ask button.
+  static constexpr UINT_PTR kWatchAskTimer = 7;
+  static constexpr UINT kWatchAskMs = 15000;
+  // An enabled action button's colour in its hover, normal and pressed states.
+  static constexpr COLORREF kEnabledColor = 214;
+  // The claim buttons in the order of their members: pung, win, kong, pass, chow.
+  static constexpr int kActionButtonIds[5] = {1813, 1811, 1812, 1810, 1814};
+
+  CMJGameTableView();
+  ~CMJGameTableView() override;
+
+  // The window with the template's buttons moved onto it.
+  bool CreateView(HWND parent, int id);
+  void AttachScene(CMJSceneBase* scene) { scene_ = scene; }
+  // Fonts on the buttons, then the table reset.
+  void OnInitialUpdate();
+
+  UINT_PTR StartClock() override;
+  void OnGameStopped() override { StopClock(); }
+  void PaintBackground(HDC dc, const RECT& rect) override { DrawBackground(dc, rect); }
+
+  // After a hand: the table cleared and the start button shown, unless a game runs.
+  virtual void ResetForNextHand();
+  CMJSceneBase* GetScene() const { return scene_; }
+  CSeatPlates* GetSeatModel() const;
+  // Background, plates and table into the back buffer; false when there is none.
+  virtual bool RepaintBackBuffer();
+  // The next tick comes a full second after this call; nothing when the clock is stopped.
+  virtual void RestartClock();
+  virtual void LayoutControls(int width, int height);
+  // One of the claim buttons 1810-1814 coloured and enabled, or plain and disabled.
+  virtual void EnableActionButton(int id, int enable);
+  virtual void CreateFonts();
+  // Table colour and cloth, the tile bitmaps and the banker mark of the current skin.
+  virtual int ApplySkin(CSeatPlates* plates, SkinLibrary* skin);
+  // The back buffer rebuilt and the window repainted now.
+  void Redraw();
+
+  CHoverButton* ActionButton(int id);
+  HWND StartButton() const { return GetDlgItem(Handle(), 1800); }
+  HWND AskButton() const { return GetDlgItem(Handle(), 1801); }
+  HDC BackBuffer() const { return memory_; }
+  GdiSkinBitmaps& Bitmaps() { return bitmaps_; }
+
+ protected:
+  LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override;
+  void OnSize(UINT type, int width, int height) override;
+  bool OnPaint() override;
+  bool OnCommand(int id, int code, HWND control) override;
+  void OnDraw(HDC dc);
+  void OnTableEntered();
+  void OnAskWatchCards();
+
+ private:
+  MJSceneHost* Host() const;
+  CMJGameOptions* Options() const;
+  bool MoveTemplateButtons();
+  void DropBackBuffer();
+
+  CMJSceneBase* scene_ = nullptr;
+  CHoverButton actions_[5];
+  int painted_ = 0, dirty_ = 1;
+  HDC memory_ = nullptr;
+  HBITMAP buffer_ = nullptr;
+  HGDIOBJ initialBitmap_ = nullptr;
+  HFONT controlFont_ = nullptr, bigFont_ = nullptr;
+  GdiSkinBitmaps bitmaps_;
+};

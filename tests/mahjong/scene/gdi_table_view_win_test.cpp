@@ -1,0 +1,240 @@
+// The GDI table view under Wine: the template's buttons on the view and their places, the
+// claim buttons' enabled colour, no back buffer at a zero client size, the ask button's
+// rules, the reset after a hand held back while a game runs, and a restored hand painted
+// through the view with the default skin on both screen sizes (saved to the artefacts).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/messages.h"
+#include "framework/panes/seat_plates_win.h"
+#include "mahjong/mj_game_table_view.h"
+#include "mahjong/scene/scene_take_steps.h"
+#include "tests/mahjong/scene/gdi_default_skin_win.h"
+#include "tests/mahjong/scene/gdi_scene_fixture.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/test_window.h"
+
+namespace {
+
+using namespace scene_test;
+using namespace gdi_test;
+
+class ViewHost : public GdiHost {
+ public:
+  using GdiHost::GdiHost;
+  int asks = 0, inProgress = 0;
+  std::vector<std::string> chat;
+  int AskWatchCards() override { return ++asks; }
+  void AppendChat(const std::string& text) override { chat.push_back(text); }
+  std::string GetSeatDisplayName(int chair) override { return "P" + std::to_string(chair); }
+  int IsGameInProgress() override { return inProgress; }
+};
+
+struct ViewTable {
+  SceneParts parts;
+  ViewHost host;
+  StateOptions options;
+  GdiScene scene{host, parts.NewCanvas(), std::make_unique<engine_test::MemoryFrameBuffers>(), parts.clock, parts.log};
+  TestParent parent{1100, 860};
+  CMJGameTableView view;
+
+  ViewTable(int w, int h, int small = 0) : host(w, h) {
+    host.small = small;
+    host.options = &options;
+    view.AttachScene(&scene);
+    EXPECT_TRUE(view.CreateView(parent.Handle(), 1));
+    view.OnInitialUpdate();
+    MoveWindow(view.Handle(), 0, 0, w, h, TRUE);
+  }
+};
+
+RECT PlaceIn(HWND window, HWND parent) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+TEST(GdiTableView, TemplateButtonsMoveOntoTheViewAndFollowItsSize) {
+  ViewTable t(800, 600, 1);
+  for (int id : {1800, 1801, 1810, 1811, 1812, 1813, 1814}) {
+    HWND button = GetDlgItem(t.view.Handle(), id);
+    ASSERT_TRUE(button) << id;
+    EXPECT_EQ(GetParent(button), t.view.Handle()) << id;
+  }
+  struct Case {
+    int w, h;
+    RECT start, ask;
+  };
+  for (const Case& c : {Case{800, 600, {360, 440, 440, 470}, {0, 576, 70, 600}},
+                        Case{1024, 768, {472, 608, 552, 638}, {0, 744, 70, 768}}}) {
+    MoveWindow(t.view.Handle(), 0, 0, c.w, c.h, TRUE);
+    const RECT start = PlaceIn(t.view.StartButton(), t.view.Handle());
+    const RECT ask = PlaceIn(t.view.AskButton(), t.view.Handle());
+    EXPECT_TRUE(EqualRect(&start, &c.start)) << c.w << ": " << start.left << "," << start.top;
+    EXPECT_TRUE(EqualRect(&ask, &c.ask)) << c.w << ": " << ask.left << "," << ask.top;
+  }
+  // A WM_COMMAND of a button reaches the view, not a dialog of the template.
+  EXPECT_FALSE(IsWindowVisible(t.view.StartButton()));
+}
+
+TEST(GdiTableView, ClaimButtonColourFollowsEnabling) {
+  ViewTable t(800, 600, 1);
+  CHoverButton* win = t.view.ActionButton(1811);
+  ASSERT_TRUE(win);
+  const COLORREF plain = win->GetColor(CHoverButton::kBackNormal);
+  t.view.EnableActionButton(1811, 1);
+  for (int state : {CHoverButton::kBackNormal, CHoverButton::kBackActive, CHoverButton::kBackFocus})
+    EXPECT_EQ(win->GetColor(state), 214u) << state;
+  EXPECT_TRUE(IsWindowEnabled(win->Handle()));
+  t.view.EnableActionButton(1811, 0);
+  EXPECT_EQ(win->GetColor(CHoverButton::kBackNormal), plain);
+  EXPECT_FALSE(IsWindowEnabled(win->Handle()));
+  EXPECT_EQ(t.view.ActionButton(1800), nullptr);  // not a claim button
+}
+
+TEST(GdiTableView, NoBackBufferAtZeroSize) {
+  ViewTable t(800, 600, 1);
+  MoveWindow(t.view.Handle(), 0, 0, 0, 0, TRUE);
+  RedrawWindow(t.view.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_EQ(t.view.BackBuffer(), nullptr);
+  MoveWindow(t.view.Handle(), 0, 0, 800, 600, TRUE);
+  t.view.Redraw();
+  EXPECT_NE(t.view.BackBuffer(), nullptr);
+}
+
+// Plates whose table view is the GDI view report its size, so the table is laid out over
+// the view: the own row lies at the bottom of each size.
+class ViewPlatesHost : public SeatPlatesWinHost {
+ public:
+  int BankerChair() override { return 0; }
+  PlateRect DirectionArea(int) override { return {}; }
+};
+
+TEST(GdiTableView, TheTableIsLaidOutOverTheViewsSize) {
+  ViewPlatesHost platesHost;
+  CSeatPlates plates(&platesHost);
+  struct Host : ViewHost {
+    using ViewHost::ViewHost;
+    CSeatPlates* plates = nullptr;
+    CSeatPlates* GetSeatPlates() override { return plates; }
+  };
+  SceneParts parts;
+  Host host(0, 0);
+  host.plates = &plates;
+  GdiScene scene(host, parts.NewCanvas(), std::make_unique<engine_test::MemoryFrameBuffers>(), parts.clock, parts.log);
+  TestParent parent{1100, 860};
+  CMJGameTableView view;
+  view.AttachScene(&scene);
+  ASSERT_TRUE(view.CreateView(parent.Handle(), 1));
+  EXPECT_EQ(plates.GetTableViewWidth(), 0);  // no view given yet
+  platesHost.SetTableView(&view);
+  for (const Screen& screen : kScreens) {
+    host.small = screen.small;
+    MoveWindow(view.Handle(), 0, 0, screen.w, screen.h, TRUE);
+    EXPECT_EQ(plates.GetTableViewWidth(), screen.w);
+    EXPECT_EQ(plates.GetTableViewHeight(), screen.h);
+    SceneRect own;
+    ASSERT_TRUE(scene.GdiGeometry().GetSeatPanelRect(CMJSceneBase::kOwnView, &own));
+    EXPECT_GT(own.bottom, screen.h * 3 / 4) << screen.size;
+    EXPECT_LE(own.bottom, screen.h) << screen.size;
+  }
+}
+
+TEST(GdiTableView, AskButtonOnlyWhileWatchingAHiddenHandOfARunningGame) {
+  struct Case {
+    int lookOn, running;
+    size_t asks;
+  };
+  for (const Case& c : {Case{0, 1, 0}, Case{1, 0, 0}, Case{1, 1, 1}}) {
+    ViewTable t(800, 600, 1);
+    t.host.lookOn = c.lookOn;
+    t.host.chair = 2;
+    t.options.state.head.nStatus = c.running ? TABLE_STATUS_PLAYING : 0;
+    t.view.Send(WM_COMMAND, MAKEWPARAM(1801, BN_CLICKED), reinterpret_cast<LPARAM>(t.view.AskButton()));
+    EXPECT_EQ(static_cast<size_t>(t.host.asks), c.asks);
+    EXPECT_EQ(t.host.chat.size(), c.asks);
+    EXPECT_EQ(t.host.sounds.size(), c.asks);
+    EXPECT_EQ(IsWindowEnabled(t.view.AskButton()) == 0, c.asks == 1);
+    if (c.asks) {
+      EXPECT_EQ(t.host.chat[0], " <c=2906200>请求P2给我看牌\r\n");
+      EXPECT_EQ(t.host.sounds[0], std::make_pair(29010, 5));
+    }
+  }
+  // The watched hand already shown (restored with its faces): no request.
+  ViewTable t(800, 600, 1);
+  t.options.state = MidHandState();
+  t.scene.RestoreTable();
+  ASSERT_TRUE(IsHandVisible(t.scene.Tables().m_aHand[CMJSceneBase::kOwnView]));
+  t.host.lookOn = 1;
+  t.view.Send(WM_COMMAND, MAKEWPARAM(1801, BN_CLICKED), 0);
+  EXPECT_EQ(t.host.asks, 0);
+}
+
+TEST(GdiTableView, ResetAfterAHandWaitsForTheGameToEnd) {
+  ViewTable t(800, 600, 1);
+  t.options.state.head.nStatus = TABLE_STATUS_PLAYING;
+  t.host.inProgress = 1;
+  t.view.ResetForNextHand();
+  EXPECT_EQ(t.options.state.head.nStatus, TABLE_STATUS_PLAYING);
+  EXPECT_FALSE(IsWindowVisible(t.view.StartButton()));
+  t.host.inProgress = 0;
+  t.view.ResetForNextHand();
+  EXPECT_EQ(t.options.state.head.nStatus, 0);
+  EXPECT_TRUE(IsWindowVisible(t.view.StartButton()));
+}
+
+// The back buffer copied out as 0x00RRGGBB pixels, top row first.
+std::vector<uint32_t> BackBufferPixels(HDC buffer, int w, int h) {
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+  HBITMAP bitmap = static_cast<HBITMAP>(GetCurrentObject(buffer, OBJ_BITMAP));
+  GetDIBits(buffer, bitmap, 0, h, pixels.data(), &info, DIB_RGB_COLORS);
+  for (uint32_t& p : pixels) p &= 0xFFFFFF;
+  return pixels;
+}
+
+TEST(GdiTableView, RestoredHandPaintedThroughTheView) {
+  SkinLibraryDll library;
+  ASSERT_TRUE(LoadDefaultSkin(library));
+  for (const Screen& screen : kScreens) {
+    const std::string file = screen.File("gdi-view-");
+    SCOPED_TRACE(file);
+    ViewTable t(screen.w, screen.h, screen.small);
+    t.view.ApplySkin(&t.host.sized, &library);
+    t.options.state = MidHandState();
+    t.scene.RestoreTable();
+    t.view.Redraw();
+    ASSERT_NE(t.view.BackBuffer(), nullptr);
+    const std::vector<uint32_t> px = BackBufferPixels(t.view.BackBuffer(), screen.w, screen.h);
+    std::vector<unsigned char> bgrx(reinterpret_cast<const unsigned char*>(px.data()),
+                                    reinterpret_cast<const unsigned char*>(px.data() + px.size()));
+    EXPECT_TRUE(SavePixelsPng(file.c_str(), screen.w, screen.h, bgrx));
+    int keyed = 0;
+    for (uint32_t p : px) keyed += p == 0x0000FF || p == 0x00FF00;
+    EXPECT_EQ(keyed, 0);
+    SceneRect row;
+    ASSERT_TRUE(t.scene.GdiGeometry().GetSeatPanelRect(3, &row));
+    const uint32_t cloth = px[static_cast<size_t>(screen.h / 2) * screen.w + 2];
+    int tiles = 0;
+    for (int i = 0; i < 18; ++i) {
+      const TileRecord& r = t.scene.Tables().m_aHand[3][i];
+      if (!r.bPresent || !r.bStanding) continue;
+      ++tiles;
+      EXPECT_NE(px[static_cast<size_t>(row.top + r.nY + 30) * screen.w + row.left + r.nX + 21], cloth) << i;
+    }
+    EXPECT_GT(tiles, 0);
+  }
+}
+
+}  // namespace
