@@ -48,7 +48,7 @@ std::vector<ClickRect> ListClickRects(CMJGameScene& scene) {
   const TileRecord* row = scene.Tables().m_aHand[CMJSceneBase::kOwnView];
   for (int place = 0; place < scene.GetHandSlotCount(); ++place) {
     const TileRecord& t = row[place];
-    if (!t.bPresent || !t.bStanding) continue;
+    if (!t.bPresent || !t.bStanding || t.bLocked) continue;  // a locked tile ignores clicks
     ClickRect r{"tile" + std::to_string(place) + "/" + std::to_string(t.nFace), 0, 0, 0, 0};
     if (ReachableRect(scene, scene.SlotEntity(t.nObject), &r)) rects.push_back(r);
   }

@@ -1,5 +1,5 @@
 // Where a player can click now: the rectangles, in the table view's client coordinates, of
-// the own hand's standing tiles and of the buttons that show. Test programs log them and
+// the own hand's standing tiles (but the locked ones) and of the buttons that show. Test programs log them and
 // drive the table by clicks on their centres; the shipped programs never ask for them.
 #pragma once
 #include <string>

@@ -351,6 +351,7 @@ TEST(SceneClickRects, EachListedCentreReachesItsObjectAndHiddenOnesAreLeftOut) {
     SetupScene& s = f.S();
     LayOutRows(s);
     StandTiles(s, 3, 0, 13, 2, 1);
+    s.Tables().m_aHand[3][7].bLocked = 1;
     s.Turn().nPointTo = CMJSceneBase::kClockAtOwnSeat;  // the own turn: a click plays the tile
     s.BuildHandEntities(3);
     s.ShowToolbars(1);
@@ -360,7 +361,9 @@ TEST(SceneClickRects, EachListedCentreReachesItsObjectAndHiddenOnesAreLeftOut) {
 
     const std::vector<ClickRect> rects = ListClickRects(s);
     for (int place = 0; place < 13; ++place)
-      EXPECT_NE(Named(rects, "tile" + std::to_string(place) + "/" + std::to_string(2 + 4 * place)), nullptr) << place;
+      if (place != 7)
+        EXPECT_NE(Named(rects, "tile" + std::to_string(place) + "/" + std::to_string(2 + 4 * place)), nullptr) << place;
+    EXPECT_EQ(Named(rects, "tile7/30"), nullptr);  // locked
     EXPECT_EQ(Named(rects, "tile13/0"), nullptr);
     EXPECT_EQ(Named(rects, "kong"), nullptr);  // claim buttons not offered
     EXPECT_EQ(Named(rects, "chow"), nullptr);
