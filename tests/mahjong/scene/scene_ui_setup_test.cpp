@@ -391,6 +391,29 @@ TEST(SceneClickRects, EachListedCentreReachesItsObjectAndHiddenOnesAreLeftOut) {
   }
 }
 
+TEST(SceneClickRects, TheStartAndWatchButtonsTakeClicks) {
+  SetupFixture f(false, 1);
+  SetupScene& s = f.S();
+  LayOutRows(s);
+  s.ShowStartButton(1);
+  std::vector<ClickRect> rects = ListClickRects(s);
+  const ClickRect* start = Named(rects, "start");
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(ClickAt(f, *start), CMD_START);
+  // Over a hand that runs across its place, too.
+  StandTiles(s, 3, 0, 13, 2, 1);
+  s.BuildHandEntities(3);
+  rects = ListClickRects(s);
+  start = Named(rects, "start");
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(ClickAt(f, *start), CMD_START);
+  s.ShowControl(s.UiControl(kUiWatchButton), 1);
+  const std::vector<ClickRect> watching = ListClickRects(s);
+  const ClickRect* watch = Named(watching, "watch");
+  ASSERT_NE(watch, nullptr);
+  EXPECT_EQ(ClickAt(f, *watch), CMD_WATCH_CARDS);
+}
+
 TEST(SceneClickRects, TheLogLineReadsBackAndMalformedEntriesAreDropped) {
   const std::vector<ClickRect> rects = {{"tile0/5", 10, 20, 40, 70}, {"pung", -3, 0, 37, 40}};
   const std::vector<ClickRect> back = ParseClickRects(FormatClickRects(rects));
