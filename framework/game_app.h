@@ -24,6 +24,16 @@
 class CGameCommThread;
 class CGameFrameWnd;
 
+// Sees each server notification the frame hands to the dispatcher: `id` is the link's
+// message number (1 for its first notification). Test programs install one; the shipped
+// programs none.
+class INoticeWatcher {
+ public:
+  virtual ~INoticeWatcher() = default;
+  virtual void BeforeNotice(int id, int code, const uint8_t* payload, size_t length) = 0;
+  virtual void AfterNotice(int id, int code, const uint8_t* payload, size_t length) = 0;
+};
+
 class CGameApp : public ui::Application, public IConnectionOwner, public INotifyHost {
  public:
   CGameApp(const char* name, int defaultPort, int versionMajor, int versionMinor);
@@ -101,6 +111,8 @@ class CGameApp : public ui::Application, public IConnectionOwner, public INotify
   int IsChatFallback() const { return chatFallback_; }
   void SetChatFallback(int on) { chatFallback_ = on; }
   const LobbyCommandLine& CommandLine() const { return line_; }
+  void AddNoticeWatcher(INoticeWatcher* watcher) { noticeWatchers_.push_back(watcher); }
+  const std::vector<INoticeWatcher*>& NoticeWatchers() const { return noticeWatchers_; }
   CGameFrameWnd* MainFrame() const;
 
   // Paths.
@@ -166,6 +178,7 @@ class CGameApp : public ui::Application, public IConnectionOwner, public INotify
   ExternalLauncher* launcher_ = &shellLauncher_;
   std::set<BrowserRequest*> browserBlocks_;
   HIMAGELIST portraits_ = nullptr, smallPortraits_ = nullptr;
+  std::vector<INoticeWatcher*> noticeWatchers_;
 };
 
 // The process's application.

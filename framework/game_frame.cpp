@@ -168,7 +168,12 @@ void CGameFrameWnd::OnNetEvent(KrnTransportHeader* header, KrnMessage* message) 
     if (code == 1 || code == 2) {
       OnDisconnected();
     } else if (CNotifyDispatcher* dispatcher = app->GetDispatcher()) {
-      dispatcher->Dispatch(code, message->pPayload, message->nLength > 0 ? size_t(message->nLength) : 0);
+      const size_t length = message->nLength > 0 ? size_t(message->nLength) : 0;
+      for (INoticeWatcher* watcher : app->NoticeWatchers())
+        watcher->BeforeNotice(header->nMessageId, code, message->pPayload, length);
+      dispatcher->Dispatch(code, message->pPayload, length);
+      for (INoticeWatcher* watcher : app->NoticeWatchers())
+        watcher->AfterNotice(header->nMessageId, code, message->pPayload, length);
     }
   }
   FreeNetEvent(header, message);

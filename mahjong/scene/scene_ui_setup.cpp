@@ -22,6 +22,7 @@ constexpr int kImageWatch = 16, kImageStamp = 17, kImageStart = 18, kImageArrow 
               kImageClaimButtons = 43;
 constexpr int kUiScreenshot = 47;
 constexpr int kClaimButtonHalf = 20, kIconHalfPlus4 = 19;
+constexpr int kLoneButtonDepth = 3100;
 constexpr int kSortEmitters = 5;
 constexpr uint32_t kChildLink = 0x18022;  // follows the parent's moves, depth, commits and rotation
 // Engine messages of a control the pointer rests on, and moves on from.
@@ -104,6 +105,9 @@ void CMJGameScene::CreateToolbar() {
   };
   keep(kUiStartButton, CreateIconButton(kOff, kOff, start, CMD_START, 0));
   keep(kUiWatchButton, CreateIconButton(kOff, kOff, watch, CMD_WATCH_CARDS, 0));
+  // Above the tiles and discards: the pointer's hit test never takes an object at depth 0.
+  for (int entry : {int{kUiStartButton}, int{kUiWatchButton}})
+    if (engine::Entity* e = UiEntity(entry)) e->SetZ(kLoneButtonDepth), e->Commit();
 
   struct Claim {
     uint32_t command;

@@ -9,6 +9,8 @@
 #include "engine/controls/button_frame.h"
 #include "engine/game_kernel.h"
 #include "mahjong/mj_game_options.h"
+#include "mahjong/scene/scene_click_rects.h"
+#include "tests/mahjong/scene/scene_table_fill.h"
 #include "tests/mahjong/scene/test_scene.h"
 #include "tests/support/test_files.h"
 
@@ -317,6 +319,111 @@ TEST(SceneUiSetup, OnASmallScreenTheStripWaitsAtTheLeftEdgeWithItsArrow) {
   s.ShowToolbars(0);
   EXPECT_FALSE(strip->IsVisible());
   EXPECT_FALSE(s.UiEntity(kUiClaimStrip)->IsVisible());
+}
+
+// The rectangles a test program clicks: a click on the centre of each reaches its object
+// through the scene's own input path, and what is hidden or covered is not listed.
+const ClickRect* Named(const std::vector<ClickRect>& rects, const std::string& name) {
+  for (const ClickRect& r : rects)
+    if (r.name == name) return &r;
+  return nullptr;
+}
+
+uint32_t ClickAt(SetupFixture& f, const ClickRect& r) {
+  SetupScene& s = f.S();
+  s.PumpMessages();
+  s.commands.clear();
+  s.OnMouseMove(0, r.CentreX(), r.CentreY());
+  s.OnLButtonDown(1, r.CentreX(), r.CentreY());
+  s.OnLButtonUp(0, r.CentreX(), r.CentreY());
+  s.PumpMessages();
+  for (uint32_t code : s.commands)
+    if (code != CMD_TILE_ENTER && code != CMD_TILE_LEAVE && code != CMD_BUTTON_HOVER && code != CMD_SHOW_PROMPT &&
+        code != CMD_HIDE_PROMPT && code != CMD_STRIP_ENTER && code != CMD_STRIP_LEAVE && code != CMD_ARROW_CURSOR)
+      return code;
+  return 0;
+}
+
+TEST(SceneClickRects, EachListedCentreReachesItsObjectAndHiddenOnesAreLeftOut) {
+  for (bool small : {false, true}) {
+    SCOPED_TRACE(small ? "small" : "large");
+    SetupFixture f(small, 1);
+    SetupScene& s = f.S();
+    LayOutRows(s);
+    StandTiles(s, 3, 0, 13, 2, 1);
+    s.Tables().m_aHand[3][7].bLocked = 1;
+    s.Turn().nPointTo = CMJSceneBase::kClockAtOwnSeat;  // the own turn: a click plays the tile
+    s.BuildHandEntities(3);
+    s.ShowToolbars(1);
+    s.HideActionButtons(0);
+    s.ShowActionButton(CMJSceneBase::kButtonPung, 1);
+    s.ShowActionButton(CMJSceneBase::kButtonPass, 1);
+
+    const std::vector<ClickRect> rects = ListClickRects(s);
+    for (int place = 0; place < 13; ++place)
+      if (place != 7)
+        EXPECT_NE(Named(rects, "tile" + std::to_string(place) + "/" + std::to_string(2 + 4 * place)), nullptr) << place;
+    EXPECT_EQ(Named(rects, "tile7/30"), nullptr);  // locked
+    EXPECT_EQ(Named(rects, "tile13/0"), nullptr);
+    EXPECT_EQ(Named(rects, "kong"), nullptr);  // claim buttons not offered
+    EXPECT_EQ(Named(rects, "chow"), nullptr);
+    EXPECT_EQ(Named(rects, "watch"), nullptr);
+
+    const ClickRect* tile = Named(rects, "tile4/18");
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(ClickAt(f, *tile), CMD_TILE_PLAY);
+    const std::pair<const char*, uint32_t> buttons[] = {{"pung", CMD_PUNG}, {"pass", CMD_PASS}};
+    for (auto [name, command] : buttons) {
+      const ClickRect* r = Named(rects, name);
+      ASSERT_NE(r, nullptr) << name;
+      EXPECT_EQ(ClickAt(f, *r), command) << name;
+    }
+    // The system strip's icons show on the large table; the small one slides the strip away.
+    if (!small) {
+      const std::pair<const char*, uint32_t> icons[] = {
+          {"music", CMD_MUSIC}, {"style", CMD_SKIN_STYLE}, {"sort", CMD_SORT}, {"autoplay", CMD_AUTOPLAY}};
+      for (auto [name, command] : icons) {
+        const ClickRect* r = Named(rects, name);
+        ASSERT_NE(r, nullptr) << name;
+        EXPECT_EQ(ClickAt(f, *r), command) << name;
+      }
+    }
+  }
+}
+
+TEST(SceneClickRects, TheStartAndWatchButtonsTakeClicks) {
+  SetupFixture f(false, 1);
+  SetupScene& s = f.S();
+  LayOutRows(s);
+  s.ShowStartButton(1);
+  std::vector<ClickRect> rects = ListClickRects(s);
+  const ClickRect* start = Named(rects, "start");
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(ClickAt(f, *start), CMD_START);
+  // Over a hand that runs across its place, too.
+  StandTiles(s, 3, 0, 13, 2, 1);
+  s.BuildHandEntities(3);
+  rects = ListClickRects(s);
+  start = Named(rects, "start");
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(ClickAt(f, *start), CMD_START);
+  s.ShowControl(s.UiControl(kUiWatchButton), 1);
+  const std::vector<ClickRect> watching = ListClickRects(s);
+  const ClickRect* watch = Named(watching, "watch");
+  ASSERT_NE(watch, nullptr);
+  EXPECT_EQ(ClickAt(f, *watch), CMD_WATCH_CARDS);
+}
+
+TEST(SceneClickRects, TheLogLineReadsBackAndMalformedEntriesAreDropped) {
+  const std::vector<ClickRect> rects = {{"tile0/5", 10, 20, 40, 70}, {"pung", -3, 0, 37, 40}};
+  const std::vector<ClickRect> back = ParseClickRects(FormatClickRects(rects));
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0].name, "tile0/5");
+  EXPECT_EQ(back[0].CentreX(), 25);
+  EXPECT_EQ(back[1].left, -3);
+  EXPECT_EQ(back[1].bottom, 40);
+  EXPECT_EQ(ParseClickRects("rects sort=1,2,3 win=1,2,3,4x =1,2,3,4 pass=5,6,7,8").size(), 1u);
+  EXPECT_TRUE(ParseClickRects("other pung=1,2,3,4").empty());
 }
 
 }  // namespace

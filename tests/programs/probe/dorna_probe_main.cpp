@@ -1,0 +1,9 @@
+// dorna's program library with the probe's test switches (probe_switch.h).
+#include "dorna/dorna_app.h"
+#include "tests/programs/probe/probe_switch.h"
+
+namespace {
+CDornaApp theApp;
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return RunProbe(theApp); }

@@ -1,0 +1,42 @@
+#include "tests/programs/probe/probe_switch.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "velka/velka_app.h"
+
+namespace {
+
+struct Switch {
+  const char* variable;
+  ProbeInstall install;
+};
+
+// Filled by static initialisers of other files: built on first use.
+std::vector<Switch>& Switches() {
+  static std::vector<Switch> switches;
+  return switches;
+}
+
+}  // namespace
+
+bool RegisterProbeSwitch(const char* variable, ProbeInstall install) {
+  Switches().push_back({variable, install});
+  return true;
+}
+
+int InstallProbeSwitches(CVelkaApp& app) {
+  int installed = 0;
+  for (const Switch& s : Switches()) {
+    const char* value = std::getenv(s.variable);
+    if (!value || !*value) continue;
+    s.install(app, value);
+    ++installed;
+  }
+  return installed;
+}
+
+int RunProbe(CVelkaApp& app) {
+  InstallProbeSwitches(app);
+  return ui::RunApplication(app);
+}

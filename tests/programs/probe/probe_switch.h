@@ -1,0 +1,19 @@
+// The probe programs' test switches: each switch, in a file of its own, registers itself under
+// the MJ_TEST_* environment variable that turns it on; the probe's main installs every switch
+// whose variable is set before the application runs. The shipped programs link none of this.
+#pragma once
+#include <string>
+
+class CVelkaApp;
+
+// `value` is the variable's text (never empty).
+using ProbeInstall = void (*)(CVelkaApp& app, const std::string& value);
+
+// For a switch file's static initialiser; returns true so that it can initialise a constant.
+bool RegisterProbeSwitch(const char* variable, ProbeInstall install);
+
+// Installs the switches whose variables are set; returns how many.
+int InstallProbeSwitches(CVelkaApp& app);
+
+// The probe's WinMain body: the switches, then the application.
+int RunProbe(CVelkaApp& app);

@@ -1,0 +1,66 @@
+// MJ_TEST_E2E_LOG=<file>: the lines of the end-to-end checker (tools/e2e_check) for each
+// notification of the table's link:
+//   e2e notice K code X: <table summary>   what the scene shows after notification K
+//   e2e result K <hex>                     the result record notification K carried
+// A notification's summary is taken when the next one arrives (or the result, or the program
+// ends): the scene finishes what a notification started (the dice and the deal) on its timers,
+// and the server's summary of a step is the table once the step is done.
+#include <memory>
+
+#include "framework/game_protocol.h"
+#include "mahjong/scene/scene_game.h"
+#include "mahjong/scene/scene_summary.h"
+#include "tests/programs/probe/probe_file.h"
+#include "tests/programs/probe/probe_switch.h"
+#include "velka/velka_app.h"
+
+namespace {
+
+std::string Hex(const uint8_t* bytes, size_t length) {
+  static const char digits[] = "0123456789abcdef";
+  std::string text;
+  text.reserve(2 * length);
+  for (size_t i = 0; i < length; ++i) text += {digits[bytes[i] >> 4], digits[bytes[i] & 15]};
+  return text;
+}
+
+class SummaryWatcher : public INoticeWatcher {
+ public:
+  SummaryWatcher(CVelkaApp& app, const std::string& path) : app_(app), file_(path) {}
+  ~SummaryWatcher() override { WritePending(); }
+
+  void BeforeNotice(int, int, const uint8_t*, size_t) override { WritePending(); }
+  void AfterNotice(int id, int code, const uint8_t* payload, size_t length) override {
+    if (code == GM_GAME_RESULT) {
+      WritePending();
+      file_.WriteLine("e2e result " + std::to_string(id) + " " + Hex(payload, length));
+      return;
+    }
+    pendingId_ = id;
+    pendingCode_ = code;
+  }
+
+ private:
+  void WritePending() {
+    if (pendingId_ <= 0) return;
+    auto* scene = dynamic_cast<CMJGameScene*>(app_.GetVariantScene());
+    if (scene)
+      file_.WriteLine("e2e notice " + std::to_string(pendingId_) + " code " + std::to_string(pendingCode_) + ": " +
+                      SceneSummaryLine(*scene));
+    pendingId_ = 0;
+  }
+
+  CVelkaApp& app_;
+  ProbeFile file_;
+  int pendingId_ = 0, pendingCode_ = 0;
+};
+
+void Install(CVelkaApp& app, const std::string& path) {
+  static std::unique_ptr<SummaryWatcher> watcher;
+  watcher = std::make_unique<SummaryWatcher>(app, path);
+  app.AddNoticeWatcher(watcher.get());
+}
+
+const bool registered = RegisterProbeSwitch("MJ_TEST_E2E_LOG", &Install);
+
+}  // namespace
