@@ -27,8 +27,8 @@ const std::string kGameHelloText(kGameHello, kGameHelloLength);
 constexpr int kListenBacklog = 1024;
 
 using Clock = std::chrono::steady_clock;
-// How long a dropped link may take to get what was queued for it.
-constexpr auto kCloseFlushTime = std::chrono::seconds(2);
+// How long a dropped link may go without reading what is still queued for it.
+constexpr auto kCloseFlushTime = std::chrono::seconds(10);
 
 // When the session times out unless it sends something; max() for never.
 Clock::time_point Deadline(const PracticeSession& session, const PracticeConfig& config) {
@@ -369,6 +369,8 @@ void PracticeServer::Flush(PracticeSession& session) {
       return;
     }
     session.pending.erase(session.pending.begin(), session.pending.begin() + sent);
+    // A dropped link that still reads gets the rest; one that stops is closed.
+    if (session.left) session.closeBy = Clock::now() + kCloseFlushTime;
   }
 }
 
@@ -458,7 +460,7 @@ void PracticeServer::CloseFinished() {
       session.left = true;
       session.closeBy = now + kCloseFlushTime;
     }
-    // What is still queued goes out first (Poll flushes it), for a while at most; a session
+    // What is still queued goes out first (Poll flushes it) while the client reads; a session
     // dropped for misbehaving has none left.
     if (!session.pending.empty() && now < session.closeBy) continue;
     CloseLink(session);

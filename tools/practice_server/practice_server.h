@@ -47,7 +47,7 @@ struct PracticeSession {
   std::chrono::steady_clock::time_point connected, lastInput;
   bool closing = false;
   bool left = false;                              // the handlers heard of the closing
-  std::chrono::steady_clock::time_point closeBy;  // the link closes then, sent or not
+  std::chrono::steady_clock::time_point closeBy;  // the link closes then unless the client reads on
 };
 
 struct PracticeRequest {
