@@ -5,32 +5,42 @@
 # a display it runs its own Xvfb, says how to look at it and keeps a screenshot of it in the
 # artefact folder. It stays up until the program ends; Ctrl+C closes the program as its
 # player would (it leaves its table and sends the lobby its closing notice), then stops the
-# rest. Usage: tools/run.sh [velka|dorna]
+# rest. With --unattended N, four copies of the program in robot mode play N hands by
+# themselves (tools/run_unattended.sh) and the script's exit code says whether they did.
+# Usage: tools/run.sh [velka|dorna] [--unattended N]
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
 usage() {
   cat <<'EOF'
-usage: tools/run.sh [velka|dorna]     (velka when none is named)
+usage: tools/run.sh [velka|dorna] [--unattended N]     (velka when none is named)
   Builds the program, starts the practice server and the lobby stand-in, which starts the
   program at its table under Wine. Ctrl+C ends the program as its player would, then the rest.
+  --unattended N: four copies of the program in robot mode play N hands (1-20) of the
+  server's table by themselves, then close; exit code 0 only when the server recorded every
+  result and every program closed cleanly.
 EOF
 }
-case $# in
-  0) program=velka ;;
-  1) program=$1 ;;
-  *) usage >&2; exit 2 ;;
-esac
-case $program in
-  velka|dorna) ;;
-  -h|--help) usage; exit 0 ;;
-  *) echo "tools/run.sh: no program \"$program\"" >&2; usage >&2; exit 2 ;;
-esac
+program=velka unattended=0
+while [ $# -gt 0 ]; do
+  case $1 in
+    velka|dorna) program=$1 ;;
+    -h|--help) usage; exit 0 ;;
+    --unattended)
+      [[ ${2:-} =~ ^[0-9]+$ ]] && (( $2 >= 1 && $2 <= 20 )) || { usage >&2; exit 2; }
+      unattended=$2; shift ;;
+    *) echo "tools/run.sh: no program \"$1\"" >&2; usage >&2; exit 2 ;;
+  esac
+  shift
+done
+variant=$([ "$program" = velka ] && echo 1 || echo 2)
 
 source "$here/tools/env.sh"
 source "$here/tools/peer_lib.sh"
+source "$here/tools/run_unattended.sh"
 started=$SECONDS
 step() { echo "== [$((SECONDS - started)) s] $*"; }
+alive() { local state; state=$(ps -o stat= -p "$1" 2>/dev/null) && [ "${state:0:1}" != Z ]; }
 
 step "bootstrap: Debian packages and the cross-built image libraries (a check once they are there)"
 bootstrap || exit 1
@@ -90,8 +100,13 @@ interrupted=""
 trap 'interrupted=1' INT TERM
 
 step "practice server"
+rm -f "$run_dir/server-record.txt"
+table=()
+# Unattended: the four robots hold every chair; the turn and claim windows leave a robot,
+# which moves on its second one-second tick, room.
+(( unattended )) && table=(--variant "$variant" --bots none --seed 7 --hands "$unattended" --turn-seconds 6 --claim-seconds 4)
 start_peer 4 "$build_dir/tools/practice_server_host/practice_server" --port 0 --control-port 0 \
-  --record "$run_dir/server-record.txt" || exit 1
+  --record "$run_dir/server-record.txt" "${table[@]}" || exit 1
 port=${PEER_WORDS[1]}
 echo "   on 127.0.0.1:$port (control port ${PEER_WORDS[3]}); it records every request in $run_dir/server-record.txt"
 
@@ -142,12 +157,19 @@ wine_prefix_setup "$dir" "$([ -n "$xvfb_pid" ] && echo unmanaged || echo managed
 "$wine_run" --server -k 2>/dev/null
 setsid "$wine_run" --server -p5
 
+if (( unattended )); then
+  step "four lobby stand-ins, one per chair, each starting its own copy of $program in robot mode"
+  play_unattended "$program" "$unattended"
+  rc=$?
+  (( rc )) && "$wine_run" --server -k 2>/dev/null   # whatever is left of a failed table
+  step "$([ $rc -eq 0 ] && echo "unattended table played" || echo "unattended table FAILED") (artefacts: $run_dir)"
+  exit "$rc"
+fi
+
 step "lobby stand-in: lays out the lobby's files and starts $program with the lobby's command line"
 setsid "$wine_run" "$lobby_exe" "game=$(winpath "$exe")" "lobby=$(winpath "$run_dir/lobby")" \
   "record=$(winpath "$lobby_record")" "port=$port" &
 lobby_pid=$!
-
-alive() { local state; state=$(ps -o stat= -p "$1" 2>/dev/null) && [ "${state:0:1}" != Z ]; }
 
 # The table is shown once the lobby has sent the program its table data.
 until grep -qs "sent kind=1" "$lobby_record" || [ -n "$interrupted" ] || ! alive "$lobby_pid"; do

@@ -1,8 +1,9 @@
 // velka in a running hand losing its links: the server closes the session, the server dies,
-// the lobby window goes away. Each case runs a practice server of its own that plays the
-// table (three seats by the server), the program from a folder of its own in robot mode, so
-// that it starts the hand and moves by itself, and the lobby stand-in that records the
-// closing notice.
+// the lobby window goes away, a reply comes late or not at all, the dropped chair comes back.
+// Each case runs a practice server of its own that plays the table (three seats by the
+// server), the program from a folder of its own in robot mode, so that it starts the hand and
+// moves by itself, and the lobby stand-in that records the closing notice. The cases that
+// rebuild the table run velka_probe, which writes each rebuilt table's summary beside itself.
 #include <winsock2.h>
 #include <windows.h>
 
@@ -28,11 +29,44 @@ using test_support::ReadFile;
 using test_support::ServerCommand;
 
 constexpr char kDroppedText[] = "断线了！请尽快重入房间续玩。\r\n您的位置【练习场_一号房】。";
+constexpr char kResumeFailedText[] = "您的网络出现了异常，请重新登录大厅。";
+constexpr int kOwnChair = 1;  // the stand-in's chair
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// The server's last summary of the chair before `end` in its record: the table that chair
+// is shown from there on (the record holds one after every step of the hand).
+std::string ServerSummaryBefore(const std::string& record, size_t end, int chair) {
+  const std::string mark = " chair " + std::to_string(chair) + " session ";
+  std::string last;
+  std::istringstream in(record.substr(0, end));
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("table: summary hand ", 0) != 0 || line.find(mark) == std::string::npos) continue;
+    const size_t colon = line.find(": ", line.find(" notices "));
+    if (colon != std::string::npos) last = line.substr(colon + 2);
+  }
+  return last;
+}
 
 struct BoxSearch {
   DWORD process;
   HWND box = nullptr;
 };
+
+// A summary line without its "turn N" field. A chair that re-enters while another chair's
+// discard may still be claimed is shown the table with that window already closed (its
+// clock points at the next chair to draw), where the server's summary keeps the discarder's
+// turn until the window ends.
+std::string WithoutTurn(const std::string& line) {
+  const size_t at = line.find(" turn ");
+  if (at == std::string::npos) return line;
+  const size_t end = line.find(' ', at + 6);
+  return line.substr(0, at) + (end == std::string::npos ? "" : line.substr(end));
+}
 
 // A timed message box keeps its text in control 1010; the wait bar, a dialog of the same
 // class, has none there.
@@ -98,18 +132,34 @@ class LinkLoss : public ::testing::Test {
     }
   }
 
-  // Starts the program through the stand-in and waits until it plays a running hand: its
-  // own first move went to the server, which the robot makes on the turn clock's ticks.
-  void EnterRunningHand() {
+  // The probe in place of the shipped program.
+  void UseProbe() {
+    ASSERT_TRUE(CopyFileA(WindowsPath(Env("MJ_PROBE_VELKA")).c_str(), (install_ + "velka.exe").c_str(), FALSE));
+  }
+
+  // Starts the program through a stand-in that records into `record`.
+  void StartThroughLobby(ChildProcess* lobby, const std::string& record) {
     const std::string args = "\"lobby_standin\" game=" + install_ + "velka.exe lobby=" + install_ +
-                             "lobby record=" + lobbyRecord_ + " title=" + title_ + " port=" + Env("MJ_PRACTICE_PORT");
-    ASSERT_TRUE(lobby_.Start(WindowsPath(Env("MJ_LOBBY_STANDIN")), args));
+                             "lobby record=" + record + " title=" + title_ + " port=" + Env("MJ_PRACTICE_PORT");
+    ASSERT_TRUE(lobby->Start(WindowsPath(Env("MJ_LOBBY_STANDIN")), args));
+  }
+
+  // The program found anew (a re-entered program is another process).
+  void FindGame() {
+    if (game_) CloseHandle(game_), game_ = nullptr;
     HWND frame = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (frame = FindWindowA("mj.ui.frame", title_.c_str())) != nullptr; }))
         << "no frame";
     GetWindowThreadProcessId(frame, &gameId_);
     game_ = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, gameId_);
     ASSERT_NE(game_, nullptr);
+  }
+
+  // Starts the program through the stand-in and waits until it plays a running hand: its
+  // own first move went to the server, which the robot makes on the turn clock's ticks.
+  void EnterRunningHand() {
+    ASSERT_NO_FATAL_FAILURE(StartThroughLobby(&lobby_, lobbyRecord_));
+    ASSERT_NO_FATAL_FAILURE(FindGame());
     ASSERT_TRUE(WaitUntil(
         [&] {
           const std::string server = ServerRecord();
@@ -153,6 +203,37 @@ class LinkLoss : public ::testing::Test {
     EXPECT_EQ(WaitForGameEnd(ms), 0) << "not ended in time";
     EXPECT_EQ(lobby_.Wait(20000), 0);
     ExpectDroppedNotice(LobbyRecord());
+  }
+
+  // The probe's next rebuilt table, once it wrote one after the first `seen` (at most `ms`).
+  std::string WaitForRestoredSummary(size_t seen, DWORD ms) {
+    std::vector<std::string> lines;
+    WaitUntil(
+        [&] {
+          std::istringstream in(ReadFile(install_ + "restored-summary.txt"));
+          lines.clear();
+          for (std::string line; std::getline(in, line);) lines.push_back(line);
+          return lines.size() > seen;
+        },
+        ms);
+    return lines.size() > seen ? lines[seen] : std::string();
+  }
+
+  // The hand reached its result at the server (at most `ms`).
+  bool WaitForResult(DWORD ms) {
+    return WaitUntil([&] { return ServerRecord().find("table: result hand 1 ") != std::string::npos; }, ms);
+  }
+
+  // The player closes the program at the table: code 0 and its one closing notice to `record`.
+  void ExpectCloseByPlayer(ChildProcess* lobby, const std::string& record) {
+    HWND frame = FindWindowA("mj.ui.frame", title_.c_str());
+    ASSERT_NE(frame, nullptr) << "the program is gone";
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForGameEnd(20000), 0);
+    EXPECT_EQ(lobby->Wait(20000), 0);
+    const std::string lobbyText = ReadFile(record);
+    EXPECT_EQ(Count(lobbyText, "received kind="), 1u) << lobbyText;
+    EXPECT_NE(lobbyText.find("received kind=2 size=188"), std::string::npos) << lobbyText;
   }
 
   std::string ServerRecord() const { return ReadFile(WindowsPath(Env("MJ_PRACTICE_RECORD"))); }
@@ -219,6 +300,96 @@ TEST_F(LinkLoss, LobbyWindowGoneEndsTheProgramWithoutNotice) {
   EXPECT_EQ(lobby_.Wait(20000), 0);
   const std::string lobby = LobbyRecord();
   EXPECT_EQ(lobby.find("received kind="), std::string::npos) << lobby;
+}
+
+// The server drops the chair's link; the seat box closes the program with the dropped
+// notice; meanwhile the server plays the empty chair's turns once their deadlines pass. A new
+// stand-in brings the program back into the running hand: the table it rebuilds from the
+// enter reply is the server's table for the chair, and the robot plays the hand to its result.
+TEST_F(LinkLoss, DroppedChairReentersRestoresTheServersTableAndPlaysToTheResult) {
+  ASSERT_NO_FATAL_FAILURE(UseProbe());
+  ASSERT_NO_FATAL_FAILURE(EnterRunningHand());
+  ASSERT_EQ(ServerCommand("drop " + std::to_string(kOwnChair)), "ok");
+  HWND box = WaitForSeatBox("velka-chair-dropped-box.png");
+  ASSERT_NE(box, nullptr) << "no box";
+  SendMessageA(box, WM_COMMAND, IDOK, 0);
+  ExpectEndWithDroppedNotice(20000);
+  ASSERT_NE(ServerRecord().find("chair 1 dropped; the seat is kept"), std::string::npos);
+
+  const size_t before = ServerRecord().size();
+  ChildProcess again;
+  const std::string againRecord = install_ + "lobby-again.txt";
+  ASSERT_NO_FATAL_FAILURE(StartThroughLobby(&again, againRecord));
+  ASSERT_NO_FATAL_FAILURE(FindGame());
+  const std::string restored = WaitForRestoredSummary(0, 60000);
+  ASSERT_FALSE(restored.empty()) << "no table rebuilt on re-entry";
+  const std::string record = ServerRecord();
+  const size_t enter = record.find(" code=200110 ", before);
+  ASSERT_NE(enter, std::string::npos) << "no re-entry at the server";
+  EXPECT_EQ(WithoutTurn(restored), WithoutTurn(ServerSummaryBefore(record, enter, kOwnChair)));
+  // The re-entered program plays: its moves reach the server.
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const std::string after = ServerRecord().substr(enter);
+        return after.find(" code=229000 ") != std::string::npos || after.find(" code=221080 ") != std::string::npos;
+      },
+      60000))
+      << "the re-entered program made no move";
+  EXPECT_TRUE(SaveWindowScreenshot(GetDesktopWindow(), "velka-chair-reentered.png"));
+  ASSERT_TRUE(WaitForResult(240000)) << "no result after the re-entry";
+  ExpectCloseByPlayer(&again, againRecord);
+}
+
+// The reply to the own draw comes 2 s after the client's 10 s time-out: the client refetches
+// the table state once, rebuilds the server's table for its chair, ignores the late reply
+// and plays the hand to its result.
+TEST_F(LinkLoss, SlowDrawReplyRefetchesTheTableOnceAndPlaysOn) {
+  ASSERT_NO_FATAL_FAILURE(UseProbe());
+  ASSERT_NO_FATAL_FAILURE(EnterRunningHand());
+  const size_t mark = ServerRecord().size();
+  ASSERT_EQ(ServerCommand("stall 229000 " + std::to_string(kOwnChair) + " 12000"), "ok");
+  size_t fetch = std::string::npos;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const std::string record = ServerRecord();
+        const size_t draw = record.find(" code=229000 wait=1", mark);
+        fetch = draw == std::string::npos ? draw : record.find(" code=201140 ", draw);
+        return fetch != std::string::npos;
+      },
+      90000))
+      << "no refetch after a held draw: " << ServerRecord().substr(mark);
+  const std::string restored = WaitForRestoredSummary(0, 20000);
+  ASSERT_FALSE(restored.empty()) << "no table rebuilt";
+  EXPECT_EQ(restored, ServerSummaryBefore(ServerRecord(), fetch, kOwnChair));
+
+  ASSERT_TRUE(WaitForResult(240000)) << "no result after the late reply";
+  EXPECT_EQ(Count(ServerRecord().substr(mark), " code=201140 "), 1u) << "the table was fetched more than once";
+  EXPECT_EQ(WaitForBox(0), nullptr) << "a box for a reply that came late";
+  EXPECT_EQ(WaitForRestoredSummary(1, 0), "") << "the late reply rebuilt the table again";
+  ExpectCloseByPlayer(&lobby_, lobbyRecord_);
+}
+
+// The draw's reply and the three table-state fetches after it are all held: the countdown
+// box says so, closes itself after its 10 s, and the program ends with its closing notice.
+TEST_F(LinkLoss, StalledTableStateRequestsShowTheBoxAndClose) {
+  ASSERT_NO_FATAL_FAILURE(EnterRunningHand());
+  const std::string chair = std::to_string(kOwnChair);
+  ASSERT_EQ(ServerCommand("stall 229000 " + chair + " 90000"), "ok");
+  for (int fetch = 0; fetch < 3; ++fetch) ASSERT_EQ(ServerCommand("stall 201140 " + chair + " 90000"), "ok");
+  // 10 s for the draw, then three fetches of 10 s each with a 3 s pause after each.
+  HWND box = WaitForBox(120000);
+  ASSERT_NE(box, nullptr) << "no box: " << ServerRecord();
+  const DWORD shown = GetTickCount();
+  EXPECT_EQ(DialogItemText(box, 1010), kResumeFailedText);
+  UpdateWindow(box);
+  EXPECT_TRUE(SaveWindowScreenshot(GetDesktopWindow(), "velka-resume-failed-box.png"));
+  EXPECT_EQ(Count(ServerRecord(), " code=201140 "), 3u);
+  // Nobody answers the box: it closes after its 10 s, and the program with it.
+  EXPECT_EQ(WaitForGameEnd(30000), 0) << "not ended within 30 s of the box";
+  EXPECT_GE(GetTickCount() - shown, 8000u) << "the box did not stay its 10 s";
+  EXPECT_EQ(lobby_.Wait(20000), 0);
+  const std::string lobby = LobbyRecord();
+  EXPECT_EQ(Count(lobby, "received kind="), 1u) << lobby;
 }
 
 }  // namespace

@@ -62,6 +62,23 @@ TEST_F(PracticeServerTest, ChatGoesToEveryClientAndNotificationsOnCommand) {
   EXPECT_EQ(Command("notify 211110 e9z3"), "error");
 }
 
+// A dropped link first gets what was queued for it, here more than the socket takes at once
+// from a client that is not reading yet.
+TEST_F(PracticeServerTest, ADroppedLinkGetsWhatWasQueuedForIt) {
+  config_.maxUnsentBytes = 0;
+  Start(config_);
+  Client c(server_->Port(), server_->Config());
+  Ask(c, 201001, {});
+  const std::string payload = ToHex(std::vector<uint8_t>(32 * 1024, 0x5a));
+  constexpr int kNotices = 200;
+  for (int i = 0; i < kNotices; ++i) ASSERT_EQ(Command("notify 211110 " + payload), "ok");
+  ASSERT_EQ(Command("drop"), "ok");
+  int got = 0;
+  for (Received r; (r = c.Next()).type != 0; ++got) EXPECT_EQ(r.payload.size(), 32u * 1024) << got;
+  EXPECT_EQ(got, kNotices);
+  EXPECT_TRUE(c.WaitClosed());
+}
+
 TEST_F(PracticeServerTest, RecordsEveryDecodedRequest) {
   Start(config_);
   {

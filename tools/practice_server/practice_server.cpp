@@ -27,6 +27,8 @@ const std::string kGameHelloText(kGameHello, kGameHelloLength);
 constexpr int kListenBacklog = 1024;
 
 using Clock = std::chrono::steady_clock;
+// How long a dropped link may go without reading what is still queued for it.
+constexpr auto kCloseFlushTime = std::chrono::seconds(10);
 
 // When the session times out unless it sends something; max() for never.
 Clock::time_point Deadline(const PracticeSession& session, const PracticeConfig& config) {
@@ -367,6 +369,8 @@ void PracticeServer::Flush(PracticeSession& session) {
       return;
     }
     session.pending.erase(session.pending.begin(), session.pending.begin() + sent);
+    // A dropped link that still reads gets the rest; one that stops is closed.
+    if (session.left) session.closeBy = Clock::now() + kCloseFlushTime;
   }
 }
 
@@ -436,11 +440,30 @@ std::string PracticeServer::RunCommand(const std::string& line) {
   return "error";
 }
 
+// The end of the stream after what was sent. Input not read yet is taken first: closing over
+// it would reset the link, and the client could lose what it had not read itself.
+void PracticeServer::CloseLink(PracticeSession& session) {
+  shutdown(session.fd, SHUT_WR);
+  uint8_t unread[4096];
+  while (recv(session.fd, unread, sizeof unread, 0) > 0) {
+  }
+  close(session.fd);
+}
+
 void PracticeServer::CloseFinished() {
+  const auto now = Clock::now();
   for (size_t i = sessions_.size(); i-- > 0;) {
-    if (!sessions_[i]->closing) continue;
-    for (auto& handler : handlers_) handler->OnClosing(*this, *sessions_[i]);
-    close(sessions_[i]->fd);
+    PracticeSession& session = *sessions_[i];
+    if (!session.closing) continue;
+    if (!session.left) {
+      for (auto& handler : handlers_) handler->OnClosing(*this, session);
+      session.left = true;
+      session.closeBy = now + kCloseFlushTime;
+    }
+    // What is still queued goes out first (Poll flushes it) while the client reads; a session
+    // dropped for misbehaving has none left.
+    if (!session.pending.empty() && now < session.closeBy) continue;
+    CloseLink(session);
     sessions_.erase(sessions_.begin() + i);
   }
 }

@@ -46,6 +46,8 @@ struct PracticeSession {
   std::atomic<int> sequence{0};  // record sequence numbers count per connection
   std::chrono::steady_clock::time_point connected, lastInput;
   bool closing = false;
+  bool left = false;                              // the handlers heard of the closing
+  std::chrono::steady_clock::time_point closeBy;  // the link closes then unless the client reads on
 };
 
 struct PracticeRequest {
@@ -122,6 +124,7 @@ class PracticeServer {
   void Record(const PracticeSession& session, const PracticeRequest& request);
   void Send(PracticeSession& session, int type, int messageId, int code, const std::vector<uint8_t>& payload);
   void CloseFinished();
+  void CloseLink(PracticeSession& session);
 
   friend class SessionSink;
   PracticeConfig config_;
