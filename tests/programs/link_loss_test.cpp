@@ -132,9 +132,10 @@ class LinkLoss : public ::testing::Test {
     }
   }
 
-  // The probe in place of the shipped program.
+  // The probe in place of the shipped program, writing each table it rebuilds beside itself.
   void UseProbe() {
     ASSERT_TRUE(CopyFileA(WindowsPath(Env("MJ_PROBE_VELKA")).c_str(), (install_ + "velka.exe").c_str(), FALSE));
+    SetEnvironmentVariableA("MJ_TEST_RESTORED", (install_ + "restored-summary.txt").c_str());
   }
 
   // Starts the program through a stand-in that records into `record`.

@@ -18,6 +18,8 @@ std::vector<Switch>& Switches() {
   return switches;
 }
 
+ProbeRestoreListener restoreListener = nullptr;
+
 }  // namespace
 
 bool RegisterProbeSwitch(const char* variable, ProbeInstall install) {
@@ -39,4 +41,10 @@ int InstallProbeSwitches(CVelkaApp& app) {
 int RunProbe(CVelkaApp& app) {
   InstallProbeSwitches(app);
   return ui::RunApplication(app);
+}
+
+void SetProbeRestoreListener(ProbeRestoreListener listener) { restoreListener = listener; }
+
+void ProbeTableRestored(CMJGameScene& scene) {
+  if (restoreListener) restoreListener(scene);
 }

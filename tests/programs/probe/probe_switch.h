@@ -5,6 +5,7 @@
 #include <string>
 
 class CVelkaApp;
+class CMJGameScene;
 
 // `value` is the variable's text (never empty).
 using ProbeInstall = void (*)(CVelkaApp& app, const std::string& value);
@@ -17,3 +18,9 @@ int InstallProbeSwitches(CVelkaApp& app);
 
 // The probe's WinMain body: the switches, then the application.
 int RunProbe(CVelkaApp& app);
+
+// Called by a probe's scene after it rebuilt the table from a table state; a switch that
+// wants to know sets the one listener.
+using ProbeRestoreListener = void (*)(CMJGameScene& scene);
+void SetProbeRestoreListener(ProbeRestoreListener listener);
+void ProbeTableRestored(CMJGameScene& scene);
