@@ -12,8 +12,10 @@ here=$MJ_TREE
 if [ "${1:-}" = --tests ]; then   # the second pass, under Xvfb
   source "$here/tools/env.sh"
   export MJ_EMULATED_MACHINE=1   # tests that cannot work in this machine skip themselves
+  # The whole-table runs (label e2e) play the same program code as the x86_64 build's run of
+  # them and would take most of the machine's time limit here.
   # shellcheck disable=SC2086
-  run_wine_ctest win -LE static $MJ_VM_CTEST_ARGS
+  run_wine_ctest win -LE 'static|e2e' $MJ_VM_CTEST_ARGS
   exit
 fi
 
