@@ -4,7 +4,9 @@
 // effect. Entities and controls are created once and named by id; every use looks them up.
 #pragma once
 #include <algorithm>
+#include <functional>
 #include <iterator>
+#include <vector>
 
 #include "engine/apply.h"
 #include "engine/kind_records.h"
@@ -568,6 +570,12 @@ class CMJGameScene : public CMJSceneBase {
   // The deal's start once the seats are known; a variant throws its dice first.
   virtual void ThrowDice();
   virtual void ShowStartButton(int on);
+  // Each runs every time a deal has been shown (test programs read the table there); none by
+  // default.
+  void AddDealShownHook(std::function<void()> hook) { dealShown_.push_back(std::move(hook)); }
+
+ private:
+  std::vector<std::function<void()>> dealShown_;
 };
 
 // An apply step that plays the entity's keyframe track; done when it has ended.

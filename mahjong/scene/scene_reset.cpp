@@ -114,6 +114,7 @@ int CMJGameScene::OnDealCommand(uint32_t code, const void* data) {
       return 1;
     case CMD_DEAL_DONE:
       OnDealDone();
+      for (const auto& hook : dealShown_) hook();
       return 1;
     default:
       return 0;

@@ -18,8 +18,10 @@ TableSummary SummariseScene(CMJGameScene& scene) {
   int view = turn.nPointTo / 2;
   bool pointing = turn.m_bClockShown && turn.nPointTo >= 0 && turn.nPointTo % 2 == 0 && view < kSceneViews;
   // While others may claim a discard the clock already points at the next seat; the turn
-  // is still the discarder's, whose tile stands in the centre.
-  for (int v = 0; turn.m_bClaimWindow && v < kSceneViews; ++v)
+  // is still the discarder's, whose tile stands in the centre. The discarder's own scene
+  // lays its tile before the server's notice and so never opens its claim window: the
+  // standing tile alone tells.
+  for (int v = 0; v < kSceneViews; ++v)
     if (scene.Tables().m_aLastDiscard[v].bPresent) view = v, pointing = true;
   const HandRowShape shape{scene.GetHandSlotCount(), scene.GetHandSize()};
   return SummariseSceneRows(rows, scene.SeatMap(), shape, pointing ? scene.ViewToChair(view) : -1,

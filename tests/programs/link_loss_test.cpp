@@ -213,7 +213,10 @@ class LinkLoss : public ::testing::Test {
         [&] {
           std::istringstream in(ReadFile(install_ + "restored-summary.txt"));
           lines.clear();
-          for (std::string line; std::getline(in, line);) lines.push_back(line);
+          for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();  // the probe writes "\r\n"
+            lines.push_back(line);
+          }
           return lines.size() > seen;
         },
         ms);

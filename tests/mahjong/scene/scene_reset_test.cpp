@@ -191,6 +191,10 @@ TEST(SceneDeal, HandsThenFlowersThenTheEndArriveOnTime) {
     f.S().ResetTable();
     for (int v : c.flowerViews) AddFlower(&f.T(), v, 136 + v, f.S().GetFlowerSlots());
     f.S().commands.clear();
+    // The deal-shown hooks run once, after the deal's end was handled (its sort sound).
+    int hookCalls = 0;
+    size_t soundsAtHook = 0;
+    f.S().AddDealShownHook([&] { ++hookCalls, soundsAtHook = f.host.sounds.size(); });
     f.S().StartDealAnimation();
     std::vector<std::tuple<int, uint32_t, int>> arrived;
     std::vector<int> shown;  // the views whose hand entities exist, in order of showing
@@ -213,6 +217,8 @@ TEST(SceneDeal, HandsThenFlowersThenTheEndArriveOnTime) {
     ASSERT_FALSE(arrived.empty());
     const int start = std::get<0>(arrived[0]);
     for (auto& a : arrived) std::get<0>(a) -= start;
+    EXPECT_EQ(hookCalls, 1);
+    EXPECT_EQ(soundsAtHook, f.host.sounds.size());
     if (c.players == 3) {
       ASSERT_EQ(arrived.size(), 5u);
       EXPECT_NEAR(std::get<0>(arrived[3]), 1500, 60);

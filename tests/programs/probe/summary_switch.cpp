@@ -2,9 +2,9 @@
 // notification of the table's link:
 //   e2e notice K code X: <table summary>   what the scene shows after notification K
 //   e2e result K <hex>                     the result record notification K carried
-// A notification's summary is taken when the next one arrives (or the result, or the program
-// ends): the scene finishes what a notification started (the dice and the deal) on its timers,
-// and the server's summary of a step is the table once the step is done.
+// A notification's summary is taken once the scene has handled it; the hand's start only when
+// its deal has been shown (the dice and the deal run on the scene's timers), or when the next
+// notification comes first.
 #include <memory>
 
 #include "framework/game_protocol.h"
@@ -27,24 +27,27 @@ std::string Hex(const uint8_t* bytes, size_t length) {
 class SummaryWatcher : public INoticeWatcher {
  public:
   SummaryWatcher(CVelkaApp& app, const std::string& path) : app_(app), file_(path) {}
-  ~SummaryWatcher() override { WritePending(); }
 
   void BeforeNotice(int, int, const uint8_t*, size_t) override { WritePending(); }
   void AfterNotice(int id, int code, const uint8_t* payload, size_t length) override {
     if (code == GM_GAME_RESULT) {
-      WritePending();
       file_.WriteLine("e2e result " + std::to_string(id) + " " + Hex(payload, length));
       return;
     }
     pendingId_ = id;
     pendingCode_ = code;
+    if (code != GM_GAME_START) return WritePending();
+    CMJGameScene* scene = Scene();
+    if (scene && !hooked_) scene->AddDealShownHook([this] { WritePending(); });
+    hooked_ = hooked_ || scene;
   }
 
  private:
+  CMJGameScene* Scene() { return dynamic_cast<CMJGameScene*>(app_.GetVariantScene()); }
+
   void WritePending() {
     if (pendingId_ <= 0) return;
-    auto* scene = dynamic_cast<CMJGameScene*>(app_.GetVariantScene());
-    if (scene)
+    if (CMJGameScene* scene = Scene())
       file_.WriteLine("e2e notice " + std::to_string(pendingId_) + " code " + std::to_string(pendingCode_) + ": " +
                       SceneSummaryLine(*scene));
     pendingId_ = 0;
@@ -53,6 +56,7 @@ class SummaryWatcher : public INoticeWatcher {
   CVelkaApp& app_;
   ProbeFile file_;
   int pendingId_ = 0, pendingCode_ = 0;
+  bool hooked_ = false;
 };
 
 void Install(CVelkaApp& app, const std::string& path) {

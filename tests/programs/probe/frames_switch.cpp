@@ -1,0 +1,104 @@
+// MJ_TEST_FRAMES=<folder>: the engine's composed frame as "<folder>\<name>.png" the first
+// time the table reaches each of these states (the frame is the canvas's own picture, so
+// programs whose windows overlap on one display each give their own):
+//   entered     the first notification handled
+//   dealt       the first deal shown
+//   claim       the first claim offered (pung, chow or kong claimed)
+//   meld        the first pung or chow laid down
+//   kong        the first kong laid down
+//   flower      the first flower laid down
+//   watch       a watcher shown the watched hand's faces
+//   win         the result handled (the win shown)
+//   settlement  2.5 s after the result (the settlement panel)
+#include <windows.h>
+
+#include <memory>
+#include <set>
+
+#include "mahjong/mj_messages.h"
+#include "mahjong/scene/scene_game.h"
+#include "tests/programs/probe/probe_switch.h"
+#include "tests/support/png_file.h"
+#include "velka/velka_app.h"
+
+namespace {
+
+constexpr UINT kSettlementDelayMs = 2500;
+
+const char* StateAfter(int code) {
+  switch (code) {
+    case GM_PUNG_CLAIMED:
+    case GM_CHOW_CLAIMED:
+    case GM_KONG_CLAIMED:
+      return "claim";
+    case GM_PUNG_DONE:
+    case GM_CHOW_DONE:
+      return "meld";
+    case GM_EXPOSED_KONG_DONE:
+    case GM_CONCEALED_KONG_DONE:
+    case GM_ADDED_KONG_DONE:
+      return "kong";
+    case GM_FLOWER_DONE:
+      return "flower";
+    case GM_GAME_RESULT:
+      return "win";
+    default:
+      return nullptr;
+  }
+}
+
+class FrameWatcher : public INoticeWatcher {
+ public:
+  FrameWatcher(CVelkaApp& app, const std::string& folder) : app_(app), folder_(folder) {
+    if (!folder_.empty() && folder_.back() != '\\' && folder_.back() != '/') folder_ += '\\';
+  }
+
+  void BeforeNotice(int, int, const uint8_t*, size_t) override {}
+  void AfterNotice(int, int code, const uint8_t*, size_t) override {
+    Save("entered");
+    auto* scene = dynamic_cast<CMJGameScene*>(app_.GetVariantScene());
+    if (code == GM_GAME_START && scene && !hooked_) scene->AddDealShownHook([this] { Save("dealt"); });
+    hooked_ = hooked_ || (code == GM_GAME_START && scene);
+    if (code == GM_HAND_TILES && app_.CGameApp::IsLookOn()) Save("watch");
+    if (const char* state = StateAfter(code)) Save(state);
+    if (code == GM_GAME_RESULT && !saved_.count("settlement")) {
+      current_ = this;
+      SetTimer(nullptr, 0, kSettlementDelayMs, &SettlementTimer);
+    }
+  }
+
+ private:
+  static void CALLBACK SettlementTimer(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    if (current_) current_->Save("settlement");
+  }
+
+  void Save(const std::string& name) {
+    if (saved_.count(name)) return;
+    CMJSceneBase* scene = app_.GetVariantScene();
+    if (!scene) return;
+    const engine::Surface& s = scene->GetCanvas().GetSurface();
+    if (!s.pixels || s.width <= 0 || s.height <= 0) return;  // four bytes a pixel whatever the display
+    saved_.insert(name);
+    std::vector<unsigned char> bgrx(s.pixels, s.pixels + size_t(s.width) * size_t(s.height) * 4);
+    WritePngFile(folder_ + name + ".png", s.width, s.height, bgrx);
+  }
+
+  static FrameWatcher* current_;
+  CVelkaApp& app_;
+  std::string folder_;
+  std::set<std::string> saved_;
+  bool hooked_ = false;
+};
+
+FrameWatcher* FrameWatcher::current_ = nullptr;
+
+void Install(CVelkaApp& app, const std::string& folder) {
+  static std::unique_ptr<FrameWatcher> watcher;
+  watcher = std::make_unique<FrameWatcher>(app, folder);
+  app.AddNoticeWatcher(watcher.get());
+}
+
+const bool registered = RegisterProbeSwitch("MJ_TEST_FRAMES", &Install);
+
+}  // namespace
