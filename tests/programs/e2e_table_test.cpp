@@ -23,24 +23,12 @@
 
 namespace {
 
+using test_support::CountOf;
 using test_support::Env;
 using test_support::ReadFile;
 using test_support::ServerCommand;
+using test_support::ServerOption;
 using test_support::WriteFile;
-
-// The value after `option` in the server's arguments, 0 when it is not there.
-int ServerOption(const std::string& option) {
-  std::istringstream args(Env("MJ_PRACTICE_ARGS"));
-  for (std::string word; args >> word;)
-    if (word == option && args >> word) return std::atoi(word.c_str());
-  return 0;
-}
-
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
 
 constexpr int kWatcherUser = 1020;
 constexpr int kAgreeControl = 1017;  // the watch request pop-up's "agree" link
@@ -154,7 +142,8 @@ TEST_F(E2eTable, FourRobotsAndAWatcherPlayTheServersHands) {
   }
   ASSERT_TRUE(WaitUntil([&] { return ServerRecord().find("hands asked for are played") != std::string::npos; },
                         static_cast<DWORD>(hands_) * 240000))
-      << "the table did not play its " << hands_ << " hands; results: " << Count(ServerRecord(), "table: result hand");
+      << "the table did not play its " << hands_
+      << " hands; results: " << CountOf(ServerRecord(), "table: result hand");
   const DWORD played = GetTickCount();
   std::printf("%s: %d hands in %.1f s (%.1f s with the start-up)\n", name_.c_str(), hands_, (played - begun) / 1000.0,
               (GetTickCount() - begun) / 1000.0);

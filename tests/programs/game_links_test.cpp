@@ -24,15 +24,10 @@
 
 namespace {
 
+using test_support::CountOf;
 using test_support::Env;
 using test_support::ReadFile;
 using test_support::WriteFile;
-
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
 
 std::string FolderOf(const std::string& path) { return path.substr(0, path.find_last_of('\\') + 1); }
 
@@ -190,7 +185,7 @@ TEST_F(GameLinks, SkinLibraryIsCalledInItsOrderOverARun) {
   EXPECT_LT(load, prepare);
   EXPECT_GE(calls.size(), 3u);
   EXPECT_EQ(calls.substr(calls.size() - 3), "2\r\n") << calls;
-  EXPECT_EQ(Count(calls, "\r\n2\r\n"), 1u) << calls;
+  EXPECT_EQ(CountOf(calls, "\r\n2\r\n"), 1u) << calls;
 }
 
 TEST_F(GameLinks, SkinMenuListsTheSkinsAndAChoiceReskinsTheFrame) {
@@ -251,8 +246,8 @@ TEST_F(GameLinks, NoticeFromTheNoticeServerReachesTheChatSeam) {
 
   // A file that is no notice shows nothing, however often it is fetched.
   WriteFile(noticeFile_, "plain text, no marker");
-  const size_t asked = Count(ReadFile(WindowsPath(Env("MJ_NOTICE_RECORD"))), "GET ");
-  EXPECT_TRUE(WaitUntil([&] { return Count(ReadFile(WindowsPath(Env("MJ_NOTICE_RECORD"))), "GET ") >= asked + 2; }));
+  const size_t asked = CountOf(ReadFile(WindowsPath(Env("MJ_NOTICE_RECORD"))), "GET ");
+  EXPECT_TRUE(WaitUntil([&] { return CountOf(ReadFile(WindowsPath(Env("MJ_NOTICE_RECORD"))), "GET ") >= asked + 2; }));
   Sleep(500);
   EXPECT_EQ(GameLog().find("plain text, no marker"), std::string::npos);
   EXPECT_EQ(ChatText(frame).find("plain text, no marker"), std::string::npos);
@@ -263,12 +258,12 @@ TEST_F(GameLinks, NoticeFromTheNoticeServerReachesTheChatSeam) {
 TEST_F(GameLinks, TheTableEntryFetchesTheNoticeOnce) {
   WriteFile(noticeFile_, "<NOTIFY>entry notice 7");
   const std::string record = WindowsPath(Env("MJ_NOTICE_RECORD"));
-  const size_t asked = Count(ReadFile(record), "GET ");
+  const size_t asked = CountOf(ReadFile(record), "GET ");
   HWND frame = EnterTable(" notice=127.0.0.1:" + Env("MJ_NOTICE_PORT"));
   ASSERT_NE(frame, nullptr);
   EXPECT_TRUE(WaitUntil([&] { return ChatText(frame).find("entry notice 7") != std::string::npos; }))
       << ChatText(frame);
-  EXPECT_EQ(Count(ReadFile(record), "GET "), asked + 1) << ReadFile(record);
+  EXPECT_EQ(CountOf(ReadFile(record), "GET "), asked + 1) << ReadFile(record);
   Close(frame);
 }
 

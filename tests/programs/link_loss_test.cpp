@@ -24,6 +24,7 @@
 
 namespace {
 
+using test_support::CountOf;
 using test_support::Env;
 using test_support::ReadFile;
 using test_support::ServerCommand;
@@ -31,12 +32,6 @@ using test_support::ServerCommand;
 constexpr char kDroppedText[] = "断线了！请尽快重入房间续玩。\r\n您的位置【练习场_一号房】。";
 constexpr char kResumeFailedText[] = "您的网络出现了异常，请重新登录大厅。";
 constexpr int kOwnChair = 1;  // the stand-in's chair
-
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
 
 // The server's last summary of the chair before `end` in its record: the table that chair
 // is shown from there on (the record holds one after every step of the hand).
@@ -236,7 +231,7 @@ class LinkLoss : public ::testing::Test {
     EXPECT_EQ(WaitForGameEnd(20000), 0);
     EXPECT_EQ(lobby->Wait(20000), 0);
     const std::string lobbyText = ReadFile(record);
-    EXPECT_EQ(Count(lobbyText, "received kind="), 1u) << lobbyText;
+    EXPECT_EQ(CountOf(lobbyText, "received kind="), 1u) << lobbyText;
     EXPECT_NE(lobbyText.find("received kind=2 size=188"), std::string::npos) << lobbyText;
   }
 
@@ -367,7 +362,7 @@ TEST_F(LinkLoss, SlowDrawReplyRefetchesTheTableOnceAndPlaysOn) {
   EXPECT_EQ(restored, ServerSummaryBefore(ServerRecord(), fetch, kOwnChair));
 
   ASSERT_TRUE(WaitForResult(240000)) << "no result after the late reply";
-  EXPECT_EQ(Count(ServerRecord().substr(mark), " code=201140 "), 1u) << "the table was fetched more than once";
+  EXPECT_EQ(CountOf(ServerRecord().substr(mark), " code=201140 "), 1u) << "the table was fetched more than once";
   EXPECT_EQ(WaitForBox(0), nullptr) << "a box for a reply that came late";
   EXPECT_EQ(WaitForRestoredSummary(1, 0), "") << "the late reply rebuilt the table again";
   ExpectCloseByPlayer(&lobby_, lobbyRecord_);
@@ -387,13 +382,13 @@ TEST_F(LinkLoss, StalledTableStateRequestsShowTheBoxAndClose) {
   EXPECT_EQ(DialogItemText(box, 1010), kResumeFailedText);
   UpdateWindow(box);
   EXPECT_TRUE(SaveWindowScreenshot(GetDesktopWindow(), "velka-resume-failed-box.png"));
-  EXPECT_EQ(Count(ServerRecord(), " code=201140 "), 3u);
+  EXPECT_EQ(CountOf(ServerRecord(), " code=201140 "), 3u);
   // Nobody answers the box: it closes after its 10 s, and the program with it.
   EXPECT_EQ(WaitForGameEnd(30000), 0) << "not ended within 30 s of the box";
   EXPECT_GE(GetTickCount() - shown, 8000u) << "the box did not stay its 10 s";
   EXPECT_EQ(lobby_.Wait(20000), 0);
   const std::string lobby = LobbyRecord();
-  EXPECT_EQ(Count(lobby, "received kind="), 1u) << lobby;
+  EXPECT_EQ(CountOf(lobby, "received kind="), 1u) << lobby;
 }
 
 }  // namespace

@@ -24,18 +24,12 @@
 
 namespace {
 
+using test_support::CountOf;
 using test_support::Env;
 using test_support::ReadFile;
 using test_support::ServerCommand;
+using test_support::ServerOption;
 using test_support::WriteFile;
-
-// The value after `option` in the server's arguments, 0 when it is not there.
-int ServerOption(const std::string& option) {
-  std::istringstream args(Env("MJ_PRACTICE_ARGS"));
-  for (std::string word; args >> word;)
-    if (word == option && args >> word) return std::atoi(word.c_str());
-  return 0;
-}
 
 // The result's hands' names are "|"-joined; both variants name hand 0 so.
 constexpr size_t kResultNamesAt = offsetof(HandResultCommon, szNames);
@@ -46,12 +40,6 @@ std::string Hex(const std::string& bytes) {
   char two[3];
   for (unsigned char c : bytes) std::snprintf(two, sizeof two, "%02x", c), hex += two;
   return hex;
-}
-
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
 }
 
 // The lines of the record that contain `part`, in order.
@@ -116,7 +104,7 @@ class RobotTable : public ::testing::Test {
     const size_t at = all.find("table: hand " + std::to_string(hand) + " seed");
     return at == std::string::npos ? std::string() : all.substr(at);
   }
-  int HandsPlayed() const { return static_cast<int>(Count(ServerRecord(), " digest ")); }
+  int HandsPlayed() const { return static_cast<int>(CountOf(ServerRecord(), " digest ")); }
 
   // Waits until the panel shows (bounded), then saves that picture.
   bool SaveSettlementPanel(HWND frame, const std::string& file) {
@@ -150,7 +138,7 @@ TEST_F(RobotTable, PlaysTheServersHandsUnattendedAndCloses) {
     EXPECT_TRUE(WaitUntil([&] { return HandRecord(hand).find(" code=22") != std::string::npos; }, 60000));
     if (hand == 1) {
       EXPECT_TRUE(SaveWindowScreenshot(frame, (title_ + "-dealt.png").c_str()));
-      EXPECT_TRUE(WaitUntil([&] { return Count(HandRecord(1), "code=221080") >= 4; }, 120000)) << "no discards";
+      EXPECT_TRUE(WaitUntil([&] { return CountOf(HandRecord(1), "code=221080") >= 4; }, 120000)) << "no discards";
       EXPECT_TRUE(SaveWindowScreenshot(frame, (title_ + "-mid-hand.png").c_str()));
     }
     ASSERT_TRUE(WaitUntil([&] { return HandsPlayed() >= hand; }, 240000)) << "hand " << hand << " has no result\n"

@@ -4,6 +4,7 @@
 #include <winsock2.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "tests/support/test_files.h"
@@ -35,6 +36,14 @@ inline std::string ServerCommand(const std::string& line) {
   }
   closesocket(s);
   return answer;
+}
+
+// The value after `option` in the server's arguments (MJ_PRACTICE_ARGS), 0 when it is not there.
+inline int ServerOption(const std::string& option) {
+  std::istringstream args(Env("MJ_PRACTICE_ARGS"));
+  for (std::string word; args >> word;)
+    if (word == option && args >> word) return std::atoi(word.c_str());
+  return 0;
 }
 
 }  // namespace test_support
