@@ -57,18 +57,17 @@ inline TableLook ReadLook(const std::string& logPath) {
 }
 
 // The table view (class "MjGameTableView") inside the frame.
+inline BOOL CALLBACK KeepTableView(HWND child, LPARAM out) {
+  char name[64] = {};
+  GetClassNameA(child, name, sizeof name);
+  if (std::string(name) != "MjGameTableView") return TRUE;
+  *reinterpret_cast<HWND*>(out) = child;
+  return FALSE;
+}
+
 inline HWND FindTableView(HWND frame) {
   HWND found = nullptr;
-  EnumChildWindows(
-      frame,
-      [](HWND child, LPARAM out) -> BOOL {
-        char name[64] = {};
-        GetClassNameA(child, name, sizeof name);
-        if (std::string(name) != "MjGameTableView") return TRUE;
-        *reinterpret_cast<HWND*>(out) = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  EnumChildWindows(frame, KeepTableView, reinterpret_cast<LPARAM>(&found));
   return found;
 }
 

@@ -38,19 +38,19 @@ struct Search {
   HWND found;
 };
 
+BOOL CALLBACK KeepWatchRequestPopup(HWND w, LPARAM arg) {
+  auto* s = reinterpret_cast<Search*>(arg);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(w, &owner);
+  if (owner != s->pid || !IsWindowVisible(w) || !GetDlgItem(w, kAgreeControl)) return TRUE;
+  s->found = w;
+  return FALSE;
+}
+
 // The watch request pop-up the process shows, or null.
 HWND WatchRequestPopup(DWORD pid) {
   Search search{pid, nullptr};
-  EnumWindows(
-      [](HWND w, LPARAM arg) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(arg);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(w, &owner);
-        if (owner != s->pid || !IsWindowVisible(w) || !GetDlgItem(w, kAgreeControl)) return TRUE;
-        s->found = w;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  EnumWindows(KeepWatchRequestPopup, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
