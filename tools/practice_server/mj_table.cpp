@@ -270,7 +270,7 @@ int CMJPracticeTable::OnStart(int chair, const std::vector<uint8_t>& body) {
   ToAll(GM_START, body);
   if (phase_ != kIdle) return RC_OK;  // a late start is relayed, nothing more
   if (options_.hands > 0 && handsPlayed_ >= options_.hands) {
-    link_.Record("table: the " + std::to_string(handsPlayed_) + " hands asked for are played");
+    link_.Record("the " + std::to_string(handsPlayed_) + " hands asked for are played");
     return RC_OK;
   }
   seats_[chair].ready = true;

@@ -52,7 +52,7 @@ void CMJPracticeTable::StartHand() {
   SeedRandom(seed);
   int out = -1;
   if (rules_->StartGame(&out, PracticeStartArgs()) != 1) {
-    link_.Record("table: the rules refused to start (chair " + std::to_string(out) + ")");
+    link_.Record("the rules refused to start (chair " + std::to_string(out) + ")");
     return;
   }
   hand_ = handsPlayed_ + 1;
