@@ -165,13 +165,12 @@ class ClickTable : public ::testing::Test {
         const int a = CardOf(*tiles[i]), b = CardOf(*tiles[k]);
         if (a >= kFirstHonour || b >= kFirstHonour || a / 36 != b / 36 || a % 9 == b % 9 || std::abs(a % 9 - b % 9) > 2)
           continue;
-        Shot("chow-choice");
         const std::string first = tiles[i]->name;
         const int top = tiles[i]->top;
         Click(view_, *tiles[i]);
         EXPECT_TRUE(WaitLook([&](const TableLook& l) { return !l.Find(first) || l.Find(first)->top != top; }, 5000))
             << "the click on " << first << " raised nothing";
-        Shot("chow-raised");
+        Shot("chow-choice");  // the offered tiles, one of them raised
         const size_t chows = Requests(GM_CHOW);
         ASSERT_TRUE(ClickNamed(tiles[k]->name));
         EXPECT_TRUE(WaitUntil([&] { return Requests(GM_CHOW) > chows; }, 10000)) << "the chow was not sent";
