@@ -159,13 +159,7 @@ class GameLinks : public ::testing::Test {
     GetPrivateProfileStringA("SKIN", "Path", "", path, sizeof path, (install_ + "velka.ini").c_str());
     return path;
   }
-  std::string GameLog() const {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((install_ + "Game*.log").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return "";
-    FindClose(search);
-    return ReadFile(install_ + found.cFileName);
-  }
+  std::string GameLog() const { return ReadGameLog(install_); }
 
   std::string tag_, title_, install_, skinRecord_, lobbyRecord_, noticeFile_;
   ChildProcess lobby_;

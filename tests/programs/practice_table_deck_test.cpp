@@ -6,6 +6,7 @@
 // bot can neither claim a tile nor win unless the layout gives it the tiles to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -197,10 +198,10 @@ class Forced {
       if (table_->Rules().GetCurrentChair() == banker) break;
     }
     EXPECT_EQ(table_->Rules().GetCurrentChair(), banker) << "no seed below 100 makes the banker";
-    const std::vector<int> wall = DeckWriter(table_->Rules()).Write(layout);
+    wall_ = DeckWriter(table_->Rules()).Write(layout);
     std::ofstream deck(deckPath_);
     deck << "[Card]\nMade=1\nTotal=";
-    for (int card : wall) deck << card << "|";
+    for (int card : wall_) deck << card << "|";
     deck << "\n";
     deck.close();
     options_.deckPath = deckPath_;
@@ -242,6 +243,8 @@ class Forced {
 
   Player& player(size_t i = 0) { return players_[i]; }
   CMJPracticeTable& table() { return *table_; }
+  uint32_t Seed() const { return options_.seed; }
+  const std::vector<int>& Wall() const { return wall_; }
   const KeptLink& link() const { return link_; }
   int Card(const std::string& face, int copy = 0) const { return CardOfCopy(FaceIndex(face), copy); }
 
@@ -258,6 +261,7 @@ class Forced {
 
   MJTableOptions options_;
   std::string deckPath_;
+  std::vector<int> wall_;
   FakeClock clock_;
   KeptLink link_{true};
   std::unique_ptr<CMJPracticeTable> table_;
@@ -453,6 +457,59 @@ TEST(PracticeTableDeck, FourPlayersWhoOnlyDrawRunTheWallEmpty) {
     }
     EXPECT_TRUE(f.table().Stats().failures.empty()) << variant;
   }
+}
+
+// The deck of the dorna table that click_table_test plays by clicks (decks/chow_then_win.ini):
+// the layout below, on the deal of the seed that makes chair 0 the banker. The player
+// discards his two honours; chair 1 discards the 4s, which he may chow as 2s3s or 3s5s, and
+// either way his hand then waits on the 4s he draws. The bots hold hands that can claim
+// nothing (velka's rules allow no chow).
+TEST(PracticeTableDeck, ClickTableDeckOffersAChowOfTwoChoicesThenASelfDrawnWin) {
+  Forced f(2, 0,
+           {{"2m2m2m3p3p3p9m9m2s3s3s5s1z2z", "4m5m6m6p7p8p8p9p5z5z5z6z6z", "1m8m1p4p1s6s8s9s1z2z3z4z7z",
+             "1m3m6m7m1p2p5p9p9s1z2z3z4z"},
+            {{3, "4m"}, {2, "2s"}, {1, "4s"}, {3, "5m"}, {2, "5s"}, {1, "7z"}, {0, "4s"}},
+            {}});
+  // The committed file is what this layout writes for this seed (the test's server options).
+  EXPECT_EQ(f.Seed(), 3u) << "click_table_test's server runs with --seed 3";
+  std::ifstream file(MJ_DECKS_DIR "/chow_then_win.ini");
+  std::string line, total;
+  while (std::getline(file, line))
+    if (line.rfind("Total=", 0) == 0) total = line.substr(6);
+  std::string wall;
+  for (int card : f.Wall()) wall += std::to_string(card) + "|";
+  EXPECT_EQ(total, wall);
+
+  Player& p = f.player();
+  ASSERT_EQ(p.Discard(p.Held("2z")), RC_OK);
+  ASSERT_TRUE(f.Until(0, Awaits::kClaimAnswer));
+  const auto discard = FromBytes<TileDiscardedNotice>(f.Last(GM_TILE_DISCARDED, 1));
+  EXPECT_EQ(discard.nChair, 1);
+  EXPECT_EQ(discard.nTile, f.Card("4s"));
+  EXPECT_EQ(discard.anClaimFlags[0] & ~CLAIM_FLAG_PASS, CLAIM_FLAG_CHOW) << "a chow and nothing else";
+  int held[kMaxHandTiles], pairs[kMaxHandTiles];
+  const int n = f.table().Rules().GetHeldCards(0, held, kMaxHandTiles);
+  FindChowPairs(held, n, discard.nTile, -1, -1, f.table().Rules().Rule(), pairs);
+  // Each pair of held tiles that makes the chow, one per copy: 2s3s twice, 3s5s twice.
+  EXPECT_EQ(std::count_if(pairs, pairs + n, [](int card) { return card >= 0; }), 8);
+
+  ActionBody chow{};
+  chow.id = p.Id();
+  chow.nSource = 1;
+  chow.nTile = discard.nTile;
+  chow.anCard[0] = p.Held("2s");
+  chow.anCard[1] = p.Held("3s");
+  chow.anCard[2] = -1;
+  ASSERT_EQ(p.Ask(GM_CHOW, BytesOf(chow)), RC_OK);
+  ASSERT_EQ(p.Discard(p.Held("1z")), RC_OK);
+  ASSERT_TRUE(f.Until(0, Awaits::kDraw)) << "the bots claim nothing";
+  TileReply drawn{};
+  ASSERT_EQ(p.Draw(&drawn), RC_OK);
+  EXPECT_EQ(drawn.nTile, f.Card("4s", 1));
+  EXPECT_TRUE(drawn.nClaimFlags & CLAIM_FLAG_WIN);
+  ASSERT_EQ(p.Win(0, drawn.nTile, REQ_SELF_DRAWN), RC_OK);
+  EXPECT_TRUE(f.link().Recorded("chair 0 wins"));
+  EXPECT_TRUE(f.table().Stats().failures.empty());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "tests/support/test_files.h"
+
 void CopyFolder(const std::string& from, const std::string& to) {
   CreateDirectoryA(to.c_str(), nullptr);
   WIN32_FIND_DATAA found;
@@ -27,4 +29,12 @@ bool InstallProgramCopy(const std::string& exe, const std::string& folder) {
   CopyFileA((built + "rwSkin.dll").c_str(), (folder + "rwSkin.dll").c_str(), FALSE);
   for (const char* sub : {"skins\\", "sound\\"}) CopyFolder(built + sub, folder + sub);
   return true;
+}
+
+std::string ReadGameLog(const std::string& folder) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "Game*.log").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return "";
+  FindClose(search);
+  return test_support::ReadFile(folder + found.cFileName);
 }

@@ -9,3 +9,6 @@ void CopyFolder(const std::string& from, const std::string& to);
 // Copies the program `exe` (a Windows path) with what ships beside it (skin library, skins,
 // sounds) into `folder` (ending in a backslash); false when the program could not be copied.
 bool InstallProgramCopy(const std::string& exe, const std::string& folder);
+
+// The program's log in its folder (the one "Game<date>.log" it writes); empty when there is none.
+std::string ReadGameLog(const std::string& folder);
