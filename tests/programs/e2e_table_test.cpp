@@ -101,10 +101,12 @@ class E2eTable : public ::testing::Test {
     SetEnvironmentVariableA("MJ_TEST_FRAMES", frames.c_str());
     SetEnvironmentVariableA("MJ_TEST_WATCH_ASK", watcher ? "4" : nullptr);
     const int user = watcher ? kWatcherUser : 1011 + chair;
-    const std::string args = "\"lobby_standin\" game=" + c.folder + name_ + "_probe.exe lobby=" + c.folder +
-                             "lobby record=" + ArtefactPath((c.role + "-lobby.txt").c_str()) + " title=" + c.title +
-                             " port=" + Env("MJ_PRACTICE_PORT") + " user=" + std::to_string(user) +
-                             " chair=" + std::to_string(chair) + (watcher ? " lookon=1" : "");
+    std::string args = "\"lobby_standin\" game=" + c.folder + name_ + "_probe.exe lobby=" + c.folder +
+                       "lobby record=" + ArtefactPath((c.role + "-lobby.txt").c_str()) + " title=" + c.title +
+                       " port=" + Env("MJ_PRACTICE_PORT") + " user=" + std::to_string(user) +
+                       " chair=" + std::to_string(chair) + (watcher ? " lookon=1" : "");
+    // The lobby tells the watched chair who watches it: a player answers only a watcher's asks.
+    if (!watcher && chair == 0) args += " watcher=" + std::to_string(kWatcherUser);
     ASSERT_TRUE(c.lobby.Start(WindowsPath(Env("MJ_LOBBY_STANDIN")), args));
     ASSERT_TRUE(WaitUntil([&] { return c.Frame() != nullptr; }, 60000)) << c.role << ": no frame";
   }

@@ -308,6 +308,30 @@ TEST_F(WatchedTableTest, WatchRequestsAndAnswersAreRelayed) {
   EXPECT_NE(record.find("table: watch answer chair 0 asker 3001 allow 0", allowed), std::string::npos) << record;
 }
 
+// A permission outlasts its hand: the next hand's start is followed by the player's faces.
+TEST_F(TableServerTest, APermittedWatcherGetsTheFacesOfEachNewHand) {
+  options_.variant = 1;
+  options_.seed = 7;
+  StartTable();
+  ScriptedPlayer player(server_->Port(), server_->Config(), 2001, 0);
+  Client watcher(server_->Port(), server_->Config());
+  ASSERT_EQ(player.Enter(), RC_ENTERED);
+  ASSERT_EQ(watcher.Ask(200110, EnterBody(3001, 0, true)).code, RC_ENTERED);
+  ASSERT_EQ(player.client.Ask(GM_ANSWER_WATCH_CARDS, BytesOf(WatchAnswerBody{player.Id(), 3001, 1, {}})).code, RC_OK);
+  ASSERT_TRUE(player.PlayHands(2));
+  int starts = 0;
+  for (Received r = watcher.Next(); r.type != 0 && starts < 2; r = watcher.Next()) {
+    if (r.code != GM_GAME_START) continue;
+    ++starts;
+    const Received next = watcher.Next();
+    ASSERT_EQ(next.code, GM_HAND_TILES) << "hand " << starts;
+    const auto hand = FromBytes<HandTilesNotice>(next.payload);
+    EXPECT_EQ(hand.nChair, 0);
+    EXPECT_EQ(hand.nCount, 13 + (FromBytes<StateRecord>(r.payload).head.nCurrentChair == 0 ? 1 : 0));
+  }
+  EXPECT_EQ(starts, 2);
+}
+
 // The text after a summary line's head.
 std::string SummaryText(const std::string& line) { return line.substr(line.find(": ") + 2); }
 

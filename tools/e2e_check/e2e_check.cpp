@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 #include "mahjong/table_summary.h"
 #include "tools/practice_server/practice_server.h"
@@ -25,6 +26,33 @@ struct Step {
 std::string Who(bool watcher, int chair) { return (watcher ? "watcher " : "chair ") + std::to_string(chair); }
 std::string Where(const Step& s) {
   return "hand " + std::to_string(s.hand) + " step " + std::to_string(s.step) + " " + Who(s.watcher, s.chair);
+}
+
+// A summary line of the server record after its "table: ".
+bool ReadSummaryLine(const char* text, Step* s) {
+  char role[8] = {};
+  int used = 0;
+  if (std::sscanf(text, "summary hand %d step %d %7s %d session %d notices %d: %n", &s->hand, &s->step, role, &s->chair,
+                  &s->session, &s->notices, &used) != 6 ||
+      used == 0 || (std::strcmp(role, "chair") != 0 && std::strcmp(role, "watcher") != 0))
+    return false;
+  s->watcher = role[0] == 'w';
+  s->summary = text + used;
+  return true;
+}
+
+using StepKey = std::tuple<int, int, bool, int, int>;  // hand, step, watcher, chair, session
+StepKey KeyOf(const Step& s) { return {s.hand, s.step, s.watcher, s.chair, s.session}; }
+
+// Every summary of the record by step, for a look at the step after the one under way.
+std::map<StepKey, Step> ReadSummaries(const std::string& record) {
+  std::map<StepKey, Step> steps;
+  std::istringstream in(record);
+  std::string line;
+  Step s;
+  while (std::getline(in, line))
+    if (line.rfind("table: summary ", 0) == 0 && ReadSummaryLine(line.c_str() + 7, &s)) steps[KeyOf(s)] = s;
+  return steps;
 }
 
 // What a client log says: its summaries by notification number and its results.
@@ -77,6 +105,7 @@ struct Checker {
   std::map<std::pair<std::string, int>, int> noticesAtResult;
   std::map<std::pair<std::string, int>, int> lastNotices;  // per session, the step before
   std::vector<Step> group;                                 // the lines of the step under way
+  std::map<StepKey, Step> summaries;                       // every step's, read beforehand
 
   bool Fail(const std::string& what) {
     if (verdict.divergence.empty()) verdict.divergence = what;
@@ -107,8 +136,25 @@ struct Checker {
     }
     ++verdict.compared;
     const std::string difference = FirstSummaryDifference(s.summary, found->second);
-    if (!difference.empty())
+    if (!difference.empty() && !RanAheadByOwnMove(s, found->second))
       return Fail(Where(s) + " notice " + std::to_string(s.notices) + " field " + difference + " (server / client)");
+    return true;
+  }
+
+  // A player's client may make two moves in one go (auto-play's kong, then its discard): it
+  // lays the second before the notice of the first comes back, so after that notice it
+  // already shows the next step. That holds only when the next step is this chair's own
+  // move and its notice the very next one; the next step is compared as any other.
+  bool RanAheadByOwnMove(const Step& s, const std::string& shown) const {
+    if (s.watcher) return false;
+    const auto next = summaries.find({s.hand, s.step + 1, false, s.chair, s.session});
+    if (next == summaries.end() || next->second.notices != s.notices + 1) return false;
+    if (!FirstSummaryDifference(next->second.summary, shown).empty()) return false;
+    const std::vector<SummaryField> before = SummaryFields(s.summary), after = SummaryFields(next->second.summary);
+    if (before.size() != after.size()) return false;
+    const std::string own = "c" + std::to_string(s.chair) + " ";
+    for (size_t i = 0; i < before.size(); ++i)
+      if (before[i].value != after[i].value && before[i].name.rfind(own, 0) != 0) return false;
     return true;
   }
 
@@ -216,21 +262,17 @@ struct Checker {
     if (line.rfind("table: ", 0) != 0) return true;
     const char* text = line.c_str() + 7;
     Step s;
-    char role[8] = {}, rest[2] = {};
+    char rest[2] = {};
     int used = 0;
     if (std::sscanf(text, "hand %d seed %1s", &s.hand, rest) == 2) return OnHand(s.hand);
     if (std::sscanf(text, "result hand %d %n", &s.hand, &used) == 1 && used > 0) return OnResult(s.hand, text + used);
     if (std::strncmp(text, "summary ", 8) != 0) return true;
-    if (std::sscanf(text, "summary hand %d step %d %7s %d session %d notices %d: %n", &s.hand, &s.step, role, &s.chair,
-                    &s.session, &s.notices, &used) != 6 ||
-        used == 0 || (std::strcmp(role, "chair") != 0 && std::strcmp(role, "watcher") != 0))
-      return Fail("the server record has an unreadable summary: " + line);
-    s.watcher = role[0] == 'w';
-    s.summary = text + used;
+    if (!ReadSummaryLine(text, &s)) return Fail("the server record has an unreadable summary: " + line);
     return OnStep(s);
   }
 
   void Run() {
+    summaries = ReadSummaries(run.serverRecord);
     for (const E2eClientLog& log : run.clients) {
       clients.push_back(ReadClient(log));
       if (!clients.back().error.empty()) return (void)Fail(clients.back().error);

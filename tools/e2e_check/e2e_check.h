@@ -13,7 +13,10 @@
 //   e2e notice K code X: <table summary>   after handling the K-th notification of its link
 //   e2e result K <hex>                     the result record of the K-th notification
 //
-// Summaries are compared up to the hand's result; after it, the result's bytes. Nothing
+// Summaries are compared up to the hand's result; after it, the result's bytes. A player's
+// client that made its next move before the notice of its last came back may show, after
+// that notice, the next step, when that step is its own move and comes with its next notice.
+// Nothing
 // missing passes: every hand needs a result at the server and in every client
 // seated at its end; every step a summary of every chair; every session a log that goes
 // on to the last notification the server sent it.

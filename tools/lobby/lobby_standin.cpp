@@ -36,6 +36,7 @@ namespace {
 struct Options {
   std::string game, lobbyDir, record, host = "127.0.0.1", title = "练习桌";
   int port = 0, gameId = 66, user = 1002, table = 3, chair = 1, lookOn = 0, leaveForbidden = 0;
+  int watcherOfChair = 0;  // a user watching the own chair besides the own (0: none)
   int proxyNeed = 0, proxyPort = 1080, proxyType = 3;
   std::string proxyHost = "127.0.0.1";
   std::string noticeHost;  // empty: no notice host in the table data
@@ -87,6 +88,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o) {
       o->chair = number;
     else if (name == "lookon")
       o->lookOn = number;
+    else if (name == "watcher")
+      o->watcherOfChair = number;
     else if (name == "forbid")
       o->leaveForbidden = number;
     else if (name == "proxy")
@@ -166,12 +169,14 @@ UserRecord MakeUser(int id, int chair, int lookOn) {
   return r;
 }
 
-// Four seats: the own user in the own chair (when playing), users 1001.. in the others.
+// Four seats: the own user in the own chair (when playing), users 1011.. in the others;
+// the watchers: the own user (when watching) and the one `watcher=` names.
 std::vector<uint8_t> TableEntry(const Options& o) {
   std::vector<UserRecord> seats, watchers;
   for (int chair = 0; chair < 4; ++chair)
     seats.push_back(chair == o.chair && !o.lookOn ? MakeUser(o.user, chair, 0) : MakeUser(1001 + chair + 10, chair, 0));
   if (o.lookOn) watchers.push_back(MakeUser(o.user, o.chair, 1));
+  if (o.watcherOfChair > 0 && o.watcherOfChair != o.user) watchers.push_back(MakeUser(o.watcherOfChair, o.chair, 1));
   std::vector<uint8_t> bytes(kTableEntryHeader, 0);
   auto put = [&bytes](size_t at, int32_t v) { std::memcpy(&bytes[at], &v, 4); };
   put(kTableFlags, o.leaveForbidden ? int32_t(kTableLeaveForbidden) : 0);

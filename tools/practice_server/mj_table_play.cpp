@@ -69,6 +69,9 @@ void CMJPracticeTable::StartHand() {
   for (const Watcher& w : watchers_) {
     rules_->BuildStateRecord(reinterpret_cast<int32_t*>(&record), sizeof record, w.chair, w.permitted ? 0 : 1);
     link_.Notice(w.session, GM_GAME_START, Bytes(record));
+    // A permission lasts from hand to hand, but a watcher's client deals every hand face
+    // down: the faces come as they come when the player allows it.
+    if (w.permitted) HandTiles(w.chair, w.session);
   }
   const int banker = rules_->GetCurrentChair();
   rules_->SetMustDiscard();

@@ -7,11 +7,12 @@
 //   meld        the first pung or chow laid down
 //   kong        the first kong laid down
 //   flower      the first flower laid down
-//   watch       a watcher shown the watched hand's faces
+//   watch       a watcher shown the watched hand's faces (0.5 s after they came)
 //   win         the result handled (the win shown)
 //   settlement  2.5 s after the result (the settlement panel)
 #include <windows.h>
 
+#include <map>
 #include <memory>
 #include <set>
 
@@ -24,6 +25,7 @@
 namespace {
 
 constexpr UINT kSettlementDelayMs = 2500;
+constexpr UINT kWatchDelayMs = 500;  // the canvas composes the rebuilt hand on a later frame
 
 const char* StateAfter(int code) {
   switch (code) {
@@ -59,18 +61,25 @@ class FrameWatcher : public INoticeWatcher {
     auto* scene = dynamic_cast<CMJGameScene*>(app_.GetVariantScene());
     if (code == GM_GAME_START && scene && !hooked_) scene->AddDealShownHook([this] { Save("dealt"); });
     hooked_ = hooked_ || (code == GM_GAME_START && scene);
-    if (code == GM_HAND_TILES && app_.CGameApp::IsLookOn()) Save("watch");
+    if (code == GM_HAND_TILES && app_.CGameApp::IsLookOn()) SaveLater("watch", kWatchDelayMs);
     if (const char* state = StateAfter(code)) Save(state);
-    if (code == GM_GAME_RESULT && !saved_.count("settlement")) {
-      current_ = this;
-      SetTimer(nullptr, 0, kSettlementDelayMs, &SettlementTimer);
-    }
+    if (code == GM_GAME_RESULT) SaveLater("settlement", kSettlementDelayMs);
   }
 
  private:
-  static void CALLBACK SettlementTimer(HWND, UINT, UINT_PTR id, DWORD) {
+  void SaveLater(const std::string& name, UINT ms) {
+    if (saved_.count(name)) return;
+    current_ = this;
+    if (UINT_PTR id = SetTimer(nullptr, 0, ms, &LaterTimer)) later_[id] = name;
+  }
+  static void CALLBACK LaterTimer(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
-    if (current_) current_->Save("settlement");
+    if (!current_) return;
+    const auto found = current_->later_.find(id);
+    if (found == current_->later_.end()) return;
+    const std::string name = found->second;
+    current_->later_.erase(found);
+    current_->Save(name);
   }
 
   void Save(const std::string& name) {
@@ -88,6 +97,7 @@ class FrameWatcher : public INoticeWatcher {
   CVelkaApp& app_;
   std::string folder_;
   std::set<std::string> saved_;
+  std::map<UINT_PTR, std::string> later_;  // timers of the pictures taken later, by id
   bool hooked_ = false;
 };
 

@@ -2,9 +2,9 @@
 // notification of the table's link:
 //   e2e notice K code X: <table summary>   what the scene shows after notification K
 //   e2e result K <hex>                     the result record notification K carried
-// A notification's summary is taken once the scene has handled it; the hand's start only when
-// its deal has been shown (the dice and the deal run on the scene's timers), or when the next
-// notification comes first.
+// A notification's summary is taken once the scene has handled it, or, while a hand's deal is
+// shown (the dice and the deal run on the scene's timers), when the deal has been shown or the
+// next notification comes first: a permitted watcher's faces follow the start at once.
 #include <memory>
 
 #include "framework/game_protocol.h"
@@ -36,10 +36,17 @@ class SummaryWatcher : public INoticeWatcher {
     }
     pendingId_ = id;
     pendingCode_ = code;
-    if (code != GM_GAME_START) return WritePending();
     CMJGameScene* scene = Scene();
-    if (scene && !hooked_) scene->AddDealShownHook([this] { WritePending(); });
-    hooked_ = hooked_ || scene;
+    if (code == GM_GAME_START && scene) {
+      dealing_ = true;
+      if (!hooked_)
+        scene->AddDealShownHook([this] {
+          dealing_ = false;
+          WritePending();
+        });
+      hooked_ = true;
+    }
+    if (!dealing_) WritePending();
   }
 
  private:
@@ -56,7 +63,7 @@ class SummaryWatcher : public INoticeWatcher {
   CVelkaApp& app_;
   ProbeFile file_;
   int pendingId_ = 0, pendingCode_ = 0;
-  bool hooked_ = false;
+  bool dealing_ = false, hooked_ = false;
 };
 
 void Install(CVelkaApp& app, const std::string& path) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -127,6 +128,44 @@ TEST(E2eCheck, AWholeRunPassesAndCountsWhatItCompared) {
     EXPECT_EQ(verdict.steps, 2 * kSteps);
     EXPECT_EQ(verdict.compared, 3 * 2 * (kSteps - 1));
   }
+}
+
+// Hand 1 step 3 becomes chair 2's own discard: the table of step 2 with one tile of chair 2's
+// moved to its discards. Its client shows that table already after notice 2, made before the
+// notice of step 2 came back, and (spoiled) another chair's field changes in that step too.
+void OwnDiscardAtStep3(MadeRun& r, bool alsoAnotherChair) {
+  const auto own = [&](const std::string& summary) {
+    std::string moved = summary;
+    moved.replace(moved.find("c2 hand 13 melds - discards -"), 29, "c2 hand 12 melds - discards 77");
+    if (alsoAnotherChair) moved.replace(moved.find("c3 hand 13"), 10, "c3 hand 14");
+    return moved;
+  };
+  for (std::string& line : r.record) {
+    char role[8] = {};
+    int chair = 0;
+    if (std::sscanf(line.c_str(), "table: summary hand 1 step 3 %7s %d ", role, &chair) == 2)
+      line = line.substr(0, line.find(": ", 15) + 2) + own(Summary(chair, 1, 2));
+  }
+  for (Client& c : r.clients)
+    for (std::string& line : c.lines)
+      if (line.find("e2e notice 3 ") != line.npos ||
+          (c.name == "chair2.log" && line.find("e2e notice 2 ") != line.npos))
+        line = line.substr(0, line.find(": ") + 2) + own(Summary(c.chair, 1, 2));
+}
+
+TEST(E2eCheck, AClientMayShowItsOwnNextMoveBeforeItsNoticeOnly) {
+  MadeRun ahead;
+  OwnDiscardAtStep3(ahead, false);
+  const E2eVerdict verdict = ahead.Check();
+  EXPECT_TRUE(verdict.ok) << verdict.divergence;
+  MadeRun more;
+  OwnDiscardAtStep3(more, true);
+  EXPECT_EQ(more.Check().divergence, "hand 1 step 2 chair 2 notice 2 field c2 hand: 13 / 12 (server / client)");
+  MadeRun watcher;  // a watcher makes no moves
+  OwnDiscardAtStep3(watcher, false);
+  watcher.Log("watcher0.log").lines[1] = watcher.Log("watcher0.log").lines[2];
+  watcher.Log("watcher0.log").lines[1].replace(watcher.Log("watcher0.log").lines[1].find("notice 3 "), 9, "notice 2 ");
+  EXPECT_EQ(watcher.Check().divergence, "hand 1 step 2 watcher 0 notice 2 field c2 hand: 13 / 12 (server / client)");
 }
 
 TEST(E2eCheck, NamesTheFirstDivergence) {
