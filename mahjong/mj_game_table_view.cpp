@@ -34,10 +34,17 @@ HFONT MakeFont(const char* face, int height, int width) {
 CMJGameTableView::CMJGameTableView() = default;
 
 CMJGameTableView::~CMJGameTableView() {
+  if (scene_) scene_->AttachGdiView(nullptr);
   Destroy();  // while the buttons and this class's handlers still exist
   DropBackBuffer();
   for (HFONT font : {controlFont_, bigFont_})
     if (font) DeleteObject(font);
+}
+
+void CMJGameTableView::AttachScene(CMJSceneBase* scene) {
+  if (scene_) scene_->AttachGdiView(nullptr);
+  scene_ = scene;
+  if (scene_) scene_->AttachGdiView(this);
 }
 
 bool CMJGameTableView::CreateView(HWND parent, int id) {
@@ -114,6 +121,12 @@ void CMJGameTableView::LayoutControls(int width, int height) {
   const int plate = options ? options->GetPlateHeight() : 24;
   MoveWindow(AskButton(), 0, height - plate, kAskWidth, plate, TRUE);
   MoveWindow(StartButton(), width / 2 - kStartWidth / 2, height - kStartAboveBottom, kStartWidth, kStartHeight, TRUE);
+}
+
+void CMJGameTableView::EnableClaimButton(int button, int on) {
+  // By claim button number: pung, kong, chow, win, pass.
+  static constexpr int kIds[6] = {0, 1813, 1812, 1814, 1811, 1810};
+  if (button >= 1 && button <= 5) EnableActionButton(kIds[button], on);
 }
 
 void CMJGameTableView::EnableActionButton(int id, int enable) {
@@ -250,10 +263,53 @@ void CMJGameTableView::OnSize(UINT type, int width, int height) {
   if (StartButton() && width > 0 && height > 0) LayoutControls(width, height);
 }
 
+void CMJGameTableView::OnStartButton() {
+  const HWND start = StartButton();
+  if (!IsWindowVisible(start) || !scene_->OnStartButtonGdi()) return;
+  if (SkinLibrary* skin = CurrentSkin()) skin->ReleaseWindow(start);
+  ShowWindow(start, SW_HIDE);
+  UpdateWindow(Handle());
+}
+
+bool CMJGameTableView::OnMouse(UINT msg, WPARAM w, LPARAM l) {
+  if (!scene_) return false;
+  const int x = static_cast<short>(LOWORD(l)), y = static_cast<short>(HIWORD(l));
+  const uint32_t flags = static_cast<uint32_t>(w);
+  switch (msg) {
+    case WM_LBUTTONDOWN:
+      scene_->OnLButtonDownGdi(flags, x, y);
+      return true;
+    case WM_RBUTTONDOWN:
+      scene_->OnRButtonDownGdi(flags, x, y);
+      return true;
+    case WM_RBUTTONUP:
+      scene_->DropDraggedTileGdi(x, y);
+      if (GetCapture() == Handle()) ReleaseCapture();
+      return true;
+    default:
+      scene_->OnMouseMoveGdi(flags, x, y);
+      return true;
+  }
+}
+
 bool CMJGameTableView::OnCommand(int id, int code, HWND control) {
-  if (id == IDC_TABLE_ASK_WATCH && code == BN_CLICKED) {
-    OnAskWatchCards();
-    return true;
+  if (code == BN_CLICKED && scene_) {
+    switch (id) {
+      case IDC_TABLE_ASK_WATCH:
+        OnAskWatchCards();
+        return true;
+      case 1800:
+        OnStartButton();
+        return true;
+      case 1810:
+        scene_->OnPassButtonGdi();
+        return true;
+      case 1811:
+        scene_->OnWinButton();
+        return true;
+      default:
+        break;
+    }
   }
   return CGameTableView::OnCommand(id, code, control);
 }
@@ -264,8 +320,19 @@ LRESULT CMJGameTableView::WindowProc(UINT msg, WPARAM w, LPARAM l) {
       OnTableEntered();
       return 0;
     case WM_TIMER:
-      if (scene_) scene_->OnTimer(static_cast<uint32_t>(w));
+      if (w == kWatchAskTimer) {
+        KillTimer(Handle(), kWatchAskTimer);
+        EnableWindow(AskButton(), TRUE);
+      } else if (scene_) {
+        scene_->OnTimer(static_cast<uint32_t>(w));
+      }
       return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MOUSEMOVE:
+      if (OnMouse(msg, w, l)) return 0;
+      break;
     case WM_CTLCOLORSTATIC: {
       HDC dc = reinterpret_cast<HDC>(w);
       SetTextColor(dc, RGB(255, 255, 0));

@@ -92,3 +92,12 @@ const TableState* CMJSceneBase::ResetAndRestoreRows(const CMJSceneGeometry& g) {
                    [this](const std::string& line) { host_.Log(line); });
   return state;
 }
+
+void CMJSceneBase::ReportOwnStart() {
+  // The payload a GM_START notification for the own chair carries.
+  uint8_t record[32] = {};
+  IdentityBlock own{};
+  host_.WriteOwnIdentity(&own);
+  std::memcpy(record, &own, sizeof own);
+  host_.OnPlayerStarted(record, sizeof record);
+}
