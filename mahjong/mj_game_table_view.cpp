@@ -123,10 +123,23 @@ void CMJGameTableView::LayoutControls(int width, int height) {
   MoveWindow(StartButton(), width / 2 - kStartWidth / 2, height - kStartAboveBottom, kStartWidth, kStartHeight, TRUE);
 }
 
-void CMJGameTableView::EnableClaimButton(int button, int on) {
+HWND CMJGameTableView::ClaimButtonWindow(int button) const {
   // By claim button number: pung, kong, chow, win, pass.
   static constexpr int kIds[6] = {0, 1813, 1812, 1814, 1811, 1810};
-  if (button >= 1 && button <= 5) EnableActionButton(kIds[button], on);
+  return button >= 1 && button <= 5 ? GetDlgItem(Handle(), kIds[button]) : nullptr;
+}
+
+void CMJGameTableView::EnableClaimButton(int button, int on) {
+  if (HWND window = ClaimButtonWindow(button)) EnableActionButton(GetDlgCtrlID(window), on);
+}
+
+void CMJGameTableView::PlaceClaimButton(int button, const SceneRect& r) {
+  if (HWND window = ClaimButtonWindow(button))
+    MoveWindow(window, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+}
+
+void CMJGameTableView::ShowClaimButton(int button, int shown) {
+  if (HWND window = ClaimButtonWindow(button)) ShowWindow(window, shown ? SW_SHOW : SW_HIDE);
 }
 
 void CMJGameTableView::EnableActionButton(int id, int enable) {
@@ -173,7 +186,11 @@ void CMJGameTableView::ResetForNextHand() {
 void CMJGameTableView::OnTableEntered() {
   MJSceneHost* host = Host();
   CSeatPlates* plates = GetSeatModel();
-  if (plates) plates->FillSeats();
+  if (plates) {
+    // The plates' directions turn around the own chair (a watcher's: the watched one).
+    if (host) plates->SetOwnChair(host->GetChair());
+    plates->FillSeats();
+  }
   const int watching = host ? host->IsLookOn() : 0, resumed = host ? host->IsGameResumed() : 0;
   CMJGameOptions* options = Options();
   if ((watching || resumed) && options && options->IsGameRunning()) {
@@ -260,7 +277,9 @@ void CMJGameTableView::Redraw() {
 void CMJGameTableView::OnSize(UINT type, int width, int height) {
   dirty_ = 1;
   CGameTableView::OnSize(type, width, height);
-  if (StartButton() && width > 0 && height > 0) LayoutControls(width, height);
+  if (!StartButton() || width <= 0 || height <= 0) return;
+  LayoutControls(width, height);
+  if (scene_) scene_->LayoutSceneGdi();
 }
 
 void CMJGameTableView::OnStartButton() {

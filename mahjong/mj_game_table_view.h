@@ -65,6 +65,8 @@ class CMJGameTableView : public CGameTableView, public CMJSceneBase::GdiViewPort
   void RepaintTable() override { Redraw(); }
   void EnableClaimButton(int button, int on) override;
   void CaptureMouse() override { SetCapture(Handle()); }
+  void PlaceClaimButton(int button, const SceneRect& rect) override;
+  void ShowClaimButton(int button, int shown) override;
   HWND StartButton() const { return GetDlgItem(Handle(), 1800); }
   HWND AskButton() const { return GetDlgItem(Handle(), 1801); }
   HDC BackBuffer() const { return memory_; }
@@ -79,6 +81,7 @@ class CMJGameTableView : public CGameTableView, public CMJSceneBase::GdiViewPort
   void OnTableEntered();
   void OnAskWatchCards();
   void OnStartButton();
+  HWND ClaimButtonWindow(int button) const;
   // Mouse messages to the scene's GDI handlers.
   bool OnMouse(UINT msg, WPARAM w, LPARAM l);
 

@@ -46,6 +46,9 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
     // button 1 pung, 2 kong, 3 chow, 4 win, 5 pass.
     virtual void EnableClaimButton(int button, int on) = 0;
     virtual void CaptureMouse() = 0;
+    // A claim button moved to a view rectangle, or shown or hidden.
+    virtual void PlaceClaimButton(int button, const SceneRect& rect) = 0;
+    virtual void ShowClaimButton(int button, int shown) = 0;
   };
 
   CMJSceneBase(MJSceneHost& host, std::unique_ptr<engine::Canvas> canvas, std::unique_ptr<engine::FrameBuffers> buffers,
@@ -164,6 +167,11 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   void GdiClockTick();
   // The GDI clock's expiry: the watchdogs, then at the own seat the drawn tile discarded.
   virtual void SetTurnTimersGdi();
+  // The claim buttons as 28 x 28 squares right-aligned above the own hand, four of them
+  // 30 pixels further right while chow is not allowed.
+  void LayoutSceneGdi();
+  // The claim buttons shown (on, and not watching; chow only while allowed) or hidden.
+  void ShowToolbarsGdi(int on);
   // The claim buttons 1-5 all enabled (on) or disabled.
   void HideActionButtonsGdi(int on);
   // The clock hand moved in steps of 100 ms, the table repainted at each.

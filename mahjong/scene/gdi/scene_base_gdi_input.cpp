@@ -3,6 +3,7 @@
 // a raised tile along the row; a click on the joker indicator shows it large for a second.
 // The start button's ready request.
 #include "framework/result_codes.h"
+#include "framework/panes/seat_layout.h"
 #include "mahjong/mj_game_options.h"
 #include "mahjong/scene/gdi/gdi_hand_input.h"
 #include "mahjong/scene/gdi/gdi_layout.h"
@@ -180,6 +181,10 @@ int CMJSceneBase::DoDiscardGdi(int index) {
 bool CMJSceneBase::OnStartButtonGdi() {
   if (host_.IsLookOn()) return false;
   const int noServer = host_.IsNoServerMode();
+  if (noServer) {
+    LayoutSceneGdi();
+    ShowToolbarsGdi(1);
+  }
   std::string failure;
   if (!host_.SendStart(&failure) && !noServer) {
     host_.ShowFailureAndClose(failure);
@@ -207,4 +212,25 @@ void CMJSceneBase::OnPassButtonGdi() {
   m_turn.m_nSubState = 0;
   m_turn.m_nCountdown = 0;
   SetTurnTimersGdi();
+}
+
+void CMJSceneBase::LayoutSceneGdi() {
+  CSeatPlates* plates = host_.GetSeatPlates();
+  CMJGameOptions* options = host_.GetOptions();
+  if (!m_pGdiView || !plates) return;
+  const bool chow = options && options->IsChowAllowed();
+  for (int button = kButtonPung; button <= kButtonPass; ++button) {
+    SceneRect r;
+    if (GetActionButtonRect(plates->GetTableViewWidth(), plates->GetTableViewHeight(), host_.IsSmallScreen() != 0, chow,
+                            button, &r))
+      m_pGdiView->PlaceClaimButton(button, r);
+  }
+}
+
+void CMJSceneBase::ShowToolbarsGdi(int on) {
+  if (!m_pGdiView) return;
+  CMJGameOptions* options = host_.GetOptions();
+  const int shown = on && !host_.IsLookOn();
+  for (int button = kButtonPung; button <= kButtonPass; ++button)
+    m_pGdiView->ShowClaimButton(button, button == kButtonChow ? shown && options && options->IsChowAllowed() : shown);
 }

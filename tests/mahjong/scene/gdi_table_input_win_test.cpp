@@ -277,3 +277,48 @@ TEST(GdiTableInput, PassButtonSendsThePassOffTheOwnTurnAndDisablesTheClaims) {
 }
 
 }  // namespace
+
+namespace {
+
+RECT ChildRect(HWND parent, int id) {
+  RECT r{};
+  GetWindowRect(GetDlgItem(parent, id), &r);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+TEST(GdiTableInput, EnteredTableTurnsThePlatesAroundTheOwnChair) {
+  PlayTable t;
+  t.host.chair = 1;
+  t.view.Send(WM_TABLE_ENTERED, 0, 0);
+  EXPECT_EQ(t.host.sized.GetOwnChair(), 1);
+  EXPECT_EQ(t.host.sized.DirectionOfChair(1), 3);
+}
+
+TEST(GdiTableInput, ClaimButtonsSitAboveTheOwnHandAndShowWhileNotWatching) {
+  struct Case {
+    int w, h, small, chow;
+    int passLeft, pungLeft, top;
+  };
+  for (const Case& c : {Case{800, 600, 1, 1, 580, 680, 488}, Case{800, 600, 1, 0, 610, 710, 488},
+                        Case{1024, 768, 0, 1, 784, 884, 646}, Case{1024, 768, 0, 0, 814, 914, 646}}) {
+    SCOPED_TRACE(std::to_string(c.w) + (c.chow ? " with chow" : " without chow"));
+    PlayTable t(c.w, c.h, c.small);
+    t.options.state.head.nChowAllowed = c.chow;
+    t.scene.LayoutSceneGdi();
+    t.scene.ShowToolbarsGdi(1);
+    const RECT pass = ChildRect(t.view.Handle(), 1810), pung = ChildRect(t.view.Handle(), 1813);
+    EXPECT_EQ(pass.left, c.passLeft);
+    EXPECT_EQ(pung.left, c.pungLeft);
+    EXPECT_EQ(pass.top, c.top);
+    EXPECT_EQ(pass.right - pass.left, 28);
+    EXPECT_EQ(pung.bottom - pung.top, 28);
+    for (int id : {1810, 1811, 1812, 1813}) EXPECT_TRUE(IsWindowVisible(GetDlgItem(t.view.Handle(), id))) << id;
+    EXPECT_EQ(IsWindowVisible(GetDlgItem(t.view.Handle(), 1814)) != 0, c.chow == 1);
+    t.host.lookOn = 1;
+    t.scene.ShowToolbarsGdi(1);
+    for (int id : CMJGameTableView::kActionButtonIds) EXPECT_FALSE(IsWindowVisible(GetDlgItem(t.view.Handle(), id)));
+  }
+}
+
+}  // namespace
