@@ -285,9 +285,15 @@ void CMJGameTableView::OnSize(UINT type, int width, int height) {
 void CMJGameTableView::OnStartButton() {
   const HWND start = StartButton();
   if (!IsWindowVisible(start) || !scene_->OnStartButtonGdi()) return;
-  if (SkinLibrary* skin = CurrentSkin()) skin->ReleaseWindow(start);
-  ShowWindow(start, SW_HIDE);
+  ShowStartButton(0);
   UpdateWindow(Handle());
+}
+
+void CMJGameTableView::ShowStartButton(int shown) {
+  const HWND start = StartButton();
+  if (!shown)
+    if (SkinLibrary* skin = CurrentSkin()) skin->ReleaseWindow(start);
+  ShowWindow(start, shown ? SW_SHOW : SW_HIDE);
 }
 
 bool CMJGameTableView::OnMouse(UINT msg, WPARAM w, LPARAM l) {

@@ -67,6 +67,8 @@ class CMJGameTableView : public CGameTableView, public CMJSceneBase::GdiViewPort
   void CaptureMouse() override { SetCapture(Handle()); }
   void PlaceClaimButton(int button, const SceneRect& rect) override;
   void ShowClaimButton(int button, int shown) override;
+  // Hidden after the skin's pre-hide call, which a skinned window needs.
+  void ShowStartButton(int shown) override;
   HWND StartButton() const { return GetDlgItem(Handle(), 1800); }
   HWND AskButton() const { return GetDlgItem(Handle(), 1801); }
   HDC BackBuffer() const { return memory_; }

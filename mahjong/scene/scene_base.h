@@ -49,6 +49,7 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
     // A claim button moved to a view rectangle, or shown or hidden.
     virtual void PlaceClaimButton(int button, const SceneRect& rect) = 0;
     virtual void ShowClaimButton(int button, int shown) = 0;
+    virtual void ShowStartButton(int shown) = 0;
   };
 
   CMJSceneBase(MJSceneHost& host, std::unique_ptr<engine::Canvas> canvas, std::unique_ptr<engine::FrameBuffers> buffers,
@@ -91,7 +92,8 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   void QueueGameMessage(int code, const void* body, size_t size) override {
     m_journal.Append(code, body, size, host_.GetChair());
   }
-  int OnGameStartNotify(const uint8_t*) override { return 0; }
+  // The GDI table's new hand (gdi/scene_base_gdi_events.cpp).
+  int OnGameStartNotify(const uint8_t* body) override;
   int OnGameResult(const uint8_t*) override { return 0; }
   int OnWatchPermission(const uint8_t*) override { return 0; }
   int OnTileDiscarded(const uint8_t*) override { return 0; }
@@ -235,6 +237,9 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   // The first part of a restore: the table reset, the watchdogs stopped and the rows rebuilt
   // from the table state on the layout; the state, null (logged) when there is none.
   const TableState* ResetAndRestoreRows(const CMJSceneGeometry& g);
+  // A new hand's flower rows and hand rows from the table state (the own tiles, the others
+  // face down, the drawn place of the chair to discard); false (logged) without a state.
+  bool LoadDealtRows();
   // The five record tables, the drag state, the turn words and the claim options zeroed.
   void ClearSceneState();
 

@@ -287,6 +287,34 @@ RECT ChildRect(HWND parent, int id) {
   return r;
 }
 
+TEST(GdiTableInput, NewHandLaysTheDealtRowsAndStartsTheClock) {
+  PlayTable t;
+  ShowWindow(t.view.StartButton(), SW_SHOW);
+  t.options.state.head.nJokerIndicatorPos = 40;
+  t.options.state.head.nJokerIndicatorCard = 60;
+  const int starts = t.host.clockStarts;
+  EXPECT_EQ(t.scene.OnGameStartNotify(nullptr), 1);
+  EXPECT_FALSE(IsWindowVisible(t.view.StartButton()));
+  EXPECT_EQ(t.StandingCount(), t.options.state.anHandCount[0]);
+  for (int i = 0; i < 18; ++i)
+    if (t.Own()[i].bPresent) EXPECT_NE(t.Own()[i].nFace, 200) << i;  // the own tiles face up
+  EXPECT_FALSE(t.scene.Tables().m_aLastDiscard[CMJSceneBase::kOwnView].bPresent);
+  EXPECT_EQ(t.host.clockStarts, starts + 1);
+  EXPECT_TRUE(t.scene.Turn().m_bClockShown);
+  EXPECT_TRUE(t.scene.Tables().m_aWall[40].bIndicatorLarge);
+  EXPECT_EQ(t.host.timersSet, std::vector<uint32_t>{CMJSceneBase::kIndicatorTimer});
+  const HWND pass = GetDlgItem(t.view.Handle(), 1810);
+  EXPECT_TRUE(IsWindowVisible(pass));
+  EXPECT_FALSE(IsWindowEnabled(pass));
+  // Without a table state the rows stay empty and no clock starts.
+  PlayTable bare;
+  bare.host.options = nullptr;
+  const int bareStarts = bare.host.clockStarts;
+  bare.scene.OnGameStartNotify(nullptr);
+  EXPECT_EQ(bare.StandingCount(), 0);
+  EXPECT_EQ(bare.host.clockStarts, bareStarts);
+}
+
 TEST(GdiTableInput, EnteredTableTurnsThePlatesAroundTheOwnChair) {
   PlayTable t;
   t.host.chair = 1;
