@@ -34,10 +34,17 @@ HFONT MakeFont(const char* face, int height, int width) {
 CMJGameTableView::CMJGameTableView() = default;
 
 CMJGameTableView::~CMJGameTableView() {
+  if (scene_) scene_->AttachGdiView(nullptr);
   Destroy();  // while the buttons and this class's handlers still exist
   DropBackBuffer();
   for (HFONT font : {controlFont_, bigFont_})
     if (font) DeleteObject(font);
+}
+
+void CMJGameTableView::AttachScene(CMJSceneBase* scene) {
+  if (scene_) scene_->AttachGdiView(nullptr);
+  scene_ = scene;
+  if (scene_) scene_->AttachGdiView(this);
 }
 
 bool CMJGameTableView::CreateView(HWND parent, int id) {
@@ -116,6 +123,25 @@ void CMJGameTableView::LayoutControls(int width, int height) {
   MoveWindow(StartButton(), width / 2 - kStartWidth / 2, height - kStartAboveBottom, kStartWidth, kStartHeight, TRUE);
 }
 
+HWND CMJGameTableView::ClaimButtonWindow(int button) const {
+  // By claim button number: pung, kong, chow, win, pass.
+  static constexpr int kIds[6] = {0, 1813, 1812, 1814, 1811, 1810};
+  return button >= 1 && button <= 5 ? GetDlgItem(Handle(), kIds[button]) : nullptr;
+}
+
+void CMJGameTableView::EnableClaimButton(int button, int on) {
+  if (HWND window = ClaimButtonWindow(button)) EnableActionButton(GetDlgCtrlID(window), on);
+}
+
+void CMJGameTableView::PlaceClaimButton(int button, const SceneRect& r) {
+  if (HWND window = ClaimButtonWindow(button))
+    MoveWindow(window, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+}
+
+void CMJGameTableView::ShowClaimButton(int button, int shown) {
+  if (HWND window = ClaimButtonWindow(button)) ShowWindow(window, shown ? SW_SHOW : SW_HIDE);
+}
+
 void CMJGameTableView::EnableActionButton(int id, int enable) {
   CHoverButton* button = ActionButton(id);
   if (!button || !button->Handle()) return;
@@ -160,7 +186,11 @@ void CMJGameTableView::ResetForNextHand() {
 void CMJGameTableView::OnTableEntered() {
   MJSceneHost* host = Host();
   CSeatPlates* plates = GetSeatModel();
-  if (plates) plates->FillSeats();
+  if (plates) {
+    // The plates' directions turn around the own chair (a watcher's: the watched one).
+    if (host) plates->SetOwnChair(host->GetChair());
+    plates->FillSeats();
+  }
   const int watching = host ? host->IsLookOn() : 0, resumed = host ? host->IsGameResumed() : 0;
   CMJGameOptions* options = Options();
   if ((watching || resumed) && options && options->IsGameRunning()) {
@@ -247,13 +277,64 @@ void CMJGameTableView::Redraw() {
 void CMJGameTableView::OnSize(UINT type, int width, int height) {
   dirty_ = 1;
   CGameTableView::OnSize(type, width, height);
-  if (StartButton() && width > 0 && height > 0) LayoutControls(width, height);
+  if (!StartButton() || width <= 0 || height <= 0) return;
+  LayoutControls(width, height);
+  if (scene_) scene_->LayoutSceneGdi();
+}
+
+void CMJGameTableView::OnStartButton() {
+  const HWND start = StartButton();
+  if (!IsWindowVisible(start) || !scene_->OnStartButtonGdi()) return;
+  ShowStartButton(0);
+  UpdateWindow(Handle());
+}
+
+void CMJGameTableView::ShowStartButton(int shown) {
+  const HWND start = StartButton();
+  if (!shown)
+    if (SkinLibrary* skin = CurrentSkin()) skin->ReleaseWindow(start);
+  ShowWindow(start, shown ? SW_SHOW : SW_HIDE);
+}
+
+bool CMJGameTableView::OnMouse(UINT msg, WPARAM w, LPARAM l) {
+  if (!scene_) return false;
+  const int x = static_cast<short>(LOWORD(l)), y = static_cast<short>(HIWORD(l));
+  const uint32_t flags = static_cast<uint32_t>(w);
+  switch (msg) {
+    case WM_LBUTTONDOWN:
+      scene_->OnLButtonDownGdi(flags, x, y);
+      return true;
+    case WM_RBUTTONDOWN:
+      scene_->OnRButtonDownGdi(flags, x, y);
+      return true;
+    case WM_RBUTTONUP:
+      scene_->DropDraggedTileGdi(x, y);
+      if (GetCapture() == Handle()) ReleaseCapture();
+      return true;
+    default:
+      scene_->OnMouseMoveGdi(flags, x, y);
+      return true;
+  }
 }
 
 bool CMJGameTableView::OnCommand(int id, int code, HWND control) {
-  if (id == IDC_TABLE_ASK_WATCH && code == BN_CLICKED) {
-    OnAskWatchCards();
-    return true;
+  if (code == BN_CLICKED && scene_) {
+    switch (id) {
+      case IDC_TABLE_ASK_WATCH:
+        OnAskWatchCards();
+        return true;
+      case 1800:
+        OnStartButton();
+        return true;
+      case 1810:
+        scene_->OnPassButtonGdi();
+        return true;
+      case 1811:
+        scene_->OnWinButton();
+        return true;
+      default:
+        break;
+    }
   }
   return CGameTableView::OnCommand(id, code, control);
 }
@@ -264,8 +345,19 @@ LRESULT CMJGameTableView::WindowProc(UINT msg, WPARAM w, LPARAM l) {
       OnTableEntered();
       return 0;
     case WM_TIMER:
-      if (scene_) scene_->OnTimer(static_cast<uint32_t>(w));
+      if (w == kWatchAskTimer) {
+        KillTimer(Handle(), kWatchAskTimer);
+        EnableWindow(AskButton(), TRUE);
+      } else if (scene_) {
+        scene_->OnTimer(static_cast<uint32_t>(w));
+      }
       return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MOUSEMOVE:
+      if (OnMouse(msg, w, l)) return 0;
+      break;
     case WM_CTLCOLORSTATIC: {
       HDC dc = reinterpret_cast<HDC>(w);
       SetTextColor(dc, RGB(255, 255, 0));

@@ -9,14 +9,14 @@
 #include "framework/game_view.h"
 #include "framework/widgets/hover_button.h"
 #include "mahjong/scene/gdi/gdi_skin_win.h"
+#include "mahjong/scene/scene_base.h"
 
-class CMJSceneBase;
 class CMJGameOptions;
 class CSeatPlates;
 class MJSceneHost;
 class SkinLibrary;
 
-class CMJGameTableView : public CGameTableView {
+class CMJGameTableView : public CGameTableView, public CMJSceneBase::GdiViewPort {
  public:
   static constexpr UINT_PTR kClockTimerId = 10000;
   static constexpr UINT kClockMs = 1000;
@@ -33,7 +33,8 @@ class CMJGameTableView : public CGameTableView {
 
   // The window with the template's buttons moved onto it.
   bool CreateView(HWND parent, int id);
-  void AttachScene(CMJSceneBase* scene) { scene_ = scene; }
+  // The scene paints onto this view and reaches its buttons through it.
+  void AttachScene(CMJSceneBase* scene);
   // Fonts on the buttons, then the table reset.
   void OnInitialUpdate();
 
@@ -59,6 +60,15 @@ class CMJGameTableView : public CGameTableView {
   void Redraw();
 
   CHoverButton* ActionButton(int id);
+  // The scene's requests: the table repainted, a claim button (1 pung, 2 kong, 3 chow,
+  // 4 win, 5 pass) coloured and enabled, the mouse captured for a drag.
+  void RepaintTable() override { Redraw(); }
+  void EnableClaimButton(int button, int on) override;
+  void CaptureMouse() override { SetCapture(Handle()); }
+  void PlaceClaimButton(int button, const SceneRect& rect) override;
+  void ShowClaimButton(int button, int shown) override;
+  // Hidden after the skin's pre-hide call, which a skinned window needs.
+  void ShowStartButton(int shown) override;
   HWND StartButton() const { return GetDlgItem(Handle(), 1800); }
   HWND AskButton() const { return GetDlgItem(Handle(), 1801); }
   HDC BackBuffer() const { return memory_; }
@@ -72,6 +82,10 @@ class CMJGameTableView : public CGameTableView {
   void OnDraw(HDC dc);
   void OnTableEntered();
   void OnAskWatchCards();
+  void OnStartButton();
+  HWND ClaimButtonWindow(int button) const;
+  // Mouse messages to the scene's GDI handlers.
+  bool OnMouse(UINT msg, WPARAM w, LPARAM l);
 
  private:
   MJSceneHost* Host() const;

@@ -25,3 +25,10 @@ int CVelkaSeatPlatesHost::BankerChair() {
 void CVelkaSeatPlatesHost::DrawSeatName(int direction) {
   if (auto* scene = dynamic_cast<CMJGameScene*>(app_.GetScene())) scene->DrawSeatName(direction);
 }
+
+PlateRect CVelkaSeatPlatesHost::DirectionArea(int direction) {
+  auto* scene = dynamic_cast<CMJSceneBase*>(app_.GetScene());
+  PlateRect row{};
+  if (scene && scene->GetViewMode() == 1 && scene->GdiGeometry().GetSeatPanelRect(direction, &row)) return row;
+  return PlateRect{};
+}

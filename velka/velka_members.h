@@ -37,7 +37,9 @@ class CVelkaSeatPlatesHost : public SeatPlatesWinHost {
  public:
   explicit CVelkaSeatPlatesHost(CMJGameApp& app) : app_(app) {}
   int BankerChair() override;
-  PlateRect DirectionArea(int direction) override { return PlateRect{}; }
+  // On the GDI table a direction's plate lies along its seat's hand row; the engine's table
+  // draws the names itself and gives no area.
+  PlateRect DirectionArea(int direction) override;
   void DrawSeatName(int direction) override;
 
  private:

@@ -92,3 +92,32 @@ const TableState* CMJSceneBase::ResetAndRestoreRows(const CMJSceneGeometry& g) {
                    [this](const std::string& line) { host_.Log(line); });
   return state;
 }
+
+void CMJSceneBase::ReportOwnStart() {
+  // The payload a GM_START notification for the own chair carries.
+  uint8_t record[32] = {};
+  IdentityBlock own{};
+  host_.WriteOwnIdentity(&own);
+  std::memcpy(record, &own, sizeof own);
+  host_.OnPlayerStarted(record, sizeof record);
+}
+
+bool CMJSceneBase::LoadDealtRows() {
+  CMJGameOptions* options = host_.GetOptions();
+  const TableState* state = options ? options->GetTableState() : nullptr;
+  if (!state) {
+    host_.Log("game start: no table state");
+    return false;
+  }
+  const auto log = [this](const std::string& line) { host_.Log(line); };
+  LoadFlowerRows(&m_t, SeatMap(), *state, m_nPlayers, log);
+  HandValuesInput hand;
+  const int own = host_.GetChair();
+  hand.currentView = ChairToView(state->head.nCurrentChair);
+  hand.discardPending = options->IsDiscardPending() != 0;
+  hand.lookOn = host_.IsLookOn() != 0;
+  hand.ownCount = own >= 0 && own < kStateChairs ? state->anHandCount[own] : 0;
+  hand.ownTiles32 = state->anOwnHand;
+  FillHandValues(&m_t, RowSettings().shape, hand);
+  return true;
+}

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/facade.h"
+#include "mahjong/mj_messages.h"
 #include "mahjong/mj_table_scene.h"
 #include "mahjong/scene/mj_scene_host.h"
 #include "mahjong/scene/scene_hand_rows.h"
@@ -37,6 +38,20 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   static constexpr int kOwnView = 3;
   static constexpr int kClockAtOwnSeat = 6;
 
+  // What the scene asks of the GDI view: a repaint, a claim button, the mouse capture.
+  class GdiViewPort {
+   public:
+    virtual ~GdiViewPort() = default;
+    virtual void RepaintTable() = 0;
+    // button 1 pung, 2 kong, 3 chow, 4 win, 5 pass.
+    virtual void EnableClaimButton(int button, int on) = 0;
+    virtual void CaptureMouse() = 0;
+    // A claim button moved to a view rectangle, or shown or hidden.
+    virtual void PlaceClaimButton(int button, const SceneRect& rect) = 0;
+    virtual void ShowClaimButton(int button, int shown) = 0;
+    virtual void ShowStartButton(int shown) = 0;
+  };
+
   CMJSceneBase(MJSceneHost& host, std::unique_ptr<engine::Canvas> canvas, std::unique_ptr<engine::FrameBuffers> buffers,
                engine::EngineClock& clock = engine::EngineClock::Process(),
                engine::GameLog& log = engine::GameLog::Process());
@@ -51,8 +66,9 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
 
   // The engine's win command: the win action.
   virtual int OnWinButton() { return DoWin(); }
-  // The win action; the claim flow supplies it (0: nothing was asked).
-  virtual int DoWin() { return 0; }
+  // The win action (here the GDI table's): the self-drawn or discard win asked for while
+  // the win option is open; the sender's result, 0 when nothing was asked.
+  virtual int DoWin();
 
   // Seats (the own chair is the application's).
   CMJSeatMap SeatMap() const { return CMJSeatMap(host_.GetChair(), m_nPlayers); }
@@ -76,7 +92,8 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   void QueueGameMessage(int code, const void* body, size_t size) override {
     m_journal.Append(code, body, size, host_.GetChair());
   }
-  int OnGameStartNotify(const uint8_t*) override { return 0; }
+  // The GDI table's new hand (gdi/scene_base_gdi_events.cpp).
+  int OnGameStartNotify(const uint8_t* body) override;
   int OnGameResult(const uint8_t*) override { return 0; }
   int OnWatchPermission(const uint8_t*) override { return 0; }
   int OnTileDiscarded(const uint8_t*) override { return 0; }
@@ -127,7 +144,83 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   int IsJoker(int tile);
   int IsJokerSubstitute(int tile);
   void SetWinOption(int claimFlags);
-  virtual void ShowActionButton(int button, int on) { (void)button, (void)on; }
+  // The GDI table's claim button enabled or disabled (the engine scene shows its own).
+  virtual void ShowActionButton(int button, int on) {
+    if (m_pGdiView) m_pGdiView->EnableClaimButton(button, on);
+  }
+
+  // Window timers of the table view: the draw and discard watchdogs, and on the GDI view
+  // the end of the large joker indicator and of the drawn joker marks.
+  static constexpr uint32_t kTurnTimer = 10, kClaimTimer = 11, kIndicatorTimer = 3, kJokerMarkTimer = 4;
+  // The clock's last seconds of a turn count down aloud: sound 29000 + seconds left.
+  static constexpr int kCountdownSound = 29000, kCountdownFlags = 1, kCountdownSeconds = 6;
+  // A watchdog ran out (scene_watchdogs.cpp): the stalled player before the own seat moved
+  // on by a draw or discard sent for him.
+  void OnWatchdogTimer(uint32_t id);
+  // While the clock points at the player before the own seat: the watchdog of his draw or,
+  // when he holds a drawn tile, of his discard.
+  void StartWatchdogs();
+
+  // ---- The GDI table view's input (gdi/scene_base_gdi_*.cpp) ----
+  void AttachGdiView(GdiViewPort* view) { m_pGdiView = view; }
+  // Timers 3 and 4, the watchdogs and the view's clock timer; others are ignored.
+  void OnTimer(uint32_t id) override;
+  // A second of the GDI clock: the countdown, its sounds and the expiry at 0.
+  void GdiClockTick();
+  // The GDI clock's expiry: the watchdogs, then at the own seat the drawn tile discarded.
+  virtual void SetTurnTimersGdi();
+  // The claim buttons as 28 x 28 squares right-aligned above the own hand, four of them
+  // 30 pixels further right while chow is not allowed.
+  void LayoutSceneGdi();
+  // The claim buttons shown (on, and not watching; chow only while allowed) or hidden.
+  void ShowToolbarsGdi(int on);
+  // The claim buttons 1-5 all enabled (on) or disabled.
+  void HideActionButtonsGdi(int on);
+  // The clock hand moved in steps of 100 ms, the table repainted at each.
+  void MoveClockHandGdi(int from, int to);
+  // The own hand record under a view point: -1 outside the own row or on no choosable tile.
+  int HitTestOwnHand(int x, int y);
+  // Mouse messages of the GDI view (client coordinates, the message's key flags). A left
+  // click on the raised tile discards it when the own turn holds a drawn tile; the right
+  // button drags a raised tile along the row; moving over the row raises the tile under
+  // the mouse. The results: 1 on a tile, 2 a drag begun, else 0.
+  int OnLButtonDownGdi(uint32_t flags, int x, int y);
+  int OnRButtonDownGdi(uint32_t flags, int x, int y);
+  int OnMouseMoveGdi(uint32_t flags, int x, int y);
+  // A right-drag ends: the tile dropped at the column under the mouse.
+  int DropDraggedTileGdi(int x, int y);
+  // The own tile of a place discarded: 1 when the server accepted it.
+  int DoDiscardGdi(int index);
+  // The pass button: a claim window passed, or at the own seat the turn's expiry at once.
+  void OnPassButtonGdi();
+  // The start button: the ready request; true when it went out and the button may go.
+  bool OnStartButtonGdi();
+  // The own seat shown ready at once, as a GM_START for the own chair would.
+  void ReportOwnStart();
+
+  // Request senders (scene_senders.cpp). Each fills a zeroed body from the own identity and
+  // the claim options; a 64-byte copy receives the body as sent.
+  int SendFlower(int flower, TileReply* reply);
+  int SendDiscardEchoed(int tile);
+  virtual int SendClaimChow();
+  virtual int SendClaimExposedKong(uint8_t* reply48);
+  int SendClaimAddedKong(const int tiles[3], uint8_t* reply48);
+  virtual int SendSelfDrawnWin();
+  virtual int SendDiscardWin();
+  virtual int SendPass();
+  int SendPung(ActionBody* copy);
+  int SendConcealedKong(int tile, ActionBody* copy, TileReply* reply);
+  virtual int SendClaimPung();
+  int SendDraw(TileReply* reply);
+  virtual int SendDrawForNext();
+  virtual int SendDiscardForNext();
+  int SendDiscard(int tile);
+  int SendExposedKong(ActionBody* copy, TileReply* reply);
+  int SendAddedKong(const int tiles[3], ActionBody* copy, TileReply* reply);
+  int SendChow(const int tiles[2], ActionBody* copy);
+  void SetGroupDiscard(int value) { m_bGroupDiscard = value; }
+  // The own hand's raised tiles other than `tile` appended to the list; their count.
+  int CollectOwnTiles(int tile, int* list64, int first);
 
  protected:
   // The own hand row and its shape.
@@ -144,6 +237,9 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   // The first part of a restore: the table reset, the watchdogs stopped and the rows rebuilt
   // from the table state on the layout; the state, null (logged) when there is none.
   const TableState* ResetAndRestoreRows(const CMJSceneGeometry& g);
+  // A new hand's flower rows and hand rows from the table state (the own tiles, the others
+  // face down, the drawn place of the chair to discard); false (logged) without a state.
+  bool LoadDealtRows();
   // The five record tables, the drag state, the turn words and the claim options zeroed.
   void ClearSceneState();
 
@@ -157,4 +253,11 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   DragState m_drag;
   SceneTurnWords m_turn;
   ClaimOption m_aClaim[kClaimOptions];
+  int32_t m_bGroupDiscard = 0;  // a discard carries the other raised tiles too
+  GdiViewPort* m_pGdiView = nullptr;
+  // The draw and discard watchdogs: whether the player before the own seat still stalls.
+  bool IsPreviousSeatStalled(bool holdsDrawnTile);
+  void RepaintGdi() {
+    if (m_pGdiView) m_pGdiView->RepaintTable();
+  }
 };

@@ -197,13 +197,7 @@ void CMJGameScene::OnStartButton() {
   }
   PlaySoundRes(kStartSound, 5);
   ShowControl(UiControl(kUiStartButton), 0);
-  // The payload a GM_START notification for the own chair carries: the own seat shows as
-  // ready at once.
-  uint8_t record[32] = {};
-  IdentityBlock own{};
-  host_.WriteOwnIdentity(&own);
-  std::memcpy(record, &own, sizeof own);
-  host_.OnPlayerStarted(record, sizeof record);
+  ReportOwnStart();
   if (!IsAutoPlayStampShown()) m_nTimeouts = 0;
   m_nAutoPlayTicks = 0;
 }

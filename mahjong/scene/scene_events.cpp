@@ -426,21 +426,7 @@ int CMJGameScene::OnGameStartNotify(const uint8_t*) {
   ShowStartButton(0);
   m_journal.Reset();
   ResetTable();
-  CMJGameOptions* options = host_.GetOptions();
-  if (const TableState* state = options ? options->GetTableState() : nullptr) {
-    const auto log = [this](const std::string& line) { host_.Log(line); };
-    LoadFlowerRows(&m_t, SeatMap(), *state, m_nPlayers, log);
-    HandValuesInput hand;
-    const int own = host_.GetChair();
-    hand.currentView = ChairToView(state->head.nCurrentChair);
-    hand.discardPending = options->IsDiscardPending() != 0;
-    hand.lookOn = host_.IsLookOn() != 0;
-    hand.ownCount = own >= 0 && own < kStateChairs ? state->anHandCount[own] : 0;
-    hand.ownTiles32 = state->anOwnHand;
-    FillHandValues(&m_t, RowSettings().shape, hand);
-  } else {
-    host_.Log("game start: no table state");
-  }
+  LoadDealtRows();
   if (engine::Entity* plane = FindEntity(m_nScorePlane)) ShowEntity(plane, 0);
   DrawClock();  // the reset stopped the clock: the dial hides
   RefreshScene(1);

@@ -284,7 +284,7 @@ class CMJGameScene : public CMJSceneBase {
     uint32_t marks[kSeatMarks];
   } m_aSeat[kSceneViews] = {};
   SeatMarkImage m_aMarkImage[kSeatMarkImages] = {};
-  int32_t m_bGroupDiscard = 0, m_bRobot = 0;
+  int32_t m_bRobot = 0;
   // In the resource manager's tracked memory, which frees them with the engine.
   engine::ImageRegionList *m_pClaimFrames = nullptr, *m_pSystemFrames = nullptr;
   SceneSkinSettings m_skin;
@@ -295,7 +295,7 @@ class CMJGameScene : public CMJSceneBase {
   static constexpr int kImageClockDigits = 14, kImageClock = 40, kImageClockHand = 41;
   enum ClockPart { kClockDial, kClockHand, kClockTens, kClockUnits, kClockParts };
   // Window timers of the table view the scene sets, and the first id of the view's clock timer.
-  static constexpr uint32_t kWatchTimer = 7, kTurnTimer = 10, kClaimTimer = 11, kClockTimerBase = 10000;
+  static constexpr uint32_t kWatchTimer = 7, kClockTimerBase = 10000;
   static constexpr int kHandStepSlots = 10;
   struct ClockHandSteps {
     int32_t positions[kHandStepSlots];  // -1: used or empty
@@ -345,8 +345,6 @@ class CMJGameScene : public CMJSceneBase {
   void PlayVoiceFile(int view, const std::string& file);
   ClockHandSteps* NewHandSteps();
   ClockHandSteps* LiveHandSteps(void* data);
-  // The draw and discard watchdogs: whether the player before the own seat still stalls.
-  bool IsPreviousSeatStalled(bool holdsDrawnTile);
   void ClockTick();
   // Expiry with a held claim: 1 when it was handled.
   int RetryHeldClaim();
@@ -360,31 +358,8 @@ class CMJGameScene : public CMJSceneBase {
   int32_t m_nIdleTicks = 0, m_nTimeouts = 0;
 
  public:
-  // Request senders, own moves and the claim flow. The senders fill a zeroed body from the
-  // own identity and the claim options; a 64-byte copy receives the body as sent. The moves
-  // answer 1 when the move was made; a held claim keeps its sub-state for the clock expiry.
-  int SendFlower(int flower, TileReply* reply);
-  int SendDiscardEchoed(int tile);
-  virtual int SendClaimChow();
-  virtual int SendClaimExposedKong(uint8_t* reply48);
-  int SendClaimAddedKong(const int tiles[3], uint8_t* reply48);
-  virtual int SendSelfDrawnWin();
-  virtual int SendDiscardWin();
-  virtual int SendPass();
-  int SendPung(ActionBody* copy);
-  int SendConcealedKong(int tile, ActionBody* copy, TileReply* reply);
-  virtual int SendClaimPung();
-  int SendDraw(TileReply* reply);
-  virtual int SendDrawForNext();
-  virtual int SendDiscardForNext();
-  int SendDiscard(int tile);
-  int SendExposedKong(ActionBody* copy, TileReply* reply);
-  int SendAddedKong(const int tiles[3], ActionBody* copy, TileReply* reply);
-  int SendChow(const int tiles[2], ActionBody* copy);
-  void SetGroupDiscard(int value) { m_bGroupDiscard = value; }
-  // The own hand's raised tiles other than `tile` appended to the list; their count.
-  int CollectOwnTiles(int tile, int* list64, int first);
-
+  // Own moves and the claim flow (the request senders are the base's). The moves answer 1
+  // when the move was made; a held claim keeps its sub-state for the clock expiry.
   virtual int DoDraw();
   virtual int DoDiscard(int index);
   virtual int DoFlower(int index);

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "mahjong/mj_request_senders.h"
-#include "mahjong/scene/scene_game.h"
+#include "mahjong/scene/scene_base.h"
 #include "mahjong/scene/scene_take_steps.h"
 
 namespace {
@@ -61,7 +61,7 @@ IdentityBlock NextChairBlock(const IdentityBlock& own, int chair, int user) {
 
 }  // namespace
 
-int CMJGameScene::SendFlower(int flower, TileReply* reply) {
+int CMJSceneBase::SendFlower(int flower, TileReply* reply) {
   OwnRequest r = Begin(host_);
   if (!r.senders) return 0;
   FlowerBody body{};
@@ -70,7 +70,7 @@ int CMJGameScene::SendFlower(int flower, TileReply* reply) {
   return r.senders->SendFlower(nullptr, body, reply);
 }
 
-int CMJGameScene::SendDiscardEchoed(int tile) {
+int CMJSceneBase::SendDiscardEchoed(int tile) {
   OwnRequest r = Begin(host_);
   if (!r.senders) return 0;
   DiscardBody body = OwnDiscardBody(r.id, host_.GetMachineId());
@@ -79,13 +79,13 @@ int CMJGameScene::SendDiscardEchoed(int tile) {
   return r.senders->SendDiscard(nullptr, body);
 }
 
-int CMJGameScene::SendClaimChow() {
+int CMJSceneBase::SendClaimChow() {
   OwnRequest r = Begin(host_);
   if (r.senders) r.senders->SendClaimChow(nullptr, OptionBody(r.id, m_aClaim[kButtonChow], 2));
   return 1;
 }
 
-int CMJGameScene::SendClaimExposedKong(uint8_t* reply48) {
+int CMJSceneBase::SendClaimExposedKong(uint8_t* reply48) {
   OwnRequest r = Begin(host_);
   if (!r.senders) return 0;
   ActionBody body = OptionBody(r.id, m_aClaim[kButtonKong], 3);
@@ -93,7 +93,7 @@ int CMJGameScene::SendClaimExposedKong(uint8_t* reply48) {
   return r.senders->SendClaimKong(nullptr, body, reply48);
 }
 
-int CMJGameScene::SendClaimAddedKong(const int tiles[3], uint8_t* reply48) {
+int CMJSceneBase::SendClaimAddedKong(const int tiles[3], uint8_t* reply48) {
   OwnRequest r = Begin(host_);
   if (!r.senders) return 0;
   ActionBody body = OptionBody(r.id, m_aClaim[kButtonKong], 0);
@@ -102,7 +102,7 @@ int CMJGameScene::SendClaimAddedKong(const int tiles[3], uint8_t* reply48) {
   return r.senders->SendClaimKong(nullptr, body, reply48);
 }
 
-int CMJGameScene::SendSelfDrawnWin() {
+int CMJSceneBase::SendSelfDrawnWin() {
   OwnRequest r = Begin(host_);
   if (!r.senders) return 0;
   WinBody body{};
@@ -113,7 +113,7 @@ int CMJGameScene::SendSelfDrawnWin() {
   return r.senders->SendWin(nullptr, body);
 }
 
-int CMJGameScene::SendDiscardWin() {
+int CMJSceneBase::SendDiscardWin() {
   OwnRequest r = Begin(host_);
   if (!r.senders) return 0;
   const ClaimOption& win = m_aClaim[kButtonWin];
@@ -126,7 +126,7 @@ int CMJGameScene::SendDiscardWin() {
   return r.senders->SendWin(nullptr, body);
 }
 
-int CMJGameScene::SendPass() {
+int CMJSceneBase::SendPass() {
   OwnRequest r = Begin(host_);
   if (!r.senders) return 1;
   const ClaimOption& pass = m_aClaim[kButtonPass];
@@ -134,7 +134,7 @@ int CMJGameScene::SendPass() {
   return 1;
 }
 
-int CMJGameScene::SendPung(ActionBody* copy) {
+int CMJSceneBase::SendPung(ActionBody* copy) {
   OwnRequest r = Begin(host_);
   const ActionBody body = OptionBody(r.id, m_aClaim[kButtonPung], 2);
   CopyOut(copy, body);
@@ -143,7 +143,7 @@ int CMJGameScene::SendPung(ActionBody* copy) {
   return result;
 }
 
-int CMJGameScene::SendConcealedKong(int tile, ActionBody* copy, TileReply* reply) {
+int CMJSceneBase::SendConcealedKong(int tile, ActionBody* copy, TileReply* reply) {
   OwnRequest r = Begin(host_);
   ActionBody body{};
   body.id = r.id;
@@ -155,13 +155,13 @@ int CMJGameScene::SendConcealedKong(int tile, ActionBody* copy, TileReply* reply
   return r.senders && r.senders->SendKong(nullptr, GM_CONCEALED_KONG, body, reply, &result) ? 1 : 0;
 }
 
-int CMJGameScene::SendClaimPung() {
+int CMJSceneBase::SendClaimPung() {
   OwnRequest r = Begin(host_);
   if (r.senders) r.senders->SendClaimPung(nullptr, OptionBody(r.id, m_aClaim[kButtonPung], 2));
   return 1;
 }
 
-int CMJGameScene::SendDraw(TileReply* reply) {
+int CMJSceneBase::SendDraw(TileReply* reply) {
   OwnRequest r = Begin(host_);
   if (!r.senders) return 0;
   DrawBody body{};
@@ -170,7 +170,7 @@ int CMJGameScene::SendDraw(TileReply* reply) {
   return r.senders->SendDraw(nullptr, body, reply);
 }
 
-int CMJGameScene::SendDrawForNext() {
+int CMJSceneBase::SendDrawForNext() {
   OwnRequest r = Begin(host_);
   if (!r.senders) return 1;
   const int chair = SeatMap().GetPreviousChair(r.id.nChair);
@@ -181,7 +181,7 @@ int CMJGameScene::SendDrawForNext() {
   return 1;
 }
 
-int CMJGameScene::SendDiscardForNext() {
+int CMJSceneBase::SendDiscardForNext() {
   OwnRequest r = Begin(host_);
   if (!r.senders) return 1;
   const int chair = SeatMap().GetPreviousChair(r.id.nChair);
@@ -194,7 +194,7 @@ int CMJGameScene::SendDiscardForNext() {
   return 1;
 }
 
-int CMJGameScene::CollectOwnTiles(int tile, int* list64, int first) {
+int CMJSceneBase::CollectOwnTiles(int tile, int* list64, int first) {
   int raised[kCodeListSize];
   ClearCodeList(raised);
   CollectRaisedCodes(OwnRow(), OwnShape(), raised);
@@ -205,7 +205,7 @@ int CMJGameScene::CollectOwnTiles(int tile, int* list64, int first) {
   return n;
 }
 
-int CMJGameScene::SendDiscard(int tile) {
+int CMJSceneBase::SendDiscard(int tile) {
   OwnRequest r = Begin(host_);
   if (!r.senders) return RC_FAILED;
   DiscardBody body = OwnDiscardBody(r.id, host_.GetMachineId());
@@ -214,7 +214,7 @@ int CMJGameScene::SendDiscard(int tile) {
   return r.senders->SendDiscardForResult(nullptr, body);
 }
 
-int CMJGameScene::SendExposedKong(ActionBody* copy, TileReply* reply) {
+int CMJSceneBase::SendExposedKong(ActionBody* copy, TileReply* reply) {
   OwnRequest r = Begin(host_);
   const ActionBody body = OptionBody(r.id, m_aClaim[kButtonKong], 3);
   CopyOut(copy, body);
@@ -223,7 +223,7 @@ int CMJGameScene::SendExposedKong(ActionBody* copy, TileReply* reply) {
   return result;
 }
 
-int CMJGameScene::SendAddedKong(const int tiles[3], ActionBody* copy, TileReply* reply) {
+int CMJSceneBase::SendAddedKong(const int tiles[3], ActionBody* copy, TileReply* reply) {
   OwnRequest r = Begin(host_);
   ActionBody body{};
   body.id = r.id;
@@ -236,7 +236,7 @@ int CMJGameScene::SendAddedKong(const int tiles[3], ActionBody* copy, TileReply*
   return result;
 }
 
-int CMJGameScene::SendChow(const int tiles[2], ActionBody* copy) {
+int CMJSceneBase::SendChow(const int tiles[2], ActionBody* copy) {
   OwnRequest r = Begin(host_);
   ActionBody body = OptionBody(r.id, m_aClaim[kButtonChow], 0);
   body.anCard[0] = tiles[0];

@@ -9,33 +9,17 @@
 namespace {
 
 constexpr int kWatchButton = 41;
-constexpr int kCountdownSound = 29000, kCountdownFlags = 1, kCountdownSeconds = 6;
 constexpr int kIdleFirstReport = 30, kIdleReportEvery = 10;
-constexpr int kWatchdogSeconds = 2;    // on top of the table's extra seconds
-constexpr int kAutoPlayTimeouts = 3;   // own time-outs in a row that switch auto-play on
-constexpr int kPreviousSeatClock = 0;  // the hand points at view 0
+constexpr int kAutoPlayTimeouts = 3;  // own time-outs in a row that switch auto-play on
 
 }  // namespace
-
-bool CMJGameScene::IsPreviousSeatStalled(bool holdsDrawnTile) {
-  return host_.IsGameInProgress() && !host_.IsLookOn() && RW_GetPointTo() == kPreviousSeatClock &&
-         (HasDrawnTile(0) != 0) == holdsDrawnTile && m_turn.m_nCountdown == 0;
-}
 
 void CMJGameScene::OnTimer(uint32_t id) {
   if (id == kWatchTimer) {
     host_.KillViewTimer(kWatchTimer);
     if (engine::ControlRecord* button = GetKernel().FindControl(m_aUi[kWatchButton])) SetControlHighlight(button, 1);
   } else if (id == kTurnTimer || id == kClaimTimer) {
-    int32_t& running = id == kTurnTimer ? m_nTurnTimer : m_nClaimTimer;
-    if (!running) return;
-    host_.KillViewTimer(static_cast<uint32_t>(running));
-    running = 0;
-    if (!IsPreviousSeatStalled(id == kClaimTimer)) return;
-    if (id == kTurnTimer)
-      SendDrawForNext();
-    else
-      SendDiscardForNext();
+    OnWatchdogTimer(id);
   } else if (id >= kClockTimerBase && id == host_.GetClockTimer()) {
     ClockTick();
   }
@@ -102,19 +86,9 @@ void CMJGameScene::SetTurnTimers() {
   if (host_.IsLookOn()) return;
   HideActionButtons(0);
   if (!host_.GetClockTimer()) return;
+  StartWatchdogs();
   CMJGameOptions* options = host_.GetOptions();
-  const int extra = options ? options->GetExtraSeconds() : 0;
-  const int claim = options ? options->GetClaimSeconds() : 0;
   const int turn = options ? options->GetTurnSeconds() : 0;
-  if (RW_GetPointTo() == kPreviousSeatClock) {
-    if (!HasDrawnTile(0)) {
-      const int seconds = extra + kWatchdogSeconds + (m_turn.m_bClaimWindow ? 0 : claim);
-      m_nTurnTimer = static_cast<int32_t>(host_.SetViewTimer(kTurnTimer, static_cast<uint32_t>(seconds) * 1000));
-    } else {
-      m_nClaimTimer =
-          static_cast<int32_t>(host_.SetViewTimer(kClaimTimer, static_cast<uint32_t>(extra + kWatchdogSeconds) * 1000));
-    }
-  }
   const SceneRowSettings rows = RowSettings();
   TileRecord* own = m_t.m_aHand[kOwnView];
   if (!m_turn.m_bClaimPending && m_turn.m_nSubState == 3) ClearTileMarks(own, rows.shape);

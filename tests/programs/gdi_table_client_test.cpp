@@ -1,7 +1,8 @@
 // The GDI table's test program entering its table on the practice server, on the screen the
 // test runs on (MJ_SCREEN per test entry): its start-up takes view mode 1 from its scene, so
 // the table pane is the GDI view with its template's buttons, the start button shown once the
-// table is entered; a screenshot of the frame; the program closes cleanly.
+// table is entered; the start button's ready request and, with the table filled by the
+// server's robots, the dealt hand; screenshots of the frame; the program closes cleanly.
 #include <winsock2.h>
 #include <windows.h>
 
@@ -21,7 +22,7 @@ using test_support::ReadFile;
 
 // The outer splitter is the frame's view, the table pane its first column.
 constexpr int kFirstPaneId = 0xE900;
-constexpr int kStartButton = 1800;
+constexpr int kStartButton = 1800, kPassButton = 1810;
 constexpr int kTemplateButtons[] = {1800, 1801, 1810, 1811, 1812, 1813, 1814};
 
 class GdiTableClient : public ::testing::Test {
@@ -65,6 +66,19 @@ TEST_F(GdiTableClient, EntersItsTableInTheGdiViewAndClosesCleanly) {
   RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Sleep(500);  // let the other process paint
   EXPECT_TRUE(SaveWindowScreenshot(GetDesktopWindow(), (tag_ + "-entered.png").c_str()));
+
+  // The start button sends the ready request (GM_START) and goes; the seat plates lie
+  // beside the rows, not at the view's top left.
+  const HWND start = GetDlgItem(table, kStartButton);
+  PostMessageA(start, BM_CLICK, 0, 0);
+  EXPECT_TRUE(WaitUntil([&] {
+    return ReadFile(WindowsPath(Env("MJ_PRACTICE_RECORD"))).find("code=201160 ") != std::string::npos;
+  })) << "no ready request";
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(start) == FALSE; }));
+  // The robots fill the table and the hand is dealt: the claim buttons come with it.
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(GetDlgItem(table, kPassButton)) != FALSE; })) << "no hand dealt";
+  RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  EXPECT_TRUE(SaveWindowScreenshot(GetDesktopWindow(), (tag_ + "-dealt.png").c_str()));
 
   PostMessageA(frame, WM_CLOSE, 0, 0);
   EXPECT_EQ(lobby_.Wait(20000), 0);

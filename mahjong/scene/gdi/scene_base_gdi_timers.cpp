@@ -1,0 +1,72 @@
+// The GDI table's timers: the end of the large joker indicator (3) and of the drawn joker
+// marks (4), the watchdogs (10, 11) and the clock's one-second tick with its expiry. The
+// view repaints the table after each. This clock never plays for the player: an expired
+// turn discards the drawn tile, and time-outs are not counted.
+#include "mahjong/mj_game_options.h"
+#include "mahjong/scene/gdi/gdi_clock.h"
+#include "mahjong/scene/scene_base.h"
+#include "mahjong/scene/scene_take_steps.h"
+
+void CMJSceneBase::OnTimer(uint32_t id) {
+  if (id == kIndicatorTimer) {
+    host_.KillViewTimer(id);
+    CMJGameOptions* options = host_.GetOptions();
+    const int at = options ? options->GetJokerIndicatorPos() : -1;
+    if (at >= 0 && at < kWallRecords) m_t.m_aWall[at].bIndicatorLarge = 0;
+    RepaintGdi();
+  } else if (id == kJokerMarkTimer) {
+    host_.KillViewTimer(id);
+    for (TileRecord& r : m_t.m_aHand[kOwnView]) r.bJoker = 0;
+    RepaintGdi();
+  } else if (id == kTurnTimer || id == kClaimTimer) {
+    OnWatchdogTimer(id);
+  } else if (id >= 10000 && id == host_.GetClockTimer()) {
+    GdiClockTick();
+  }
+}
+
+void CMJSceneBase::GdiClockTick() {
+  if (host_.IsNoServerMode() || m_turn.m_nCountdown <= 0) return;
+  --m_turn.m_nCountdown;
+  RepaintGdi();
+  if (m_turn.m_bDrawPhase && m_turn.m_nCountdown < kCountdownSeconds)
+    host_.PlaySoundRes(kCountdownSound + m_turn.m_nCountdown, kCountdownFlags);
+  if (m_turn.m_nCountdown == 0) SetTurnTimersGdi();
+}
+
+void CMJSceneBase::HideActionButtonsGdi(int on) {
+  for (int button = kButtonPung; button <= kButtonPass; ++button) ShowActionButton(button, on);
+}
+
+void CMJSceneBase::MoveClockHandGdi(int from, int to) {
+  int steps[kGdiClockMaxSteps];
+  const int n = GdiClockHandSteps(from, to, steps);
+  for (int i = 0; i < n; ++i) {
+    m_turn.nPointTo = steps[i];
+    RepaintGdi();
+    host_.SleepMs(kGdiClockStepMs);  // blocking on purpose: no notification may run between steps
+  }
+  m_turn.nPointTo = to;
+}
+
+void CMJSceneBase::SetTurnTimersGdi() {
+  if (host_.IsLookOn()) return;
+  HideActionButtonsGdi(0);
+  if (!host_.GetClockTimer()) return;
+  StartWatchdogs();
+  TileRecord* own = OwnRow();
+  const HandRowShape shape = OwnShape();
+  if (RW_GetPointTo() != kClockAtOwnSeat || !HasDrawnTile(kOwnView)) return;
+  // The own turn ran out with a drawn tile: a drag is dropped and the drawn tile played.
+  if (m_drag.m_bDragging) {
+    int x = 0, y = 0;
+    if (host_.GetCursorInView(&x, &y)) DropDraggedTileGdi(x, y);
+  }
+  ClearTileMarks(own, shape);
+  m_turn.m_nSubState = 0;
+  if (IsFlower(own[0].nFace))
+    host_.Log("GDI table: a drawn flower waits for its own move");
+  else
+    DoDiscardGdi(0);
+  RepaintGdi();
+}
