@@ -91,6 +91,18 @@ class HoverButtonTest : public ::testing::Test {
     button_.Send(WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
     UpdateWindow(button_);
   }
+  // Points at the button until the move lights it: another program's window can come up
+  // between the check above and the move. The paint count right before the lighting move.
+  int LightAt(int x, int y) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      const int before = button_.PaintCount();
+      PointAt(x, y);
+      if (button_.IsLit()) return before;
+      PumpMessages();
+    }
+    ADD_FAILURE() << "pointing at the button never lit it";
+    return button_.PaintCount();
+  }
   COLORREF ScreenPixel(int x, int y) {
     UpdateWindow(button_);
     ui::ClientDC dc(button_);
@@ -102,9 +114,7 @@ class HoverButtonTest : public ::testing::Test {
 };
 
 TEST_F(HoverButtonTest, PointerLightsTheButtonOnceAndLeavingUnlightsIt) {
-  const int before = button_.PaintCount();
-  PointAt(10, 10);
-  EXPECT_TRUE(button_.IsLit());
+  const int before = LightAt(10, 10);
   EXPECT_EQ(button_.PaintCount(), before + 1);
   PointAt(20, 12);  // moving within: no repaint
   EXPECT_EQ(button_.PaintCount(), before + 1);
@@ -112,7 +122,7 @@ TEST_F(HoverButtonTest, PointerLightsTheButtonOnceAndLeavingUnlightsIt) {
   button_.Send(WM_MOUSEMOVE, 0, MAKELPARAM(400, 300));
   EXPECT_FALSE(button_.IsLit());
   for (UINT msg : {UINT(WM_MOUSELEAVE), UINT(WM_KILLFOCUS), UINT(WM_CANCELMODE)}) {
-    PointAt(10, 10);
+    LightAt(10, 10);
     ASSERT_TRUE(button_.IsLit());
     button_.Send(msg);
     EXPECT_FALSE(button_.IsLit()) << msg;
@@ -152,7 +162,7 @@ TEST_F(HoverButtonTest, GreyIconShowsUntilThePointerEnters) {
   const COLORREF grey = ScreenPixel(32, 13);  // inside the face, left of its eyes
   EXPECT_EQ(GetRValue(grey), GetGValue(grey));
   EXPECT_EQ(GetGValue(grey), GetBValue(grey));
-  PointAt(10, 10);
+  LightAt(10, 10);
   const COLORREF lit = ScreenPixel(32, 13);
   EXPECT_NE(GetRValue(lit), GetBValue(lit));  // the yellow of the active icon
 }
