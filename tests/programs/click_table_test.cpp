@@ -181,9 +181,10 @@ class ClickTable : public ::testing::Test {
   }
 
   // The lobby stand-in starts the program at the chair; clicks play until the hand's result,
-  // then the settlement panel is looked at and the program closed. Returns what was clicked
+  // then the settlement panel is looked at and the program closed; the toolbar is played with
+  // at the first own turn when `toolbar`. Returns what was clicked
   // how often ("discard", and the claims).
-  std::map<std::string, int> PlayAHand(int chair, bool honoursFirst, bool badNotices = false) {
+  std::map<std::string, int> PlayAHand(int chair, bool honoursFirst, bool badNotices = false, bool toolbar = true) {
     std::map<std::string, int> clicked;
     const std::string args = "\"lobby_standin\" game=" + install_ + program_ + ".exe lobby=" + install_ +
                              "lobby record=" + install_ + "lobby.txt title=" + Title() +
@@ -239,7 +240,7 @@ class ClickTable : public ::testing::Test {
           Shot("own-turn");
           if (badNotices) SendBadNotices(chair);
           if (HasFatalFailure()) return clicked;
-          PlayWithTheToolbar();
+          if (toolbar) PlayWithTheToolbar();
           if (HasFatalFailure()) return clicked;
           continue;
         }
@@ -333,7 +334,8 @@ TEST_F(ClickTable, PlaysAHandByClicks) {
 TEST_F(ClickTable, ChowsAndWinsByClicks) {
   Install("dorna");
   if (HasFatalFailure()) return;
-  auto clicked = PlayAHand(0, true);
+  // No toolbar play here: the deck's order holds only while the player moves in time.
+  auto clicked = PlayAHand(0, true, false, false);
   EXPECT_EQ(clicked["discard"], 2);
   EXPECT_EQ(clicked["chow"], 1);
   EXPECT_EQ(clicked["win"], 1);
