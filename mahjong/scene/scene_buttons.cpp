@@ -229,6 +229,8 @@ void CMJGameScene::OnGameStart() {
   if ((resumed || lookOn) && options && options->IsGameRunning()) {
     RestoreTable();
     if (plates) plates->Refresh();
+    // Back in a running hand: no start notice will come to hide the start button.
+    ShowControl(UiControl(kUiStartButton), 0);
   }
   if (!lookOn && !resumed) {
     // Waiting for the start, as after a hand: the strips show with the hand.

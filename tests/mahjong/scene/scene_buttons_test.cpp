@@ -333,6 +333,7 @@ TEST(SceneToolbar, TheScreenshotLineSaysWhetherTheFileWasWritten) {
 
 // ---- Start of the table and after a hand ----
 
+// A program back in a running hand (resumed) gets no start notice: the start button goes.
 TEST(SceneTableStart, StartShowsTheButtonOrTheWatchButtonAndARobotPlaysOn) {
   struct Case {
     int lookOn, resumed, robot;
@@ -350,7 +351,7 @@ TEST(SceneTableStart, StartShowsTheButtonOrTheWatchButtonAndARobotPlaysOn) {
     f.host.options = &options;
     f.host.resumed = c.resumed;
     f.S().SetRobot(c.robot);
-    f.ButtonEntity(kUiStartButton)->Hide();
+    f.ButtonEntity(kUiStartButton)->Show();  // as created
     f.ButtonEntity(kUiWatchButton)->Hide();
     f.S().OnGameStart();
     EXPECT_EQ(f.ButtonEntity(kUiStartButton)->IsVisible(), c.startShown);
