@@ -101,10 +101,11 @@ trap 'interrupted=1' INT TERM
 
 step "practice server"
 rm -f "$run_dir/server-record.txt"
-table=()
+# The server plays the program's variant and fills the empty chairs with its own players.
+table=(--variant "$variant")
 # Unattended: the four robots hold every chair; the turn and claim windows leave a robot,
 # which moves on its second one-second tick, room.
-(( unattended )) && table=(--variant "$variant" --bots none --seed 7 --hands "$unattended" --turn-seconds 6 --claim-seconds 4)
+(( unattended )) && table+=(--bots none --seed 7 --hands "$unattended" --turn-seconds 6 --claim-seconds 4)
 start_peer 4 "$build_dir/tools/practice_server_host/practice_server" --port 0 --control-port 0 \
   --record "$run_dir/server-record.txt" "${table[@]}" || exit 1
 port=${PEER_WORDS[1]}
