@@ -243,7 +243,10 @@ void CMJGameScene::OnGameStart() {
   }
   // A watcher asks to see the cards; only a player starts.
   ShowControl(UiControl(kUiWatchButton), lookOn ? 1 : 0);
-  if (lookOn) ShowControl(UiControl(kUiStartButton), 0);
+  if (lookOn) {
+    ShowControl(UiControl(kUiStartButton), 0);
+    ShowToolbars(0);  // a watcher never claims: the strips stay hidden
+  }
   RefreshScene(100);
   if (m_skin.music) ToggleMusic();
 }

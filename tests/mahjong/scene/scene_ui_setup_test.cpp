@@ -272,6 +272,8 @@ TEST(SceneUiSetup, WaitingForTheStartNoStripShows) {
   SetupFixture watcher(false, 1, 1);
   EXPECT_TRUE(watcher.S().UiEntity(kUiWatchButton)->IsVisible());
   EXPECT_FALSE(watcher.S().UiEntity(kUiStartButton)->IsVisible());
+  EXPECT_FALSE(watcher.S().UiEntity(kUiClaimStrip)->IsVisible());
+  EXPECT_FALSE(watcher.S().UiEntity(kUiSystemStrip)->IsVisible());
 }
 
 TEST(SceneUiSetup, TheTableAfterSetUp) {
