@@ -1,9 +1,12 @@
-// A whole table of real clients: four probe programs in robot mode, one a chair, and one
-// watcher of chair 0 play the server's hands unattended (the server plays no chair). Each
-// probe writes the checker's lines (MJ_TEST_E2E_LOG) and its engine frames (MJ_TEST_FRAMES)
-// into the artefact folder; the watcher asks once to see chair 0's hand, which chair 0's
-// player allows. e2e_table.sh then runs the checker over the logs and the server's record. The server's variant, seed
-// and hand count come from MJ_PRACTICE_ARGS.
+// A whole table of real clients: four probe programs in robot mode, one a chair, and
+// watchers of chairs 0 and 1 play the server's hands unattended (the server plays no chair).
+// Each probe writes the checker's lines (MJ_TEST_E2E_LOG), its engine frames (MJ_TEST_FRAMES)
+// and, for a watcher, the sounds it plays (MJ_TEST_SOUNDS) into the artefact folder. Chair 0's
+// watcher asks twice to see the hand; chair 0's player allows one request and, once the
+// faces are shown, refuses the other, which hides them again. Chair 1's player rejects watch
+// requests (RejectKanPaiAsk=1): its watcher's request goes unanswered. e2e_table.sh then runs
+// the checker over the logs and the server's record. The server's variant, seed and hand
+// count come from MJ_PRACTICE_ARGS.
 #include <winsock2.h>
 #include <windows.h>
 
@@ -14,49 +17,33 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/practice_control.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_files.h"
+#include "tests/support/watch_request_popup.h"
 #include "tests/support/win_process.h"
 
 namespace {
 
+using test_support::AnswerWatchRequest;
 using test_support::CountOf;
 using test_support::Env;
+using test_support::kWatchAgreeLink;
+using test_support::kWatchRefuseLink;
 using test_support::ReadFile;
 using test_support::ServerCommand;
 using test_support::ServerOption;
+using test_support::WatchRequestPopups;
 using test_support::WriteFile;
 
-constexpr int kWatcherUser = 1020;
-constexpr int kAgreeControl = 1017;  // the watch request pop-up's "agree" link
-
-struct Search {
-  DWORD pid;
-  HWND found;
-};
-
-BOOL CALLBACK KeepWatchRequestPopup(HWND w, LPARAM arg) {
-  auto* s = reinterpret_cast<Search*>(arg);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(w, &owner);
-  if (owner != s->pid || !IsWindowVisible(w) || !GetDlgItem(w, kAgreeControl)) return TRUE;
-  s->found = w;
-  return FALSE;
-}
-
-// The watch request pop-up the process shows, or null.
-HWND WatchRequestPopup(DWORD pid) {
-  Search search{pid, nullptr};
-  EnumWindows(KeepWatchRequestPopup, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
+constexpr int kWatcherUser = 1020;  // chair C's watcher is user 1020 + C
 
 // One client: its program copy, its lobby stand-in and the files it writes.
 struct Client {
-  std::string role;  // "chair0".."chair3", "watcher0"
+  std::string role;  // "chair0".."chair3", "watcher0", "watcher1"
   std::string title, folder;
   ChildProcess lobby;
   HWND Frame() const { return FindWindowA("mj.ui.frame", title.c_str()); }
@@ -94,19 +81,24 @@ class E2eTable : public ::testing::Test {
     c.title = "e2e-" + name_ + "-" + c.role;
     c.folder = scratch_ + c.role + "-" + std::to_string(GetTickCount()) + "\\";
     ASSERT_TRUE(InstallProgramCopy(WindowsPath(Env(variant_ == 1 ? "MJ_PROBE_VELKA" : "MJ_PROBE_DORNA")), c.folder));
-    WriteFile(c.folder + name_ + ".ini", "[AI]\r\nbn_Robot=1\r\n");
+    // Chair 1's player rejects watch requests.
+    WriteFile(c.folder + name_ + ".ini", std::string("[AI]\r\nbn_Robot=1\r\n") +
+                                             (!watcher && chair == 1 ? "[GAMESET]\r\nRejectKanPaiAsk=1\r\n" : ""));
     SetEnvironmentVariableA("MJ_TEST_E2E_LOG", ArtefactPath((c.role + ".log").c_str()).c_str());
     const std::string frames = ArtefactPath((c.role + "-frames\\").c_str());
     CreateDirectoryA(frames.c_str(), nullptr);
     SetEnvironmentVariableA("MJ_TEST_FRAMES", frames.c_str());
-    SetEnvironmentVariableA("MJ_TEST_WATCH_ASK", watcher ? "4" : nullptr);
-    const int user = watcher ? kWatcherUser : 1011 + chair;
+    // Chair 0's watcher asks again before the first answer: one answer finds the faces shown.
+    SetEnvironmentVariableA("MJ_TEST_WATCH_ASK", !watcher ? nullptr : chair == 0 ? "4,5" : "4");
+    SetEnvironmentVariableA("MJ_TEST_SOUNDS",
+                            watcher ? ArtefactPath((c.role + "-sounds.log").c_str()).c_str() : nullptr);
+    const int user = watcher ? kWatcherUser + chair : 1011 + chair;
     std::string args = "\"lobby_standin\" game=" + c.folder + name_ + "_probe.exe lobby=" + c.folder +
                        "lobby record=" + ArtefactPath((c.role + "-lobby.txt").c_str()) + " title=" + c.title +
                        " port=" + Env("MJ_PRACTICE_PORT") + " user=" + std::to_string(user) +
                        " chair=" + std::to_string(chair) + (watcher ? " lookon=1" : "");
     // The lobby tells the watched chair who watches it: a player answers only a watcher's asks.
-    if (!watcher && chair == 0) args += " watcher=" + std::to_string(kWatcherUser);
+    if (!watcher && chair <= 1) args += " watcher=" + std::to_string(kWatcherUser + chair);
     ASSERT_TRUE(c.lobby.Start(WindowsPath(Env("MJ_LOBBY_STANDIN")), args));
     ASSERT_TRUE(WaitUntil([&] { return c.Frame() != nullptr; }, 60000)) << c.role << ": no frame";
   }
@@ -121,26 +113,35 @@ class E2eTable : public ::testing::Test {
 
   int variant_ = 0, hands_ = 0;
   std::string name_, scratch_;
-  std::array<Client, 5> clients_;  // the four chairs, then the watcher
+  std::array<Client, 6> clients_;  // the four chairs, then the watchers of chairs 0 and 1
 };
 
 TEST_F(E2eTable, FourRobotsAndAWatcherPlayTheServersHands) {
   const DWORD begun = GetTickCount();
-  // The watcher first: it sees the table from before the first hand on.
+  // The watchers first: they see the table from before the first hand on.
   Start(clients_[4], 0, true);
+  Start(clients_[5], 1, true);
   for (int chair = 0; chair < 4; ++chair) Start(clients_[static_cast<size_t>(chair)], chair, false);
   ASSERT_FALSE(HasFailure());
-  // The watcher asks to see chair 0's hand after the fourth discard; chair 0's player agrees
-  // through the request's pop-up. The checker then compares the faces the watcher shows
-  // with the server's watcher view.
-  HWND popup = nullptr;
-  EXPECT_TRUE(WaitUntil([&] { return (popup = WatchRequestPopup(ProgramId(clients_[0]))); }, 120000))
-      << "chair 0 shows no watch request";
-  if (popup) {
-    PostMessageA(popup, WM_COMMAND, MAKEWPARAM(kAgreeControl, BN_CLICKED), LPARAM(GetDlgItem(popup, kAgreeControl)));
-    EXPECT_TRUE(WaitUntil([&] {
-      return ServerRecord().find("watch answer chair 0 asker 1020 allow 1") != std::string::npos;
-    })) << "chair 0 sent no answer";
+  // Chair 0's watcher asks after the fourth and the fifth discard; chair 0's player agrees
+  // through one request's pop-up and, once the watcher shows the faces, refuses through the
+  // other. The checker compares the faces the watcher shows with the server's watcher view
+  // and finds them hidden again, with the sound, after the refusal.
+  std::vector<HWND> popups;
+  EXPECT_TRUE(WaitUntil([&] { return (popups = WatchRequestPopups(ProgramId(clients_[0]))).size() >= 2; }, 120000))
+      << "chair 0 shows " << popups.size() << " of 2 watch requests";
+  const auto answered = [&](int allow) {
+    const std::string line = "watch answer chair 0 asker 1020 allow " + std::to_string(allow);
+    return WaitUntil([&] { return ServerRecord().find(line) != std::string::npos; });
+  };
+  if (popups.size() >= 2) {
+    AnswerWatchRequest(popups[0], kWatchAgreeLink);
+    EXPECT_TRUE(answered(1)) << "chair 0 sent no consent";
+    const std::string shown = ArtefactPath("watcher0-frames\\watch.png");
+    EXPECT_TRUE(WaitUntil([&] { return GetFileAttributesA(shown.c_str()) != INVALID_FILE_ATTRIBUTES; }, 30000))
+        << "the watcher shows no faces";
+    AnswerWatchRequest(popups[1], kWatchRefuseLink);
+    EXPECT_TRUE(answered(0)) << "chair 0 sent no refusal";
   }
   ASSERT_TRUE(WaitUntil([&] { return ServerRecord().find("hands asked for are played") != std::string::npos; },
                         static_cast<DWORD>(hands_) * 240000))

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "mahjong/table_summary.h"
+#include "tools/e2e_check/e2e_watch_check.h"
 #include "tools/practice_server/practice_server.h"
 
 namespace {
@@ -290,6 +291,8 @@ struct Checker {
     for (const auto& [role, free] : unbound)
       if (!free.empty())
         return (void)Fail(clients[free.front()].log->name + ": no session of " + role + " at the server");
+    const std::string watch = CheckWatchAnswers(run);
+    if (!watch.empty()) return (void)Fail(watch);
     verdict.ok = true;
   }
 };

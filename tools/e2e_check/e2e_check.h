@@ -36,7 +36,8 @@ struct E2eRun {
   // The logs of one chair (or of one watched chair) in the order of their sessions: a
   // client that re-entered the chair wrote the second log.
   std::vector<E2eClientLog> clients;
-  int hands = 0;  // results the run must hold; 0: at least one
+  int hands = 0;                     // results the run must hold; 0: at least one
+  std::vector<int> rejectingChairs;  // chairs whose players reject watch requests (e2e_watch_check.h)
 };
 
 struct E2eVerdict {

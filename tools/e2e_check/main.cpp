@@ -1,4 +1,7 @@
-// e2e_check --server RECORD [--hands N] [--chair C LOG]... [--watcher C LOG]...
+// e2e_check --server RECORD [--hands N] [--chair C LOG]... [--watcher C LOG]... [--sounds LOG]...
+//           [--rejects C]...
+// --sounds adds a sound log (e2e_watch_check.h) to the client log before it; --rejects names a
+// chair whose player rejects watch requests.
 // Exits 0 when every client agrees with the server's record (e2e_check.h), 1 naming the
 // first divergence, 2 for bad arguments or a file it cannot read.
 #include <cstdio>
@@ -11,7 +14,9 @@
 
 namespace {
 
-constexpr char kUsage[] = "usage: e2e_check --server RECORD [--hands N] [--chair C LOG]... [--watcher C LOG]...\n";
+constexpr char kUsage[] =
+    "usage: e2e_check --server RECORD [--hands N] [--chair C LOG]... [--watcher C LOG]... [--sounds LOG]... "
+    "[--rejects C]...\n";
 
 bool ReadText(const char* path, std::string* text) {
   std::ifstream in(path, std::ios::binary);
@@ -54,6 +59,14 @@ int main(int argc, char** argv) {
       log.name = argv[++i];
       if (!ReadText(argv[i], &log.text)) return Usage(("cannot read " + log.name).c_str());
       run.clients.push_back(std::move(log));
+    } else if (arg == "--sounds" && i + 1 < argc && !run.clients.empty()) {
+      std::string sounds;
+      if (!ReadText(argv[++i], &sounds)) return Usage((std::string("cannot read ") + argv[i]).c_str());
+      run.clients.back().text += "\n" + sounds;
+    } else if (arg == "--rejects" && i + 1 < argc) {
+      int chair = 0;
+      if (!Number(argv[++i], 0, 3, &chair)) return Usage("bad chair");
+      run.rejectingChairs.push_back(chair);
     } else {
       return Usage(("unknown or incomplete argument " + arg).c_str());
     }

@@ -3,7 +3,7 @@
 #include "tests/programs/probe/probe_switch.h"
 
 namespace {
-CDornaApp theApp;
+WithProbeSounds<CDornaApp> theApp;
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return RunProbe(theApp); }

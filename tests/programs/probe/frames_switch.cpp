@@ -8,10 +8,12 @@
 //   kong        the first kong laid down
 //   flower      the first flower laid down
 //   watch       a watcher shown the watched hand's faces (0.5 s after they came)
+//   refused     a watcher told of a refusal (0.5 s after it came)
 //   win         the result handled (the win shown)
 //   settlement  2.5 s after the result (the settlement panel)
 #include <windows.h>
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -49,6 +51,13 @@ const char* StateAfter(int code) {
   }
 }
 
+// A permission notice's answer: +20 0 refuses.
+bool Refused(const uint8_t* payload, size_t length) {
+  int32_t allow = 1;
+  if (payload && length >= 24) std::memcpy(&allow, payload + 20, 4);
+  return allow == 0;
+}
+
 class FrameWatcher : public INoticeWatcher {
  public:
   FrameWatcher(CVelkaApp& app, const std::string& folder) : app_(app), folder_(folder) {
@@ -56,12 +65,14 @@ class FrameWatcher : public INoticeWatcher {
   }
 
   void BeforeNotice(int, int, const uint8_t*, size_t) override {}
-  void AfterNotice(int, int code, const uint8_t*, size_t) override {
+  void AfterNotice(int, int code, const uint8_t* payload, size_t length) override {
     Save("entered");
     auto* scene = dynamic_cast<CMJGameScene*>(app_.GetVariantScene());
     if (code == GM_GAME_START && scene && !hooked_) scene->AddDealShownHook([this] { Save("dealt"); });
     hooked_ = hooked_ || (code == GM_GAME_START && scene);
     if (code == GM_HAND_TILES && app_.CGameApp::IsLookOn()) SaveLater("watch", kWatchDelayMs);
+    if (code == GM_WATCH_PERMISSION && app_.CGameApp::IsLookOn() && Refused(payload, length))
+      SaveLater("refused", kWatchDelayMs);
     if (const char* state = StateAfter(code)) Save(state);
     if (code == GM_GAME_RESULT) SaveLater("settlement", kSettlementDelayMs);
   }
@@ -90,7 +101,10 @@ class FrameWatcher : public INoticeWatcher {
     if (!s.pixels || s.width <= 0 || s.height <= 0) return;  // four bytes a pixel whatever the display
     saved_.insert(name);
     std::vector<unsigned char> bgrx(s.pixels, s.pixels + size_t(s.width) * size_t(s.height) * 4);
-    WritePngFile(folder_ + name + ".png", s.width, s.height, bgrx);
+    // Under its name only once whole: tests wait for the name.
+    const std::string path = folder_ + name + ".png";
+    if (WritePngFile(path + ".part", s.width, s.height, bgrx))
+      MoveFileExA((path + ".part").c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
   }
 
   static FrameWatcher* current_;

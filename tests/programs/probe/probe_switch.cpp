@@ -48,3 +48,13 @@ void SetProbeRestoreListener(ProbeRestoreListener listener) { restoreListener = 
 void ProbeTableRestored(CMJGameScene& scene) {
   if (restoreListener) restoreListener(scene);
 }
+
+namespace {
+ProbeSoundListener soundListener = nullptr;
+}  // namespace
+
+void SetProbeSoundListener(ProbeSoundListener listener) { soundListener = listener; }
+
+void ProbeSoundPlayed(int resource, int flags) {
+  if (soundListener) soundListener(resource, flags);
+}

@@ -24,3 +24,19 @@ int RunProbe(CVelkaApp& app);
 using ProbeRestoreListener = void (*)(CMJGameScene& scene);
 void SetProbeRestoreListener(ProbeRestoreListener listener);
 void ProbeTableRestored(CMJGameScene& scene);
+
+// Called by a probe's application for each sound the table asks it to play (whether or not
+// the program's sound is off); a switch that wants to know sets the one listener.
+using ProbeSoundListener = void (*)(int resource, int flags);
+void SetProbeSoundListener(ProbeSoundListener listener);
+void ProbeSoundPlayed(int resource, int flags);
+
+// A probe's application: the program's own, telling the sound listener what it plays.
+template <class App>
+class WithProbeSounds : public App {
+ public:
+  void PlaySoundRes(int id, int flags) override {
+    ProbeSoundPlayed(id, flags);
+    App::PlaySoundRes(id, flags);
+  }
+};

@@ -20,7 +20,7 @@ CMJSceneBase* NewProbeScene(MJSceneHost& host, std::unique_ptr<engine::Canvas> c
   return new CProbeScene(host, std::move(canvas), std::move(buffers));
 }
 
-class CProbeApp : public CVelkaApp {
+class CProbeApp : public WithProbeSounds<CVelkaApp> {
  protected:
   std::unique_ptr<CMJSceneBase> NewScene() override { return MakeScene(&NewProbeScene); }
 };

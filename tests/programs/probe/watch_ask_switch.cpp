@@ -1,9 +1,12 @@
-// MJ_TEST_WATCH_ASK=<n>: a watcher asks once to see the watched hand, after the n-th discard
-// it is told of, as its watch-cards button would (the watched player's answer comes back as
-// the permission notice, with the hand's faces when it is allowed).
+// MJ_TEST_WATCH_ASK=<n>[,<m>...]: a watcher asks to see the watched hand after the n-th
+// discard it is told of (and again after the m-th...), as its watch-cards button would. The
+// watched player's answer to each comes back as the permission notice, with the hand's faces
+// when it is allowed; a watcher that already sees the faces does not ask.
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <set>
+#include <sstream>
 
 #include "mahjong/mj_messages.h"
 #include "mahjong/scene/scene_game.h"
@@ -14,22 +17,26 @@ namespace {
 
 class WatchAsker : public INoticeWatcher {
  public:
-  WatchAsker(CVelkaApp& app, int discards) : app_(app), left_(discards) {}
+  WatchAsker(CVelkaApp& app, std::set<int> after) : app_(app), after_(std::move(after)) {}
 
   void BeforeNotice(int, int, const uint8_t*, size_t) override {}
   void AfterNotice(int, int code, const uint8_t*, size_t) override {
-    if (code != GM_TILE_DISCARDED || left_ <= 0 || --left_ > 0) return;
+    if (code != GM_TILE_DISCARDED || !after_.count(++discards_)) return;
     if (auto* scene = dynamic_cast<CMJGameScene*>(app_.GetVariantScene())) scene->RequestWatchCards();
   }
 
  private:
   CVelkaApp& app_;
-  int left_;
+  std::set<int> after_;
+  int discards_ = 0;
 };
 
 void Install(CVelkaApp& app, const std::string& value) {
+  std::set<int> after;
+  std::istringstream in(value);
+  for (std::string count; std::getline(in, count, ',');) after.insert(std::max(1, std::atoi(count.c_str())));
   static std::unique_ptr<WatchAsker> asker;
-  asker = std::make_unique<WatchAsker>(app, std::max(1, std::atoi(value.c_str())));
+  asker = std::make_unique<WatchAsker>(app, std::move(after));
   app.AddNoticeWatcher(asker.get());
 }
 
