@@ -1,6 +1,6 @@
 // A watcher played by clicks: velka's probe watches chair 0, whose player is a probe in robot
 // mode; the server plays the other chairs. The watcher's table, as its MJ_TEST_RECTS log names
-// it, shows the watched hand's backs only and, after the deal, never a claim button. Its
+// it, shows the watched hand's backs only and never a claim button. Its
 // watch button, clicked until the server has two requests, asks twice; the player allows one
 // through its request pop-up (the faces shown) and refuses the other (the faces hidden again,
 // with sound 29102 in the MJ_TEST_SOUNDS log). The watcher's engine frames (the programs'
@@ -156,19 +156,16 @@ TEST_F(ClickWatch, BacksOnlyThenConsentShowsTheFacesAndRefusalHidesThem) {
       << "the refusal played no 29102";
   EXPECT_TRUE(framed("refused.png"));
 
-  // No look the watcher logged after its first look at the dealt hand held a claim button.
-  // Known fault, open: the buttons a watcher's table enters with stay up until the first turn
-  // after the deal (click-watch-frames\entered.png).
+  // No look the watcher logged, from table entry on, held a claim button.
   std::istringstream looks(ReadFile(rects_));
-  int dealtLooks = 0;
+  int looked = 0;
   for (std::string line; std::getline(looks, line);) {
     if (line.rfind("rects ", 0) != 0) continue;
-    if (dealtLooks > 0 || line.rfind("rects tile", 0) == 0) ++dealtLooks;
+    ++looked;
     for (const char* claim : {" pung=", " chow=", " kong=", " win=", " pass="})
-      if (dealtLooks > 1)
-        EXPECT_EQ(line.find(claim), std::string::npos) << "the watcher was offered " << claim << ": " << line;
+      EXPECT_EQ(line.find(claim), std::string::npos) << "the watcher was offered " << claim << ": " << line;
   }
-  EXPECT_GT(dealtLooks, 1);
+  EXPECT_GT(looked, 1);
 }
 
 }  // namespace
