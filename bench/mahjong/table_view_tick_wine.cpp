@@ -11,22 +11,12 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/mahjong/table_view_bench.h"
 #include "engine/gdi_back_buffer.h"
 #include "engine/gdi_frame_buffers.h"
-#include "framework/messages.h"
-#include "mahjong/mj_game_table_view2.h"
 #include "tests/engine/demo_window.h"
-#include "tests/support/test_window.h"
 
-namespace {
-
-double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  return double(to.QuadPart - from.QuadPart) / double(frequency.QuadPart);
-}
-
-}  // namespace
+using table_view_bench::Seconds;
 
 int main(int argc, char** argv) {
   const int blocks = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
@@ -35,16 +25,10 @@ int main(int argc, char** argv) {
   engine_test::FakeClockSource& source = demo.source;
   engine_demo::DemoScene scene(demo.images, std::make_unique<engine::GdiBackBuffer>(),
                                std::make_unique<engine::GdiFrameBuffers>(), demo.clock, demo.log);
-  TestParent parent(engine_demo::kW + 40, engine_demo::kH + 60);
-  CMJGameTableView2 view;
-  view.CreateView(parent.Handle(), 1);
-  MoveWindow(view.Handle(), 0, 0, engine_demo::kW, engine_demo::kH, TRUE);
-  if (view.AttachScene(&scene) != 1) {
-    std::fprintf(stderr, "the view refused the scene\n");
-    return 1;
-  }
-  view.OnInitialUpdate();
-  view.Send(WM_TABLE_ENTERED);  // starts the render timer; no message loop runs, so it never fires here
+  table_view_bench::TableViewWindow window(engine_demo::kW + 40, engine_demo::kH + 60);
+  if (!window.Open(scene, engine_demo::kW, engine_demo::kH)) return 1;
+  CMJGameTableView2& view = window.view;
+  TestParent& parent = window.parent;
 
   std::uint32_t now = 1000;
   for (int i = 0; i < kTicksPerBlock; ++i) source.tick = now++, scene.RenderTick();  // everything drawn once

@@ -109,7 +109,7 @@ class VariantHost : public scene_test::TestHost {
   std::vector<std::string> chat;
   std::vector<std::vector<int64_t>> rankings;
   std::vector<int> dialects;  // every dialect set
-  int dialect = 0, gameInProgress = 0, noServer = 0, resumed = 0;
+  int dialect = 0, gameInProgress = 0, noServer = 0, resumed = 0, silent = 0;
   std::map<int, int> userChairs;
   std::string GetSeatUserName(int chair) override { return names.count(chair) ? names[chair] : std::string(); }
   int GetUserChair(int userId) override { return userChairs.count(userId) ? userChairs[userId] : -1; }
@@ -120,6 +120,7 @@ class VariantHost : public scene_test::TestHost {
   int GetDialect() override { return dialect; }
   void SetDialect(int d) override { dialects.push_back(dialect = d); }
   int IsNoServerMode() override { return noServer; }
+  int IsSilent() override { return silent; }
   std::string ReadIniString(const char* section, const char* key, const char* fallback) override {
     auto it = ini.find(std::string(section) + "/" + key);
     return it == ini.end() ? fallback : it->second;
@@ -149,8 +150,11 @@ class VariantScene : public Base {
 
   VariantScene(VariantHost& host, engine_demo::DemoImages& images, std::unique_ptr<engine::MemoryBackBuffer> back,
                engine::EngineClock& clock, engine::GameLog& log)
-      : Base(host, engine::CZovuVozi::MakeCanvas(&images, std::move(back)),
-             std::make_unique<engine_test::MemoryFrameBuffers>(), clock, log),
+      : VariantScene(host, images, std::move(back), std::make_unique<engine_test::MemoryFrameBuffers>(), clock, log) {}
+  // Drawing through other buffers (a window's under Wine).
+  VariantScene(VariantHost& host, engine_demo::DemoImages& images, std::unique_ptr<engine::BackBufferPort> back,
+               std::unique_ptr<engine::FrameBuffers> buffers, engine::EngineClock& clock, engine::GameLog& log)
+      : Base(host, engine::CZovuVozi::MakeCanvas(&images, std::move(back)), std::move(buffers), clock, log),
         images_(images) {}
 
   int OnCommand(uint32_t code, void* data, uint32_t extra) override {

@@ -12,6 +12,7 @@
 #include "engine/kinds/plane.h"
 #include "mahjong/scene/scene_take_steps.h"
 #include "tests/mahjong/scene/event_fixture.h"
+#include "tests/mahjong/scene/notice_payloads.h"
 
 namespace {
 
@@ -31,19 +32,6 @@ std::vector<int> Suit(int first) {
   std::vector<int> v;
   for (int i = 0; i < 13; ++i) v.push_back(first + i);
   return v;
-}
-
-Bytes Discarded(int chair, int tile, std::map<int, int32_t> flagsByChair = {}) {
-  std::map<size_t, int32_t> words = {{4, chair}, {84, tile}};
-  for (auto [c, f] : flagsByChair) words[24 + 4 * static_cast<size_t>(c)] = f;
-  return Payload(sizeof(TileDiscardedNotice), words);
-}
-Bytes Drawn(int chair, int tile, int wall) { return Payload(12, {{0, chair}, {4, tile}, {8, wall}}); }
-Bytes Meld(int chair, int source, int tile, int a, int b, int c = -1, int wall = 0, int replacement = 0) {
-  return Payload(64, {{12, chair}, {16, source}, {20, tile}, {24, a}, {28, b}, {32, c}, {40, replacement}, {44, wall}});
-}
-Bytes Flower(int chair, int flower, int replacement, int wall) {
-  return Payload(28, {{12, chair}, {16, flower}, {20, replacement}, {24, wall}});
 }
 
 // ---- Discards ----

@@ -11,7 +11,7 @@
 namespace scene_test {
 
 // Rows laid out, nothing present.
-inline void LayOutRows(TestScene& s) {
+inline void LayOutRows(CMJGameScene& s) {
   const CMJSceneGeometry g = s.Geometry();
   InitHandRows(g, s.GetHandSlotCount(), &s.Tables());
   InitDiscardRows(&s.Tables());
@@ -21,7 +21,7 @@ inline void LayOutRows(TestScene& s) {
 
 // `count` standing tiles from place `first` up with codes from `code` in steps of 4 (one
 // of each face); faceMode 1 shows the faces of views 0-2 (a shown hand).
-inline void StandTiles(TestScene& s, int view, int first, int count, int code, int faceMode) {
+inline void StandTiles(CMJGameScene& s, int view, int first, int count, int code, int faceMode) {
   for (int i = first; i < first + count; ++i) {
     TileRecord& r = s.Tables().m_aHand[view][i];
     r.bPresent = 1;
@@ -32,7 +32,7 @@ inline void StandTiles(TestScene& s, int view, int first, int count, int code, i
 }
 
 // Every view's discard row full (36) and its first eight flower places taken.
-inline void FillDiscardsAndFlowers(TestScene& s) {
+inline void FillDiscardsAndFlowers(CMJGameScene& s) {
   for (int v = 0; v < kSceneViews; ++v) {
     for (int i = 0; i < kDiscardRecords; ++i) AddDiscard(&s.Tables(), v, (i * 3 + v * 7) % 136);
     for (int i = 0; i < 8; ++i) {
@@ -43,7 +43,7 @@ inline void FillDiscardsAndFlowers(TestScene& s) {
   }
 }
 
-inline void ShowLastDiscards(TestScene& s) {
+inline void ShowLastDiscards(CMJGameScene& s) {
   for (int v = 0; v < kSceneViews; ++v) {
     TileRecord& r = s.Tables().m_aLastDiscard[v];
     r.bPresent = 1;
@@ -63,7 +63,7 @@ inline ActionBody MeldBody(int claimed, int a, int b, int c = -1) {
 
 // Four melds of a kind (1 pung, 2 exposed kong, 3 chow, 4 concealed kong) in every view,
 // the claimed tile from the previous view, and one standing tile left.
-inline void LayFourMelds(TestScene& s, int kind) {
+inline void LayFourMelds(CMJGameScene& s, int kind) {
   const CMJSceneGeometry g = s.Geometry();
   CMJMeldLayout layout(g, s.GetHandSlotCount(), &s.Host());
   for (int v = 0; v < kSceneViews; ++v) {
@@ -84,7 +84,7 @@ inline void LayFourMelds(TestScene& s, int kind) {
 // A table late in a hand: full standing rows, full discard rows, eight flowers per seat,
 // four last discards and the 96 wall positions the deal left (329 tiles: the pool holds
 // 336).
-inline void FullTable(TestScene& s) {
+inline void FullTable(CMJGameScene& s) {
   LayOutRows(s);
   InitWallRows(s.Geometry(), s.SeatMap(), &s.Tables());
   SetWallPresent(&s.Tables(), 1);
@@ -92,6 +92,19 @@ inline void FullTable(TestScene& s) {
   for (int v = 0; v < kSceneViews; ++v) StandTiles(s, v, v == 3 ? 0 : 1, v == 3 ? 14 : 13, 4 * v + 1, 2);
   FillDiscardsAndFlowers(s);
   ShowLastDiscards(s);
+}
+
+// The full table with a pung laid at every seat in place of its last three standing tiles.
+inline void FullTableWithPungs(CMJGameScene& s) {
+  FullTable(s);
+  const CMJSceneGeometry g = s.Geometry();
+  CMJMeldLayout layout(g, s.GetHandSlotCount(), &s.Host());
+  for (int v = 0; v < kSceneViews; ++v) {
+    TileRecord* row = s.Tables().m_aHand[v];
+    for (int i = 11; i < 14; ++i) row[i].bPresent = row[i].bStanding = 0;
+    const int a = 36 + 2 * v;  // a bamboo; its copies step 9
+    layout.LayPung(row, v, MeldBody(a, a + 9, a + 18), (v + 1) % 4);
+  }
 }
 
 }  // namespace scene_test
