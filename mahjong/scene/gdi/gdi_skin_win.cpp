@@ -46,7 +46,12 @@ void GdiDcSurface::BlitCell(int bitmap, int cell, int x, int y) {
   BITMAP info = {};
   if (!source_ || cell < 0 || !GetObject(image, sizeof info, &info)) return;
   const int left = cell * size.width;
-  if (left + size.width > info.bmWidth || size.height > info.bmHeight) return;
+  if (left + size.width > info.bmWidth || size.height > info.bmHeight) {
+    if (bitmaps_->FirstMiss(bitmap) && log_)
+      log_(std::string("skin bitmap ") + GdiBitmapName(bitmap) + " has no cell " + std::to_string(cell) +
+           ": cells beyond its size are not drawn");
+    return;
+  }
   HGDIOBJ previous = SelectObject(source_, image);
   if (!initial_) initial_ = previous;
   BlitColorKeyed(dest_, x, y, size.width, size.height, source_, left, 0, KeyOf(bitmap));

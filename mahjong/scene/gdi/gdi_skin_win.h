@@ -1,7 +1,7 @@
 // The GDI table's skin bitmaps on Windows and the surface that blits their cells into a
 // device context. The bitmaps belong to the skin library; they are looked up again after a
-// skin change. A bitmap the skin lacks, or a cell beyond a bitmap's width, is not drawn; a
-// missing bitmap is logged once per load.
+// skin change. A bitmap the skin lacks, or a cell beyond a bitmap's size, is not drawn; the
+// first such blit of each bitmap after a load is logged.
 #pragma once
 #include <windows.h>
 
@@ -17,7 +17,7 @@ class GdiSkinBitmaps {
   void Load(SkinLibrary& library);
   // The bitmap, null when the skin has none (or for another number).
   HBITMAP Get(int bitmap) const;
-  // True the first time a missing bitmap is asked for after a load.
+  // True the first time a missing bitmap, or a cell beyond its size, is asked for after a load.
   bool FirstMiss(int bitmap);
 
  private:
