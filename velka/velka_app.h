@@ -73,6 +73,7 @@ class CVelkaApp : public CMJGameApp {
     CSeatPlates* GetSeatPlates() override { return app_.GetSeatModel(); }
     void Log(const std::string& line) override { app_.Log(line); }
     void PlaySoundRes(int resource, int flags) override { app_.PlaySoundRes(resource, flags); }
+    void PlaySoundFile(const std::string& path) override;
     std::string ReadIniString(const char* section, const char* key, const char* fallback) override;
     void SendPlayerPresence(int present) override;
     // The table view's timers: the turn clock and the scene's one-shot timers.

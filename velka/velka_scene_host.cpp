@@ -8,6 +8,8 @@
 #include "velka/main_frame.h"
 #include "velka/velka_app.h"
 
+#include <mmsystem.h>
+
 std::string CVelkaApp::SceneHost::ReadIniString(const char* section, const char* key, const char* fallback) {
   WinIniFile ini(app_.GetIniPath());
   return ini.GetString(section, key, fallback);
@@ -97,4 +99,8 @@ void CVelkaApp::SceneHost::UpdateRanking(const int64_t* changes4) {
   int32_t amounts[4];
   for (int c = 0; c < 4; ++c) amounts[c] = static_cast<int32_t>(changes4[c]);  // the pane's rows are 32-bit
   frame->m_pSidePane->UpdateRanking(amounts);
+}
+
+void CVelkaApp::SceneHost::PlaySoundFile(const std::string& path) {
+  PlaySoundA(path.c_str(), nullptr, SND_FILENAME | SND_ASYNC);
 }

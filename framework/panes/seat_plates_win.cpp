@@ -80,7 +80,10 @@ void SeatPlatesWinHost::DrawPlate(CSeatPlates& plates, void* dcHandle, int direc
       text.top += h;
     else
       text.left += h;
-    if (bankerMark_) {
+    // A mark strip without this direction's square draws none (never the black outside it).
+    BITMAP strip = {};
+    if (bankerMark_ && GetObject(bankerMark_, sizeof strip, &strip) && strip.bmWidth >= (direction + 1) * h &&
+        strip.bmHeight >= h) {
       ui::MemoryDC source(dc);
       ui::SelectObjectScope bitmap(source, bankerMark_);
       BlitColorKeyed(dc, mark.x, mark.y, h, h, source, direction * h, 0, RGB(255, 0, 255));

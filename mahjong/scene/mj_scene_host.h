@@ -28,6 +28,8 @@ class MJSceneHost {
   virtual void Log(const std::string& line) = 0;
   // Plays one of the program's WAV resources with the sound function's flags.
   virtual void PlaySoundRes(int resource, int flags) { (void)resource, (void)flags; }
+  // Plays a WAV file asynchronously (a seat's voice on the GDI table).
+  virtual void PlaySoundFile(const std::string& path) { (void)path; }
   // A value of the program's INI file; the fallback when the key is missing.
   virtual std::string ReadIniString(const char* section, const char* key, const char* fallback) {
     (void)section, (void)key;

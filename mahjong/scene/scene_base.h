@@ -222,6 +222,15 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   // The own hand's raised tiles other than `tile` appended to the list; their count.
   int CollectOwnTiles(int tile, int* list64, int first);
 
+  // The seats' voices (scene_base_voices.cpp): an action's stem ("peng0" ...; empty for a
+  // number outside 0-13), the speaking seat's voice folder, a tile's voice number; played
+  // as "<folder><stem>.wav" or "<folder><number>.wav", nothing while the sound is off.
+  virtual const char* GetActionVoice(int action);
+  std::string GetVoiceFolder(int view);
+  int GetTileVoiceNumber(int code);
+  virtual void PlayVoice(int view, const char* stem);
+  virtual void PlayTileVoice(int view, int code);
+
  protected:
   // The own hand row and its shape.
   TileRecord* OwnRow() { return m_t.m_aHand[kOwnView]; }
@@ -255,6 +264,10 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   ClaimOption m_aClaim[kClaimOptions];
   int32_t m_bGroupDiscard = 0;  // a discard carries the other raised tiles too
   GdiViewPort* m_pGdiView = nullptr;
+  // A voice file of the view's folder: the path built and checked, then played.
+  void PlayVoiceFile(int view, const std::string& file);
+  // The GDI table plays the file itself (asynchronously); the engine scene through its kernel.
+  virtual void PlayVoicePath(const std::string& path) { host_.PlaySoundFile(path); }
   // The draw and discard watchdogs: whether the player before the own seat still stalls.
   bool IsPreviousSeatStalled(bool holdsDrawnTile);
   void RepaintGdi() {

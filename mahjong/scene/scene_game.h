@@ -333,16 +333,9 @@ class CMJGameScene : public CMJSceneBase {
   // the own drawn tile played or the own draw made.
   virtual void SetTurnTimers();
 
-  virtual const char* GetActionVoice(int action);
-  std::string GetVoiceFolder(int view);
-  // The tile's sort key: the number of its voice file.
-  int GetTileVoiceNumber(int code);
-  virtual void PlayVoice(int view, const char* stem);
-  virtual void PlayTileVoice(int view, int code);
-
  protected:
-  // The file of a seat's voice folder through the engine's sound player.
-  void PlayVoiceFile(int view, const std::string& file);
+  // A seat's voice file through the engine's sound player.
+  void PlayVoicePath(const std::string& path) override;
   ClockHandSteps* NewHandSteps();
   ClockHandSteps* LiveHandSteps(void* data);
   void ClockTick();

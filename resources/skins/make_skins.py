@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the two skins' bitmaps: the wait bar's background (CommDlgBK, 64 x 16), the
 operate pane's background (OperateBK, 32 x 32), the splitter bars (SplitterHorBK 32 x 6,
-SplitterVerBK 8 x 32) and the banker mark (MJ_ZHUANG, 16 x 16), 24-bit BMP files. skin1 is
-green and olive, skin2 blue throughout, so that a skin change shows in every skinned part.
+SplitterVerBK 8 x 32) and the banker marks (MJ_ZHUANG, four 24 x 24 squares), 24-bit BMP
+files. skin1 is green and olive, skin2 blue throughout, so that a skin change shows in
+every skinned part.
 Run from this folder to regenerate them."""
 import os
 import sys
@@ -21,6 +22,18 @@ SKINS = {
 }
 
 
+# The banker mark: one square per seat direction, each as wide as a name plate is high,
+# keyed magenta around a white-rimmed square of the skin's colour.
+PLATE = 24
+MAGENTA = (255, 0, 255)
+
+
+def banker_mark(colour, x, y):
+    if not (3 <= x <= PLATE - 4 and 3 <= y <= PLATE - 4):
+        return MAGENTA
+    return colour if 5 <= x <= PLATE - 6 and 5 <= y <= PLATE - 6 else (255, 255, 255)
+
+
 def step(colour, delta, n):
     return tuple(c + d * n for c, d in zip(colour, delta))
 
@@ -33,8 +46,7 @@ def write_skin(folder, s):
     dark, per_pixel = s['splitter']
     write_bmp(os.path.join(folder, 'SplitterHorBK.bmp'), 32, 6, lambda x, y: step(dark, per_pixel, y))
     write_bmp(os.path.join(folder, 'SplitterVerBK.bmp'), 8, 32, lambda x, y: step(dark, per_pixel, x))
-    write_bmp(os.path.join(folder, 'MJ_ZHUANG.bmp'), 16, 16,
-              lambda x, y: s['banker'] if 3 <= x <= 12 and 3 <= y <= 12 else (255, 255, 255))
+    write_bmp(os.path.join(folder, 'MJ_ZHUANG.bmp'), 4 * PLATE, PLATE, lambda x, y: banker_mark(s['banker'], x % PLATE, y))
 
 
 if __name__ == '__main__':

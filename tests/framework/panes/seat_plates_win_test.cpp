@@ -81,6 +81,17 @@ TEST(SeatPlatesGdi, NamesInTheirColorsAndTheBankerMark) {
   EXPECT_EQ(canvas.At(banker.markX, banker.markY), RGB(0, 0, 0)) << "magenta is left out";
   EXPECT_EQ(canvas.Count(plates.GetPlateRect(2), RGB(0, 0, 255)), 0) << "no mark without the banker flag";
 
+  // A strip without the banker's square (one 16 x 16 mark) leaves the square free: no blit
+  // from outside the bitmap, which shows black.
+  const COLORREF grey = RGB(90, 90, 90);
+  RECT all = {0, 0, Canvas::kWidth, Canvas::kHeight};
+  ui::Brush fill(CreateSolidBrush(grey));
+  FillRect(canvas.dc, &all, fill);
+  ui::Bitmap narrow(CreateCompatibleBitmap(canvas.dc, 16, 16));
+  host.SetBankerMark(narrow);
+  plates.DrawAllPlates(canvas.dc.Get());
+  EXPECT_EQ(canvas.Count({banker.markX, banker.markY, banker.markX + 24, banker.markY + 24}, grey), 24 * 24);
+
   // In the engine-drawn view the scene redraws its labels instead.
   plates.SetViewMode(2);
   plates.ResetPlates();

@@ -1,5 +1,5 @@
 // The GDI table blitted into device contexts: a skin's cells copied with their key colour
-// left out, missing bitmaps and cells beyond a bitmap skipped (a missing one logged once),
+// left out, missing bitmaps and cells beyond a bitmap skipped (each bitmap logged once),
 // and a refereed hand's table painted with the default skin on both screen sizes (saved to
 // the artefacts).
 #include <gtest/gtest.h>
@@ -9,49 +9,16 @@
 #include <map>
 
 #include "mahjong/scene/gdi/gdi_skin_win.h"
+#include "tests/mahjong/scene/gdi_canvas_win.h"
 #include "tests/mahjong/scene/gdi_default_skin_win.h"
 #include "tests/mahjong/scene/gdi_scene_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/win_process.h"
-#include "tests/support/top_down_dib.h"
 
 namespace {
 
 using namespace scene_test;
 using namespace gdi_test;
-
-// A 32-bit top-down DIB selected into a memory DC, filled with one colour.
-struct Canvas {
-  int width, height;
-  HDC dc = CreateCompatibleDC(nullptr);
-  uint32_t* bits = nullptr;
-  HBITMAP bitmap;
-  HGDIOBJ old;
-  Canvas(int w, int h, COLORREF fill) : width(w), height(h) {
-    const BITMAPINFO info = TopDownDib32(w, h);
-    void* p = nullptr;
-    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &p, nullptr, 0);
-    bits = static_cast<uint32_t*>(p);
-    old = SelectObject(dc, bitmap);
-    HBRUSH brush = CreateSolidBrush(fill);
-    RECT all = {0, 0, w, h};
-    FillRect(dc, &all, brush);
-    DeleteObject(brush);
-  }
-  ~Canvas() {
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-  }
-  COLORREF At(int x, int y) const {
-    const uint32_t p = bits[y * width + x];
-    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-  }
-  std::vector<unsigned char> Bgrx() const {
-    const auto* b = reinterpret_cast<const unsigned char*>(bits);
-    return std::vector<unsigned char>(b, b + width * height * 4);
-  }
-};
 
 class FakeSkin : public SkinLibrary {
  public:
@@ -118,12 +85,13 @@ TEST(GdiSurface, KeyedCellsMissingBitmapsAndNarrowStrips) {
   EXPECT_EQ(dest.At(252, 2), RGB(0, 0, 255));
   EXPECT_EQ(dest.At(253, 10), grey);  // the digit's green hole
   EXPECT_EQ(dest.At(258, 2), grey);   // the digit cell is 8 wide
-  EXPECT_EQ(lines, (std::vector<std::string>{"skin bitmap MJ_HU missing: its tiles are not drawn"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"skin bitmap MJ_LARGE1 has no cell 2: cells beyond its size are not drawn",
+                                             "skin bitmap MJ_HU missing: its tiles are not drawn"}));
   // A new load logs a still missing bitmap again.
   bitmaps.Load(skin);
   GdiDcSurface again(dest.dc, &bitmaps, [&](const std::string& line) { lines.push_back(line); });
   again.BlitCell(kBmpHu, 0, 200, 0);
-  EXPECT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines.size(), 3u);
   for (auto& entry : skin.bitmaps) DeleteObject(entry.second);
 }
 
