@@ -273,9 +273,10 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   bool LayMeldOn(const CMJSceneGeometry& g, SceneMeld kind, const ActionBody& body);
   void OfferDiscardClaims(const uint8_t* payload, int chair, int tile, int view);
   // The banker's view (the own view without options); a seat's dealt places present and
-  // standing: places 1 to the hand size, and the banker's drawn place too.
+  // standing from place 1 (the banker's from his drawn place 0): `tiles` of them, or up to
+  // the hand size for -1.
   int BankerView();
-  void DealSeatRecords(int view, bool banker);
+  void DealSeatRecords(int view, bool banker, int tiles = -1);
   // The GDI deal (gdi/scene_base_gdi_deal.cpp): the wall from the table state, then seat by
   // seat from the banker each hand shown with a pause, then each seat's flowers.
   void PlayDealAnimationGdi();

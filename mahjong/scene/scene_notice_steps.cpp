@@ -148,9 +148,10 @@ int CMJSceneBase::BankerView() {
   return v >= 0 && v < kSceneViews ? v : kOwnView;
 }
 
-void CMJSceneBase::DealSeatRecords(int view, bool banker) {
-  const int size = std::min(GetHandSize(), kHandRecords);
-  for (int i = banker ? 0 : 1; i < size; ++i) m_t.m_aHand[view][i].bStanding = m_t.m_aHand[view][i].bPresent = 1;
+void CMJSceneBase::DealSeatRecords(int view, bool banker, int tiles) {
+  const int size = std::min(GetHandSize(), kHandRecords), first = banker ? 0 : 1;
+  const int last = tiles < 0 ? size : std::min(size, first + tiles);
+  for (int i = first; i < last; ++i) m_t.m_aHand[view][i].bStanding = m_t.m_aHand[view][i].bPresent = 1;
 }
 
 void CMJSceneBase::OfferDiscardClaims(const uint8_t* payload, int chair, int tile, int view) {

@@ -17,13 +17,15 @@ constexpr int kSilentHandPauseMs = 500, kFlowerPauseMs = 300;
 
 void CMJSceneBase::PlayDealAnimationGdi() {
   CMJGameOptions* options = host_.GetOptions();
-  if (const TableState* state = options ? options->GetTableState() : nullptr)
-    RestoreWall(&m_t, *state, WallSize(GdiGeometry()), [this](const std::string& line) { host_.Log(line); });
+  const TableState* state = options ? options->GetTableState() : nullptr;
+  if (state) RestoreWall(&m_t, *state, WallSize(GdiGeometry()), [this](const std::string& line) { host_.Log(line); });
   RepaintGdi();
   const int banker = BankerView(), seats = std::min(m_nPlayers, kSceneViews);
   int v = banker;
   for (int seat = 0; seat < seats; ++seat, v = SeatMap().GetPreviousView(v)) {
-    DealSeatRecords(v, v == banker);
+    // Each seat as many tiles as the table state gives its chair.
+    const int chair = ViewToChair(v);
+    DealSeatRecords(v, v == banker, state && chair >= 0 && chair < kStateChairs ? state->anHandCount[chair] : -1);
     RepaintGdi();
     if (host_.IsSilent())
       host_.SleepMs(kSilentHandPauseMs);

@@ -74,6 +74,7 @@ struct Fixture : SceneParts {
     std::fill(std::begin(st.anOwnHand), std::end(st.anOwnHand), -1);
     std::copy(kOwnHand.begin(), kOwnHand.end(), st.anOwnHand);
     for (int c = 0; c < 4; ++c) st.anHandCount[c] = 13;
+    st.anHandCount[1] = 14;  // the banker's drawn tile
     st.head.nBanker = 1;
     st.head.nCurrentChair = 1;
     st.head.nWallStart = 83;
