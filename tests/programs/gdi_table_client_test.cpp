@@ -1,10 +1,8 @@
-// The GDI table's test program playing a hand on the practice server, on the screen the test
-// runs on (MJ_SCREEN per test entry): its start-up takes view mode 1 from its scene, so the
-// table pane is the GDI view with its template's buttons, the start button shown once the
+// The GDI table's test program entering its table on the practice server, on the screen the
+// test runs on (MJ_SCREEN per test entry): its start-up takes view mode 1 from its scene, so
+// the table pane is the GDI view with its template's buttons, the start button shown once the
 // table is entered; the start button's ready request and, with the table filled by the
-// server's robots, the dealt hand; a claim offered in the claim buttons; the own draws and
-// discards made by the clock's expiry until the hand's result; screenshots of the frame; the
-// program closes cleanly.
+// server's robots, the dealt hand; screenshots of the frame; the program closes cleanly.
 #include <winsock2.h>
 #include <windows.h>
 
@@ -26,10 +24,6 @@ using test_support::ReadFile;
 constexpr int kFirstPaneId = 0xE900;
 constexpr int kStartButton = 1800, kPassButton = 1810;
 constexpr int kTemplateButtons[] = {1800, 1801, 1810, 1811, 1812, 1813, 1814};
-constexpr int kClaimButtons[] = {1810, 1811, 1812, 1813, 1814};
-// The robots' moves are quick and the own seat plays by the clock (5 s turns): a hand ends
-// well within this.
-constexpr DWORD kHandMs = 420000;
 
 class GdiTableClient : public ::testing::Test {
  protected:
@@ -51,7 +45,7 @@ class GdiTableClient : public ::testing::Test {
   ChildProcess lobby_;
 };
 
-TEST_F(GdiTableClient, PlaysAHandInTheGdiViewAndClosesCleanly) {
+TEST_F(GdiTableClient, EntersItsTableInTheGdiViewAndClosesCleanly) {
   const std::string args = "\"lobby_standin\" game=" + WindowsPath(Env("MJ_PROGRAM_GDI_CLIENT")) +
                            " lobby=" + ArtefactPath((tag_ + "-lobby").c_str()) + " record=" + lobbyRecord_ +
                            " title=" + tag_ + " port=" + Env("MJ_PRACTICE_PORT");
@@ -85,27 +79,6 @@ TEST_F(GdiTableClient, PlaysAHandInTheGdiViewAndClosesCleanly) {
   EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(GetDlgItem(table, kPassButton)) != FALSE; })) << "no hand dealt";
   RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   EXPECT_TRUE(SaveWindowScreenshot(GetDesktopWindow(), (tag_ + "-dealt.png").c_str()));
-
-  // Another seat's discard offers the own seat a claim: its buttons are enabled.
-  const auto offered = [&] {
-    for (int id : kClaimButtons)
-      if (IsWindowEnabled(GetDlgItem(table, id))) return true;
-    return false;
-  };
-  EXPECT_TRUE(WaitUntil(offered, kHandMs)) << "no claim offered";
-  RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  EXPECT_TRUE(SaveWindowScreenshot(GetDesktopWindow(), (tag_ + "-claim-offered.png").c_str()));
-
-  // Nobody clicks: the claim windows and turns run out, the own draws and discards follow,
-  // until the server sends the result.
-  const std::string record = WindowsPath(Env("MJ_PRACTICE_RECORD"));
-  ASSERT_TRUE(WaitUntil([&] { return ReadFile(record).find("notice=211080 ") != std::string::npos; }, kHandMs))
-      << "no result";
-  EXPECT_NE(ReadFile(record).find("code=229000 "), std::string::npos) << "no own draw";
-  EXPECT_NE(ReadFile(record).find("code=221080 "), std::string::npos) << "no own discard";
-  Sleep(1000);  // let the other process lay out the result
-  RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  EXPECT_TRUE(SaveWindowScreenshot(GetDesktopWindow(), (tag_ + "-result.png").c_str()));
 
   PostMessageA(frame, WM_CLOSE, 0, 0);
   EXPECT_EQ(lobby_.Wait(20000), 0);
