@@ -174,7 +174,8 @@ void CMJGameTableView::ResetForNextHand() {
   if (!host || !host->HasMainWindow() || host->IsGameInProgress()) return;
   if (CMJGameOptions* options = Options()) options->SetStatusWord(0);
   dirty_ = 1;
-  scene_->ResetTable();
+  // The finished hand (its revealed hands, the win badge) stays on the table until the next
+  // hand's start lays the table out anew: a reset here would wipe the result as it arrives.
   if (CSeatPlates* plates = GetSeatModel()) {
     plates->SetAllBanker(0);
     plates->SetAllHighlighted(0);

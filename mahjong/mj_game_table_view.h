@@ -42,7 +42,8 @@ class CMJGameTableView : public CGameTableView, public CMJSceneBase::GdiViewPort
   void OnGameStopped() override { StopClock(); }
   void PaintBackground(HDC dc, const RECT& rect) override { DrawBackground(dc, rect); }
 
-  // After a hand: the table cleared and the start button shown, unless a game runs.
+  // After a hand: the status and seat marks cleared and the start button shown, unless a game
+  // runs; the table keeps the result until the next hand starts.
   virtual void ResetForNextHand();
   CMJSceneBase* GetScene() const { return scene_; }
   CSeatPlates* GetSeatModel() const;

@@ -92,21 +92,22 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   void QueueGameMessage(int code, const void* body, size_t size) override {
     m_journal.Append(code, body, size, host_.GetChair());
   }
-  // The GDI table's new hand (gdi/scene_base_gdi_events.cpp).
+  // The GDI table's new hand (gdi/scene_base_gdi_events.cpp) and the notifications of a
+  // hand (gdi/scene_base_gdi_notices.cpp); the engine scene replaces each.
   int OnGameStartNotify(const uint8_t* body) override;
-  int OnGameResult(const uint8_t*) override { return 0; }
+  int OnGameResult(const uint8_t*) override;
   int OnWatchPermission(const uint8_t*) override { return 0; }
-  int OnTileDiscarded(const uint8_t*) override { return 0; }
-  int OnHandTiles(const uint8_t*) override { return 0; }
-  int OnTileDrawn(const uint8_t*) override { return 0; }
-  int OnClaimsCleared(const uint8_t*) override { return 0; }
-  int OnPungClaimed(const uint8_t*) override { return 0; }
-  int OnChowClaimed(const uint8_t*) override { return 0; }
-  int OnKongClaimed(const uint8_t*) override { return 0; }
-  int OnPungDone(const uint8_t*) override { return 0; }
-  int OnChowDone(const uint8_t*) override { return 0; }
-  int OnKongDone(int, const uint8_t*) override { return 0; }
-  int OnFlowerDone(const uint8_t*) override { return 0; }
+  int OnTileDiscarded(const uint8_t* payload) override;
+  int OnHandTiles(const uint8_t* payload) override;
+  int OnTileDrawn(const uint8_t* payload) override;
+  int OnClaimsCleared(const uint8_t*) override;
+  int OnPungClaimed(const uint8_t* payload) override;
+  int OnChowClaimed(const uint8_t* payload) override;
+  int OnKongClaimed(const uint8_t* payload) override;
+  int OnPungDone(const uint8_t* payload) override;
+  int OnChowDone(const uint8_t* payload) override;
+  int OnKongDone(int code, const uint8_t* payload) override;
+  int OnFlowerDone(const uint8_t* payload) override;
   int OnPlayerPresence(const uint8_t*) override { return 0; }
 
   // The turn and claim words cleared: the clock stopped and hidden.
@@ -191,6 +192,10 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   int DropDraggedTileGdi(int x, int y);
   // The own tile of a place discarded: 1 when the server accepted it.
   int DoDiscardGdi(int index);
+  // The own draw (gdi/scene_base_gdi_moves.cpp): 1 when a tile came into the drawn place.
+  int DoDrawGdi();
+  // The flower of an own place laid out with its replacement: 1 when the server took it.
+  int DoFlowerGdi(int index);
   // The pass button: a claim window passed, or at the own seat the turn's expiry at once.
   void OnPassButtonGdi();
   // The start button: the ready request; true when it went out and the button may go.
@@ -251,6 +256,52 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   bool LoadDealtRows();
   // The five record tables, the drag state, the turn words and the claim options zeroed.
   void ClearSceneState();
+
+  // Shared by both tables' notification handlers (scene_notice_steps.cpp): the view of a
+  // payload's chair, -1 (logged) for a chair not at this table; a meld notification's body
+  // of which the dispatcher checked `bytes` (the rest 0, cards past them none); a meld laid
+  // on a layout; the claim options of another player's discard with the own claim buttons.
+  int PayloadView(int chair, const char* what);
+  // A notification read and checked: false (logged) when its chair is not at this table or
+  // a tile or wall position it names does not fit. The hand tiles: 1 the own list read, 0
+  // another chair's, -1 (logged) a list that does not fit.
+  struct SceneNotice {
+    int chair = -1, view = -1, source = -1, tile = -1, wall = -1, replacement = -1;
+  };
+  bool IsWallPos(int pos);
+  bool ReadDiscardNotice(const uint8_t* payload, SceneNotice* n);
+  bool ReadDrawNotice(const uint8_t* payload, SceneNotice* n);
+  bool ReadFlowerNotice(const uint8_t* payload, SceneNotice* n);
+  bool ReadKongNotice(int code, const uint8_t* payload, ActionBody* body, SceneNotice* n);
+  bool ReadClaimedMeldNotice(int code, const uint8_t* payload, ActionBody* body, SceneNotice* n);
+  int ReadOwnHandTiles(const uint8_t* payload, int* list32);
+  // A chair's hand of the result laid face up (a winner's winning tile apart); its view, -1
+  // for a chair without one.
+  int LayResultHand(int chair, const HandResultCommon& result, const CMJSceneGeometry& g);
+  static ActionBody MeldNoticeBody(const uint8_t* payload, size_t bytes);
+  bool LayMeldOn(const CMJSceneGeometry& g, SceneMeld kind, const ActionBody& body);
+  void OfferDiscardClaims(const uint8_t* payload, int chair, int tile, int view);
+  // The banker's view (the own view without options); a seat's dealt places present and
+  // standing from place 1 (the banker's from his drawn place 0): `tiles` of them, or up to
+  // the hand size for -1.
+  int BankerView();
+  void DealSeatRecords(int view, bool banker, int tiles = -1);
+  // The GDI deal (gdi/scene_base_gdi_deal.cpp): the wall from the table state, then seat by
+  // seat from the banker each hand shown with a pause, then each seat's flowers.
+  void PlayDealAnimationGdi();
+
+  // The GDI handlers' steps: the clock hand moved to a view, the claim buttons closed with
+  // any claim choice, a pung or chow laid, a view's unclaimed last discard moved into its
+  // discard row, a new own tile from a reply into the drawn place (false when it is none).
+  void MoveClockToGdi(int view);
+  // The turn passed to a view after a change of the rows: repainted, the clock hand moved
+  // there, the claim buttons closed; 1.
+  int TurnMovesToGdi(int view);
+  void CloseClaimButtonsGdi();
+  int OnClaimedMeldDoneGdi(int code, const uint8_t* payload);
+  void TakeUnclaimedDiscardGdi(int view);
+  bool TakeNewOwnTileGdi(const TileReply& reply);
+  int32_t m_nOwnFlowersLaid = 0;  // own flowers laid whose notification is still to come
 
   MJSceneHost& host_;
   CMJGameJournal m_journal;

@@ -23,35 +23,14 @@ namespace {
 
 constexpr int kDiscardSound = 29103, kTakeDiscardSound = 29104, kHandSound = 29102, kDrawnGameSound = 29106;
 // Claim flag bits of a chair for a discard.
-constexpr int32_t kFlagPung = 0x1, kFlagKong = 0x2, kFlagChow = 0x4, kFlagWin = 0x8, kFlagPass = 0x20;
+constexpr int32_t kFlagWin = 0x8;
 // Claim options and their buttons.
 constexpr int kOptionPung = 1, kOptionKong = 2, kOptionChow = 3, kOptionWin = 4, kOptionPass = 5;
 // Voice actions.
 constexpr int kVoicePung = 1, kVoiceConcealedKong = 3, kVoiceKong = 5, kVoiceAddedKong = 7, kVoiceChow = 9,
               kVoiceFlower = 13;
 constexpr int kPresenceColour = 255, kPresenceNameColour = 0x4B967D;
-
-bool IsTileCode(int code) { return code >= 0 && code <= kLastTileCode; }
-// What a notification may name as a tile: a code, none, or the back.
-bool IsNamedTile(int code) { return code == kNoTile || IsTileCode(code) || code == kHiddenTile; }
-
-// A meld notification's body: the dispatcher guarantees `bytes` of it; the rest stays 0
-// and the cards past them none.
-ActionBody MeldBody(const uint8_t* payload, size_t bytes) {
-  ActionBody body;
-  std::memset(&body, 0, sizeof body);
-  std::fill(body.anCard, body.anCard + 3, -1);
-  std::memcpy(&body, payload, std::min(bytes, sizeof body));
-  return body;
-}
-
 }  // namespace
-
-int CMJGameScene::PayloadView(int chair, const char* what) {
-  const int v = chair >= 0 && chair < std::min(m_nPlayers, kSceneViews) ? ChairToView(chair) : -1;
-  if (!IsSceneView(v)) host_.Log(FormatText("%s: chair %d is not at this table, ignored", what, chair));
-  return IsSceneView(v) ? v : -1;
-}
 
 void CMJGameScene::HideLastDiscard(int view) {
   if (!IsSceneView(view)) return;
@@ -61,9 +40,7 @@ void CMJGameScene::HideLastDiscard(int view) {
 
 bool CMJGameScene::LayMeld(SceneMeld kind, const ActionBody& body) {
   const CMJSceneGeometry g = Geometry();  // the layout keeps a reference
-  const CMJMeldLayout melds(g, std::min(GetHandSlotCount(), kHandRecords), &host_);
-  return LayMeldBody(&m_t, SeatMap(), melds, kind, body, RowSettings(),
-                     [this](const std::string& line) { host_.Log(line); });
+  return LayMeldOn(g, kind, body);
 }
 
 int CMJGameScene::EchoKind(int code) {
@@ -99,14 +76,9 @@ bool CMJGameScene::ConsumeOwnEcho(int code) {
 
 int CMJGameScene::OnTileDiscarded(const uint8_t* payload) {
   KillTurnTimers();
-  const int c = WordAt(payload, offsetof(TileDiscardedNotice, nChair));
-  const int t = WordAt(payload, offsetof(TileDiscardedNotice, nTile));
-  const int v = PayloadView(c, "discard");
-  if (v < 0) return 0;
-  if (!IsTileCode(t)) {
-    host_.Log(FormatText("discard: tile %d ignored", t));
-    return 0;
-  }
+  SceneNotice n;
+  if (!ReadDiscardNotice(payload, &n)) return 0;
+  const int c = n.chair, t = n.tile, v = n.view;
   const bool playing = !host_.IsLookOn();
   TileRecord* row = m_t.m_aHand[v];
   // The own discard is on the table already.
@@ -135,62 +107,15 @@ int CMJGameScene::OnTileDiscarded(const uint8_t* payload) {
   RW_MoveClockHand(2 * v, 2 * next);
   if (!playing || v == kOwnView) return 1;
 
-  auto flagsAt = [&](int view) {
-    const int chair = ViewToChair(view);
-    return chair >= 0 && chair < std::min(m_nPlayers, kSceneViews)
-               ? WordAt(payload, offsetof(TileDiscardedNotice, anClaimFlags) + 4 * chair)
-               : 0;
-  };
-  int o1 = 0, o2 = 0;
-  CMJSeatMap::GetOtherViews(v, &o1, &o2);
-  const bool four = m_nPlayers >= 4;
-  const int32_t own = flagsAt(kOwnView);
-  // Nobody who could claim has a flag: the window closes early.
-  if (options && options->IsAnySeatFlagged() && own == 0 && flagsAt(o1) == 0 && (!four || flagsAt(o2) == 0)) {
-    m_turn.m_bClaimWindow = 0;
-    if (RW_GetPointTo() == kClockAtOwnSeat) m_turn.m_nCountdown = 1;
-    return 1;
-  }
-  int hand[kCodeListSize];
-  CollectHandCodes(m_t.m_aHand[kOwnView], rows.shape, hand);
-  const int otherWin = four ? ((flagsAt(o1) | flagsAt(o2)) & kFlagWin) != 0 : (flagsAt(o1) & kFlagWin) != 0;
-  std::memset(m_aClaim, 0, sizeof m_aClaim);
-  for (int i = kOptionPung; i <= kOptionPass; ++i) {
-    ClaimOption& o = m_aClaim[i];
-    o.nChair = c;
-    o.nTile = t;
-    o.bOtherWin = otherWin;
-    std::fill(o.aFound, o.aFound + kCodeListSize, -1);
-  }
-  FindPung(hand, t, m_aClaim[kOptionPung].aFound);
-  m_aClaim[kOptionPung].nFound = CountCodes(m_aClaim[kOptionPung].aFound);
-  FindExposedKong(hand, t, m_aClaim[kOptionKong].aFound);
-  m_aClaim[kOptionKong].nFound = CountCodes(m_aClaim[kOptionKong].aFound);
-  if (next == kOwnView) {
-    ClaimOption& chow = m_aClaim[kOptionChow];
-    FindChow(hand, t, chow.aFound);
-    chow.nFound = CountCodes(chow.aFound);
-    chow.bOtherWin = four ? (flagsAt(1) != 0 || flagsAt(2) != 0) : flagsAt(2);
-  }
-  const int32_t bits[] = {0, kFlagPung, kFlagKong, kFlagChow, kFlagWin, kFlagPass};
-  for (int i = kOptionPung; i <= kOptionPass; ++i) {
-    m_aClaim[i].bEnabled = (own & bits[i]) != 0;
-    ShowActionButton(i, m_aClaim[i].bEnabled);
-  }
+  OfferDiscardClaims(payload, c, t, v);
   return 1;
 }
 
 int CMJGameScene::OnTileDrawn(const uint8_t* payload) {
   KillTurnTimers();
-  const int c = WordAt(payload, offsetof(TileDrawnNotice, nChair));
-  const int t = WordAt(payload, offsetof(TileDrawnNotice, nTile));
-  const int w = WordAt(payload, offsetof(TileDrawnNotice, nWallPos));
-  const int v = PayloadView(c, "draw");
-  if (v < 0) return 0;
-  if (!IsNamedTile(t) || w < 0 || w >= std::min(GetTileCodeCount(), kWallRecords)) {
-    host_.Log(FormatText("draw: tile %d at wall position %d ignored", t, w));
-    return 0;
-  }
+  SceneNotice n;
+  if (!ReadDrawNotice(payload, &n)) return 0;
+  const int t = n.tile, w = n.wall, v = n.view;
   TileRecord* row = m_t.m_aHand[v];
   // The own draw is in the hand already.
   if (!host_.IsLookOn() && v == kOwnView && row[0].bPresent) return 1;
@@ -221,17 +146,10 @@ int CMJGameScene::OnTileDrawn(const uint8_t* payload) {
 }
 
 int CMJGameScene::OnFlowerDone(const uint8_t* payload) {
-  const int c = WordAt(payload, offsetof(FlowerDoneNotice, id) + 12);
-  const int f = WordAt(payload, offsetof(FlowerDoneNotice, nFlower));
-  const int r = WordAt(payload, offsetof(FlowerDoneNotice, nReplacement));
-  const int w = WordAt(payload, offsetof(FlowerDoneNotice, nWallPos));
-  const int v = PayloadView(c, "flower");
-  if (v < 0) return 0;
+  SceneNotice n;
+  if (!ReadFlowerNotice(payload, &n)) return 0;
+  const int f = n.tile, r = n.replacement, w = n.wall, v = n.view;
   const bool replaced = r != kNoTile;
-  if (!IsTileCode(f) || !IsNamedTile(r) || (replaced && (w < 0 || w >= std::min(GetTileCodeCount(), kWallRecords)))) {
-    host_.Log(FormatText("flower: flower %d, replacement %d at wall position %d ignored", f, r, w));
-    return 0;
-  }
   if (!host_.IsLookOn() && v == kOwnView && ConsumeOwnEcho(GM_FLOWER_DONE)) return 1;
   KillTurnTimers();
   PlayVoice(v, GetActionVoice(kVoiceFlower));
@@ -270,11 +188,10 @@ int CMJGameScene::OnPungDone(const uint8_t* payload) { return OnClaimedMeldDone(
 int CMJGameScene::OnChowDone(const uint8_t* payload) { return OnClaimedMeldDone(GM_CHOW_DONE, payload); }
 
 int CMJGameScene::OnClaimedMeldDone(int code, const uint8_t* payload) {
-  const ActionBody body = MeldBody(payload, offsetof(ActionBody, anCard) + 8);
-  const char* what = code == GM_PUNG_DONE ? "pung" : "chow";
-  const int v = PayloadView(body.id.nChair, what);
-  const int source = PayloadView(body.nSource, what);
-  if (v < 0 || source < 0) return 0;
+  ActionBody body;
+  SceneNotice n;
+  if (!ReadClaimedMeldNotice(code, payload, &body, &n)) return 0;
+  const int v = n.view, source = n.source;
   if (!host_.IsLookOn() && v == kOwnView && ConsumeOwnEcho(code)) return 1;
   KillTurnTimers();
   LayMeld(code == GM_PUNG_DONE ? SceneMeld::kPung : SceneMeld::kChow, body);
@@ -289,15 +206,10 @@ int CMJGameScene::OnClaimedMeldDone(int code, const uint8_t* payload) {
 }
 
 int CMJGameScene::OnKongDone(int code, const uint8_t* payload) {
-  const ActionBody body = MeldBody(payload, kReplacementPosAt + 4);
-  const int v = PayloadView(body.id.nChair, "kong");
-  const int source = PayloadView(body.nSource, "kong source");
-  const int w = ReplacementPos(body);
-  if (v < 0 || source < 0) return 0;
-  if (EchoKind(code) < 3 || w < 0 || w >= std::min(GetTileCodeCount(), kWallRecords)) {
-    host_.Log(FormatText("kong %d: wall position %d ignored", code, w));
-    return 0;
-  }
+  ActionBody body;
+  SceneNotice n;
+  if (!ReadKongNotice(code, payload, &body, &n)) return 0;
+  const int v = n.view, source = n.source, w = n.wall;
   if (!host_.IsLookOn() && v == kOwnView && ConsumeOwnEcho(code)) return 1;
   CMJGameOptions* options = host_.GetOptions();
   const int turn = options ? options->GetTurnSeconds() : 0;
@@ -373,22 +285,9 @@ int CMJGameScene::OnClaimsCleared(const uint8_t*) {
 }
 
 int CMJGameScene::OnHandTiles(const uint8_t* payload) {
-  const int chair = WordAt(payload, offsetof(HandTilesNotice, nChair));
-  if (chair != host_.GetChair()) return 1;
-  const int n = WordAt(payload, offsetof(HandTilesNotice, nCount));
-  if (n < 0 || n > kCodeListSize) {
-    host_.Log(FormatText("hand tiles: count %d ignored", n));
-    return 0;
-  }
   int list[kCodeListSize];
-  ClearCodeList(list);
-  for (int i = 0; i < n; ++i) {
-    list[i] = WordAt(payload, offsetof(HandTilesNotice, anTile) + 4 * static_cast<size_t>(i));
-    if (!IsNamedTile(list[i])) {
-      host_.Log(FormatText("hand tiles: tile %d ignored", list[i]));
-      return 0;
-    }
-  }
+  const int read = ReadOwnHandTiles(payload, list);
+  if (read <= 0) return read == 0;
   LoadHandRow(m_t.m_aHand[kOwnView], RowSettings().shape, list);
   SortHand();
   BuildHandEntities(kOwnView);
@@ -444,26 +343,12 @@ int CMJGameScene::OnGameResult(const uint8_t*) {
   }
   if (result->table.nWinners == 0) PlaySoundRes(kDrawnGameSound, 0);
   HideActionButtons(0);
-  const SceneRowSettings rows = RowSettings();
-  ClearTileMarks(m_t.m_aHand[kOwnView], rows.shape);
+  ClearTileMarks(m_t.m_aHand[kOwnView], RowSettings().shape);
   const CMJSceneGeometry g = Geometry();
-  const int winning = result->table.nWinningTile;
   for (int i = 0; i < std::min(m_nPlayers, kSceneViews); ++i) {
-    const int v = ChairToView(i);
-    if (!IsSceneView(v)) continue;
-    int list[kCodeListSize];
-    options->GetChairTiles(i, list);
-    TileRecord* row = m_t.m_aHand[v];
-    if (result->table.anWinner[i]) {
-      ShowWinEffect(v);
-      if (options->IsSelfDrawnWin()) RemoveCode(list, winning);
-      SetHandFromList(row, v, list, rows.shape, rows.rules, g);
-      if (IsTileCode(winning)) SetDrawnTile(row, v, winning, g);
-    } else if (row[0].bPresent) {
-      SetFullHandFromList(row, v, list, rows.shape, rows.rules, g);
-    } else {
-      SetHandFromList(row, v, list, rows.shape, rows.rules, g);
-    }
+    const int v = LayResultHand(i, *result, g);
+    if (v < 0) continue;
+    if (result->table.anWinner[i]) ShowWinEffect(v);
     BuildHandEntities(v);
   }
   ClearInGame();

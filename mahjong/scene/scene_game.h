@@ -254,8 +254,6 @@ class CMJGameScene : public CMJSceneBase {
   engine::TrackSegment m_aDiceTrack[12];
 
  protected:
-  // The banker's view (the own view without options).
-  int BankerView();
   void FillFrameList(engine::ImageRegionList* list, int firstEntry);
   // Loads the files into their image entries, each under its alias and colour key.
   void LoadImageGroup(const SceneImageFile* files, int count);
@@ -518,8 +516,6 @@ class CMJGameScene : public CMJSceneBase {
   int OnRButtonUpGdi(uint32_t flags, int x, int y);
 
  protected:
-  // The view of a chair of the table, -1 (logged) for another value.
-  int PayloadView(int chair, const char* what);
   void MoveClockTo(int view) { RW_MoveClockHand(RW_GetPointTo(), 2 * view); }
   // The last discard of a view leaves the centre.
   void HideLastDiscard(int view);

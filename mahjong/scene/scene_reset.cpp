@@ -49,22 +49,15 @@ void CMJGameScene::RestoreTable() {
   BuildHandEntities(kOwnView);
 }
 
-int CMJGameScene::BankerView() {
-  CMJGameOptions* options = host_.GetOptions();
-  const int v = options ? ChairToView(options->GetBankerChair()) : -1;
-  return IsSceneView(v) ? v : kOwnView;
-}
-
 void CMJGameScene::StartDealAnimation() {
   CMJGameOptions* options = host_.GetOptions();
   if (const TableState* state = options ? options->GetTableState() : nullptr)
     RestoreWall(&m_t, *state, WallSize(Geometry()), [this](const std::string& line) { host_.Log(line); });
   BuildWallEntities();
   const int banker = BankerView();
-  const int size = std::min(GetHandSize(), kHandRecords);
   int v = banker, delay = 0;
   for (int seat = 0; seat < std::min(m_nPlayers, kSceneViews); ++seat) {
-    for (int i = v == banker ? 0 : 1; i < size; ++i) m_t.m_aHand[v][i].bStanding = m_t.m_aHand[v][i].bPresent = 1;
+    DealSeatRecords(v, v == banker);
     PostDelayed(delay, CMD_DEAL_HAND, ViewData(v), 0, 0);
     v = SeatMap().GetPreviousView(v);
     delay += kHandDelay;

@@ -1,6 +1,5 @@
-// The GDI table's handlers of the server's notifications: a new hand laid out from the
-// table state, its clock started at the chair to act. The other notifications are not
-// shown on this table yet.
+// The GDI table's new hand: laid out from the table state and dealt, its clock started at
+// the chair to act.
 #include "mahjong/mj_game_options.h"
 #include "mahjong/scene/scene_base.h"
 
@@ -19,7 +18,10 @@ int CMJSceneBase::OnGameStartNotify(const uint8_t*) {
   LayoutSceneGdi();
   ShowToolbarsGdi(1);
   HideActionButtonsGdi(0);
-  if (dealt) StartClock();
+  if (dealt) {
+    PlayDealAnimationGdi();
+    StartClock();
+  }
   // The revealed tile shows large for two seconds (timer 3 ends it).
   CMJGameOptions* options = host_.GetOptions();
   const int at = options && options->HasJokerIndicator() ? options->GetJokerIndicatorPos() : -1;

@@ -48,11 +48,10 @@ int CMJSceneBase::OnLButtonDownGdi(uint32_t, int x, int y) {
   if (i < 0 || RW_GetPointTo() != kClockAtOwnSeat) return 0;
   // Choosing the tiles of a held chow or kong (sub-states 3, 2) is not offered here.
   if (m_turn.m_nSubState != 0 || !HasDrawnTile(kOwnView) || !OwnRow()[i].bRaised) return 1;
-  if (IsFlower(OwnRow()[i].nFace)) {
-    host_.Log("GDI table: a flower is laid out by its own move");
-    return 1;
-  }
-  DoDiscardGdi(i);
+  if (IsFlower(OwnRow()[i].nFace))
+    DoFlowerGdi(i);
+  else
+    DoDiscardGdi(i);
   return 1;
 }
 

@@ -1,7 +1,8 @@
 // The GDI table's timers: the end of the large joker indicator (3) and of the drawn joker
 // marks (4), the watchdogs (10, 11) and the clock's one-second tick with its expiry. The
-// view repaints the table after each. This clock never plays for the player: an expired
-// turn discards the drawn tile, and time-outs are not counted.
+// view repaints the table after each. There is no auto-play here: an expired own
+// turn lays out a drawn flower or discards the drawn tile, an expired claim window on the
+// previous player's discard draws, and time-outs are not counted.
 #include "mahjong/mj_game_options.h"
 #include "mahjong/scene/gdi/gdi_clock.h"
 #include "mahjong/scene/scene_base.h"
@@ -56,7 +57,17 @@ void CMJSceneBase::SetTurnTimersGdi() {
   StartWatchdogs();
   TileRecord* own = OwnRow();
   const HandRowShape shape = OwnShape();
-  if (RW_GetPointTo() != kClockAtOwnSeat || !HasDrawnTile(kOwnView)) return;
+  if (RW_GetPointTo() != kClockAtOwnSeat) return;
+  if (!HasDrawnTile(kOwnView)) {
+    // The claim window on the previous player's discard ran out: the own draw.
+    if (!m_t.m_aLastDiscard[0].bPresent) return;
+    CMJGameOptions* options = host_.GetOptions();
+    m_turn.m_nSubState = 0;
+    m_turn.m_bDrawPhase = 1;
+    m_turn.m_nCountdown = options ? options->GetTurnSeconds() : 0;
+    DoDrawGdi();
+    return;
+  }
   // The own turn ran out with a drawn tile: a drag is dropped and the drawn tile played.
   if (m_drag.m_bDragging) {
     int x = 0, y = 0;
@@ -65,7 +76,7 @@ void CMJSceneBase::SetTurnTimersGdi() {
   ClearTileMarks(own, shape);
   m_turn.m_nSubState = 0;
   if (IsFlower(own[0].nFace))
-    host_.Log("GDI table: a drawn flower waits for its own move");
+    DoFlowerGdi(0);
   else
     DoDiscardGdi(0);
   RepaintGdi();

@@ -176,7 +176,7 @@ TEST(GdiTableView, AskButtonOnlyWhileWatchingAHiddenHandOfARunningGame) {
   EXPECT_EQ(t.host.asks, 0);
 }
 
-TEST(GdiTableView, ResetAfterAHandWaitsForTheGameToEnd) {
+TEST(GdiTableView, ResetAfterAHandWaitsForTheGameToEndAndKeepsTheResultShown) {
   ViewTable t(800, 600, 1);
   t.options.state.head.nStatus = TABLE_STATUS_PLAYING;
   t.host.inProgress = 1;
@@ -184,9 +184,12 @@ TEST(GdiTableView, ResetAfterAHandWaitsForTheGameToEnd) {
   EXPECT_EQ(t.options.state.head.nStatus, TABLE_STATUS_PLAYING);
   EXPECT_FALSE(IsWindowVisible(t.view.StartButton()));
   t.host.inProgress = 0;
+  // The result's win badge stays shown until the next hand starts.
+  t.scene.Tables().m_aLastDiscard[1].bPresent = t.scene.Tables().m_aLastDiscard[1].bWinMark = 1;
   t.view.ResetForNextHand();
   EXPECT_EQ(t.options.state.head.nStatus, 0);
   EXPECT_TRUE(IsWindowVisible(t.view.StartButton()));
+  EXPECT_TRUE(t.scene.Tables().m_aLastDiscard[1].bWinMark);
 }
 
 // The back buffer copied out as 0x00RRGGBB pixels, top row first.

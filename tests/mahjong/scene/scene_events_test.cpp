@@ -466,28 +466,6 @@ TEST(SceneEvents, GameStartResetsTheTableEmptiesTheJournalAndThrowsTheDice) {
   EXPECT_TRUE(f.S().FindEntity(f.S().ScorePlane())->IsVisible());
 }
 
-DornaResultRecord Result(int winner, int tile, bool selfDrawn, const std::vector<std::vector<int>>& hands) {
-  DornaResultRecord r;
-  std::memset(&r, 0, sizeof r);
-  HandResultCommon& c = r.header.common;
-  c.table.card.game.nOutcome = selfDrawn ? RESULT_SELF_DRAWN : winner < 0 ? RESULT_DRAWN : RESULT_WIN_ON_DISCARD;
-  c.table.nWinners = winner < 0 ? 0 : 1;
-  c.table.nFirstWinner = winner;
-  c.table.nWinningTile = tile;
-  if (winner >= 0) c.table.anWinner[winner] = 1;
-  c.table.anVariant[(kResultEntryCountAt - kResultChairWordsAt) / 4] = 4;
-  for (int ch = 0; ch < 4; ++ch) {
-    std::fill(std::begin(c.anHand[ch]), std::end(c.anHand[ch]), -1);
-    std::copy(hands[ch].begin(), hands[ch].end(), c.anHand[ch]);
-    c.anHandCount[ch] = static_cast<int>(hands[ch].size());
-  }
-  return r;
-}
-Bytes ResultBytes(const DornaResultRecord& r) {
-  const uint8_t* p = reinterpret_cast<const uint8_t*>(&r);
-  return Bytes(p, p + sizeof r);
-}
-
 TEST(SceneEvents, ADrawnGameLaysEveryHandFaceUpWithItsSound) {
   EventFixture f;
   f.StartHand(kOwnHand);
