@@ -1,0 +1,178 @@
+#include "tools/e2e_check/soak_check.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+constexpr char kHeader[] = "hand,wall_ms,cpu_ms,private_bytes,handles,gdi,user,entities,controls,animations,resources";
+constexpr size_t kFields = 11;
+constexpr int kFewestHands = 6;  // the baseline hand, then two hands early and two late
+
+bool ParseNumber(const std::string& text, long long* out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  const long long value = std::strtoll(text.c_str(), &end, 10);
+  if (*end || value < 0) return false;
+  *out = value;
+  return true;
+}
+
+std::vector<std::string> Split(const std::string& line) {
+  std::vector<std::string> fields;
+  std::string field;
+  std::istringstream in(line);
+  while (std::getline(in, field, ',')) fields.push_back(field);
+  if (!line.empty() && line.back() == ',') fields.emplace_back();
+  return fields;
+}
+
+std::string Hand(int hand) { return "hand " + std::to_string(hand) + ": "; }
+
+// Least-squares slope of y over x.
+double Slope(const std::vector<double>& x, const std::vector<double>& y) {
+  const double n = static_cast<double>(x.size());
+  double sx = 0, sy = 0, sxx = 0, sxy = 0;
+  for (size_t i = 0; i < x.size(); ++i) sx += x[i], sy += y[i], sxx += x[i] * x[i], sxy += x[i] * y[i];
+  const double d = n * sxx - sx * sx;
+  return d == 0 ? 0 : (n * sxy - sx * sy) / d;
+}
+
+}  // namespace
+
+bool ParseSoakSamples(const std::string& text, std::vector<SoakSample>* samples, std::string* error) {
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  bool header = false;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    const std::string where = "samples line " + std::to_string(number) + ": ";
+    if (!header) {
+      if (line != kHeader) return *error = where + "not the samples' header", false;
+      header = true;
+      continue;
+    }
+    const std::vector<std::string> f = Split(line);
+    if (f.size() != kFields) return *error = where + std::to_string(f.size()) + " fields", false;
+    SoakSample s;
+    long long hand = 0;
+    long long* numbers[] = {&s.wallMs,   &s.cpuMs,    &s.privateBytes, &s.handles,
+                            &s.entities, &s.controls, &s.animations,   &s.resources};
+    const size_t at[] = {1, 2, 3, 4, 7, 8, 9, 10};
+    bool ok = ParseNumber(f[0], &hand) && hand > 0 && hand < 1000000;
+    for (size_t i = 0; ok && i < 8; ++i) ok = ParseNumber(f[at[i]], numbers[i]);
+    for (size_t i : {5, 6}) {
+      long long count = 0;
+      if (f[i].empty()) continue;
+      if (!ParseNumber(f[i], &count)) ok = false;
+      (i == 5 ? s.gdi : s.user) = count;
+    }
+    if (!ok) return *error = where + "a field is not a count", false;
+    s.hand = static_cast<int>(hand);
+    samples->push_back(s);
+  }
+  if (!header) return *error = "no samples' header", false;
+  return true;
+}
+
+std::map<int, int> StepsPerHand(const std::string& serverRecord) {
+  std::map<int, int> steps;
+  std::istringstream in(serverRecord);
+  for (std::string line; std::getline(in, line);) {
+    const size_t at = line.find("summary hand ");
+    int hand = 0, step = 0;
+    if (at == std::string::npos || std::sscanf(line.c_str() + at, "summary hand %d step %d", &hand, &step) != 2)
+      continue;
+    steps[hand] = std::max(steps[hand], step);
+  }
+  return steps;
+}
+
+SoakVerdict CheckSoak(const std::vector<SoakSample>& samples, const std::map<int, int>& steps, int hands,
+                      const SoakLimits& limits) {
+  SoakVerdict v;
+  const auto fail = [&v](const std::string& why) {
+    v.ok = false;
+    v.failure = why;
+    return v;
+  };
+  if (hands < kFewestHands)
+    return fail("a soak needs at least " + std::to_string(kFewestHands) + " hands, not " + std::to_string(hands));
+  v.baseline = std::clamp(hands / 5, 2, 10);
+  v.window = std::max(2, hands / 10);
+
+  std::map<int, SoakSample> byHand;
+  for (const SoakSample& s : samples) {
+    if (s.hand > hands) return fail(Hand(s.hand) + "a sample beyond the run's " + std::to_string(hands) + " hands");
+    if (!byHand.emplace(s.hand, s).second) return fail(Hand(s.hand) + "two samples");
+  }
+  for (int hand = 1; hand <= hands; ++hand) {
+    const auto sample = byHand.find(hand);
+    if (sample == byHand.end()) return fail(Hand(hand) + "no sample");
+    // A process has memory and handles: 0 is a count the system did not give.
+    if (sample->second.privateBytes == 0) return fail(Hand(hand) + "no private bytes measured");
+    if (sample->second.handles == 0) return fail(Hand(hand) + "no handles counted");
+    const auto found = steps.find(hand);
+    if (found == steps.end() || found->second <= 0) return fail(Hand(hand) + "no steps in the server's record");
+  }
+
+  char row[200];
+  for (const auto& [hand, s] : byHand) {
+    std::snprintf(row, sizeof row,
+                  "hand %3d: %3d steps %7lld ms %6lld ms cpu %8lld KB %5lld handles gdi %s user %s "
+                  "%lld entities %lld controls %lld animations %lld resources\n",
+                  hand, steps.at(hand), s.wallMs, s.cpuMs, s.privateBytes >> 10, s.handles,
+                  s.gdi ? std::to_string(*s.gdi).c_str() : "-", s.user ? std::to_string(*s.user).c_str() : "-",
+                  s.entities, s.controls, s.animations, s.resources);
+    v.table += row;
+  }
+
+  const SoakSample& base = byHand.at(v.baseline);
+  std::vector<double> x, y;
+  for (int hand = v.baseline; hand <= hands; ++hand) {
+    const SoakSample& s = byHand.at(hand);
+    x.push_back(hand);
+    y.push_back(static_cast<double>(s.privateBytes));
+    v.growthBytes = std::max(v.growthBytes, s.privateBytes - base.privateBytes);
+    const struct {
+      const char* name;
+      long long now, then;
+    } counts[] = {{"handles", s.handles, base.handles},
+                  {"entities", s.entities, base.entities},
+                  {"controls", s.controls, base.controls},
+                  {"animations", s.animations, base.animations},
+                  {"resources", s.resources, base.resources}};
+    for (const auto& c : counts)
+      if (std::llabs(c.now - c.then) > limits.maxCountDrift)
+        return fail(Hand(hand) + c.name + " " + std::to_string(c.now) + ", hand " + std::to_string(v.baseline) +
+                    " had " + std::to_string(c.then));
+    if (s.privateBytes - base.privateBytes > limits.maxGrowthBytes)
+      return fail(Hand(hand) + "private bytes " + std::to_string((s.privateBytes - base.privateBytes) >> 10) +
+                  " KB above hand " + std::to_string(v.baseline) + "'s");
+  }
+  v.slopeBytesPerHand = Slope(x, y);
+  if (v.slopeBytesPerHand > limits.maxSlopeBytesPerHand)
+    return fail(Hand(hands) + "private bytes grow " + std::to_string(static_cast<long long>(v.slopeBytesPerHand)) +
+                " bytes a hand from hand " + std::to_string(v.baseline) + " on");
+
+  const auto msPerStep = [&](int first) {
+    long long ms = 0, n = 0;
+    for (int hand = first; hand < first + v.window; ++hand) ms += byHand.at(hand).wallMs, n += steps.at(hand);
+    return static_cast<double>(ms) / static_cast<double>(n);
+  };
+  v.earlyMsPerStep = msPerStep(v.baseline + 1);
+  v.lateMsPerStep = msPerStep(hands - v.window + 1);
+  if (v.lateMsPerStep > limits.maxSlowdown * v.earlyMsPerStep) {
+    std::snprintf(row, sizeof row, "hands %d-%d take %.0f ms a step, hands %d-%d %.0f", hands - v.window + 1, hands,
+                  v.lateMsPerStep, v.baseline + 1, v.baseline + v.window, v.earlyMsPerStep);
+    return fail(row);
+  }
+  v.ok = true;
+  return v;
+}
