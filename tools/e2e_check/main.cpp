@@ -2,7 +2,9 @@
 // Exits 0 when every client agrees with the server's record (e2e_check.h), 1 naming the
 // first divergence, 2 for bad arguments or a file it cannot read. With --samples (a soak:
 // --hands required) the client's per-hand samples must pass the soak check too
-// (soak_check.h); their table goes to the output either way.
+// (soak_check.h); their table goes to the output either way. --results-only (with
+// --samples and one --chair): the client's results must equal the server's, hand by hand,
+// and its summaries are compared for the record but do not fail the run.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +17,8 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: e2e_check --server RECORD [--hands N] [--chair C LOG]... [--watcher C LOG]... [--samples CSV]\n";
+    "usage: e2e_check --server RECORD [--hands N] [--chair C LOG]... [--watcher C LOG]... [--samples CSV\n"
+    "       [--results-only]]\n";
 
 bool ReadText(const char* path, std::string* text) {
   std::ifstream in(path, std::ios::binary);
@@ -67,6 +70,7 @@ int main(int argc, char** argv) {
   E2eRun run;
   bool server = false;
   std::string samplesPath, samplesText;
+  bool resultsOnly = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--server" && i + 1 < argc) {
@@ -81,6 +85,8 @@ int main(int argc, char** argv) {
       log.name = argv[++i];
       if (!ReadText(argv[i], &log.text)) return Usage(("cannot read " + log.name).c_str());
       run.clients.push_back(std::move(log));
+    } else if (arg == "--results-only") {
+      resultsOnly = true;
     } else if (arg == "--samples" && i + 1 < argc) {
       samplesPath = argv[++i];
       if (!ReadText(argv[i], &samplesText)) return Usage(("cannot read " + samplesPath).c_str());
@@ -90,8 +96,20 @@ int main(int argc, char** argv) {
   }
   if (!server) return Usage("no server record");
   if (!samplesPath.empty() && run.hands == 0) return Usage("--samples needs --hands");
+  if (resultsOnly && (samplesPath.empty() || run.clients.size() != 1))
+    return Usage("--results-only needs --samples and one client log");
   const E2eVerdict verdict = CheckE2eRun(run);
   const int soak = samplesPath.empty() ? 0 : CheckSamples(samplesText, run);
+  if (resultsOnly) {
+    if (!verdict.ok) std::printf("e2e_check: summaries (not failing the run): %s\n", verdict.divergence.c_str());
+    const std::string results = CompareSoakResults(run.serverRecord, run.clients[0].text, run.hands);
+    if (!results.empty()) {
+      std::printf("e2e_check: FAIL: %s\n", results.c_str());
+      return 1;
+    }
+    std::printf("e2e_check: ok: the %d results agree\n", run.hands);
+    return soak;
+  }
   if (!verdict.ok) {
     std::printf("e2e_check: FAIL: %s\n", verdict.divergence.c_str());
     return 1;

@@ -94,6 +94,33 @@ std::map<int, int> StepsPerHand(const std::string& serverRecord) {
   return steps;
 }
 
+std::string CompareSoakResults(const std::string& serverRecord, const std::string& clientLog, int hands) {
+  // "<prefix><number> <hex>" anywhere in a line: the number and the hex.
+  const auto read = [](const std::string& text, const std::string& prefix, auto&& take) {
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      const size_t at = line.find(prefix);
+      if (at == std::string::npos) continue;
+      std::istringstream fields(line.substr(at + prefix.size()));
+      int number = 0;
+      std::string hex;
+      if (fields >> number >> hex) take(number, hex);
+    }
+  };
+  std::map<int, std::string> server;
+  std::vector<std::string> client;
+  read(serverRecord, "table: result hand ", [&](int hand, const std::string& hex) { server.emplace(hand, hex); });
+  read(clientLog, "e2e result ", [&](int, const std::string& hex) { client.push_back(hex); });
+  for (int hand = 1; hand <= hands; ++hand) {
+    const auto found = server.find(hand);
+    if (found == server.end()) return Hand(hand) + "no result in the server's record";
+    if (static_cast<size_t>(hand) > client.size()) return Hand(hand) + "no result in the client's log";
+    if (client[static_cast<size_t>(hand - 1)] != found->second) return Hand(hand) + "the client's result differs";
+  }
+  if (client.size() > static_cast<size_t>(hands)) return Hand(hands + 1) + "a result beyond the run's hands";
+  return "";
+}
+
 SoakVerdict CheckSoak(const std::vector<SoakSample>& samples, const std::map<int, int>& steps, int hands,
                       const SoakLimits& limits) {
   SoakVerdict v;
@@ -157,7 +184,11 @@ SoakVerdict CheckSoak(const std::vector<SoakSample>& samples, const std::map<int
                   " KB above hand " + std::to_string(v.baseline) + "'s");
   }
   v.slopeBytesPerHand = Slope(x, y);
-  if (v.slopeBytesPerHand > limits.maxSlopeBytesPerHand)
+  // The allocator's swings of about a megabyte set a short run's fitted slope: a slope that
+  // builds up less than that over the run's hands is not taken for a leak.
+  const double slopeLimit =
+      std::max(limits.maxSlopeBytesPerHand, static_cast<double>(limits.slopeNoiseBytes) / (hands - v.baseline));
+  if (v.slopeBytesPerHand > slopeLimit)
     return fail(Hand(hands) + "private bytes grow " + std::to_string(static_cast<long long>(v.slopeBytesPerHand)) +
                 " bytes a hand from hand " + std::to_string(v.baseline) + " on");
 

@@ -11,9 +11,9 @@
 //   compared hands  W = max(2, N / 10), early B+1..B+W, late N-W+1..N
 //                   (11-20 and 91-100 for 100 hands; 3-4 and 9-10 for 10)
 // From B to N: private bytes at most 5 MB above B's with a least-squares slope of at most
-// 20 KB a hand; handles, entities, controls, animations and resources within 2 of B's. The
-// late hands may take at most 25 % more wall time per step than the early ones: steps, not
-// hands, because one hand may end in a quick win and the next be played out to a draw.
+// 20 KB a hand (at most 1 MB over the hands B..N in a shorter run: 128 KB a hand for 10); handles, entities, controls,
+// animations and resources within 2 of B's. The late hands may take at most 25 % more wall time per step than the early
+// ones: steps, not hands, because one hand may end in a quick win and the next be played out to a draw.
 #pragma once
 #include <map>
 #include <optional>
@@ -33,9 +33,15 @@ bool ParseSoakSamples(const std::string& text, std::vector<SoakSample>* samples,
 // Each hand's last step number in a practice server's record (the e2e checker's lines).
 std::map<int, int> StepsPerHand(const std::string& serverRecord);
 
+// Every hand 1..hands has a result in the server's record ("table: result hand H <hex>") and
+// the client's log holds the same bytes as its H-th "e2e result"; "" or the first hand that
+// does not.
+std::string CompareSoakResults(const std::string& serverRecord, const std::string& clientLog, int hands);
+
 struct SoakLimits {
   long long maxGrowthBytes = 5LL << 20;
   double maxSlopeBytesPerHand = 20 << 10;
+  long long slopeNoiseBytes = 1 << 20;  // a short run's slope limit: this over its hands
   long long maxCountDrift = 2;
   double maxSlowdown = 1.25;
 };

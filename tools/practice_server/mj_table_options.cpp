@@ -6,8 +6,7 @@
 
 const char kMJTableUsage[] =
     "  table: [--variant 1|2] [--seed N] [--deck FILE] [--turn-seconds 1..600] [--claim-seconds 1..600]\n"
-    "         [--bots fill|none] [--bot-delay-ms 0..60000] [--hands N]\n"
-    "         [--deal-pause-ms 0..60000]\n";
+    "         [--bots fill|none] [--bot-delay-ms 0..60000] [--hands N]\n";
 
 namespace {
 
@@ -47,7 +46,6 @@ std::vector<std::pair<const char*, std::function<bool(const char*)>>> MJTableOpt
          return true;
        }},
       {"--bot-delay-ms", Number(&o->botDelayMs, 0, 60000)},
-      {"--deal-pause-ms", Number(&o->dealPauseMs, 0, 60000)},
       {"--hands", Number(&o->hands, 0, 1000000)},
   };
 }

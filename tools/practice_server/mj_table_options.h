@@ -14,7 +14,6 @@ struct MJTableOptions {
   int claimSeconds = 20;
   bool botsFill = true;  // empty chairs are played by the server
   int botDelayMs = 300;  // a bot's pause before each move
-  int dealPauseMs = 0;   // and before a hand's first, while the clients show the deal
   int hands = 0;         // hands to play; 0: no limit
   bool echo = true;      // the actor receives his own move's notice too
 };

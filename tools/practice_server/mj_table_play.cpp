@@ -76,8 +76,6 @@ void CMJPracticeTable::StartHand() {
   const int banker = rules_->GetCurrentChair();
   rules_->SetMustDiscard();
   EnterTurn(banker, rules_->FirstHeldCard(banker), kTurn);
-  // A client shows the deal on its own timers; a bot's move before it ends would reach it mid-deal.
-  botDue_ += static_cast<uint32_t>(options_.dealPauseMs);
   RecordSummary();
 }
 

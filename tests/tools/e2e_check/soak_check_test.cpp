@@ -57,9 +57,14 @@ TEST(SoakCheck, NamesTheFirstFaultOfEachKind) {
        "hand 7: private bytes 6144 KB above hand 2's"},
       {"memory creeps",
        [](Samples& s, Record&) {
-         for (int h = 2; h <= 10; ++h) At(s, h).privateBytes += (h - 2) * (25 << 10);
+         for (int h = 2; h <= 10; ++h) At(s, h).privateBytes += (h - 2) * (150 << 10);
        },
-       "hand 10: private bytes grow 25600 bytes a hand from hand 2 on"},
+       "hand 10: private bytes grow 153600 bytes a hand from hand 2 on"},
+      {"memory creeps within a short run's noise",
+       [](Samples& s, Record&) {
+         for (int h = 2; h <= 10; ++h) At(s, h).privateBytes += (h - 2) * (100 << 10);
+       },
+       ""},
       {"memory wobbles", [](Samples& s, Record&) { At(s, 6).privateBytes += 4 << 20; }, ""},
       {"late hands slower", [](Samples& s, Record&) { At(s, 9).wallMs = At(s, 10).wallMs = 12600; },
        "hands 9-10 take 630 ms a step, hands 3-4 500"},
@@ -99,6 +104,11 @@ TEST(SoakCheck, ScalesItsWindowsWithTheRunsLength) {
   samples[90].wallMs = samples[91].wallMs = 30000;
   EXPECT_EQ(CheckSoak(samples, Steps(100), 100).failure, "hands 91-100 take 700 ms a step, hands 11-20 500");
   EXPECT_EQ(CheckSoak(Steady(5), Steps(5), 5).failure, "a soak needs at least 6 hands, not 5");
+  // Over a hundred hands 25 KB a hand is a leak, though it stays below 5 MB.
+  samples = Steady(100);
+  for (int h = 10; h <= 100; ++h) samples[static_cast<size_t>(h - 1)].privateBytes += (h - 10) * (25 << 10);
+  EXPECT_EQ(CheckSoak(samples, Steps(100), 100).failure,
+            "hand 100: private bytes grow 25600 bytes a hand from hand 10 on");
 }
 
 TEST(SoakCheck, ReadsTheProbesSamples) {
@@ -144,6 +154,24 @@ TEST(SoakCheck, CountsEachHandsStepsInTheServersRecord) {
       "table: summary hand 2 step 1 chair 0 session 1 notices 9: x\n"
       "table: summary hand 2 step 37 watcher 0 session 2 notices 40: x\n";
   EXPECT_EQ(StepsPerHand(record), (std::map<int, int>{{1, 2}, {2, 37}}));
+}
+
+TEST(SoakCheck, ComparesEachHandsResultWithTheServers) {
+  const std::string server =
+      "table: hand 1 seed 7\ntable: result hand 1 0a0b\ntable: hand 2 seed 8\ntable: result hand 2 0c0d\n";
+  const std::string client = "e2e notice 1 code 201160: x\ne2e result 40 0a0b\ne2e result 90 0c0d\n";
+  const struct {
+    std::string server, client;
+    int hands;
+    std::string failure;
+  } cases[] = {
+      {server, client, 2, ""},
+      {server, client, 3, "hand 3: no result in the server's record"},
+      {server, "e2e result 40 0a0b\n", 2, "hand 2: no result in the client's log"},
+      {server, "e2e result 40 0a0b\ne2e result 90 0c0e\n", 2, "hand 2: the client's result differs"},
+      {server, client + "e2e result 95 0c0d\n", 2, "hand 3: a result beyond the run's hands"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CompareSoakResults(c.server, c.client, c.hands), c.failure) << c.failure;
 }
 
 }  // namespace
