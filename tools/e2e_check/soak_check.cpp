@@ -10,7 +10,7 @@ namespace {
 
 constexpr char kHeader[] = "hand,wall_ms,cpu_ms,private_bytes,handles,gdi,user,entities,controls,animations,resources";
 constexpr size_t kFields = 11;
-constexpr int kFewestHands = 6;  // the baseline hand, then two hands early and two late
+constexpr int kFewestHands = 8;  // the baseline hand, then three hands early and three late
 
 bool ParseNumber(const std::string& text, long long* out) {
   if (text.empty()) return false;
@@ -132,7 +132,7 @@ SoakVerdict CheckSoak(const std::vector<SoakSample>& samples, const std::map<int
   if (hands < kFewestHands)
     return fail("a soak needs at least " + std::to_string(kFewestHands) + " hands, not " + std::to_string(hands));
   v.baseline = std::clamp(hands / 5, 2, 10);
-  v.window = std::max(2, hands / 10);
+  v.window = std::max(3, hands / 10);
 
   std::map<int, SoakSample> byHand;
   for (const SoakSample& s : samples) {
@@ -161,27 +161,46 @@ SoakVerdict CheckSoak(const std::vector<SoakSample>& samples, const std::map<int
   }
 
   const SoakSample& base = byHand.at(v.baseline);
+  // The counts' reference is their lowest in the baseline hand and the early window: a hand
+  // that ended otherwise (a drawn hand) may leave a few more pictures until the next deal.
+  using Count = long long SoakSample::*;
+  const struct {
+    const char* name;
+    Count count;
+  } counts[] = {{"handles", &SoakSample::handles},
+                {"entities", &SoakSample::entities},
+                {"controls", &SoakSample::controls},
+                {"animations", &SoakSample::animations},
+                {"resources", &SoakSample::resources}};
+  const auto lowest = [&](Count count, int first, int last) {
+    long long low = byHand.at(first).*count;
+    for (int hand = first + 1; hand <= last; ++hand) low = std::min(low, byHand.at(hand).*count);
+    return low;
+  };
+  const int early = v.baseline + v.window, late = hands - v.window + 1;
+  const std::string earlyHands = "hands " + std::to_string(v.baseline) + "-" + std::to_string(early);
   std::vector<double> x, y;
   for (int hand = v.baseline; hand <= hands; ++hand) {
     const SoakSample& s = byHand.at(hand);
     x.push_back(hand);
     y.push_back(static_cast<double>(s.privateBytes));
     v.growthBytes = std::max(v.growthBytes, s.privateBytes - base.privateBytes);
-    const struct {
-      const char* name;
-      long long now, then;
-    } counts[] = {{"handles", s.handles, base.handles},
-                  {"entities", s.entities, base.entities},
-                  {"controls", s.controls, base.controls},
-                  {"animations", s.animations, base.animations},
-                  {"resources", s.resources, base.resources}};
-    for (const auto& c : counts)
-      if (std::llabs(c.now - c.then) > limits.maxCountDrift)
-        return fail(Hand(hand) + c.name + " " + std::to_string(c.now) + ", hand " + std::to_string(v.baseline) +
-                    " had " + std::to_string(c.then));
+    for (const auto& c : counts) {
+      const long long reference = lowest(c.count, v.baseline, early);
+      if (s.*c.count < reference - limits.maxCountDrift)
+        return fail(Hand(hand) + c.name + " " + std::to_string(s.*c.count) + ", below " + earlyHands + "' " +
+                    std::to_string(reference));
+    }
     if (s.privateBytes - base.privateBytes > limits.maxGrowthBytes)
       return fail(Hand(hand) + "private bytes " + std::to_string((s.privateBytes - base.privateBytes) >> 10) +
                   " KB above hand " + std::to_string(v.baseline) + "'s");
+  }
+  // Growth that lasts: even the late window's lowest count is above the reference.
+  for (const auto& c : counts) {
+    const long long reference = lowest(c.count, v.baseline, early), low = lowest(c.count, late, hands);
+    if (low > reference + limits.maxCountDrift)
+      return fail("hands " + std::to_string(late) + "-" + std::to_string(hands) + ": " + c.name + " at least " +
+                  std::to_string(low) + ", " + earlyHands + " " + std::to_string(reference));
   }
   v.slopeBytesPerHand = Slope(x, y);
   // The allocator's swings of about a megabyte set a short run's fitted slope: a slope that
@@ -199,7 +218,9 @@ SoakVerdict CheckSoak(const std::vector<SoakSample>& samples, const std::map<int
   };
   v.earlyMsPerStep = msPerStep(v.baseline + 1);
   v.lateMsPerStep = msPerStep(hands - v.window + 1);
-  if (v.lateMsPerStep > limits.maxSlowdown * v.earlyMsPerStep) {
+  // Fewer hands a window vary more than that with the hands' lengths (a short hand's dice and
+  // deal weigh more a step): then the times are logged only.
+  if (v.window >= limits.slowdownWindow && v.lateMsPerStep > limits.maxSlowdown * v.earlyMsPerStep) {
     std::snprintf(row, sizeof row, "hands %d-%d take %.0f ms a step, hands %d-%d %.0f", hands - v.window + 1, hands,
                   v.lateMsPerStep, v.baseline + 1, v.baseline + v.window, v.earlyMsPerStep);
     return fail(row);

@@ -6,14 +6,19 @@
 // gdi and user may be empty (the system answered nothing); every other field is a number,
 // private bytes and handles above 0.
 //
-// The windows scale with the run's length N (N >= 6):
+// The windows scale with the run's length N (N >= 8):
 //   baseline hand   B = clamp(N / 5, 2, 10)        (10 for 100 hands, 2 for 10)
-//   compared hands  W = max(2, N / 10), early B+1..B+W, late N-W+1..N
-//                   (11-20 and 91-100 for 100 hands; 3-4 and 9-10 for 10)
+//   compared hands  W = max(3, N / 10), early B+1..B+W, late N-W+1..N
+//                   (11-20 and 91-100 for 100 hands; 3-5 and 8-10 for 10)
 // From B to N: private bytes at most 5 MB above B's with a least-squares slope of at most
-// 20 KB a hand (at most 1 MB over the hands B..N in a shorter run: 128 KB a hand for 10); handles, entities, controls,
-// animations and resources within 2 of B's. The late hands may take at most 25 % more wall time per step than the early
-// ones: steps, not hands, because one hand may end in a quick win and the next be played out to a draw.
+// 20 KB a hand (at most 1 MB over the hands B..N in a shorter run: 128 KB a hand for 10).
+// Handles, entities, controls, animations and resources, each against its lowest count in
+// hands B..B+W: no hand from B on more than 2 below it, and the late window's lowest not
+// more than 2 above it (a leak lasts; a drawn hand's few extra pictures go with the next
+// deal). The late hands may take at most 25 % more wall time per step than the early ones:
+// steps, not hands, because one hand may end in a quick win and the next be played out to a
+// draw. That fails only runs of 100 hands or more (windows of ten): in a run of ten, three
+// hands without any slowdown took 36 % longer a step than three others.
 #pragma once
 #include <map>
 #include <optional>
@@ -44,6 +49,7 @@ struct SoakLimits {
   long long slopeNoiseBytes = 1 << 20;  // a short run's slope limit: this over its hands
   long long maxCountDrift = 2;
   double maxSlowdown = 1.25;
+  int slowdownWindow = 10;  // the fewest hands a window for the slowdown to fail the run
 };
 
 struct SoakVerdict {

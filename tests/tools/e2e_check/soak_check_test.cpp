@@ -45,11 +45,18 @@ TEST(SoakCheck, NamesTheFirstFaultOfEachKind) {
   } cases[] = {
       {"steady", [](Samples&, Record&) {}, ""},
       {"counts drift by 2", [](Samples& s, Record&) { At(s, 6).handles += 2, At(s, 7).resources -= 2; }, ""},
-      {"handles grow", [](Samples& s, Record&) { At(s, 8).handles += 3; }, "hand 8: handles 303, hand 2 had 300"},
-      {"entities drop", [](Samples& s, Record&) { At(s, 5).entities -= 3; }, "hand 5: entities 47, hand 2 had 50"},
-      {"controls", [](Samples& s, Record&) { At(s, 10).controls += 3; }, "hand 10: controls 43, hand 2 had 40"},
-      {"animations", [](Samples& s, Record&) { At(s, 3).animations = 9; }, "hand 3: animations 9, hand 2 had 5"},
-      {"resources", [](Samples& s, Record&) { At(s, 9).resources = 130; }, "hand 9: resources 130, hand 2 had 120"},
+      {"a drawn hand's pictures", [](Samples& s, Record&) { At(s, 2).entities += 6, At(s, 7).entities += 6; }, ""},
+      {"handles grow",
+       [](Samples& s, Record&) { At(s, 8).handles += 5, At(s, 9).handles += 3, At(s, 10).handles += 4; },
+       "hands 8-10: handles at least 303, hands 2-5 300"},
+      {"entities drop", [](Samples& s, Record&) { At(s, 7).entities -= 3; },
+       "hand 7: entities 47, below hands 2-5' 50"},
+      {"controls", [](Samples& s, Record&) { At(s, 8).controls = At(s, 9).controls = At(s, 10).controls = 43; },
+       "hands 8-10: controls at least 43, hands 2-5 40"},
+      {"animations", [](Samples& s, Record&) { At(s, 8).animations = At(s, 9).animations = At(s, 10).animations = 9; },
+       "hands 8-10: animations at least 9, hands 2-5 5"},
+      {"resources", [](Samples& s, Record&) { At(s, 10).resources = 117; },
+       "hand 10: resources 117, below hands 2-5' 120"},
       {"memory jumps",
        [](Samples& s, Record&) {
          for (int h = 7; h <= 10; ++h) At(s, h).privateBytes += 6 << 20;
@@ -66,9 +73,8 @@ TEST(SoakCheck, NamesTheFirstFaultOfEachKind) {
        },
        ""},
       {"memory wobbles", [](Samples& s, Record&) { At(s, 6).privateBytes += 4 << 20; }, ""},
-      {"late hands slower", [](Samples& s, Record&) { At(s, 9).wallMs = At(s, 10).wallMs = 12600; },
-       "hands 9-10 take 630 ms a step, hands 3-4 500"},
-      {"late hands a little slower", [](Samples& s, Record&) { At(s, 9).wallMs = At(s, 10).wallMs = 12400; }, ""},
+      {"late hands slower, logged only in a short run",
+       [](Samples& s, Record&) { At(s, 8).wallMs = At(s, 9).wallMs = At(s, 10).wallMs = 20000; }, ""},
       {"late hands longer", [](Samples& s, Record& r) { At(s, 9).wallMs = 20000, r[9] = 40; }, ""},
       {"no sample", [](Samples& s, Record&) { s.erase(s.begin() + 6); }, "hand 7: no sample"},
       {"two samples", [](Samples& s, Record&) { s.push_back(At(s, 4)); }, "hand 4: two samples"},
@@ -90,7 +96,7 @@ TEST(SoakCheck, NamesTheFirstFaultOfEachKind) {
 }
 
 TEST(SoakCheck, ScalesItsWindowsWithTheRunsLength) {
-  const struct { int hands, baseline, window; } cases[] = {{6, 2, 2}, {10, 2, 2}, {30, 6, 3}, {100, 10, 10}};
+  const struct { int hands, baseline, window; } cases[] = {{8, 2, 3}, {10, 2, 3}, {30, 6, 3}, {100, 10, 10}};
   for (const auto& c : cases) {
     const SoakVerdict v = CheckSoak(Steady(c.hands), Steps(c.hands), c.hands);
     EXPECT_TRUE(v.ok) << c.hands << ": " << v.failure;
@@ -103,7 +109,7 @@ TEST(SoakCheck, ScalesItsWindowsWithTheRunsLength) {
   EXPECT_TRUE(CheckSoak(samples, Steps(100), 100).ok);
   samples[90].wallMs = samples[91].wallMs = 30000;
   EXPECT_EQ(CheckSoak(samples, Steps(100), 100).failure, "hands 91-100 take 700 ms a step, hands 11-20 500");
-  EXPECT_EQ(CheckSoak(Steady(5), Steps(5), 5).failure, "a soak needs at least 6 hands, not 5");
+  EXPECT_EQ(CheckSoak(Steady(7), Steps(7), 7).failure, "a soak needs at least 8 hands, not 7");
   // Over a hundred hands 25 KB a hand is a leak, though it stays below 5 MB.
   samples = Steady(100);
   for (int h = 10; h <= 100; ++h) samples[static_cast<size_t>(h - 1)].privateBytes += (h - 10) * (25 << 10);
