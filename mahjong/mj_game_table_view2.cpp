@@ -20,7 +20,7 @@ int CMJGameTableView2::AttachScene(engine::CZovuVozi* scene) {
 UINT_PTR CMJGameTableView2::StartClock() {
   StopClock();
   if (!Handle()) return 0;
-  SetClockTimer(SetTimer(Handle(), kClockTimerId, kClockMs, nullptr));
+  SetClockTimer(SetTimer(Handle(), kClockTimerId, clockPeriod_, nullptr));
   return GetClockTimer();
 }
 
@@ -28,7 +28,7 @@ void CMJGameTableView2::RestartClock() {
   const UINT_PTR id = GetClockTimer();
   if (!id || !Handle()) return;
   KillTimer(Handle(), id);
-  SetClockTimer(SetTimer(Handle(), id, kClockMs, nullptr));
+  SetClockTimer(SetTimer(Handle(), id, clockPeriod_, nullptr));
 }
 
 void CMJGameTableView2::ResetForNextHand() {

@@ -17,6 +17,11 @@ class CMJGameTableView2 : public CKWGameTableView {
 
   CMJGameTableView2();
 
+  // The clock's tick period from the next start or restart on; kClockMs unless a test
+  // program sets a shorter one to play hands faster (0: kClockMs again).
+  static void SetClockPeriod(UINT ms) { clockPeriod_ = ms ? ms : kClockMs; }
+  static UINT ClockPeriod() { return clockPeriod_; }
+
   // The mahjong scene interface is found on the scene given.
   int AttachScene(engine::CZovuVozi* scene) override;
 
@@ -37,4 +42,5 @@ class CMJGameTableView2 : public CKWGameTableView {
 
  private:
   IMJTableViewScene* tableScene_ = nullptr;
+  static inline UINT clockPeriod_ = kClockMs;
 };

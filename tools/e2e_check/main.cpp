@@ -1,9 +1,13 @@
 // e2e_check --server RECORD [--hands N] [--chair C LOG]... [--watcher C LOG]... [--sounds LOG]...
-//           [--rejects C]...
+//           [--rejects C]... [--samples CSV [--results-only]]
 // --sounds adds a sound log (e2e_watch_check.h) to the client log before it; --rejects names a
 // chair whose player rejects watch requests.
 // Exits 0 when every client agrees with the server's record (e2e_check.h), 1 naming the
-// first divergence, 2 for bad arguments or a file it cannot read.
+// first divergence, 2 for bad arguments or a file it cannot read. With --samples (a soak:
+// --hands required) the client's per-hand samples must pass the soak check too
+// (soak_check.h); their table goes to the output either way. --results-only (with
+// --samples and one --chair): the client's results must equal the server's, hand by hand,
+// and its summaries are compared for the record but do not fail the run.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,12 +15,14 @@
 #include <sstream>
 
 #include "tools/e2e_check/e2e_check.h"
+#include "tools/e2e_check/soak_check.h"
 
 namespace {
 
 constexpr char kUsage[] =
     "usage: e2e_check --server RECORD [--hands N] [--chair C LOG]... [--watcher C LOG]... [--sounds LOG]... "
-    "[--rejects C]...\n";
+    "[--rejects C]...\n"
+    "       [--samples CSV [--results-only]]\n";
 
 bool ReadText(const char* path, std::string* text) {
   std::ifstream in(path, std::ios::binary);
@@ -40,11 +46,35 @@ int Usage(const char* why) {
   return 2;
 }
 
+// The soak check of the samples: prints their table and the verdict; 0 when it passed.
+int CheckSamples(const std::string& text, const E2eRun& run) {
+  std::vector<SoakSample> samples;
+  std::string error;
+  if (!ParseSoakSamples(text, &samples, &error)) {
+    std::printf("soak: FAIL: %s\n", error.c_str());
+    return 1;
+  }
+  const SoakVerdict v = CheckSoak(samples, StepsPerHand(run.serverRecord), run.hands);
+  std::fputs(v.table.c_str(), stdout);
+  if (!v.ok) {
+    std::printf("soak: FAIL: %s\n", v.failure.c_str());
+    return 1;
+  }
+  std::printf(
+      "soak: ok: from hand %d private bytes +%lld KB (%.1f KB a hand), %.0f ms a step in hands %d-%d, "
+      "%.0f in the last %d\n",
+      v.baseline, v.growthBytes >> 10, v.slopeBytesPerHand / 1024, v.earlyMsPerStep, v.baseline + 1,
+      v.baseline + v.window, v.lateMsPerStep, v.window);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   E2eRun run;
   bool server = false;
+  std::string samplesPath, samplesText;
+  bool resultsOnly = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--server" && i + 1 < argc) {
@@ -67,17 +97,36 @@ int main(int argc, char** argv) {
       int chair = 0;
       if (!Number(argv[++i], 0, 3, &chair)) return Usage("bad chair");
       run.rejectingChairs.push_back(chair);
+    } else if (arg == "--results-only") {
+      resultsOnly = true;
+    } else if (arg == "--samples" && i + 1 < argc) {
+      samplesPath = argv[++i];
+      if (!ReadText(argv[i], &samplesText)) return Usage(("cannot read " + samplesPath).c_str());
     } else {
       return Usage(("unknown or incomplete argument " + arg).c_str());
     }
   }
   if (!server) return Usage("no server record");
+  if (!samplesPath.empty() && run.hands == 0) return Usage("--samples needs --hands");
+  if (resultsOnly && (samplesPath.empty() || run.clients.size() != 1))
+    return Usage("--results-only needs --samples and one client log");
   const E2eVerdict verdict = CheckE2eRun(run);
+  const int soak = samplesPath.empty() ? 0 : CheckSamples(samplesText, run);
+  if (resultsOnly) {
+    if (!verdict.ok) std::printf("e2e_check: summaries (not failing the run): %s\n", verdict.divergence.c_str());
+    const std::string results = CompareSoakResults(run.serverRecord, run.clients[0].text, run.hands);
+    if (!results.empty()) {
+      std::printf("e2e_check: FAIL: %s\n", results.c_str());
+      return 1;
+    }
+    std::printf("e2e_check: ok: the %d results agree\n", run.hands);
+    return soak;
+  }
   if (!verdict.ok) {
     std::printf("e2e_check: FAIL: %s\n", verdict.divergence.c_str());
     return 1;
   }
   std::printf("e2e_check: ok: %d hands, %d steps, %d client summaries compared\n", verdict.hands, verdict.steps,
               verdict.compared);
-  return 0;
+  return soak;
 }
