@@ -35,7 +35,6 @@ using test_support::kWatchAgreeLink;
 using test_support::kWatchRefuseLink;
 using test_support::ReadFile;
 using test_support::ServerCommand;
-using test_support::ServerOption;
 using test_support::WatchRequestPopups;
 using test_support::WriteFile;
 
@@ -54,12 +53,11 @@ class E2eTable : public ::testing::Test {
   static void SetUpTestSuite() { test_support::StartSockets(); }
 
   void SetUp() override {
-    ASSERT_FALSE(Env("MJ_PRACTICE_PORT").empty()) << "run through with_practice_server.sh";
-    variant_ = ServerOption("--variant");
-    hands_ = ServerOption("--hands");
-    ASSERT_TRUE(variant_ == 1 || variant_ == 2) << "the server plays no table: " << Env("MJ_PRACTICE_ARGS");
-    ASSERT_GT(hands_, 0) << "the server must stop after some hands";
-    name_ = variant_ == 1 ? "velka" : "dorna";
+    test_support::ServerTable table;
+    ASSERT_EQ(test_support::ReadServerTable(&table), "");
+    variant_ = table.variant;
+    hands_ = table.hands;
+    name_ = table.name;
     scratch_ = WindowsPath(Env("TEST_TMPDIR")) + "\\";
     CreateDirectoryA(scratch_.c_str(), nullptr);
   }

@@ -28,7 +28,6 @@ using test_support::CountOf;
 using test_support::Env;
 using test_support::ReadFile;
 using test_support::ServerCommand;
-using test_support::ServerOption;
 using test_support::WriteFile;
 
 // The result's hands' names are "|"-joined; both variants name hand 0 so.
@@ -70,12 +69,11 @@ class RobotTable : public ::testing::Test {
   static void SetUpTestSuite() { test_support::StartSockets(); }
 
   void SetUp() override {
-    ASSERT_FALSE(Env("MJ_PRACTICE_PORT").empty()) << "run through with_practice_server.sh";
-    variant_ = ServerOption("--variant");
-    hands_ = ServerOption("--hands");
-    ASSERT_TRUE(variant_ == 1 || variant_ == 2) << "the server plays no table: " << Env("MJ_PRACTICE_ARGS");
-    ASSERT_GT(hands_, 0) << "the server must stop after some hands";
-    name_ = variant_ == 1 ? "velka" : "dorna";
+    test_support::ServerTable table;
+    ASSERT_EQ(test_support::ReadServerTable(&table), "");
+    variant_ = table.variant;
+    hands_ = table.hands;
+    name_ = table.name;
     title_ = "robot-" + name_;
     // A folder of its own with what ships: the program reads and writes its INI file, logs and
     // temp files beside itself.

@@ -23,7 +23,6 @@ namespace {
 using test_support::CountOf;
 using test_support::Env;
 using test_support::ReadFile;
-using test_support::ServerOption;
 using test_support::WriteFile;
 
 // A hand at real speed takes about two minutes; a stalled table fails at the hand it stalled on.
@@ -34,12 +33,11 @@ class SoakTable : public ::testing::Test {
   static void SetUpTestSuite() { test_support::StartSockets(); }
 
   void SetUp() override {
-    ASSERT_FALSE(Env("MJ_PRACTICE_PORT").empty()) << "run through with_practice_server.sh";
-    variant_ = ServerOption("--variant");
-    hands_ = ServerOption("--hands");
-    ASSERT_TRUE(variant_ == 1 || variant_ == 2) << "the server plays no table: " << Env("MJ_PRACTICE_ARGS");
-    ASSERT_GT(hands_, 0) << "the server must stop after some hands";
-    name_ = variant_ == 1 ? "velka" : "dorna";
+    test_support::ServerTable table;
+    ASSERT_EQ(test_support::ReadServerTable(&table), "");
+    variant_ = table.variant;
+    hands_ = table.hands;
+    name_ = table.name;
     title_ = "soak-" + name_;
     const std::string scratch = WindowsPath(Env("TEST_TMPDIR")) + "\\";
     CreateDirectoryA(scratch.c_str(), nullptr);

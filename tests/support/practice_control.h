@@ -46,4 +46,21 @@ inline int ServerOption(const std::string& option) {
   return 0;
 }
 
+// The table the server plays, from its arguments.
+struct ServerTable {
+  int variant = 0, hands = 0;
+  std::string name;  // the variant's program: "velka" or "dorna"
+};
+
+// Reads the table a table test plays; why the server cannot serve one, or "" when it can.
+inline std::string ReadServerTable(ServerTable* table) {
+  if (Env("MJ_PRACTICE_PORT").empty()) return "run through with_practice_server.sh";
+  table->variant = ServerOption("--variant");
+  table->hands = ServerOption("--hands");
+  if (table->variant != 1 && table->variant != 2) return "the server plays no table: " + Env("MJ_PRACTICE_ARGS");
+  if (table->hands <= 0) return "the server must stop after some hands";
+  table->name = table->variant == 1 ? "velka" : "dorna";
+  return "";
+}
+
 }  // namespace test_support
