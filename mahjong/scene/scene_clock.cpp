@@ -51,7 +51,11 @@ void CMJGameScene::CreateClockEntities() {
 SceneRect CMJGameScene::GetClockRect() { return Geometry().GetClockRect(); }
 
 void CMJGameScene::StartClock() {
-  if (!SetClockAtChairToAct()) return;
+  if (SetClockAtChairToAct()) RunClock();
+}
+
+void CMJGameScene::RunClock() {
+  m_turn.m_bClockShown = m_turn.m_bClockStarted = 1;
   m_turn.m_nPointFrom = m_turn.nPointTo;
   if (RW_GetPointTo() == kClockAtOwnSeat) RewireTileControls();
   host_.StartClockTimer();
@@ -74,6 +78,7 @@ CMJGameScene::ClockHandSteps* CMJGameScene::LiveHandSteps(void* data) {
 
 void CMJGameScene::RW_MoveClockHand(int from, int to) {
   m_turn.nPointTo = to;
+  if (!m_turn.m_bClockStarted) clockMoved_ = true;
   if (from == kClockAtOwnSeat || to == kClockAtOwnSeat) RewireTileControls();
   if (from == to) return;
   if (to % 2) Trace("RW_MoveClockHand()ERROR,nEnd%2==1");

@@ -326,6 +326,9 @@ int CMJGameScene::OnGameStartNotify(const uint8_t*) {
   m_journal.Reset();
   ResetTable();
   LoadDealtRows();
+  LayDealtRecords();
+  dealtRecordsLaid_ = true;
+  clockMoved_ = false;
   if (engine::Entity* plane = FindEntity(m_nScorePlane)) ShowEntity(plane, 0);
   DrawClock();  // the reset stopped the clock: the dial hides
   RefreshScene(1);
@@ -375,7 +378,13 @@ void CMJGameScene::HideHandFaces(int view) {
 void CMJGameScene::OnDealDone() {
   SortHand();
   RefreshTurn();
-  StartClock();
+  // Seats that moved while the deal was shown moved the hidden clock on: it starts there,
+  // not at the banker the start named.
+  if (clockMoved_)
+    RunClock();
+  else
+    StartClock();
+  clockMoved_ = false;
   DrawScorePanel();
   if (host_.IsNoServerMode()) {
     // A demonstration table: ten random discards at every seat.

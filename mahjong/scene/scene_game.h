@@ -187,6 +187,10 @@ class CMJGameScene : public CMJSceneBase {
   // flowers 300 ms apart, then CMD_DEAL_DONE.
   void OnDealStart() { StartDealAnimation(); }
   void StartDealAnimation();
+  // Every seat's hand records as dealt, the banker's one more. The start notice lays them at
+  // once: seats may move while the dice still roll, and their moves take their tiles from
+  // these records; the deal then only shows them.
+  void LayDealtRecords();
   void ShowDealtHand(int view);
   void StartFlowerReveal();
   void ShowSeatFlowers(int view);
@@ -195,6 +199,8 @@ class CMJGameScene : public CMJSceneBase {
   // The turn flow's steps the restore and the deal run.
   virtual void DrawScorePanel();
   void StartClock() override;
+  // The clock shown and running where the hand points now.
+  void RunClock();
   virtual void OnDealDone();
 
   // The win badge and particles at a seat.
@@ -540,6 +546,8 @@ class CMJGameScene : public CMJSceneBase {
 
  private:
   std::vector<std::function<void()>> dealShown_;
+  bool dealtRecordsLaid_ = false;  // by the start notice, for the deal to come
+  bool clockMoved_ = false;        // by a move before the clock started
 };
 
 // An apply step that plays the entity's keyframe track; done when it has ended.

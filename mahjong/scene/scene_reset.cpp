@@ -54,15 +54,22 @@ void CMJGameScene::StartDealAnimation() {
   if (const TableState* state = options ? options->GetTableState() : nullptr)
     RestoreWall(&m_t, *state, WallSize(Geometry()), [this](const std::string& line) { host_.Log(line); });
   BuildWallEntities();
-  const int banker = BankerView();
-  int v = banker, delay = 0;
+  if (!dealtRecordsLaid_) LayDealtRecords();
+  dealtRecordsLaid_ = false;
+  int v = BankerView(), delay = 0;
   for (int seat = 0; seat < std::min(m_nPlayers, kSceneViews); ++seat) {
-    DealSeatRecords(v, v == banker);
     PostDelayed(delay, CMD_DEAL_HAND, ViewData(v), 0, 0);
     v = SeatMap().GetPreviousView(v);
     delay += kHandDelay;
   }
   PostDelayed(kHandDelay * std::min(m_nPlayers, kSceneViews), CMD_FLOWERS_START, nullptr, 0, 0);
+}
+
+void CMJGameScene::LayDealtRecords() {
+  const int banker = BankerView();
+  int v = banker;
+  for (int seat = 0; seat < std::min(m_nPlayers, kSceneViews); ++seat, v = SeatMap().GetPreviousView(v))
+    DealSeatRecords(v, v == banker);
 }
 
 void CMJGameScene::ShowDealtHand(int view) {

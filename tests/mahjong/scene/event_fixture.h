@@ -31,6 +31,8 @@ class EventScene : public TestScene {
   int buttons[6] = {};
   std::vector<std::pair<int, int>> clockMoves, voices, tileVoices;
   int turnTimers = 0, dice = 0;
+  // The dice's rolling time, as a variant's dice throw takes it before the deal; -1 deals at once.
+  int diceMs = -1;
 
   void ShowActionButton(int button, int on) override {
     if (button >= 1 && button <= 5) buttons[button] = on;
@@ -48,7 +50,10 @@ class EventScene : public TestScene {
   void SetTurnTimers() override { ++turnTimers; }
   void ThrowDice() override {
     ++dice;
-    CMJGameScene::ThrowDice();
+    if (diceMs < 0)
+      CMJGameScene::ThrowDice();
+    else
+      PostDelayed(static_cast<uint32_t>(diceMs), CMD_DEAL_START, nullptr, 0, 0);
   }
   std::vector<int> Buttons() const { return {buttons[1], buttons[2], buttons[3], buttons[4], buttons[5]}; }
 

@@ -671,8 +671,9 @@ TEST(SceneEvents, APendingDragEndsWhereTheCursorIs) {
 
 // ---- A short hand ----
 
-TEST(SceneEvents, AShortHandPlayedThroughTheNotifications) {
-  EventFixture f;
+// The start notice of a hand the banker opens: 13 tiles a chair, the banker's 14; the own
+// chair 0 holds `own`; the deal's 53 tiles came from the wall's head 83 on.
+Bytes StartNotice(int banker, const std::vector<int>& own) {
   StateRecord start;
   std::memset(&start, 0, sizeof start);
   std::memset(start.anOwnHand, 0xFF, sizeof start.anOwnHand);
@@ -680,19 +681,23 @@ TEST(SceneEvents, AShortHandPlayedThroughTheNotifications) {
   start.head.nTurnSeconds = kTurnSeconds;
   start.head.nClaimSeconds = kClaimSeconds;
   start.head.nPointUnit = 100;
-  start.head.nBanker = 0;
-  start.head.nCurrentChair = 0;
+  start.head.nBanker = banker;
+  start.head.nCurrentChair = banker;
   start.head.nStatus = TABLE_STATUS_PLAYING | TABLE_STATUS_MUST_DISCARD;
   start.head.nJokerIndicatorPos = start.head.nJokerIndicatorCard = -1;
   start.head.nJokerId = start.head.nJokerId2 = -1;
-  start.head.nWallStart = EventFixture::kDealtFrom;  // the deal's 53 tiles: 83-135
-  for (int c = 0; c < 4; ++c) start.anHandCount[c] = 13;
-  start.anHandCount[0] = 14;
-  std::vector<int> own = kOwnHand;
-  own.push_back(Honour(6));
+  start.head.nWallStart = EventFixture::kDealtFrom;
+  for (int c = 0; c < 4; ++c) start.anHandCount[c] = c == banker ? 14 : 13;
   std::copy(own.begin(), own.end(), start.anOwnHand);
   const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&start);
-  ASSERT_EQ(f.Dispatch(GM_GAME_START, Bytes(bytes, bytes + sizeof start)), 1);
+  return Bytes(bytes, bytes + sizeof start);
+}
+
+TEST(SceneEvents, AShortHandPlayedThroughTheNotifications) {
+  EventFixture f;
+  std::vector<int> own = kOwnHand;
+  own.push_back(Honour(6));
+  ASSERT_EQ(f.Dispatch(GM_GAME_START, StartNotice(0, own)), 1);
   f.Run(3000);  // dice, deal, score panel
   ASSERT_TRUE(f.Hand(3)[0].bPresent);
   EXPECT_EQ(f.OwnCodes().size(), 14u);
@@ -759,6 +764,34 @@ TEST(SceneEvents, AShortHandPlayedThroughTheNotifications) {
   f.Run(500);
   EXPECT_TRUE(f.Screenshot("scene_events_short_hand"));
   EXPECT_TRUE(f.SaveArea("scene_events_score_panel", f.S().Geometry().GetCentrePanelRect()));
+}
+
+// Seats played by the server move at once after the start, while the own table still rolls
+// the dice and shows the deal: their moves take their tiles from the dealt hands.
+TEST(SceneEvents, MovesNotifiedBeforeTheDealIsShownCountInTheDealtHands) {
+  EventFixture f;
+  f.S().diceMs = 1500;
+  int dealsShown = 0;
+  f.S().AddDealShownHook([&] { ++dealsShown; });
+  ASSERT_EQ(f.Dispatch(GM_GAME_START, StartNotice(3, kOwnHand)), 1);
+  f.Run(100);
+  // The banker opens with a 9 the next seat pungs; that seat discards, the one after draws.
+  ASSERT_EQ(f.Dispatch(GM_TILE_DISCARDED, Discarded(3, Man(9, 3))), 1);
+  ASSERT_EQ(f.Dispatch(GM_PUNG_CLAIMED, Payload(16, {{12, 2}})), 1);
+  ASSERT_EQ(f.Dispatch(GM_PUNG_DONE, Meld(2, 3, Man(9, 3), Man(9, 1), Man(9, 2))), 1);
+  ASSERT_EQ(f.Dispatch(GM_TILE_DISCARDED, Discarded(2, Honour(2))), 1);
+  ASSERT_EQ(f.Dispatch(GM_TILE_DRAWN, Drawn(1, kHiddenTile, 0)), 1);
+  ASSERT_EQ(dealsShown, 0);
+  f.Run(6000);
+  ASSERT_EQ(dealsShown, 1);
+
+  const std::vector<std::pair<int, int>> standing = {{3, 13}, {2, 10}, {1, 14}, {0, 13}};
+  for (const auto& [chair, tiles] : standing) EXPECT_EQ(f.StandingCount(f.S().ChairToView(chair)), tiles) << chair;
+  int present = 0;
+  for (int i = 0; i < 136; ++i) present += f.T().m_aWall[i].bPresent;
+  EXPECT_EQ(present, EventFixture::kDealtFrom - 1);
+  EXPECT_EQ(f.S().Turn().nPointTo, 2 * f.S().ChairToView(1));
+  EXPECT_TRUE(f.Screenshot("scene_events_moves_during_the_deal"));
 }
 
 }  // namespace
