@@ -46,7 +46,10 @@ std::string CompareSoakResults(const std::string& serverRecord, const std::strin
 struct SoakLimits {
   long long maxGrowthBytes = 5LL << 20;
   double maxSlopeBytesPerHand = 20 << 10;
-  long long slopeNoiseBytes = 1 << 20;  // a short run's slope limit: this over its hands
+  // A short run's slope limit: this over its hands. Under Wine the commit charge steps by a
+  // megabyte as a short-lived thread's stack comes and goes (the handle count steps with it);
+  // one such step amid a run's hands fits to about 1.5 megabytes over them.
+  long long slopeNoiseBytes = 3 << 19;
   long long maxCountDrift = 2;
   double maxSlowdown = 1.25;
   int slowdownWindow = 10;  // the fewest hands a window for the slowdown to fail the run

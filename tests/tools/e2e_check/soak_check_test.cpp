@@ -64,9 +64,14 @@ TEST(SoakCheck, NamesTheFirstFaultOfEachKind) {
        "hand 7: private bytes 6144 KB above hand 2's"},
       {"memory creeps",
        [](Samples& s, Record&) {
-         for (int h = 2; h <= 10; ++h) At(s, h).privateBytes += (h - 2) * (150 << 10);
+         for (int h = 2; h <= 10; ++h) At(s, h).privateBytes += (h - 2) * (250 << 10);
        },
-       "hand 10: private bytes grow 153600 bytes a hand from hand 2 on"},
+       "hand 10: private bytes grow 256000 bytes a hand from hand 2 on"},
+      {"a thread's stack there for the second half of the run",
+       [](Samples& s, Record&) {
+         for (int h = 6; h <= 10; ++h) At(s, h).privateBytes += 1 << 20, ++At(s, h).handles;
+       },
+       ""},
       {"memory creeps within a short run's noise",
        [](Samples& s, Record&) {
          for (int h = 2; h <= 10; ++h) At(s, h).privateBytes += (h - 2) * (100 << 10);
