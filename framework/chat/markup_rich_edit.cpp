@@ -31,7 +31,11 @@ int CMarkupRichEdit::Create(DWORD style, const RECT& rect, HWND parent, int id) 
   HWND hwnd = CreateWindowExA(0, RICHEDIT_CLASSA, "", style, rect.left, rect.top, rect.right - rect.left,
                               rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                               GetModuleHandleA(nullptr), nullptr);
-  return hwnd && Subclass(hwnd) ? 1 : 0;
+  if (!hwnd || !Subclass(hwnd)) return 0;
+  // The pane keeps the whole session's chat: without this, Windows stops appending at the
+  // control's default limit of 32767 characters.
+  Send(EM_EXLIMITTEXT, 0, kTextLimit);
+  return 1;
 }
 
 void CMarkupRichEdit::SetDefaultFont() {

@@ -27,6 +27,7 @@ CRichEditModule& RichEditModule();
 class CMarkupRichEdit : public ui::Window {
  public:
   static constexpr int kDefaultSizeCap = 2000;
+  static constexpr LRESULT kTextLimit = 0x7FFFFFFF;  // characters: no practical limit
 
   virtual void SetAutoUrlDetect(int flag);
   // Creates the control as "RichEdit20A"; 0 when the library cannot be loaded.

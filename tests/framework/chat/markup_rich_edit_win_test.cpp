@@ -160,3 +160,15 @@ TEST_F(FacePlacementTest, FaceStartsWhereTheTextBeforeItEnds) {
 }
 
 }  // namespace
+
+// A long table session appends far more than the control's default 32767-character limit;
+// every line must still arrive.
+TEST_F(MarkupRichEditTest, LinesBeyondTheDefaultTextLimitStillArrive) {
+  const std::string line(60, 'x');
+  for (int i = 0; i < 700; ++i) edit_.AppendMarkup("<c=255>" + line + "\r\n");
+  edit_.AppendMarkup("last line\r\n");
+  const std::string text = RichText(edit_);
+  EXPECT_EQ(SendMessageA(edit_, EM_GETLIMITTEXT, 0, 0), CMarkupRichEdit::kTextLimit);
+  EXPECT_GT(text.size(), 40000u);
+  EXPECT_NE(text.find("last line"), std::string::npos);
+}
