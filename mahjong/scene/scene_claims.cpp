@@ -56,7 +56,7 @@ void CMJGameScene::HideActionButtons(int on) {
   for (int button = kButtonPung; button <= kButtonPass; ++button) ShowActionButton(button, on);
 }
 
-void CMJGameScene::UpdateKongOption() {
+void CMJSceneBase::UpdateKongOption() {
   const HandRowShape shape = OwnShape();
   const TileRecord* own = OwnRow();
   int list[kCodeListSize];
