@@ -161,6 +161,9 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   void SetWinOption(int claimFlags);
   // The kong offer from the own hand (its concealed and added kongs) with the kong button.
   void UpdateKongOption();
+  // The chow's two own tiles into a code list: the two raised ones, or with one raised the
+  // only pair offered; false when neither or when they make no chow with the discard.
+  bool ChosenChowPair(int* pair32);
   // The GDI table's claim button enabled or disabled; the kong button then reads "杠" again
   // (the engine scene shows its own).
   virtual void ShowActionButton(int button, int on);

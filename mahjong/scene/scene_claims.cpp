@@ -79,6 +79,24 @@ void CMJSceneBase::UpdateKongOption() {
   ShowActionButton(kButtonKong, kong.bEnabled);
 }
 
+bool CMJSceneBase::ChosenChowPair(int* pair32) {
+  const ClaimOption& chow = m_aClaim[kButtonChow];
+  int raised[kCodeListSize];
+  ClearCodeList(raised);
+  CollectRaisedCodes(OwnRow(), OwnShape(), raised);
+  ClearCodeList(pair32);
+  const int count = CountCodes(raised);
+  if (count == 2) {
+    pair32[0] = raised[0], pair32[1] = raised[1];
+  } else if (count == 1 && chow.nFound == 2) {
+    pair32[0] = chow.aFound[0], pair32[1] = chow.aFound[1];
+  } else {
+    return false;
+  }
+  int found[kCodeListSize];
+  return FindChow(pair32, chow.nTile, found) != 0;
+}
+
 void CMJGameScene::MarkDrawnJoker() {
   if (!host_.HasTableWindow()) return;
   TileRecord& drawn = OwnRow()[0];

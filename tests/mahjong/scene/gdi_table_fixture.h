@@ -19,7 +19,7 @@ inline int Man(int rank, int copy = 0) { return rank - 1 + 9 * copy; }
 inline int Honour(int k, int copy = 0) { return 108 + k - 1 + 7 * copy; }
 
 inline const std::vector<int> kOwnHand = {Man(1), Man(1, 1), Man(2), Man(3),    Man(4),       Man(5),   Man(6),
-                                   Man(7), Man(8),    Man(9), Honour(1), Honour(1, 1), Honour(5)};
+                                          Man(7), Man(8),    Man(9), Honour(1), Honour(1, 1), Honour(5)};
 
 inline Bytes Discarded(int chair, int tile, int ownFlags) {
   return Payload(sizeof(TileDiscardedNotice), {{4, chair}, {84, tile}, {24, ownFlags}});
