@@ -142,6 +142,16 @@ void CMJGameTableView::ShowClaimButton(int button, int shown) {
   if (HWND window = ClaimButtonWindow(button)) ShowWindow(window, shown ? SW_SHOW : SW_HIDE);
 }
 
+std::string CMJGameTableView::KongCaption() {
+  char text[17] = {};
+  if (HWND window = ClaimButtonWindow(CMJSceneBase::kButtonKong)) GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+void CMJGameTableView::SetKongCaption(const char* text) {
+  if (HWND window = ClaimButtonWindow(CMJSceneBase::kButtonKong)) SetWindowTextA(window, text);
+}
+
 void CMJGameTableView::EnableActionButton(int id, int enable) {
   CHoverButton* button = ActionButton(id);
   if (!button || !button->Handle()) return;
@@ -309,7 +319,8 @@ bool CMJGameTableView::OnMouse(UINT msg, WPARAM w, LPARAM l) {
       scene_->OnRButtonDownGdi(flags, x, y);
       return true;
     case WM_RBUTTONUP:
-      scene_->DropDraggedTileGdi(x, y);
+      // Ignored while watching or choosing a chow or kong.
+      if (!scene_->Host().IsLookOn() && scene_->GetSubState() == 0) scene_->DropDraggedTileGdi(x, y);
       if (GetCapture() == Handle()) ReleaseCapture();
       return true;
     default:
@@ -332,6 +343,15 @@ bool CMJGameTableView::OnCommand(int id, int code, HWND control) {
         return true;
       case 1811:
         scene_->OnWinButton();
+        return true;
+      case 1812:
+        scene_->OnKongButtonGdi();
+        return true;
+      case 1813:
+        scene_->OnPungButtonGdi();
+        return true;
+      case 1814:
+        scene_->OnChowButtonGdi();
         return true;
       default:
         break;

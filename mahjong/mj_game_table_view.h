@@ -70,6 +70,8 @@ class CMJGameTableView : public CGameTableView, public CMJSceneBase::GdiViewPort
   void ShowClaimButton(int button, int shown) override;
   // Hidden after the skin's pre-hide call, which a skinned window needs.
   void ShowStartButton(int shown) override;
+  std::string KongCaption() override;
+  void SetKongCaption(const char* text) override;
   HWND StartButton() const { return GetDlgItem(Handle(), 1800); }
   HWND AskButton() const { return GetDlgItem(Handle(), 1801); }
   HDC BackBuffer() const { return memory_; }

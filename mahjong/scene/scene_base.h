@@ -2,7 +2,10 @@
 // journal of own requests and the chair-to-view mapping, with the count slots the variant
 // scenes answer. Everything outside the scene reaches it through these virtual slots.
 #pragma once
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "engine/facade.h"
 #include "mahjong/mj_messages.h"
@@ -50,6 +53,9 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
     virtual void PlaceClaimButton(int button, const SceneRect& rect) = 0;
     virtual void ShowClaimButton(int button, int shown) = 0;
     virtual void ShowStartButton(int shown) = 0;
+    // The kong button's caption (GBK): "杠" offers the choice of an own kong, "消" cancels it.
+    virtual std::string KongCaption() { return {}; }
+    virtual void SetKongCaption(const char* text) { (void)text; }
   };
 
   CMJSceneBase(MJSceneHost& host, std::unique_ptr<engine::Canvas> canvas, std::unique_ptr<engine::FrameBuffers> buffers,
@@ -129,6 +135,14 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   SceneTurnWords& Turn() { return m_turn; }
   ClaimOption* ClaimOptions() { return m_aClaim; }
   const CMJGameJournal& Journal() const { return m_journal; }
+  // An own flower or meld the scene laid itself: the server's notification of it (its code)
+  // repeats it and is skipped once. A notification without a mark (a move the server made
+  // for the player) is applied. Kinds: 0 flower, 1 pung, 2 chow, 3-5 the exposed, concealed
+  // and added kong.
+  static int EchoKind(int code);
+  void ExpectOwnEcho(int code);
+  bool ConsumeOwnEcho(int code);
+  void ClearOwnEchoes() { std::fill(std::begin(m_aOwnEcho), std::end(m_aOwnEcho), 0); }
   int Players() const { return m_nPlayers; }
   int LayoutWord2() const { return m_nLayoutWord2; }
   int LayoutWord3() const { return m_nLayoutWord3; }
@@ -145,10 +159,14 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   int IsJoker(int tile);
   int IsJokerSubstitute(int tile);
   void SetWinOption(int claimFlags);
-  // The GDI table's claim button enabled or disabled (the engine scene shows its own).
-  virtual void ShowActionButton(int button, int on) {
-    if (m_pGdiView) m_pGdiView->EnableClaimButton(button, on);
-  }
+  // The kong offer from the own hand (its concealed and added kongs) with the kong button.
+  void UpdateKongOption();
+  // The chow's two own tiles into a code list: the two raised ones, or with one raised the
+  // only pair offered; false when neither or when they make no chow with the discard.
+  bool ChosenChowPair(int* pair32);
+  // The GDI table's claim button enabled or disabled; the kong button then reads "杠" again
+  // (the engine scene shows its own).
+  virtual void ShowActionButton(int button, int on);
 
   // Window timers of the table view: the draw and discard watchdogs, and on the GDI view
   // the end of the large joker indicator and of the drawn joker marks.
@@ -198,6 +216,25 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   int DoFlowerGdi(int index);
   // The pass button: a claim window passed, or at the own seat the turn's expiry at once.
   void OnPassButtonGdi();
+  // The claim buttons (gdi/scene_base_gdi_claims.cpp). Pung: claimed, and made at once unless
+  // another player may win on the discard (then held to the end of the claim window). Kong:
+  // in the own turn its caption opens ("杠") or cancels ("消") the choice of an own kong;
+  // on a discard it is claimed and made, or held like the pung. Chow: claimed, then the
+  // player raises its two tiles in the own row.
+  void OnPungButtonGdi();
+  void OnKongButtonGdi();
+  void OnChowButtonGdi();
+  // The own melds: the request sent and, when the server accepts, the meld laid with the
+  // clock at the own seat (a kong with its replacement tile); 1 when made. A pung the server
+  // holds (RC_CLAIM_PENDING) is asked again when the clock runs out.
+  int DoPungGdi();
+  int DoChowGdi();
+  int DoExposedKongGdi();
+  int DoConcealedKongGdi(int tile);
+  int DoAddedKongGdi(int tile);
+  // A left click on a choosable own tile while choosing a chow (sub-state 3) or an own kong
+  // (sub-state 2): the tile raised or lowered, and the meld made once the choice is complete.
+  void OnChoiceClickGdi(int index);
   // The start button: the ready request; true when it went out and the button may go.
   bool OnStartButtonGdi();
   // The own seat shown ready at once, as a GM_START for the own chair would.
@@ -298,10 +335,18 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   // there, the claim buttons closed; 1.
   int TurnMovesToGdi(int view);
   void CloseClaimButtonsGdi();
+  // A claim held to the end of the claim window: a second off the clock, the expiry at once
+  // when none is left.
+  void HoldClaimGdi(int subState);
+  // A held pung or kong on a discard asked again at the clock's expiry; false when none.
+  bool RetryHeldClaimGdi();
+  // An own kong laid from the server's answer: the marks cleared, the replacement taken.
+  int LayOwnKongGdi(SceneMeld kind, const ActionBody& body, const TileReply& reply);
+  int32_t m_nChowSecondsUsed = 0;  // claim seconds gone before the chow button was pressed
   int OnClaimedMeldDoneGdi(int code, const uint8_t* payload);
   void TakeUnclaimedDiscardGdi(int view);
   bool TakeNewOwnTileGdi(const TileReply& reply);
-  int32_t m_nOwnFlowersLaid = 0;  // own flowers laid whose notification is still to come
+  int32_t m_aOwnEcho[6] = {};
 
   MJSceneHost& host_;
   CMJGameJournal m_journal;

@@ -56,7 +56,7 @@ void CMJGameScene::HideActionButtons(int on) {
   for (int button = kButtonPung; button <= kButtonPass; ++button) ShowActionButton(button, on);
 }
 
-void CMJGameScene::UpdateKongOption() {
+void CMJSceneBase::UpdateKongOption() {
   const HandRowShape shape = OwnShape();
   const TileRecord* own = OwnRow();
   int list[kCodeListSize];
@@ -77,6 +77,24 @@ void CMJGameScene::UpdateKongOption() {
   }
   kong.bEnabled = offered > 0;
   ShowActionButton(kButtonKong, kong.bEnabled);
+}
+
+bool CMJSceneBase::ChosenChowPair(int* pair32) {
+  const ClaimOption& chow = m_aClaim[kButtonChow];
+  int raised[kCodeListSize];
+  ClearCodeList(raised);
+  CollectRaisedCodes(OwnRow(), OwnShape(), raised);
+  ClearCodeList(pair32);
+  const int count = CountCodes(raised);
+  if (count == 2) {
+    pair32[0] = raised[0], pair32[1] = raised[1];
+  } else if (count == 1 && chow.nFound == 2) {
+    pair32[0] = chow.aFound[0], pair32[1] = chow.aFound[1];
+  } else {
+    return false;
+  }
+  int found[kCodeListSize];
+  return FindChow(pair32, chow.nTile, found) != 0;
 }
 
 void CMJGameScene::MarkDrawnJoker() {

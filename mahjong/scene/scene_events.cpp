@@ -43,37 +43,6 @@ bool CMJGameScene::LayMeld(SceneMeld kind, const ActionBody& body) {
   return LayMeldOn(g, kind, body);
 }
 
-int CMJGameScene::EchoKind(int code) {
-  switch (code) {
-    case GM_FLOWER_DONE:
-      return 0;
-    case GM_PUNG_DONE:
-      return 1;
-    case GM_CHOW_DONE:
-      return 2;
-    case GM_EXPOSED_KONG_DONE:
-      return 3;
-    case GM_CONCEALED_KONG_DONE:
-      return 4;
-    case GM_ADDED_KONG_DONE:
-      return 5;
-    default:
-      return -1;
-  }
-}
-
-void CMJGameScene::ExpectOwnEcho(int code) {
-  const int k = EchoKind(code);
-  if (k >= 0) ++m_aOwnEcho[k];
-}
-
-bool CMJGameScene::ConsumeOwnEcho(int code) {
-  const int k = EchoKind(code);
-  if (k < 0 || m_aOwnEcho[k] == 0) return false;
-  --m_aOwnEcho[k];
-  return true;
-}
-
 int CMJGameScene::OnTileDiscarded(const uint8_t* payload) {
   KillTurnTimers();
   SceneNotice n;

@@ -368,7 +368,6 @@ class CMJGameScene : public CMJSceneBase {
   void SetSubState(int value);
   void ShowActionButton(int button, int on) override;
   virtual void HideActionButtons(int on);
-  void UpdateKongOption();
   virtual void MarkDrawnJoker();
   void ShowToolbars(int on);
   virtual void RefreshTurn();
@@ -508,12 +507,6 @@ class CMJGameScene : public CMJSceneBase {
   void CloseClaimButtons();
   // The view's standing faces and its drawn place become hidden (200).
   void HideHandFaces(int view);
-  // An own flower or meld the scene laid itself: the server's notification of it (its code)
-  // repeats it and is skipped once. A notification without a mark (a move the server made
-  // for the player) is applied.
-  void ExpectOwnEcho(int code);
-  bool ConsumeOwnEcho(int code);
-  void ClearOwnEchoes() { std::fill(std::begin(m_aOwnEcho), std::end(m_aOwnEcho), 0); }
   SceneRect GetScorePanelRect();
   SceneRect GetDiceRect();
   uint32_t ScorePlane() const { return m_nScorePlane; }
@@ -528,10 +521,7 @@ class CMJGameScene : public CMJSceneBase {
   bool LayMeld(SceneMeld kind, const ActionBody& body);
   // A pung or chow claimed on a discard is done.
   int OnClaimedMeldDone(int code, const uint8_t* payload);
-  // 0 flower, 1 pung, 2 chow, 3-5 the exposed, concealed and added kong.
-  static int EchoKind(int code);
   uint32_t m_nScorePlane = 0;
-  int32_t m_aOwnEcho[6] = {};
 
  public:
   // The score panel's plane (made at the table's set-up) and its hiding.

@@ -199,3 +199,34 @@ void CMJSceneBase::OfferDiscardClaims(const uint8_t* payload, int chair, int til
     ShowActionButton(i, m_aClaim[i].bEnabled);
   }
 }
+
+int CMJSceneBase::EchoKind(int code) {
+  switch (code) {
+    case GM_FLOWER_DONE:
+      return 0;
+    case GM_PUNG_DONE:
+      return 1;
+    case GM_CHOW_DONE:
+      return 2;
+    case GM_EXPOSED_KONG_DONE:
+      return 3;
+    case GM_CONCEALED_KONG_DONE:
+      return 4;
+    case GM_ADDED_KONG_DONE:
+      return 5;
+    default:
+      return -1;
+  }
+}
+
+void CMJSceneBase::ExpectOwnEcho(int code) {
+  const int k = EchoKind(code);
+  if (k >= 0) ++m_aOwnEcho[k];
+}
+
+bool CMJSceneBase::ConsumeOwnEcho(int code) {
+  const int k = EchoKind(code);
+  if (k < 0 || m_aOwnEcho[k] == 0) return false;
+  --m_aOwnEcho[k];
+  return true;
+}

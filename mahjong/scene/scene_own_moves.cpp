@@ -242,22 +242,8 @@ int CMJGameScene::DoPung() {
 }
 
 int CMJGameScene::DoChow() {
-  const ClaimOption& chow = m_aClaim[kButtonChow];
-  int raised[kCodeListSize];
-  ClearCodeList(raised);
-  CollectRaisedCodes(OwnRow(), OwnShape(), raised);
   int pair[kCodeListSize];
-  ClearCodeList(pair);
-  const int count = CountCodes(raised);
-  if (count == 2) {
-    pair[0] = raised[0], pair[1] = raised[1];
-  } else if (count == 1 && chow.nFound == 2) {
-    pair[0] = chow.aFound[0], pair[1] = chow.aFound[1];
-  } else {
-    return 0;
-  }
-  int found[kCodeListSize];
-  if (!FindChow(pair, chow.nTile, found)) return 0;
+  if (!ChosenChowPair(pair)) return 0;
   ActionBody body{};
   const int code = SendChow(pair, &body);
   if (code == RC_CLAIM_PENDING) HoldClaim(3);

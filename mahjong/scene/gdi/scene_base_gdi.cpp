@@ -18,6 +18,7 @@ CMJSceneGeometry CMJSceneBase::GdiGeometry() {
 void CMJSceneBase::ResetTable() {
   ResetSceneRows(GdiGeometry(), SeatMap(), RowSettings(), &m_t);
   ResetClock();
+  ClearOwnEchoes();
 }
 
 void CMJSceneBase::RestoreTable() {

@@ -1,6 +1,7 @@
 // The GDI table view's mouse over the own hand and the own moves it makes: hover raises a
 // tile, a left click on the raised tile discards it in the own turn, the right button drags
 // a raised tile along the row; a click on the joker indicator shows it large for a second.
+// While a chow or an own kong is being chosen a click raises or lowers a choosable tile.
 // The start button's ready request.
 #include "framework/result_codes.h"
 #include "framework/panes/seat_layout.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr int kHoverSound = 29100, kHoverSoundFlags = 17;
 constexpr int kDiscardSound = 29103, kDiscardSoundFlags = 0;
 constexpr int kStartSoundFlags = 5;
+constexpr int kWinVoice = 10;
 constexpr uint32_t kRightButton = 0x2;  // MK_RBUTTON
 constexpr uint32_t kIndicatorShownMs = 1000;
 constexpr int kClockNextSeat = 4;  // the player after the own seat
@@ -46,7 +48,10 @@ int CMJSceneBase::OnLButtonDownGdi(uint32_t, int x, int y) {
   if (m_drag.m_bDragging) return DropDraggedTileGdi(x, y);
   const int i = HitTestOwnHand(x, y);
   if (i < 0 || RW_GetPointTo() != kClockAtOwnSeat) return 0;
-  // Choosing the tiles of a held chow or kong (sub-states 3, 2) is not offered here.
+  if (m_turn.m_nSubState == 2 || m_turn.m_nSubState == 3) {
+    OnChoiceClickGdi(i);
+    return 1;
+  }
   if (m_turn.m_nSubState != 0 || !HasDrawnTile(kOwnView) || !OwnRow()[i].bRaised) return 1;
   if (IsFlower(OwnRow()[i].nFace))
     DoFlowerGdi(i);
@@ -196,6 +201,7 @@ bool CMJSceneBase::OnStartButtonGdi() {
 
 int CMJSceneBase::DoWin() {
   if (host_.IsLookOn()) return 0;
+  PlayVoice(kOwnView, GetActionVoice(kWinVoice));
   HideActionButtonsGdi(0);
   if (!m_aClaim[kButtonWin].bEnabled) return 0;
   return HasDrawnTile(kOwnView) ? SendSelfDrawnWin() : SendDiscardWin();

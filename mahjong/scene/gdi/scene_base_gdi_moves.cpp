@@ -33,8 +33,10 @@ bool CMJSceneBase::TakeNewOwnTileGdi(const TileReply& reply) {
   // Flowers are laid out before any other offer.
   if (RestrictToFlowers(OwnRow(), OwnShape(), TileRules()))
     HideActionButtonsGdi(0);
-  else
+  else {
+    UpdateKongOption();
     SetWinOption(reply.nClaimFlags);
+  }
   return true;
 }
 
@@ -61,7 +63,7 @@ int CMJSceneBase::DoFlowerGdi(int index) {
     host_.Log("GDI table: flower " + std::to_string(flower) + " refused");
     return 0;
   }
-  ++m_nOwnFlowersLaid;
+  ExpectOwnEcho(GM_FLOWER_DONE);
   HideActionButtonsGdi(0);
   ClearTileMarks(own, shape);
   m_turn.m_nSubState = 0;

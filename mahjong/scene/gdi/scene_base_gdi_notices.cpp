@@ -107,10 +107,7 @@ int CMJSceneBase::OnFlowerDone(const uint8_t* payload) {
   const int f = n.tile, r = n.replacement, w = n.wall, v = n.view;
   const bool replaced = r != kNoTile;
   // The own flower was laid by the own move.
-  if (!host_.IsLookOn() && v == kOwnView && m_nOwnFlowersLaid > 0) {
-    --m_nOwnFlowersLaid;
-    return 1;
-  }
+  if (!host_.IsLookOn() && v == kOwnView && ConsumeOwnEcho(GM_FLOWER_DONE)) return 1;
   KillTurnTimers();
   TileRecord* row = m_t.m_aHand[v];
   if (IsHandVisible(row)) {
@@ -149,6 +146,8 @@ int CMJSceneBase::OnClaimedMeldDoneGdi(int code, const uint8_t* payload) {
   SceneNotice n;
   if (!ReadClaimedMeldNotice(code, payload, &body, &n)) return 0;
   const int v = n.view, source = n.source;
+  // The own pung or chow was laid by the own move.
+  if (!host_.IsLookOn() && v == kOwnView && ConsumeOwnEcho(code)) return 1;
   KillTurnTimers();
   LayMeldOn(GdiGeometry(), code == GM_PUNG_DONE ? SceneMeld::kPung : SceneMeld::kChow, body);
   m_t.m_aLastDiscard[source].bPresent = 0;
@@ -163,6 +162,7 @@ int CMJSceneBase::OnKongDone(int code, const uint8_t* payload) {
   SceneNotice n;
   if (!ReadKongNotice(code, payload, &body, &n)) return 0;
   const int v = n.view, source = n.source, w = n.wall;
+  if (!host_.IsLookOn() && v == kOwnView && ConsumeOwnEcho(code)) return 1;
   KillTurnTimers();
   CMJGameOptions* options = host_.GetOptions();
   const int turn = options ? options->GetTurnSeconds() : 0;

@@ -1,8 +1,9 @@
 // The GDI table's timers: the end of the large joker indicator (3) and of the drawn joker
 // marks (4), the watchdogs (10, 11) and the clock's one-second tick with its expiry. The
-// view repaints the table after each. There is no auto-play here: an expired own
-// turn lays out a drawn flower or discards the drawn tile, an expired claim window on the
-// previous player's discard draws, and time-outs are not counted.
+// view repaints the table after each. There is no auto-play here: at the expiry a held pung
+// or kong is asked again and a chow being chosen is made, an expired own turn lays out a
+// drawn flower or discards the drawn tile, an expired claim window on the previous player's
+// discard draws, and time-outs are not counted.
 #include "mahjong/mj_game_options.h"
 #include "mahjong/scene/gdi/gdi_clock.h"
 #include "mahjong/scene/scene_base.h"
@@ -57,11 +58,28 @@ void CMJSceneBase::SetTurnTimersGdi() {
   StartWatchdogs();
   TileRecord* own = OwnRow();
   const HandRowShape shape = OwnShape();
+  if (RetryHeldClaimGdi()) return;
   if (RW_GetPointTo() != kClockAtOwnSeat) return;
+  CMJGameOptions* options = host_.GetOptions();
+  if (m_turn.m_nSubState == 2) {
+    // The own kong was not chosen in time: the choice closes and the turn runs out.
+    m_turn.m_nSubState = 0;
+    ClearTileMarks(own, shape);
+    RepaintGdi();
+  }
+  if (m_turn.m_nSubState == 3) {
+    // The chow's tiles: those raised, or the only choice; else the own draw.
+    if (DoChowGdi()) return;
+    ClearTileMarks(own, shape);
+    m_turn.m_nSubState = 0;
+    m_turn.m_bDrawPhase = 1;
+    m_turn.m_nCountdown = options ? options->GetTurnSeconds() : 0;
+    DoDrawGdi();
+    return;
+  }
   if (!HasDrawnTile(kOwnView)) {
     // The claim window on the previous player's discard ran out: the own draw.
     if (!m_t.m_aLastDiscard[0].bPresent) return;
-    CMJGameOptions* options = host_.GetOptions();
     m_turn.m_nSubState = 0;
     m_turn.m_bDrawPhase = 1;
     m_turn.m_nCountdown = options ? options->GetTurnSeconds() : 0;

@@ -240,4 +240,44 @@ TEST(GdiTableView, RestoredHandPaintedThroughTheView) {
   }
 }
 
+// The kong button in the own turn: its caption "杠" opens the choice of an own kong and
+// reads "消" until the choice is cancelled (saved to the artefacts at each step).
+TEST(GdiTableView, KongButtonCaptionFollowsTheOwnKongChoice) {
+  SkinLibraryDll library;
+  ASSERT_TRUE(LoadDefaultSkin(library));
+  ViewTable t(800, 600, 1);
+  t.view.ApplySkin(&t.host.sized, &library);
+  t.options.state = MidHandState();
+  t.scene.RestoreTable();
+  TileRecord& drawn = t.scene.Tables().m_aHand[CMJSceneBase::kOwnView][0];
+  drawn.bPresent = drawn.bStanding = 1;
+  if (drawn.nFace < 0 || drawn.nFace > 135) drawn.nFace = 0;
+  t.scene.Turn().nPointTo = CMJSceneBase::kClockAtOwnSeat;
+  t.scene.LayoutSceneGdi();
+  t.scene.ShowToolbarsGdi(1);
+  t.scene.ShowActionButton(CMJSceneBase::kButtonKong, 1);
+  HWND kong = GetDlgItem(t.view.Handle(), 1812);
+  auto caption = [&] {
+    char text[17] = {};
+    GetWindowTextA(kong, text, sizeof text);
+    return std::string(text);
+  };
+  auto click = [&] { SendMessageA(t.view.Handle(), WM_COMMAND, MAKEWPARAM(1812, BN_CLICKED), (LPARAM)kong); };
+  const struct {
+    const char* caption;
+    int subState;
+    const char* file;
+  } steps[] = {
+      {"杠", 0, "gdi-kong-caption-1.png"}, {"消", 2, "gdi-kong-caption-2.png"}, {"杠", 0, "gdi-kong-caption-3.png"}};
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0) click();
+    t.view.Redraw();
+    RedrawWindow(t.view.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_EQ(caption(), steps[i].caption) << i;
+    EXPECT_EQ(t.scene.GetSubState(), steps[i].subState) << i;
+    EXPECT_TRUE(IsWindowVisible(kong));
+    EXPECT_TRUE(SaveWindowScreenshot(t.parent.Handle(), steps[i].file));
+  }
+}
+
 }  // namespace
