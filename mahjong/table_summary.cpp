@@ -137,8 +137,15 @@ std::vector<SummaryField> SummaryFields(const std::string& line) {
   return fields;
 }
 
-std::string FirstSummaryDifference(const std::string& a, const std::string& b) {
-  const std::vector<SummaryField> fa = SummaryFields(a), fb = SummaryFields(b);
+std::string FirstSummaryDifference(const std::string& a, const std::string& b, const std::set<std::string>& skipped) {
+  const auto kept = [&](const std::string& line) {
+    std::vector<SummaryField> fields = SummaryFields(line);
+    fields.erase(
+        std::remove_if(fields.begin(), fields.end(), [&](const SummaryField& f) { return skipped.count(f.name); }),
+        fields.end());
+    return fields;
+  };
+  const std::vector<SummaryField> fa = kept(a), fb = kept(b);
   for (size_t i = 0; i < std::max(fa.size(), fb.size()); ++i) {
     const SummaryField* x = i < fa.size() ? &fa[i] : nullptr;
     const SummaryField* y = i < fb.size() ? &fb[i] : nullptr;

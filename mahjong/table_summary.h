@@ -10,6 +10,7 @@
 // chair in text order, so that the order in which they were laid does not matter; discards
 // and flowers keep their order.
 #pragma once
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,5 +53,6 @@ struct SummaryField {
 };
 std::vector<SummaryField> SummaryFields(const std::string& line);
 // The first field where two summary lines differ ("" where they agree): "<name>: <a> / <b>",
-// a field one line lacks shown as "(none)".
-std::string FirstSummaryDifference(const std::string& a, const std::string& b);
+// a field one line lacks shown as "(none)". Fields named in `skipped` are left out of both.
+std::string FirstSummaryDifference(const std::string& a, const std::string& b,
+                                   const std::set<std::string>& skipped = {});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
 #include "mahjong/wall_positions.h"
 #include "tests/mahjong/table_state_fixture.h"
@@ -73,17 +74,23 @@ TEST(TableSummary, FieldsOfALineAndTheFirstDifference) {
   EXPECT_EQ(fields[4].name + "=" + fields[4].value, "c0 melds=C:38,39,40 K:0,9,18,27");
   EXPECT_EQ(fields[7].value, "13:3,50,100");
   EXPECT_EQ(FirstSummaryDifference(line, line), "");
+  const std::string otherHead = "chair 1 turn 3 wall 1" + line.substr(line.find(" |"));
   struct Case {
     const char* name;
     std::string other, difference;
+    std::set<std::string> skipped;
   } cases[] = {
       {"a discard more", line.substr(0, line.rfind("5,7")) + "5,7,9 flowers -", "c3 discards: 5,7 / 5,7,9"},
-      {"the first of two differences", "chair 1 turn 3 wall 1" + line.substr(line.find(" |")), "turn: 2 / 3"},
+      {"the first of two differences", otherHead, "turn: 2 / 3"},
       {"a chair missing", line.substr(0, line.rfind(" | c3")), "c3 hand: 13 / (none)"},
       {"an empty line", "", "chair: 1 / (none)"},
       {"not a summary", "garbage here", "chair: 1 / (none)"},
+      {"the turn left out", otherHead, "wall: " + fields[2].value + " / 1", {"turn"}},
+      {"the turn and wall left out", otherHead, "", {"turn", "wall"}},
+      {"a field left out that one line lacks", "chair 1 wall 1" + line.substr(line.find(" |")), "", {"turn", "wall"}},
+      {"the rest still compared", line.substr(0, line.rfind(" | c3")), "c3 hand: 13 / (none)", {"turn", "wall"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(FirstSummaryDifference(line, c.other), c.difference) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(FirstSummaryDifference(line, c.other, c.skipped), c.difference) << c.name;
   EXPECT_EQ(FirstSummaryDifference("garbage", line), "line: garbage / (none)");
 }
 

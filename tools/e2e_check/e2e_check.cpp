@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -56,10 +57,19 @@ std::map<StepKey, Step> ReadSummaries(const std::string& record) {
   return steps;
 }
 
+// A client's summary; `dealing` when it was taken while the table dealt: no turn shown yet
+// and the wall not yet drawn from, so the two are left out of its comparison.
+struct ClientSummary {
+  std::string text;
+  bool dealing = false;
+};
+const std::set<std::string> kNoneSkipped, kSkippedWhileDealing = {"turn", "wall"};
+const std::set<std::string>& Skipped(const ClientSummary& c) { return c.dealing ? kSkippedWhileDealing : kNoneSkipped; }
+
 // What a client log says: its summaries by notification number and its results.
 struct ClientView {
   const E2eClientLog* log = nullptr;
-  std::map<int, std::string> summaries;
+  std::map<int, ClientSummary> summaries;
   std::vector<std::pair<int, std::string>> results;
   int last = 0;  // the highest notification number it reached
   std::string error;
@@ -76,10 +86,12 @@ ClientView ReadClient(const E2eClientLog& log) {
     if (at == std::string::npos) at = line.find("e2e result ");
     if (at == std::string::npos) continue;
     const char* text = line.c_str() + at;
-    int k = 0, code = 0, used = 0;
+    int k = 0, code = 0, used = 0, dealing = 0;
     char hex[8] = {};
-    if (std::sscanf(text, "e2e notice %d code %d: %n", &k, &code, &used) == 2 && used > 0 && k > 0) {
-      if (!view.summaries.emplace(k, text + used).second)
+    if (std::sscanf(text, "e2e notice %d code %d: %n", &k, &code, &used) == 2 && used == 0)
+      std::sscanf(text, "e2e notice %d code %d dealing: %n", &k, &code, &dealing);
+    if (std::max(used, dealing) > 0 && k > 0) {
+      if (!view.summaries.emplace(k, ClientSummary{text + std::max(used, dealing), dealing > 0}).second)
         return view.error = log.name + " line " + std::to_string(n) + ": notice " + std::to_string(k) + " twice", view;
     } else if (std::sscanf(text, "e2e result %d %1s%n", &k, hex, &used) == 2 && k > 0) {
       view.results.emplace_back(k, text + used - 1);
@@ -136,7 +148,7 @@ struct Checker {
       return Fail(Where(s) + ": " + c->log->name + " has no summary after notice " + std::to_string(s.notices));
     }
     ++verdict.compared;
-    const std::string difference = FirstSummaryDifference(s.summary, found->second);
+    const std::string difference = FirstSummaryDifference(s.summary, found->second.text, Skipped(found->second));
     if (!difference.empty() && !RanAheadByOwnMove(s, found->second))
       return Fail(Where(s) + " notice " + std::to_string(s.notices) + " field " + difference + " (server / client)");
     return true;
@@ -146,11 +158,11 @@ struct Checker {
   // lays the second before the notice of the first comes back, so after that notice it
   // already shows the next step. That holds only when the next step is this chair's own
   // move and its notice the very next one; the next step is compared as any other.
-  bool RanAheadByOwnMove(const Step& s, const std::string& shown) const {
+  bool RanAheadByOwnMove(const Step& s, const ClientSummary& shown) const {
     if (s.watcher) return false;
     const auto next = summaries.find({s.hand, s.step + 1, false, s.chair, s.session});
     if (next == summaries.end() || next->second.notices != s.notices + 1) return false;
-    if (!FirstSummaryDifference(next->second.summary, shown).empty()) return false;
+    if (!FirstSummaryDifference(next->second.summary, shown.text, Skipped(shown)).empty()) return false;
     const std::vector<SummaryField> before = SummaryFields(s.summary), after = SummaryFields(next->second.summary);
     if (before.size() != after.size()) return false;
     const std::string own = "c" + std::to_string(s.chair) + " ";

@@ -11,6 +11,8 @@
 // A client log: any lines; those holding "e2e notice " or "e2e result " are the checker's,
 // any prefix before it (a log's time stamp):
 //   e2e notice K code X: <table summary>   after handling the K-th notification of its link
+//   e2e notice K code X dealing: <summary> the same, taken while the table dealt: its turn
+//                                          and wall are left out of the comparison
 //   e2e result K <hex>                     the result record of the K-th notification
 //
 // Summaries are compared up to the hand's result; after it, the result's bytes. A player's

@@ -1,6 +1,7 @@
 // MJ_TEST_E2E_LOG=<file>: the lines of the end-to-end checker (tools/e2e_check) for each
 // notification of the table's link:
 //   e2e notice K code X: <table summary>   what the scene shows after notification K
+//   e2e notice K code X dealing: <summary> the same, taken while the scene's deal ran
 //   e2e result K <hex>                     the result record notification K carried
 // A notification's summary is taken once the scene has handled it, or, while a hand's deal is
 // shown (the dice and the deal run on the scene's timers), when the deal has been shown or the
@@ -55,8 +56,8 @@ class SummaryWatcher : public INoticeWatcher {
   void WritePending() {
     if (pendingId_ <= 0) return;
     if (CMJGameScene* scene = Scene())
-      file_.WriteLine("e2e notice " + std::to_string(pendingId_) + " code " + std::to_string(pendingCode_) + ": " +
-                      SceneSummaryLine(*scene));
+      file_.WriteLine("e2e notice " + std::to_string(pendingId_) + " code " + std::to_string(pendingCode_) +
+                      (dealing_ ? " dealing: " : ": ") + SceneSummaryLine(*scene));
     pendingId_ = 0;
   }
 

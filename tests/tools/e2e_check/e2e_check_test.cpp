@@ -168,6 +168,29 @@ TEST(E2eCheck, AClientMayShowItsOwnNextMoveBeforeItsNoticeOnly) {
   EXPECT_EQ(watcher.Check().divergence, "hand 1 step 2 watcher 0 notice 2 field c2 hand: 13 / 12 (server / client)");
 }
 
+// A summary taken while the table deals shows no turn and an untouched wall: marked, those
+// two are left out and the rest still compared; unmarked, the turn differs.
+TEST(E2eCheck, ASummaryTakenWhileDealingLeavesOutTurnAndWall) {
+  struct Case {
+    const char* name;
+    std::string marker, discards, divergence;
+  } cases[] = {
+      {"marked", " dealing", "", ""},
+      {"marked, another field differs", " dealing", "discards 3", "hand 2 step 1 chair 2 notice 5 field c0 discards"},
+      {"not marked", "", "", "hand 2 step 1 chair 2 notice 5 field turn: 1 / -1 (server / client)"},
+  };
+  for (const Case& c : cases) {
+    MadeRun run;
+    std::string& line = run.Log("chair2.log").lines[5];  // hand 2 step 1
+    ASSERT_NE(line.find("e2e notice 5 code 211000: chair 2 turn 1 wall 89 "), line.npos);
+    line.replace(line.find(": chair"), 24, c.marker + ": chair 2 turn -1 wall 0");
+    if (!c.discards.empty()) line.replace(line.find("discards -"), 10, c.discards);
+    const E2eVerdict verdict = run.Check();
+    EXPECT_EQ(verdict.ok, c.divergence.empty()) << c.name;
+    EXPECT_EQ(verdict.divergence.substr(0, c.divergence.size()), c.divergence) << c.name;
+  }
+}
+
 TEST(E2eCheck, NamesTheFirstDivergence) {
   const std::string step = "table: summary hand ";
   struct Case {
