@@ -67,6 +67,12 @@ TEST_F(SoakTable, OneRobotPlaysTheServersHands) {
   WriteFile(folder_ + name_ + ".ini", "[AI]\r\nbn_Robot=1\r\n");
   SetEnvironmentVariableA("MJ_TEST_E2E_LOG", ArtefactPath("chair0.log").c_str());
   SetEnvironmentVariableA("MJ_TEST_SAMPLES", ArtefactPath("samples.csv").c_str());
+  // The chat pane keeps every line of the session, and Wine's rich edit holds about 400
+  // bytes of heap per character: some 30 KB a hand, data the player can scroll back, not a
+  // leak. The soak empties the chat after each hand's sample so that its memory rule sees
+  // the rest; heaps.txt keeps each hand's heaps and the chat's length.
+  SetEnvironmentVariableA("MJ_TEST_HEAPS", ArtefactPath("heaps.txt").c_str());
+  SetEnvironmentVariableA("MJ_TEST_CHAT_CLEAR", "1");
   const std::string frames = ArtefactPath("frames\\");
   CreateDirectoryA(frames.c_str(), nullptr);
   SetEnvironmentVariableA("MJ_TEST_FRAMES", frames.c_str());
