@@ -114,13 +114,11 @@ class E2eTable : public ::testing::Test {
   std::string ServerRecord() const { return ReadFile(WindowsPath(Env("MJ_PRACTICE_RECORD"))); }
   static std::string SamplesPath(const Client& c) { return ArtefactPath((c.role + "-samples.csv").c_str()); }
 
-  // The frames a chair must have taken: those of every table, the dice where the variant
-  // throws them (dorna deals at once), and those of the moves and ends its log or the server's
-  // record shows. A run may have no kong or no drawn hand, and has no flower: both variants
-  // deal 136 tiles without flower faces.
+  // The frames a chair must have taken: those of every table (both variants throw dice) and
+  // those of the moves and ends its log or the server's record shows. A run may have no kong or no drawn hand, and has
+  // no flower: both variants deal 136 tiles without flower faces.
   std::vector<std::string> ExpectedFrames(const Client& c) const {
-    std::vector<std::string> frames = {"entered", "dealt", "claim", "meld", "settlement"};
-    if (variant_ == 1) frames.push_back("dice");
+    std::vector<std::string> frames = {"entered", "dice", "dealt", "claim", "meld", "settlement"};
     const std::string log = ReadFile(ArtefactPath((c.role + ".log").c_str())), record = ServerRecord();
     const auto noticed = [&](std::initializer_list<int> codes) {
       for (int code : codes)

@@ -93,8 +93,9 @@ TEST_F(SoakTable, OneRobotPlaysTheServersHands) {
       << "the last settlement panel did not close";
   std::printf("%s: %d hands in %.1f s\n", name_.c_str(), hands_, (GetTickCount() - begun) / 1000.0);
   SaveWindowScreenshot(Frame(), (title_ + "-end.png").c_str());
-  if (ServerRecord().find("the hand is drawn") != std::string::npos)
+  if (ServerRecord().find("the hand is drawn") != std::string::npos) {
     EXPECT_NE(GetFileAttributesA((frames + "drawn.png").c_str()), INVALID_FILE_ATTRIBUTES) << "no drawn frame";
+  }
 
   PostMessageA(Frame(), WM_CLOSE, 0, 0);
   EXPECT_EQ(lobby_.Wait(20000), 0) << "the program did not end cleanly";

@@ -2,7 +2,7 @@
 // time the table reaches each of these states (the frame is the canvas's own picture, so
 // programs whose windows overlap on one display each give their own):
 //   entered     the first notification handled
-//   dice        the first dice thrown, once they have settled (velka; dorna throws none)
+//   dice        the first dice thrown, once they are up and their tracks have ended
 //   dealt       the first deal shown
 //   claim       the first claim offered (pung, chow or kong claimed)
 //   meld        the first pung or chow laid down

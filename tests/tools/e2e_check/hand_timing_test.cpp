@@ -16,10 +16,11 @@ TEST(HandTiming, TableAndCsvRowsPerClientAndHand) {
   // The samples as a client writes them, through the soak's reader.
   std::vector<SoakSample> chair1;
   std::string error;
-  ASSERT_TRUE(ParseSoakSamples("hand,wall_ms,cpu_ms,private_bytes,handles,gdi,user,entities,controls,animations,"
-                               "resources\r\n1,150250,9100,31000000,310,,,50,40,5,120\r\n2,90000,5000,31000000,310,,"
-                               ",50,40,5,120\r\n",
-                               &chair1, &error))
+  ASSERT_TRUE(
+      ParseSoakSamples("hand,wall_ms,cpu_ms,private_bytes,handles,gdi,user,entities,controls,animations,"
+                       "resources\r\n1,150250,9100,31000000,310,,,50,40,5,120\r\n2,90000,5000,31000000,310,,"
+                       ",50,40,5,120\r\n",
+                       &chair1, &error))
       << error;
   const std::vector<ClientSamples> clients = {{"chair0", {Sample(1, 151000, 12000), Sample(2, 89500, 7000)}},
                                               {"chair1", chair1}};
@@ -49,7 +50,8 @@ TEST(HandTiming, NamesTheFirstClientAndHandWithoutOneSample) {
       {"complete", {Sample(1, 1, 1), Sample(2, 1, 1)}, ""},
       {"a hand missing", {Sample(1, 1, 1)}, "chair1 hand 2: no sample"},
       {"a hand twice", {Sample(1, 1, 1), Sample(1, 1, 1), Sample(2, 1, 1)}, "chair1 hand 1: two samples"},
-      {"a hand past the run", {Sample(1, 1, 1), Sample(2, 1, 1), Sample(3, 1, 1)},
+      {"a hand past the run",
+       {Sample(1, 1, 1), Sample(2, 1, 1), Sample(3, 1, 1)},
        "chair1 hand 3: a sample beyond the run's 2 hands"},
       // A slow hand is logged, not judged.
       {"a slow hand", {Sample(1, 1, 1), Sample(2, 10000000, 9000000)}, ""},
