@@ -1,7 +1,9 @@
 // A whole table of real clients: four probe programs in robot mode, one a chair, and
 // watchers of chairs 0 and 1 play the server's hands unattended (the server plays no chair).
 // Each probe writes the checker's lines (MJ_TEST_E2E_LOG), its engine frames (MJ_TEST_FRAMES)
-// and, for a watcher, the sounds it plays (MJ_TEST_SOUNDS) into the artefact folder. Chair 0's
+// and, for a chair, one sample a hand (MJ_TEST_SAMPLES) or, for a watcher, the sounds it plays
+// (MJ_TEST_SOUNDS) into the artefact folder. Every chair must have taken the frames of the
+// states the run went through (ExpectedFrames). Chair 0's
 // watcher asks twice to see the hand; chair 0's player allows one request and, once the
 // faces are shown, refuses the other, which hides them again. Chair 1's player rejects watch
 // requests (RejectKanPaiAsk=1): its watcher's request goes unanswered. e2e_table.sh then runs
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "mahjong/mj_messages.h"
 #include "tests/support/practice_control.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/screenshot.h"
@@ -90,6 +93,7 @@ class E2eTable : public ::testing::Test {
     SetEnvironmentVariableA("MJ_TEST_WATCH_ASK", !watcher ? nullptr : chair == 0 ? "4,5" : "4");
     SetEnvironmentVariableA("MJ_TEST_SOUNDS",
                             watcher ? ArtefactPath((c.role + "-sounds.log").c_str()).c_str() : nullptr);
+    SetEnvironmentVariableA("MJ_TEST_SAMPLES", watcher ? nullptr : SamplesPath(c).c_str());
     const int user = watcher ? kWatcherUser + chair : 1011 + chair;
     std::string args = "\"lobby_standin\" game=" + c.folder + name_ + "_probe.exe lobby=" + c.folder +
                        "lobby record=" + ArtefactPath((c.role + "-lobby.txt").c_str()) + " title=" + c.title +
@@ -108,6 +112,25 @@ class E2eTable : public ::testing::Test {
     return pid;
   }
   std::string ServerRecord() const { return ReadFile(WindowsPath(Env("MJ_PRACTICE_RECORD"))); }
+  static std::string SamplesPath(const Client& c) { return ArtefactPath((c.role + "-samples.csv").c_str()); }
+
+  // The frames a chair must have taken: those of every table (both variants throw dice) and
+  // those of the moves and ends its log or the server's record shows. A run may have no kong or no drawn hand, and has
+  // no flower: both variants deal 136 tiles without flower faces.
+  std::vector<std::string> ExpectedFrames(const Client& c) const {
+    std::vector<std::string> frames = {"entered", "dice", "dealt", "claim", "meld", "settlement"};
+    const std::string log = ReadFile(ArtefactPath((c.role + ".log").c_str())), record = ServerRecord();
+    const auto noticed = [&](std::initializer_list<int> codes) {
+      for (int code : codes)
+        if (log.find(" code " + std::to_string(code) + ":") != std::string::npos) return true;
+      return false;
+    };
+    if (noticed({GM_EXPOSED_KONG_DONE, GM_CONCEALED_KONG_DONE, GM_ADDED_KONG_DONE})) frames.push_back("kong");
+    if (noticed({GM_FLOWER_DONE})) frames.push_back("flower");
+    if (record.find(" wins") != std::string::npos) frames.push_back("win");
+    if (record.find("the hand is drawn") != std::string::npos) frames.push_back("drawn");
+    return frames;
+  }
 
   int variant_ = 0, hands_ = 0;
   std::string name_, scratch_;
@@ -146,6 +169,13 @@ TEST_F(E2eTable, FourRobotsAndAWatcherPlayTheServersHands) {
       << "the table did not play its " << hands_
       << " hands; results: " << CountOf(ServerRecord(), "table: result hand");
   const DWORD played = GetTickCount();
+  // Each chair writes a hand's sample when the table is cleared after it (the start after
+  // the last hand too).
+  for (int chair = 0; chair < 4; ++chair) {
+    const std::string samples = SamplesPath(clients_[static_cast<size_t>(chair)]);
+    EXPECT_TRUE(WaitUntil([&] { return CountOf(ReadFile(samples), "\n") >= static_cast<size_t>(hands_) + 1; }, 30000))
+        << "chair " << chair << " wrote no sample of the last hand";
+  }
   std::printf("%s: %d hands in %.1f s (%.1f s with the start-up)\n", name_.c_str(), hands_, (played - begun) / 1000.0,
               (GetTickCount() - begun) / 1000.0);
 
@@ -155,6 +185,13 @@ TEST_F(E2eTable, FourRobotsAndAWatcherPlayTheServersHands) {
     EXPECT_EQ(c.lobby.Wait(20000), 0) << c.role << " did not end cleanly";
     EXPECT_NE(ReadFile(ArtefactPath((c.role + "-lobby.txt").c_str())).find("received kind=2"), std::string::npos)
         << c.role << ": no closing notice";
+  }
+  for (int chair = 0; chair < 4; ++chair) {
+    const Client& c = clients_[static_cast<size_t>(chair)];
+    for (const std::string& frame : ExpectedFrames(c)) {
+      const std::string path = ArtefactPath((c.role + "-frames\\" + frame + ".png").c_str());
+      EXPECT_NE(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << c.role << ": no " << frame << " frame";
+    }
   }
 }
 

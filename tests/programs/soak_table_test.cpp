@@ -3,7 +3,8 @@
 // probe writes the checker's lines (chair0.log), one sample line per hand (samples.csv) and
 // its first pictures (frames\) into the artefact folder; soak_table.sh runs the soak checker
 // over them and the server's record afterwards. This test asks only that every hand ends in
-// time and that the client closes cleanly at the end.
+// time, that a drawn hand's result was pictured (frames\drawn.png) when the server drew one,
+// and that the client closes cleanly at the end.
 #include <winsock2.h>
 #include <windows.h>
 
@@ -98,6 +99,9 @@ TEST_F(SoakTable, OneRobotPlaysTheServersHands) {
       << "the last settlement panel did not close";
   std::printf("%s: %d hands in %.1f s\n", name_.c_str(), hands_, (GetTickCount() - begun) / 1000.0);
   SaveWindowScreenshot(Frame(), (title_ + "-end.png").c_str());
+  if (ServerRecord().find("the hand is drawn") != std::string::npos) {
+    EXPECT_NE(GetFileAttributesA((frames + "drawn.png").c_str()), INVALID_FILE_ATTRIBUTES) << "no drawn frame";
+  }
 
   PostMessageA(Frame(), WM_CLOSE, 0, 0);
   EXPECT_EQ(lobby_.Wait(20000), 0) << "the program did not end cleanly";

@@ -1,7 +1,10 @@
 // e2e_check --server RECORD [--hands N] [--chair C LOG]... [--watcher C LOG]... [--sounds LOG]...
-//           [--rejects C]... [--samples CSV [--results-only]]
+//           [--rejects C]... [--samples CSV [--results-only]] [--hand-samples CSV]... [--timing-csv OUT]
 // --sounds adds a sound log (e2e_watch_check.h) to the client log before it; --rejects names a
-// chair whose player rejects watch requests.
+// chair whose player rejects watch requests. --hand-samples gives the client before it per-hand
+// samples (soak_check.h) at real speed: their wall and CPU times go to the output as a table
+// and, with --timing-csv, to OUT as CSV (hand_timing.h); a client without a sample for each
+// hand fails the run, a time never does.
 // Exits 0 when every client agrees with the server's record (e2e_check.h), 1 naming the
 // first divergence, 2 for bad arguments or a file it cannot read. With --samples (a soak:
 // --hands required) the client's per-hand samples must pass the soak check too
@@ -15,6 +18,7 @@
 #include <sstream>
 
 #include "tools/e2e_check/e2e_check.h"
+#include "tools/e2e_check/hand_timing.h"
 #include "tools/e2e_check/soak_check.h"
 
 namespace {
@@ -22,7 +26,7 @@ namespace {
 constexpr char kUsage[] =
     "usage: e2e_check --server RECORD [--hands N] [--chair C LOG]... [--watcher C LOG]... [--sounds LOG]... "
     "[--rejects C]...\n"
-    "       [--samples CSV [--results-only]]\n";
+    "       [--samples CSV [--results-only]] [--hand-samples CSV]... [--timing-csv OUT]\n";
 
 bool ReadText(const char* path, std::string* text) {
   std::ifstream in(path, std::ios::binary);
@@ -68,6 +72,26 @@ int CheckSamples(const std::string& text, const E2eRun& run) {
   return 0;
 }
 
+// The per-hand timing of the clients with samples: printed, and written to `csvPath` unless
+// it is empty; 0 when every client has each hand's sample.
+int LogHandTimings(const std::vector<ClientSamples>& clients, const E2eRun& run, const std::string& csvPath) {
+  if (clients.empty()) return 0;
+  const std::map<int, int> steps = StepsPerHand(run.serverRecord);
+  std::fputs(HandTimingTable(clients, steps).c_str(), stdout);
+  if (!csvPath.empty()) {
+    std::ofstream out(csvPath, std::ios::binary);
+    out << HandTimingCsv(clients, steps);
+    if (!out) {
+      std::printf("timing: FAIL: cannot write %s\n", csvPath.c_str());
+      return 1;
+    }
+  }
+  const std::string missing = MissingHandTimings(clients, run.hands);
+  if (missing.empty()) return 0;
+  std::printf("timing: FAIL: %s\n", missing.c_str());
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +99,8 @@ int main(int argc, char** argv) {
   bool server = false;
   std::string samplesPath, samplesText;
   bool resultsOnly = false;
+  std::vector<ClientSamples> handSamples;
+  std::string timingCsv;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--server" && i + 1 < argc) {
@@ -102,6 +128,15 @@ int main(int argc, char** argv) {
     } else if (arg == "--samples" && i + 1 < argc) {
       samplesPath = argv[++i];
       if (!ReadText(argv[i], &samplesText)) return Usage(("cannot read " + samplesPath).c_str());
+    } else if (arg == "--hand-samples" && i + 1 < argc && !run.clients.empty()) {
+      std::string text, error;
+      if (!ReadText(argv[++i], &text)) return Usage((std::string("cannot read ") + argv[i]).c_str());
+      const E2eClientLog& log = run.clients.back();
+      ClientSamples client{(log.watcher ? "watcher" : "chair") + std::to_string(log.chair), {}};
+      if (!ParseSoakSamples(text, &client.samples, &error)) return Usage((argv[i] + (": " + error)).c_str());
+      handSamples.push_back(std::move(client));
+    } else if (arg == "--timing-csv" && i + 1 < argc) {
+      timingCsv = argv[++i];
     } else {
       return Usage(("unknown or incomplete argument " + arg).c_str());
     }
@@ -110,6 +145,7 @@ int main(int argc, char** argv) {
   if (!samplesPath.empty() && run.hands == 0) return Usage("--samples needs --hands");
   if (resultsOnly && (samplesPath.empty() || run.clients.size() != 1))
     return Usage("--results-only needs --samples and one client log");
+  if (!handSamples.empty() && run.hands == 0) return Usage("--hand-samples needs --hands");
   const E2eVerdict verdict = CheckE2eRun(run);
   const int soak = samplesPath.empty() ? 0 : CheckSamples(samplesText, run);
   if (resultsOnly) {
@@ -122,11 +158,12 @@ int main(int argc, char** argv) {
     std::printf("e2e_check: ok: the %d results agree\n", run.hands);
     return soak;
   }
+  const int timing = LogHandTimings(handSamples, run, timingCsv);
   if (!verdict.ok) {
     std::printf("e2e_check: FAIL: %s\n", verdict.divergence.c_str());
     return 1;
   }
   std::printf("e2e_check: ok: %d hands, %d steps, %d client summaries compared\n", verdict.hands, verdict.steps,
               verdict.compared);
-  return soak;
+  return soak ? soak : timing;
 }

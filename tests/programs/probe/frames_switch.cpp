@@ -2,6 +2,7 @@
 // time the table reaches each of these states (the frame is the canvas's own picture, so
 // programs whose windows overlap on one display each give their own):
 //   entered     the first notification handled
+//   dice        the first dice thrown, once they are up and their tracks have ended
 //   dealt       the first deal shown
 //   claim       the first claim offered (pung, chow or kong claimed)
 //   meld        the first pung or chow laid down
@@ -9,8 +10,9 @@
 //   flower      the first flower laid down
 //   watch       a watcher shown the watched hand's faces (0.5 s after they came)
 //   refused     a watcher told of a refusal (0.5 s after it came)
-//   win         the result handled (the win shown)
-//   settlement  2.5 s after the result (the settlement panel)
+//   win         a won hand's result handled (the win shown)
+//   drawn       a drawn hand's result handled (no winner)
+//   settlement  2.5 s after the first result (the settlement panel)
 #include <windows.h>
 
 #include <cstring>
@@ -18,6 +20,9 @@
 #include <memory>
 #include <set>
 
+#include "engine/entity.h"
+#include "engine/kinds/keyframe_track.h"
+#include "mahjong/mj_game_options.h"
 #include "mahjong/mj_messages.h"
 #include "mahjong/scene/scene_game.h"
 #include "tests/programs/probe/probe_switch.h"
@@ -28,6 +33,11 @@ namespace {
 
 constexpr UINT kSettlementDelayMs = 2500;
 constexpr UINT kWatchDelayMs = 500;  // the canvas composes the rebuilt hand on a later frame
+// The dice are looked at this often after a start; a settled die stays up for a second, and
+// the canvas composes it within the delay.
+constexpr UINT kDicePollMs = 50;
+constexpr int kDicePolls = 200;
+constexpr UINT kDiceDelayMs = 200;
 
 const char* StateAfter(int code) {
   switch (code) {
@@ -44,8 +54,6 @@ const char* StateAfter(int code) {
       return "kong";
     case GM_FLOWER_DONE:
       return "flower";
-    case GM_GAME_RESULT:
-      return "win";
     default:
       return nullptr;
   }
@@ -73,11 +81,39 @@ class FrameWatcher : public INoticeWatcher {
     if (code == GM_HAND_TILES && app_.CGameApp::IsLookOn()) SaveLater("watch", kWatchDelayMs);
     if (code == GM_WATCH_PERMISSION && app_.CGameApp::IsLookOn() && Refused(payload, length))
       SaveLater("refused", kWatchDelayMs);
+    if (code == GM_GAME_START && scene) WatchDice();
     if (const char* state = StateAfter(code)) Save(state);
-    if (code == GM_GAME_RESULT) SaveLater("settlement", kSettlementDelayMs);
+    if (code == GM_GAME_RESULT) {
+      CMJGameOptions* options = app_.GetOptions();
+      Save(options && options->IsDrawnHand() ? "drawn" : "win");
+      SaveLater("settlement", kSettlementDelayMs);
+    }
   }
 
  private:
+  // Polls the first die until it shows its thrown face (its track ended, the die still up).
+  void WatchDice() {
+    if (saved_.count("dice") || dicePoll_) return;
+    current_ = this;
+    dicePolls_ = 0;
+    dicePoll_ = SetTimer(nullptr, 0, kDicePollMs, &DiceTimer);
+  }
+  static void CALLBACK DiceTimer(HWND, UINT, UINT_PTR id, DWORD) {
+    FrameWatcher* self = current_;
+    if (!self || id != self->dicePoll_) {
+      KillTimer(nullptr, id);
+      return;
+    }
+    auto* scene = dynamic_cast<CMJGameScene*>(self->app_.GetVariantScene());
+    engine::Entity* die = scene ? scene->DiceEntity(0) : nullptr;
+    engine::KeyframeTrack* track = die ? engine::KeyframeTrack::Of(die) : nullptr;
+    const bool settled = track && die->IsVisible() && !track->IsPlaying();
+    if (!settled && ++self->dicePolls_ < kDicePolls) return;
+    KillTimer(nullptr, id);
+    self->dicePoll_ = 0;
+    if (settled) self->SaveLater("dice", kDiceDelayMs);
+  }
+
   void SaveLater(const std::string& name, UINT ms) {
     if (saved_.count(name)) return;
     current_ = this;
@@ -113,6 +149,8 @@ class FrameWatcher : public INoticeWatcher {
   std::set<std::string> saved_;
   std::map<UINT_PTR, std::string> later_;  // timers of the pictures taken later, by id
   bool hooked_ = false;
+  UINT_PTR dicePoll_ = 0;
+  int dicePolls_ = 0;
 };
 
 FrameWatcher* FrameWatcher::current_ = nullptr;
