@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/control_record.h"
+#include "engine/kind_records.h"
 #include "engine/kinds/keyframe_track.h"
 #include "mahjong/scene/scene_game.h"
 #include "mahjong/scene/scene_faces.h"
@@ -35,9 +36,14 @@ uint32_t CMJGameScene::DiceEvent(int which) {
 int StepPlayTrack(engine::Entity* entity, engine::ApplyParams*, engine::GameKernel*, std::uint32_t now) {
   engine::KeyframeTrack* track = entity ? engine::KeyframeTrack::Of(entity) : nullptr;
   if (!track) return 1;
+  if (!track->IsPlaying()) track->Play();  // the throw restarts its tracks paused
   if (!entity->IsVisible()) {
     entity->Show();
     entity->Commit();
   }
-  return !track->IsPlaying() || track->Advance(now) == 0 ? 1 : 0;
+  return track->Advance(now) == 0 ? 1 : 0;
+}
+
+CMJGameScene::~CMJGameScene() {
+  for (engine::TrackSegment& track : m_aDiceTrack) engine::FreeTrackKeys(track);
 }

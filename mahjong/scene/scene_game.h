@@ -99,6 +99,7 @@ class CMJGameScene : public CMJSceneBase {
   CMJGameScene(MJSceneHost& host, std::unique_ptr<engine::Canvas> canvas, std::unique_ptr<engine::FrameBuffers> buffers,
                engine::EngineClock& clock = engine::EngineClock::Process(),
                engine::GameLog& log = engine::GameLog::Process());
+  ~CMJGameScene() override;
 
   int GetTileCodeCount() override { return 136; }
   int GetHandSlotCount() override { return 18; }

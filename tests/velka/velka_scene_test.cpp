@@ -361,12 +361,23 @@ TEST(VelkaDice, TracksAppliesAndTheDealCommand) {
       else
         EXPECT_EQ(state.segment, nullptr) << i;
     }
-    if (c.dice[0] == 6) EXPECT_TRUE(f.Screenshot("velka_dice_mid_throw"));
+    // Each die the deal used rolls the frames of its value's picture, shown as they play.
+    bool rolled[4] = {};
     for (int t = 0; t < 100 && f.S().commands.empty(); ++t) {
       f.source.tick += 50;
       f.S().RenderTick();
       f.S().PumpMessages();
+      for (int i = 0; i < 4; ++i) {
+        const int v = c.dice[i];
+        if (v < 1 || v > 6) continue;
+        const auto& state = engine::KeyframeTrack::Of(f.S().DiceEntity(i))->State();
+        const uint32_t picture = f.S().Images()[(i % 2 ? 6 : 0) + v - 1];
+        ASSERT_NE(picture, 0u);
+        if (state.imageId == picture && state.x > 0 && f.S().DiceEntity(i)->IsVisible()) rolled[i] = true;
+      }
+      if (c.dice[0] == 6 && t == 3) EXPECT_TRUE(f.Screenshot("velka_dice_mid_throw"));
     }
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(rolled[i], c.dice[i] >= 1 && c.dice[i] <= 6) << i;
     EXPECT_EQ(f.S().commands, std::vector<uint32_t>{CMD_DEAL_START});
     int played = 0;
     for (const auto& s : f.vhost.sounds) played += s == std::make_pair(29101, 16);
