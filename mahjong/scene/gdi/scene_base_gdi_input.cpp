@@ -165,6 +165,7 @@ int CMJSceneBase::DoDiscardGdi(int index) {
   spot.bPresent = 1;
   HideActionButtonsGdi(0);
   host_.PlaySoundRes(kDiscardSound, kDiscardSoundFlags);
+  PlayTileVoice(kOwnView, tile);
   m_turn.m_nSubState = 0;
   m_turn.m_bDrawPhase = 0;
   CMJGameOptions* options = host_.GetOptions();
@@ -196,6 +197,7 @@ bool CMJSceneBase::OnStartButtonGdi() {
 
 int CMJSceneBase::DoWin() {
   if (host_.IsLookOn()) return 0;
+  PlayVoice(kOwnView, GetActionVoice(kVoiceOwnWin));
   HideActionButtonsGdi(0);
   if (!m_aClaim[kButtonWin].bEnabled) return 0;
   return HasDrawnTile(kOwnView) ? SendSelfDrawnWin() : SendDiscardWin();
