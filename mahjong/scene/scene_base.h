@@ -30,6 +30,12 @@ struct SceneTurnWords {
   int32_t m_bClaimPending;  // an own pung, chow, kong or win held by the server
 };
 
+// The dice the GDI table shows over its centre: their values and the frame of their roll
+// (none while the frame is -1).
+struct GdiDiceFrame {
+  int first = 0, second = 0, frame = -1;
+};
+
 // How many entries exceed the threshold; those move to the front in their order and the
 // rest become the threshold. count must be positive.
 int CompactValues(int32_t* values, int count, int threshold);
@@ -126,7 +132,8 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   // The layout of the GDI table over the table view's client size.
   CMJSceneGeometry GdiGeometry();
   // The whole GDI table onto a surface: the wall, then per seat its hand, discards, last
-  // discard and flowers (the empty top seat of a three-chair table skipped), the clock last.
+  // discard and flowers (the empty top seat of a three-chair table skipped), the clock, and
+  // over it the dice while they are shown.
   void PaintTable(GdiSurface& surface);
 
   MJSceneHost& Host() { return host_; }
@@ -239,6 +246,15 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   bool OnStartButtonGdi();
   // The own seat shown ready at once, as a GM_START for the own chair would.
   void ReportOwnStart();
+  // The dice (gdi/scene_base_gdi_dice.cpp). DrawDice shows one frame of the two dice over
+  // the table's centre until HideDiceGdi; RollDice plays their nine frames 60 ms apart with
+  // the dice sound; ThrowDiceGdi rolls the table state's first pair and, when the hand
+  // throws a second pair, that one after a pause. The pauses block on purpose, as the deal's.
+  void DrawDice(int first, int second, int frame);
+  void RollDice(int first, int second);
+  void ThrowDiceGdi();
+  void HideDiceGdi();
+  const GdiDiceFrame& DiceShown() const { return m_dice; }
 
   // Request senders (scene_senders.cpp). Each fills a zeroed body from the own identity and
   // the claim options; a 64-byte copy receives the body as sent.
@@ -268,6 +284,22 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   // number outside 0-13), the speaking seat's voice folder, a tile's voice number; played
   // as "<folder><stem>.wav" or "<folder><number>.wav", nothing while the sound is off.
   virtual const char* GetActionVoice(int action);
+  // The actions' voice numbers: the own player's moves, and the same moves notified of a seat.
+  enum ActionVoice : int {
+    kVoiceOwnPung = 0,
+    kVoicePung = 1,
+    kVoiceOwnKongChoice = 2,
+    kVoiceConcealedKong = 3,
+    kVoiceOwnKong = 4,
+    kVoiceKong = 5,
+    kVoiceAddedKong = 7,
+    kVoiceOwnChow = 8,
+    kVoiceChow = 9,
+    kVoiceOwnWin = 10,
+    kVoiceWin = 11,
+    kVoiceOwnFlower = 12,
+    kVoiceFlower = 13,
+  };
   std::string GetVoiceFolder(int view);
   int GetTileVoiceNumber(int code);
   virtual void PlayVoice(int view, const char* stem);
@@ -360,6 +392,7 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   ClaimOption m_aClaim[kClaimOptions];
   int32_t m_bGroupDiscard = 0;  // a discard carries the other raised tiles too
   GdiViewPort* m_pGdiView = nullptr;
+  GdiDiceFrame m_dice;
   // A voice file of the view's folder: the path built and checked, then played.
   void PlayVoiceFile(int view, const std::string& file);
   // The GDI table plays the file itself (asynchronously); the engine scene through its kernel.

@@ -21,7 +21,6 @@ constexpr double kEnabledAlpha = 0.8, kDisabledAlpha = 0.3;
 constexpr uint32_t kButtonEvents[] = {3, 4, 5, 8};  // leave, press, release, click
 constexpr int kWatchTimer = 7, kWatchPauseMs = 15000;
 constexpr int kWatchChatColor = 2906200;
-constexpr int kPungVoice = 0, kOwnKongVoice = 2, kKongVoice = 4, kChowVoice = 8, kWinVoice = 10;
 
 }  // namespace
 
@@ -99,7 +98,7 @@ void CMJGameScene::SetClaimFace(int entry, int x) {
 
 void CMJGameScene::OnPungButton() {
   if (host_.IsLookOn()) return;
-  PlayVoice(kOwnView, GetActionVoice(kPungVoice));
+  PlayVoice(kOwnView, GetActionVoice(kVoiceOwnPung));
   HideActionButtons(0);
   SendClaimPung();
   DoPung();
@@ -113,7 +112,7 @@ void CMJGameScene::OnKongButton() {
     // The button opens or closes the choice of an own concealed or added kong.
     const int face = ClaimFaceOf(kUiKongButton);
     if (face == kFaceKong) {
-      PlayVoice(kOwnView, GetActionVoice(kOwnKongVoice));
+      PlayVoice(kOwnView, GetActionVoice(kVoiceOwnKongChoice));
       RestrictToKongTiles(own, shape);
       RebuildOwnHand();
       SetSubState(2);
@@ -127,7 +126,7 @@ void CMJGameScene::OnKongButton() {
     }
     return;
   }
-  PlayVoice(kOwnView, GetActionVoice(kKongVoice));
+  PlayVoice(kOwnView, GetActionVoice(kVoiceOwnKong));
   HideActionButtons(0);
   uint8_t reply[48] = {};
   if (SendClaimExposedKong(reply) == 1) DoExposedKong();
@@ -138,7 +137,7 @@ void CMJGameScene::OnChowButton() {
   const HandRowShape shape = RowSettings().shape;
   TileRecord* own = m_t.m_aHand[kOwnView];
   if (ClaimFaceOf(kUiChowButton) == kFaceChow) {
-    PlayVoice(kOwnView, GetActionVoice(kChowVoice));
+    PlayVoice(kOwnView, GetActionVoice(kVoiceOwnChow));
     ShowActionButton(2, 0);
     ShowActionButton(5, 0);
     SendClaimChow();  // asked before the tiles are chosen
@@ -158,7 +157,7 @@ void CMJGameScene::OnChowButton() {
 
 int CMJGameScene::DoWin() {
   if (host_.IsLookOn()) return 0;
-  PlayVoice(kOwnView, GetActionVoice(kWinVoice));
+  PlayVoice(kOwnView, GetActionVoice(kVoiceOwnWin));
   HideActionButtons(0);
   if (!m_aClaim[4].bEnabled) return 0;
   const int result = HasDrawnTile(kOwnView) ? SendSelfDrawnWin() : SendDiscardWin();

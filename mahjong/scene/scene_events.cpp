@@ -26,9 +26,6 @@ constexpr int kDiscardSound = 29103, kTakeDiscardSound = 29104, kHandSound = 291
 constexpr int32_t kFlagWin = 0x8;
 // Claim options and their buttons.
 constexpr int kOptionPung = 1, kOptionKong = 2, kOptionChow = 3, kOptionWin = 4, kOptionPass = 5;
-// Voice actions.
-constexpr int kVoicePung = 1, kVoiceConcealedKong = 3, kVoiceKong = 5, kVoiceAddedKong = 7, kVoiceChow = 9,
-              kVoiceFlower = 13;
 constexpr int kPresenceColour = 255, kPresenceNameColour = 0x4B967D;
 }  // namespace
 

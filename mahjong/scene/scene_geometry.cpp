@@ -51,6 +51,12 @@ SceneRect CMJSceneGeometry::GetClockRect() const {
   return Make(left, top, left + size, top + size);
 }
 
+SceneRect CMJSceneGeometry::GetDiceRect() const {
+  const SceneRect p = GetCentrePanelRect();
+  const int top = p.top + 60 - 49, height = 99;
+  return Make(p.left, top, p.right, top + height);
+}
+
 int CMJSceneGeometry::GetRowLength(int view) const {
   if (view == 3) return in_.handSize * m_.m_nHandTileW + 12;
   return IsView(view) ? (in_.handSize + 2) * kSideStep + 10 : 0;

@@ -50,6 +50,8 @@ class CMJSceneGeometry {
   SceneRect GetCentrePanelRect() const;
   // The 65 x 65 turn clock at the centre panel's left end, 10 from its edge.
   SceneRect GetClockRect() const;
+  // The two dice side by side: the centre panel's width, 99 high from 11 below its top.
+  SceneRect GetDiceRect() const;
 
   // Along and across a view's hand row; 0 for a view outside 0-3.
   int GetRowLength(int view) const;

@@ -187,7 +187,7 @@ int CMJGameScene::DoFlower(int index) {
   const HandRowShape shape = OwnShape();
   if (index < 0 || index >= shape.slots || !OwnRow()[index].bPresent) return 0;
   const int tile = OwnRow()[index].nFace;
-  PlayVoice(kOwnView, "hua0");
+  PlayVoice(kOwnView, GetActionVoice(kVoiceOwnFlower));
   TileReply reply{};
   // RC_NO_TILE (tile -1): the flower is laid without a replacement.
   if (!SendFlower(tile, &reply) && reply.nTile != kNoTile) return 0;

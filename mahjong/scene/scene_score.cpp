@@ -12,7 +12,6 @@ namespace {
 constexpr int kClockMargin = 10, kClockWidth = 65;
 constexpr int kIconCell = 30, kIconX = 30, kIconY = 50, kBankerMark = 1;
 constexpr uint32_t kScoreTextColour = 0x00FFFF;  // a Windows colour value: yellow
-constexpr int kDiceTop = 60 - 49, kDiceHeight = 99;
 
 }  // namespace
 
@@ -22,11 +21,7 @@ SceneRect CMJGameScene::GetScorePanelRect() {
   return p;
 }
 
-SceneRect CMJGameScene::GetDiceRect() {
-  const SceneRect p = Geometry().GetCentrePanelRect();
-  const int top = p.top + kDiceTop;
-  return SceneRect{p.left, top, p.left + CMJSceneGeometry::GetCentrePanelWidth(), top + kDiceHeight};
-}
+SceneRect CMJGameScene::GetDiceRect() { return Geometry().GetDiceRect(); }
 
 void CMJGameScene::DrawScorePanel() {
   PlaceSeatPointers();

@@ -165,6 +165,17 @@ void PaintLastDiscard(GdiSurface& s, const GdiPaintInput& in, int view) {
     Face(s, kBmpLarge1, r, x, y);
 }
 
+void PaintDice(GdiSurface& s, const SceneRect& area, int first, int second, int frame) {
+  if (frame < 0 || frame >= kGdiDiceFrames) return;
+  const int width = GetGdiCellSize(kBmpDice1).width;
+  int left = area.left, strips = kBmpDice1;
+  for (int value : {first, second}) {
+    if (value >= 1 && value <= 6) s.BlitCell(strips + value - 1, frame, left, area.top);
+    left += width;
+    strips += 6;
+  }
+}
+
 void PaintClock(GdiSurface& s, const SceneTurnWords& turn, const SceneRect& clock) {
   if (turn.m_bClockShown) {
     s.BlitCell(kBmpClock, 0, clock.left, clock.top);

@@ -65,5 +65,10 @@ void PaintFlowerRow(GdiSurface& s, const GdiPaintInput& in, int view);
 void PaintWall(GdiSurface& s, const GdiPaintInput& in);
 // The win badge when the record carries the win mark, else its face.
 void PaintLastDiscard(GdiSurface& s, const GdiPaintInput& in, int view);
+// Frame `frame` (0-8) of the two dice's rolls: the first die's value 1-6 from DICE1-6 at the
+// area's left, the second's from DICE7-12 one cell to the right; a die of another value, or
+// another frame, is not drawn.
+constexpr int kGdiDiceFrames = 9;
+void PaintDice(GdiSurface& s, const SceneRect& area, int first, int second, int frame);
 // The dial with the hand frame while shown, the countdown's digits while started.
 void PaintClock(GdiSurface& s, const SceneTurnWords& turn, const SceneRect& clock);

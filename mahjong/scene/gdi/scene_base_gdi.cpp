@@ -48,4 +48,6 @@ void CMJSceneBase::PaintTable(GdiSurface& surface) {
     PaintFlowerRow(surface, in, v);
   }
   PaintClock(surface, m_turn, g.GetClockRect());
+  // Rolling dice lie over the centre, the clock included.
+  PaintDice(surface, g.GetDiceRect(), m_dice.first, m_dice.second, m_dice.frame);
 }

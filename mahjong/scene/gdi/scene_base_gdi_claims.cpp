@@ -16,7 +16,6 @@
 namespace {
 
 constexpr char kKongCaption[] = "杠", kCancelCaption[] = "消";
-constexpr int kPungVoice = 0, kOwnKongVoice = 2, kKongVoice = 4, kChowVoice = 8;
 constexpr int kReplacementWaitMs = 200;
 constexpr int kAddedKongSeconds = 3;
 constexpr int32_t kFlagWin = 0x8;
@@ -45,7 +44,7 @@ void CMJSceneBase::HoldClaimGdi(int subState) {
 
 void CMJSceneBase::OnPungButtonGdi() {
   if (host_.IsLookOn()) return;
-  PlayVoice(kOwnView, GetActionVoice(kPungVoice));
+  PlayVoice(kOwnView, GetActionVoice(kVoiceOwnPung));
   HideActionButtonsGdi(0);
   SendClaimPung();
   if (!m_aClaim[kButtonPung].bOtherWin)
@@ -62,7 +61,7 @@ void CMJSceneBase::OnKongButtonGdi() {
     // The own turn: the button opens or closes the choice of a concealed or added kong.
     const std::string caption = m_pGdiView ? m_pGdiView->KongCaption() : std::string();
     if (caption == kKongCaption) {
-      PlayVoice(kOwnView, GetActionVoice(kOwnKongVoice));
+      PlayVoice(kOwnView, GetActionVoice(kVoiceOwnKongChoice));
       RestrictToKongTiles(own, shape);
       m_turn.m_nSubState = 2;
       m_pGdiView->SetKongCaption(kCancelCaption);
@@ -74,7 +73,7 @@ void CMJSceneBase::OnKongButtonGdi() {
     RepaintGdi();
     return;
   }
-  PlayVoice(kOwnView, GetActionVoice(kKongVoice));
+  PlayVoice(kOwnView, GetActionVoice(kVoiceOwnKong));
   HideActionButtonsGdi(0);
   uint8_t reply[kClaimKongReplySize] = {};
   if (!SendClaimExposedKong(reply)) return;
@@ -86,7 +85,7 @@ void CMJSceneBase::OnKongButtonGdi() {
 
 void CMJSceneBase::OnChowButtonGdi() {
   if (host_.IsLookOn() || RW_GetPointTo() != kClockAtOwnSeat) return;
-  PlayVoice(kOwnView, GetActionVoice(kChowVoice));
+  PlayVoice(kOwnView, GetActionVoice(kVoiceOwnChow));
   ShowActionButton(kButtonChow, 0);
   ShowActionButton(kButtonPass, 0);
   SendClaimChow();  // asked before the tiles are chosen

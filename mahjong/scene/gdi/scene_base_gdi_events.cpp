@@ -1,5 +1,5 @@
-// The GDI table's new hand: laid out from the table state and dealt, its clock started at
-// the chair to act.
+// The GDI table's new hand: laid out from the table state, the dice thrown and the hands
+// dealt, its clock started at the chair to act.
 #include "mahjong/mj_game_options.h"
 #include "mahjong/scene/scene_base.h"
 
@@ -19,9 +19,11 @@ int CMJSceneBase::OnGameStartNotify(const uint8_t*) {
   ShowToolbarsGdi(1);
   HideActionButtonsGdi(0);
   if (dealt) {
+    ThrowDiceGdi();
     PlayDealAnimationGdi();
     StartClock();
   }
+  HideDiceGdi();
   // The revealed tile shows large for two seconds (timer 3 ends it).
   CMJGameOptions* options = host_.GetOptions();
   const int at = options && options->HasJokerIndicator() ? options->GetJokerIndicatorPos() : -1;

@@ -18,7 +18,6 @@ namespace {
 constexpr int kHoverSound = 29100, kHoverSoundFlags = 17;
 constexpr int kDiscardSound = 29103, kDiscardSoundFlags = 0;
 constexpr int kStartSoundFlags = 5;
-constexpr int kWinVoice = 10;
 constexpr uint32_t kRightButton = 0x2;  // MK_RBUTTON
 constexpr uint32_t kIndicatorShownMs = 1000;
 constexpr int kClockNextSeat = 4;  // the player after the own seat
@@ -170,6 +169,7 @@ int CMJSceneBase::DoDiscardGdi(int index) {
   spot.bPresent = 1;
   HideActionButtonsGdi(0);
   host_.PlaySoundRes(kDiscardSound, kDiscardSoundFlags);
+  PlayTileVoice(kOwnView, tile);
   m_turn.m_nSubState = 0;
   m_turn.m_bDrawPhase = 0;
   CMJGameOptions* options = host_.GetOptions();
@@ -201,7 +201,7 @@ bool CMJSceneBase::OnStartButtonGdi() {
 
 int CMJSceneBase::DoWin() {
   if (host_.IsLookOn()) return 0;
-  PlayVoice(kOwnView, GetActionVoice(kWinVoice));
+  PlayVoice(kOwnView, GetActionVoice(kVoiceOwnWin));
   HideActionButtonsGdi(0);
   if (!m_aClaim[kButtonWin].bEnabled) return 0;
   return HasDrawnTile(kOwnView) ? SendSelfDrawnWin() : SendDiscardWin();

@@ -57,6 +57,7 @@ int CMJSceneBase::DoFlowerGdi(int index) {
   TileRecord* own = OwnRow();
   if (index < 0 || index >= shape.slots || !own[index].bPresent || !IsFlower(own[index].nFace)) return 0;
   const int flower = own[index].nFace;
+  PlayVoice(kOwnView, GetActionVoice(kVoiceOwnFlower));
   TileReply reply{};
   // No replacement (tile -1): the wall is empty and the flower is laid all the same.
   if (!SendFlower(flower, &reply) && reply.nTile != kNoTile) {

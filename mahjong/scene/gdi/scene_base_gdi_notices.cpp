@@ -1,5 +1,6 @@
 // The GDI table's handlers of the server's notifications during a hand: each changes the
-// tile records as the engine scene's do, repaints the table and moves the GDI clock. They
+// tile records and speaks the seat's voice as the engine scene's do, repaints the table and
+// moves the GDI clock. They
 // differ where this table has no engine objects: no face modes, the win badge drawn in the
 // winner's last-discard spot, a claim reset only in the own claim window, and an added kong
 // that adds 3 seconds to the clock instead of restarting it.
@@ -52,6 +53,7 @@ int CMJSceneBase::OnTileDiscarded(const uint8_t* payload) {
   // The own discard is on the table already.
   if (playing && v == kOwnView && !row[0].bPresent) return 1;
   host_.PlaySoundRes(kDiscardSound, 0);
+  PlayTileVoice(v, t);
   const HandRowShape shape = OwnShape();
   if (IsHandVisible(row)) {
     RemoveHandTile(row, shape, t);
@@ -109,6 +111,7 @@ int CMJSceneBase::OnFlowerDone(const uint8_t* payload) {
   // The own flower was laid by the own move.
   if (!host_.IsLookOn() && v == kOwnView && ConsumeOwnEcho(GM_FLOWER_DONE)) return 1;
   KillTurnTimers();
+  PlayVoice(v, GetActionVoice(kVoiceFlower));
   TileRecord* row = m_t.m_aHand[v];
   if (IsHandVisible(row)) {
     RemoveHandTile(row, OwnShape(), f);
@@ -175,6 +178,7 @@ int CMJSceneBase::OnKongDone(int code, const uint8_t* payload) {
     LayMeldOn(GdiGeometry(), SceneMeld::kAddedKong, body);
     m_turn.m_nCountdown += kAddedKongSeconds;
   } else {
+    PlayVoice(v, GetActionVoice(kVoiceConcealedKong));
     LayMeldOn(GdiGeometry(), SceneMeld::kConcealedKong, body);
     m_turn.m_nCountdown += kAddedKongSeconds;
   }
@@ -183,14 +187,18 @@ int CMJSceneBase::OnKongDone(int code, const uint8_t* payload) {
 }
 
 int CMJSceneBase::OnPungClaimed(const uint8_t* payload) {
-  if (PayloadView(WordAt(payload, 12), "pung claim") < 0) return 0;
+  const int v = PayloadView(WordAt(payload, 12), "pung claim");
+  if (v < 0) return 0;
   KillTurnTimers();
+  PlayVoice(v, GetActionVoice(kVoicePung));
   return 1;
 }
 
 int CMJSceneBase::OnChowClaimed(const uint8_t* payload) {
-  if (PayloadView(WordAt(payload, 12), "chow claim") < 0) return 0;
+  const int v = PayloadView(WordAt(payload, 12), "chow claim");
+  if (v < 0) return 0;
   KillTurnTimers();
+  PlayVoice(v, GetActionVoice(kVoiceChow));
   CMJGameOptions* options = host_.GetOptions();
   m_turn.m_nCountdown = options ? options->GetClaimSeconds() : 0;
   return 1;
@@ -199,14 +207,17 @@ int CMJSceneBase::OnChowClaimed(const uint8_t* payload) {
 int CMJSceneBase::OnKongClaimed(const uint8_t* payload) {
   const int chair = WordAt(payload, offsetof(KongClaimedNotice, nChair));
   const int source = WordAt(payload, offsetof(KongClaimedNotice, nSource));
-  if (PayloadView(chair, "kong claim") < 0 || PayloadView(source, "kong claim source") < 0) return 0;
+  const int kind = WordAt(payload, offsetof(KongClaimedNotice, nKind));
+  const int v = PayloadView(chair, "kong claim");
+  if (v < 0 || PayloadView(source, "kong claim source") < 0) return 0;
   KillTurnTimers();
+  PlayVoice(v, GetActionVoice(kind == KONG_ON_DISCARD ? kVoiceKong : kVoiceAddedKong));
   const int own = host_.GetChair();
   if (host_.IsLookOn() || own < 0 || own >= std::min(m_nPlayers, kSceneViews)) return 1;
   if (!(WordAt(payload, offsetof(KongClaimedNotice, anClaimFlags) + 4 * own) & kFlagWin)) return 1;
   // The own seat may rob the kong: only the win button opens.
   ClaimOption& win = m_aClaim[kButtonWin];
-  win.nRobKind = WordAt(payload, offsetof(KongClaimedNotice, nKind));
+  win.nRobKind = kind;
   win.nTile = WordAt(payload, offsetof(KongClaimedNotice, nTile));
   win.nChair = source;
   win.bEnabled = 1;

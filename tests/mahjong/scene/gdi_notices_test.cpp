@@ -1,12 +1,15 @@
-// The GDI table's scene behind the real notification dispatcher through a hand: another
-// seat's discard offers the claims in the claim buttons, the expired claim window draws
-// and the expired turn discards, other seats' draws, melds and kongs change their rows and
-// the clock, and the result shows the hands with the win badge. Payloads naming a chair
-// outside the table change nothing.
+// The GDI table's scene behind the real notification dispatcher through a hand: the start
+// rolls the dice over the table before the deal, another seat's discard offers the claims in
+// the claim buttons, the expired claim window draws and the expired turn discards, other
+// seats' draws, melds and kongs change their rows and the clock, each notification and own
+// move speaks its seat's voice, and the result shows the hands with the win badge. Payloads
+// naming a chair outside the table change nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "tests/mahjong/scene/gdi_table_fixture.h"
@@ -34,6 +37,55 @@ TEST(GdiNotices, TheDealShowsEverySeatFromTheBankerThenStartsTheClock) {
   EXPECT_EQ(std::count(f.gdi.sounds.begin(), f.gdi.sounds.end(), std::make_pair(29102, 0)), 4);
   EXPECT_EQ(f.s.RW_GetPointTo(), 2 * banker);
   EXPECT_EQ(f.gdi.clockStarts, 1);
+}
+
+// The first die's value v rolls in strip DICE<v>, the second's in DICE<v + 6>; both lie
+// still over the table's centre while the hands are dealt and go with the dealt table.
+TEST(GdiNotices, TheStartRollsTheDiceOverTheCentreAndDealsUnderThem) {
+  constexpr int kNone = -1;
+  struct Case {
+    std::array<int, 4> dice;
+    std::vector<std::array<int, 2>> strips;  // per roll, the two dice's bitmaps
+  };
+  const Case cases[] = {
+      {{2, 5, 6, 1}, {{kBmpDice1 + 1, kBmpDice1 + 10}, {kBmpDice1 + 5, kBmpDice1 + 6}}},
+      {{1, 6, 3, 0}, {{kBmpDice1, kBmpDice1 + 11}}},  // a second pair needs both dice
+      {{7, 2, 0, 0}, {{kNone, kBmpDice1 + 7}}},       // a value beyond 6 is not drawn
+      {{0, 0, 0, 0}, {{kNone, kNone}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dice[0] * 1000 + c.dice[1] * 100 + c.dice[2] * 10 + c.dice[3]);
+    Fixture f(c.dice);
+    std::vector<DiceCells> want;
+    std::vector<int> waits;
+    for (const auto& roll : c.strips) {
+      if (!waits.empty()) waits.push_back(400);
+      for (int frame = 0; frame < 9; ++frame) {
+        DiceCells cells;
+        for (int strip : roll)
+          if (strip != kNone) cells.emplace_back(strip, frame);
+        want.push_back(cells);
+        waits.push_back(60);
+      }
+      waits.push_back(600);
+    }
+    const std::vector<DiceCells>& shown = f.view.dice;
+    ASSERT_GT(shown.size(), want.size() + 1);
+    EXPECT_EQ(std::vector<DiceCells>(shown.begin(), shown.begin() + want.size()), want);
+    for (size_t i = want.size(); i + 1 < shown.size(); ++i) EXPECT_EQ(shown[i], want.back()) << i;
+    EXPECT_TRUE(shown.back().empty());
+    ASSERT_GE(f.startSleeps.size(), waits.size());
+    EXPECT_EQ(std::vector<int>(f.startSleeps.begin(), f.startSleeps.begin() + waits.size()), waits);
+    // Each roll rattles once, before the first hand is dealt.
+    const auto& sounds = f.gdi.sounds;
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), std::make_pair(29101, 1)), static_cast<long>(c.strips.size()));
+    const auto deal = std::find(sounds.begin(), sounds.end(), std::make_pair(29102, 0));
+    EXPECT_EQ(std::find(deal, sounds.end(), std::make_pair(29101, 1)), sounds.end());
+  }
+  // 212 x 99 over the centre panel of the 1024 x 768 table.
+  Fixture f;
+  EXPECT_EQ(f.view.diceAt.left, 406);
+  EXPECT_EQ(f.view.diceAt.top, 305);
 }
 
 TEST(GdiNotices, ADiscardBeforeTheOwnSeatOffersClaimsThenExpiriesDrawAndDiscard) {
@@ -153,6 +205,68 @@ TEST(GdiNotices, ChairsOutsideTheTableChangeNothing) {
   EXPECT_EQ(f.s.OnTileDrawn(Drawn(1, kHiddenTile, 170).data()), 0);  // past the wall
   EXPECT_EQ(std::memcmp(&before, &f.s.Tables(), sizeof before), 0);
   EXPECT_EQ(f.gdi.lines.size(), 4u);
+}
+
+// Another seat's moves speak in his voice; the moves a voice was already heard for (the
+// claim before a meld, the kong claim before an exposed or added kong) and draws are silent.
+TEST(GdiNotices, EachNotificationSpeaksTheSeatsVoice) {
+  const CMJSeatMap seats(0, 4);
+  const int c0 = seats.ViewToChair(0), c1 = seats.ViewToChair(1), c2 = seats.ViewToChair(2);
+  struct Case {
+    int code;
+    Bytes payload;
+    const char* voice;  // null: none
+  };
+  const Case cases[] = {
+      {GM_TILE_DISCARDED, Discarded(c1, Man(5, 1), 0), "v1\\5.wav"},
+      {GM_TILE_DISCARDED, Discarded(c2, Honour(7, 2), 0), "v2\\37.wav"},
+      {GM_FLOWER_DONE, Payload(28, {{12, c2}, {16, 140}, {20, Man(2, 1)}, {24, 82}}), "v2\\hua1.wav"},
+      {GM_PUNG_CLAIMED, Payload(16, {{12, c1}}), "v1\\peng1.wav"},
+      {GM_CHOW_CLAIMED, Payload(16, {{12, c0}}), "v0\\chi1.wav"},
+      {GM_KONG_CLAIMED, KongClaimed(c1, Man(3), KONG_ON_DISCARD), "v1\\gang2.wav"},
+      {GM_KONG_CLAIMED, KongClaimed(c2, Man(3), KONG_OF_OWN_TILES), "v2\\gang2.wav"},
+      {GM_CONCEALED_KONG_DONE, Meld(c2, c2, Man(7), Man(7, 1), Man(7, 2), Man(7, 3), 10), "v2\\gang1.wav"},
+      {GM_EXPOSED_KONG_DONE, Meld(c1, c0, Man(7), Man(7, 1), Man(7, 2), Man(7, 3), 10), nullptr},
+      {GM_ADDED_KONG_DONE, Meld(c1, c1, Man(7), Man(7, 1), Man(7, 2), Man(7, 3), 10), nullptr},
+      {GM_PUNG_DONE, Meld(c1, c0, Man(3, 1), Man(3, 2), Man(3, 3)), nullptr},
+      {GM_CHOW_DONE, Meld(c1, c0, Man(3, 1), Man(4, 2), Man(5, 3)), nullptr},
+      {GM_TILE_DRAWN, Drawn(c0, kHiddenTile, 80), nullptr},
+      {GM_HAND_TILES, Payload(HandTilesNoticeSize(1), {{4, 0}, {8, 1}, {12, Man(2)}}), nullptr},
+      {GM_TILE_DISCARDED, Discarded(6, Man(1, 2), 0), nullptr},  // no such seat
+  };
+  for (const Case& c : cases) {
+    for (int silent : {0, 1}) {
+      Fixture f;
+      f.gdi.silent = silent;
+      f.Dispatch(c.code, c.payload);
+      const std::vector<std::string> want =
+          c.voice && !silent ? std::vector<std::string>{c.voice} : std::vector<std::string>{};
+      EXPECT_EQ(f.gdi.voices, want) << c.code << " silent " << silent;
+    }
+  }
+}
+
+// The own discard names its tile, the own flower and the win button speak the own words; a
+// watcher's win button says nothing.
+TEST(GdiNotices, OwnMovesSpeakTheOwnVoice) {
+  Fixture f;
+  f.senders.replies.push_back({RC_OK, {}});
+  const int tile = f.Hand(3)[1].nFace;
+  ASSERT_EQ(f.s.DoDiscardGdi(1), 1);
+  ASSERT_EQ(f.gdi.voices.size(), 1u);
+  EXPECT_EQ(f.gdi.voices[0], "v3\\" + std::to_string(f.s.GetTileVoiceNumber(tile)) + ".wav");
+
+  TileRecord& drawn = f.Hand(3)[0];
+  drawn.nFace = 140;
+  drawn.bPresent = drawn.bStanding = 1;
+  f.senders.replies.push_back(TileAnswer(RC_OK, Man(2, 1), 82));
+  ASSERT_EQ(f.s.DoFlowerGdi(0), 1);
+  f.s.DoWin();  // spoken even when no win is open
+  EXPECT_EQ(f.gdi.voices, (std::vector<std::string>{f.gdi.voices[0], "v3\\hua0.wav", "v3\\hu0.wav"}));
+
+  f.gdi.lookOn = 1;
+  f.s.DoWin();
+  EXPECT_EQ(f.gdi.voices.size(), 3u);
 }
 
 }  // namespace

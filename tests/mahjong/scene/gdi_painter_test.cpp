@@ -229,6 +229,35 @@ TEST(GdiPainter, ClockDialHandAndDigits) {
   }
 }
 
+// The first die's value v from DICE<v>, the second's from DICE<v + 6> one cell to the right;
+// a die outside 1-6, or a frame outside the roll, draws nothing.
+TEST(GdiPainter, DiceCellsOfBothDice) {
+  const SceneRect r = Table().g.GetDiceRect();
+  ASSERT_EQ(r.left, 406);
+  ASSERT_EQ(r.top, 305);
+  ASSERT_EQ(r.right - r.left, 212);
+  ASSERT_EQ(r.bottom - r.top, 99);
+  struct Case {
+    int first, second, frame;
+    std::vector<Blit> want;
+  };
+  const Case cases[] = {
+      {1, 6, 0, {{kBmpDice1, 0, 406, 305}, {kBmpDice1 + 11, 0, 512, 305}}},
+      {3, 4, 8, {{kBmpDice1 + 2, 8, 406, 305}, {kBmpDice1 + 9, 8, 512, 305}}},
+      {6, 1, 5, {{kBmpDice1 + 5, 5, 406, 305}, {kBmpDice1 + 6, 5, 512, 305}}},
+      {0, 2, 4, {{kBmpDice1 + 7, 4, 512, 305}}},
+      {5, 7, 4, {{kBmpDice1 + 4, 4, 406, 305}}},
+      {-1, 0, 1, {}},
+      {2, 2, 9, {}},
+      {2, 2, -1, {}},
+  };
+  for (const Case& c : cases) {
+    Recorder rec;
+    PaintDice(rec, r, c.first, c.second, c.frame);
+    EXPECT_EQ(rec.blits, c.want) << c.first << " " << c.second << " " << c.frame;
+  }
+}
+
 TEST(GdiPainter, BitmapNamesAndCells) {
   EXPECT_STREQ(GdiBitmapName(kBmpSmallBack1), "MJ_SMALLBACK1");
   EXPECT_STREQ(GdiBitmapName(kBmpHu), "MJ_HU");

@@ -1,10 +1,15 @@
 // The GDI table's scene behind the real notification dispatcher: the own chair 0 at a
-// four-chair 1024 x 768 table dealt from a table state, a view that records its claim
-// buttons, kong caption and repaints, and a link with scripted replies.
+// four-chair 1024 x 768 table started through the dispatcher, a view that records its claim
+// buttons, kong caption and repaints (with the dice they show), the voices played, and a link
+// with scripted replies.
 #pragma once
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "mahjong/scene/gdi/gdi_painter.h"
 
 #include "tests/mahjong/scene/event_fixture.h"
 #include "tests/mahjong/scene/gdi_scene_fixture.h"
@@ -29,10 +34,50 @@ inline Bytes Meld(int chair, int source, int tile, int a, int b, int c = -1, int
   return Payload(64, {{12, chair}, {16, source}, {20, tile}, {24, a}, {28, b}, {32, c}, {44, wall}});
 }
 
-// The claim buttons as the GDI view shows them, and its repaints.
+inline Bytes KongClaimed(int chair, int tile, int kind) {
+  return Payload(sizeof(KongClaimedNotice), {{offsetof(KongClaimedNotice, nChair), chair},
+                                             {offsetof(KongClaimedNotice, nSource), chair},
+                                             {offsetof(KongClaimedNotice, nTile), tile},
+                                             {offsetof(KongClaimedNotice, nKind), kind}});
+}
+// The start notification as the server sends it for this chair's table state.
+inline Bytes StartRecordOf(const TableState& st) {
+  StateRecord r;
+  std::memset(&r, 0, sizeof r);
+  std::memset(r.anFlower, 0xFF, sizeof r.anFlower);
+  r.head = st.head;
+  std::copy(std::begin(st.anHandCount), std::end(st.anHandCount), r.anHandCount);
+  std::copy(std::begin(st.anOwnHand), std::end(st.anOwnHand), r.anOwnHand);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&r);
+  return Bytes(bytes, bytes + sizeof r);
+}
+
+// The dice cells of a painted table: bitmap and cell of each die drawn.
+using DiceCells = std::vector<std::pair<int, int>>;
+struct DiceSurface : GdiSurface {
+  DiceCells cells;
+  SceneRect at{};
+  void BlitCell(int bitmap, int cell, int x, int y) override {
+    if (bitmap < kBmpDice1) return;
+    if (cells.empty()) at = SceneRect{x, y, x, y};
+    cells.emplace_back(bitmap, cell);
+  }
+};
+
+// The claim buttons and kong caption as the GDI view shows them, and its repaints with the
+// dice each showed.
 struct RecordingView : CMJSceneBase::GdiViewPort {
   int enabled[6] = {}, repaints = 0;
-  void RepaintTable() override { ++repaints; }
+  CMJSceneBase* scene = nullptr;
+  std::vector<DiceCells> dice;
+  SceneRect diceAt{};
+  void RepaintTable() override {
+    ++repaints;
+    DiceSurface painted;
+    if (scene) scene->PaintTable(painted);
+    if (!painted.cells.empty()) diceAt = painted.at;
+    dice.push_back(painted.cells);
+  }
   void EnableClaimButton(int button, int on) override {
     if (button >= 1 && button <= 5) enabled[button] = on;
   }
@@ -46,26 +91,35 @@ struct RecordingView : CMJSceneBase::GdiViewPort {
   std::vector<int> Buttons() const { return {enabled[1], enabled[2], enabled[3], enabled[4], enabled[5]}; }
 };
 
+// The voices played as files, each seat's from its own folder (v0\ to v3\).
 struct ClockHost : GdiHost {
   using GdiHost::GdiHost;
+  int silent = 0;
+  std::vector<std::string> voices;
   uint32_t GetClockTimer() override { return 10000; }
+  int IsSilent() override { return silent; }
+  void PlaySoundFile(const std::string& path) override { voices.push_back(path); }
 };
 
 // The own chair 0 (view 3) at a four-chair 1024 x 768 table, 15 s to play, 8 s to claim,
-// the banker at chair 1; the deal took 83-135 from the wall.
+// the banker at chair 1, the dice given; the deal took 83-135 from the wall. The hand
+// starts through the dispatcher; the start's waits and voices are cleared.
 struct Fixture : SceneParts {
   ClockHost gdi{1024, 768};
   DispatchHosts hosts;
   CMJNotifyDispatcher dispatcher{&hosts, &hosts};
   FakeSenders senders;
   RecordingView view;
+  std::vector<int> startSleeps;
   GdiScene s{gdi, NewCanvas(), std::make_unique<engine_test::MemoryFrameBuffers>(), clock, log};
 
-  Fixture() {
+  explicit Fixture(std::array<int, 4> dice = {3, 4, 0, 0}) {
     gdi.options = &hosts.options;
     gdi.senders = &senders;
     hosts.target = &s;
+    view.scene = &s;
     s.AttachGdiView(&view);
+    for (int v = 0; v < 4; ++v) gdi.sized.Plate(v)->voiceFolder = "v" + std::to_string(v) + "\\";
     TableState& st = *hosts.options.GetTableState();
     st.head.nTurnSeconds = kTurnSeconds;
     st.head.nClaimSeconds = kClaimSeconds;
@@ -78,7 +132,10 @@ struct Fixture : SceneParts {
     st.head.nBanker = 1;
     st.head.nCurrentChair = 1;
     st.head.nWallStart = 83;
-    s.OnGameStartNotify(nullptr);
+    std::copy(dice.begin(), dice.end(), st.head.anDice);
+    EXPECT_EQ(Dispatch(GM_GAME_START, StartRecordOf(st)), 1);
+    startSleeps.swap(gdi.sleeps);
+    gdi.voices.clear();
   }
   int Dispatch(int code, const Bytes& payload) { return dispatcher.Dispatch(code, payload.data(), payload.size()); }
   TileRecord* Hand(int v) { return s.Tables().m_aHand[v]; }

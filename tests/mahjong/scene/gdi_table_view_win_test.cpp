@@ -1,11 +1,14 @@
 // The GDI table view under Wine: the template's buttons on the view and their places, the
 // claim buttons' enabled colour, no back buffer at a zero client size, the ask button's
-// rules, the reset after a hand held back while a game runs, and a restored hand painted
-// through the view with the default skin on both screen sizes (saved to the artefacts).
+// rules, the reset after a hand held back while a game runs, and a restored hand and a new
+// hand's dice during its deal painted through the view with the default skin on both screen
+// sizes (saved to the artefacts).
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +32,11 @@ class ViewHost : public GdiHost {
   using GdiHost::GdiHost;
   int asks = 0, inProgress = 0;
   std::vector<std::string> chat;
+  std::function<void(int)> onSound;  // called with each sound's resource
+  void PlaySoundRes(int resource, int flags) override {
+    GdiHost::PlaySoundRes(resource, flags);
+    if (onSound) onSound(resource);
+  }
   int AskWatchCards() override { return ++asks; }
   void AppendChat(const std::string& text) override { chat.push_back(text); }
   std::string GetSeatDisplayName(int chair) override { return "P" + std::to_string(chair); }
@@ -207,22 +215,31 @@ std::vector<uint32_t> BackBufferPixels(HDC buffer, int w, int h) {
   return pixels;
 }
 
+bool SavePixels(const std::string& file, int w, int h, const std::vector<uint32_t>& px) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(px.data());
+  return SavePixelsPng(file.c_str(), w, h, std::vector<unsigned char>(bytes, bytes + px.size() * 4));
+}
+
+// A view table of a screen's size wearing the default skin.
+struct SkinnedTable : ViewTable {
+  SkinnedTable(const Screen& screen, SkinLibrary& skin) : ViewTable(screen.w, screen.h, screen.small) {
+    view.ApplySkin(&host.sized, &skin);
+  }
+};
+
 TEST(GdiTableView, RestoredHandPaintedThroughTheView) {
   SkinLibraryDll library;
   ASSERT_TRUE(LoadDefaultSkin(library));
   for (const Screen& screen : kScreens) {
     const std::string file = screen.File("gdi-view-");
     SCOPED_TRACE(file);
-    ViewTable t(screen.w, screen.h, screen.small);
-    t.view.ApplySkin(&t.host.sized, &library);
+    SkinnedTable t(screen, library);
     t.options.state = MidHandState();
     t.scene.RestoreTable();
     t.view.Redraw();
     ASSERT_NE(t.view.BackBuffer(), nullptr);
     const std::vector<uint32_t> px = BackBufferPixels(t.view.BackBuffer(), screen.w, screen.h);
-    std::vector<unsigned char> bgrx(reinterpret_cast<const unsigned char*>(px.data()),
-                                    reinterpret_cast<const unsigned char*>(px.data() + px.size()));
-    EXPECT_TRUE(SavePixelsPng(file.c_str(), screen.w, screen.h, bgrx));
+    EXPECT_TRUE(SavePixels(file, screen.w, screen.h, px));
     int keyed = 0;
     for (uint32_t p : px) keyed += p == 0x0000FF || p == 0x00FF00;
     EXPECT_EQ(keyed, 0);
@@ -277,6 +294,51 @@ TEST(GdiTableView, KongButtonCaptionFollowsTheOwnKongChoice) {
     EXPECT_EQ(t.scene.GetSubState(), steps[i].subState) << i;
     EXPECT_TRUE(IsWindowVisible(kong));
     EXPECT_TRUE(SaveWindowScreenshot(t.parent.Handle(), steps[i].file));
+  }
+}
+
+// A new hand's start: the dice roll over the centre and lie there while the first seat's
+// hand is dealt (captured at that hand's sound); the dealt table no longer shows them.
+TEST(GdiTableView, TheDiceLieOverTheTableWhileTheHandsAreDealt) {
+  SkinLibraryDll library;
+  ASSERT_TRUE(LoadDefaultSkin(library));
+  for (const Screen& screen : kScreens) {
+    const std::string file = screen.File("gdi-dice-");
+    SCOPED_TRACE(file);
+    SkinnedTable t(screen, library);
+    TableState& st = t.options.state;
+    st.head.nJokerIndicatorPos = st.head.nJokerIndicatorCard = st.head.nJokerId = st.head.nJokerId2 = -1;
+    std::fill(std::begin(st.anOwnHand), std::end(st.anOwnHand), -1);
+    for (int i = 0; i < 13; ++i) st.anOwnHand[i] = 4 * i;
+    for (int c = 0; c < 4; ++c) st.anHandCount[c] = 13;
+    st.anHandCount[1] = 14;
+    st.head.nBanker = st.head.nCurrentChair = 1;
+    st.head.nWallStart = 83;
+    st.head.anDice[0] = 3;
+    st.head.anDice[1] = 5;
+    std::vector<uint32_t> dealing;
+    t.host.onSound = [&](int resource) {
+      if (resource == 29102 && dealing.empty()) dealing = BackBufferPixels(t.view.BackBuffer(), screen.w, screen.h);
+    };
+    t.scene.OnGameStartNotify(nullptr);
+    ASSERT_FALSE(dealing.empty());
+    EXPECT_TRUE(SavePixels(file, screen.w, screen.h, dealing));
+    const std::vector<uint32_t> dealt = BackBufferPixels(t.view.BackBuffer(), screen.w, screen.h);
+    // Each die covers most of its half of the dice area, keyed without a blue pixel, and goes
+    // with the dealt table's repaint.
+    const SceneRect dice = t.scene.GdiGeometry().GetDiceRect();
+    for (int die = 0; die < 2; ++die) {
+      int changed = 0, keyed = 0;
+      for (int y = dice.top; y < dice.bottom; ++y) {
+        for (int x = dice.left + 106 * die; x < dice.left + 106 * (die + 1); ++x) {
+          const size_t at = static_cast<size_t>(y) * screen.w + x;
+          changed += dealing[at] != dealt[at];
+          keyed += dealing[at] == 0x0000FF;
+        }
+      }
+      EXPECT_GT(changed, 106 * 99 / 4) << die;
+      EXPECT_EQ(keyed, 0) << die;
+    }
   }
 }
 
