@@ -119,7 +119,8 @@ const char* FieldFault(int code, const Reader& r, size_t length) {
     case GM_ADDED_KONG_DONE:
       if (!r.Chair(12) || !r.Chair(16)) return "bad chair";
       if (!r.Tiles(20, 4)) return "bad tile";
-      return r.Wall(kReplacementPosAt) ? nullptr : "bad wall position";
+      // -1: a kong made on an empty wall has no replacement to draw.
+      return r.Wall(kReplacementPosAt) || r.Word(kReplacementPosAt) == -1 ? nullptr : "bad wall position";
     case GM_FLOWER_DONE:
       if (!r.Chair(12)) return "bad chair";
       if (!r.Tiles(16, 2)) return "bad tile";

@@ -74,6 +74,8 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   virtual int GetFlowerSlots() { return 0; }
   virtual int GetHandSlotCount() { return 18; }
   virtual int GetHandSize() { return 14; }
+  // Every standing record and the drawn-tile record of the view get the hidden face.
+  void HideHandFaces(int view);
   virtual int GetRuleFlags() { return 0; }
 
   // The engine's win command: the win action.
@@ -108,7 +110,8 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   // hand (gdi/scene_base_gdi_notices.cpp); the engine scene replaces each.
   int OnGameStartNotify(const uint8_t* body) override;
   int OnGameResult(const uint8_t*) override;
-  int OnWatchPermission(const uint8_t*) override { return 0; }
+  // A watcher refused a look at the watched hand sees its faces hidden again.
+  int OnWatchPermission(const uint8_t* payload) override;
   int OnTileDiscarded(const uint8_t* payload) override;
   int OnHandTiles(const uint8_t* payload) override;
   int OnTileDrawn(const uint8_t* payload) override;
@@ -306,6 +309,8 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   virtual void PlayTileVoice(int view, int code);
 
  protected:
+  // A watcher's refused look, its faces hidden: the view shows the hand again and sounds.
+  virtual void ShowWatchRefused();
   // The own hand row and its shape.
   TileRecord* OwnRow() { return m_t.m_aHand[kOwnView]; }
   HandRowShape OwnShape();

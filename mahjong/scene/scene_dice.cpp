@@ -2,6 +2,7 @@
 // track, as the variant scenes use them.
 #include <algorithm>
 
+#include "engine/apply_steps.h"
 #include "engine/control_record.h"
 #include "engine/kind_records.h"
 #include "engine/kinds/keyframe_track.h"
@@ -22,9 +23,12 @@ engine::Entity* CMJGameScene::DiceEntity(int die) {
 
 engine::TrackSegment* CMJGameScene::DiceTrack(int track) {
   if (track < 0 || track > 11) return nullptr;
-  m_aDiceTrack[track].sourceWidth = 106;
-  m_aDiceTrack[track].sourceHeight = 99;
-  return &m_aDiceTrack[track];
+  // Track k plays the nine 106 x 99 frames of dice picture k side by side, 60 ms each; cut
+  // again when the picture was loaded anew.
+  engine::TrackSegment& segment = m_aDiceTrack[track];
+  if (!segment.keys || segment.keys[0].imageId != m_aImage[track])
+    engine::BuildStripTrack(&segment, 9, m_aImage[track], 106, 99, 60);
+  return &segment;
 }
 
 uint32_t CMJGameScene::DiceEvent(int which) {

@@ -261,16 +261,9 @@ int CMJGameScene::OnHandTiles(const uint8_t* payload) {
   return 1;
 }
 
-int CMJGameScene::OnWatchPermission(const uint8_t* payload) {
-  if (!host_.IsLookOn()) return 1;
-  if (WordAt(payload, 12) != host_.GetChair() ||
-      WordAt(payload, offsetof(WatchAnswerBody, nAsker)) != host_.GetOwnUserId())
-    return 1;
-  if (WordAt(payload, offsetof(WatchAnswerBody, nAllow)) != 0 || !IsHandVisible(m_t.m_aHand[kOwnView])) return 1;
-  HideHandFaces(kOwnView);
+void CMJGameScene::ShowWatchRefused() {
   BuildHandEntities(kOwnView);
   PlaySoundRes(kHandSound, 5);
-  return 1;
 }
 
 int CMJGameScene::OnPlayerPresence(const uint8_t* payload) {
@@ -331,14 +324,6 @@ void CMJGameScene::CloseClaimButtons() {
   SetSubState(0);
   ClearTileMarks(m_t.m_aHand[kOwnView], RowSettings().shape);
   BuildHandEntities(kOwnView);
-}
-
-void CMJGameScene::HideHandFaces(int view) {
-  if (!IsSceneView(view)) return;
-  TileRecord* row = m_t.m_aHand[view];
-  for (int i = 0; i < std::min(GetHandSize(), kHandRecords); ++i)
-    if (row[i].bPresent && row[i].bStanding) row[i].nFace = kHiddenFace;
-  row[0].nFace = kHiddenFace;
 }
 
 void CMJGameScene::OnDealDone() {

@@ -203,6 +203,7 @@ class CMJGameScene : public CMJSceneBase {
   // The clock shown and running where the hand points now.
   void RunClock();
   virtual void OnDealDone();
+  void ShowWatchRefused() override;
 
   // The win badge and particles at a seat.
   void ShowWinEffect(int view);
@@ -491,7 +492,6 @@ class CMJGameScene : public CMJSceneBase {
  public:
   int OnGameStartNotify(const uint8_t* payload) override;
   int OnGameResult(const uint8_t* payload) override;
-  int OnWatchPermission(const uint8_t* payload) override;
   int OnTileDiscarded(const uint8_t* payload) override;
   int OnHandTiles(const uint8_t* payload) override;
   int OnTileDrawn(const uint8_t* payload) override;
@@ -507,7 +507,6 @@ class CMJGameScene : public CMJSceneBase {
   // After every draw and meld: the claim buttons hidden and an open own choice closed.
   void CloseClaimButtons();
   // The view's standing faces and its drawn place become hidden (200).
-  void HideHandFaces(int view);
   SceneRect GetScorePanelRect();
   SceneRect GetDiceRect();
   uint32_t ScorePlane() const { return m_nScorePlane; }

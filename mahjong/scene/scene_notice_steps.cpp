@@ -230,3 +230,23 @@ bool CMJSceneBase::ConsumeOwnEcho(int code) {
   --m_aOwnEcho[k];
   return true;
 }
+
+void CMJSceneBase::HideHandFaces(int view) {
+  if (view < 0 || view >= kSceneViews) return;
+  TileRecord* row = m_t.m_aHand[view];
+  for (int i = 0; i < std::min(GetHandSize(), kHandRecords); ++i)
+    if (row[i].bPresent && row[i].bStanding) row[i].nFace = kHiddenFace;
+  row[0].nFace = kHiddenFace;
+}
+
+int CMJSceneBase::OnWatchPermission(const uint8_t* payload) {
+  if (!host_.IsLookOn()) return 1;
+  // Only the answer to this watcher's own ask, and only a refusal, acts.
+  if (WordAt(payload, 12) != host_.GetChair() ||
+      WordAt(payload, offsetof(WatchAnswerBody, nAsker)) != host_.GetOwnUserId())
+    return 1;
+  if (WordAt(payload, offsetof(WatchAnswerBody, nAllow)) != 0 || !IsHandVisible(m_t.m_aHand[kOwnView])) return 1;
+  HideHandFaces(kOwnView);
+  ShowWatchRefused();
+  return 1;
+}

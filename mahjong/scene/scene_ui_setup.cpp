@@ -176,8 +176,7 @@ void CMJGameScene::AddSystemStripButton(int place, engine::ControlRecord* button
 }
 
 void CMJGameScene::CreateDiceEntities() {
-  // Track k plays the nine 106 x 99 frames of dice picture k side by side, 60 ms each.
-  for (int track = 0; track < 12; ++track) engine::BuildStripTrack(DiceTrack(track), 9, m_aImage[track], 106, 99, 60);
+  for (int track = 0; track < 12; ++track) DiceTrack(track);
   for (int die = 0; die < 4; ++die) DiceEntity(die);
   DiceEvent(0);
   DiceEvent(1);

@@ -199,6 +199,10 @@ TEST_F(MJDispatcherTest, OutOfRangeFieldsAreDropped) {
   EXPECT_FALSE(Run(GM_PUNG_CLAIMED, Payload(16, {{12, 2}})).empty());
   // No replacement and no position is a flower laid on an empty wall.
   EXPECT_FALSE(Run(GM_FLOWER_DONE, Payload(28, {{12, 1}, {16, 136}, {20, -1}, {24, -1}})).empty());
+  // And a kong made on an empty wall has no replacement position.
+  for (int code : {GM_EXPOSED_KONG_DONE, GM_CONCEALED_KONG_DONE, GM_ADDED_KONG_DONE})
+    EXPECT_FALSE(Run(code, Payload(48, {{12, 1}, {16, 1}, {44, -1}})).empty()) << code;
+  EXPECT_TRUE(Run(GM_ADDED_KONG_DONE, Payload(48, {{12, 1}, {16, 1}, {44, -2}})).empty());
 }
 
 TEST_F(MJDispatcherTest, UnknownCodesGoToTheFramework) {

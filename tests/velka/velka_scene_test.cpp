@@ -372,8 +372,8 @@ TEST(VelkaDice, TracksAppliesAndTheDealCommand) {
         if (v < 1 || v > 6) continue;
         const auto& state = engine::KeyframeTrack::Of(f.S().DiceEntity(i))->State();
         const uint32_t picture = f.S().Images()[(i % 2 ? 6 : 0) + v - 1];
-        ASSERT_NE(picture, 0u);
-        if (state.imageId == picture && state.x > 0 && f.S().DiceEntity(i)->IsVisible()) rolled[i] = true;
+        const bool nineFrames = state.segment && state.segment->keyCount == 9;
+        if (nineFrames && state.imageId == picture && state.x > 0 && f.S().DiceEntity(i)->IsVisible()) rolled[i] = true;
       }
       if (c.dice[0] == 6 && t == 3) EXPECT_TRUE(f.Screenshot("velka_dice_mid_throw"));
     }

@@ -272,3 +272,8 @@ int CMJSceneBase::OnGameResult(const uint8_t*) {
   RepaintGdi();
   return 1;
 }
+
+void CMJSceneBase::ShowWatchRefused() {
+  RepaintGdi();
+  host_.PlaySoundRes(kHandSound, 5);
+}

@@ -269,4 +269,34 @@ TEST(GdiNotices, OwnMovesSpeakTheOwnVoice) {
   EXPECT_EQ(f.gdi.voices.size(), 3u);
 }
 
+// A watcher's refused look: the watched hand's faces go, the table repaints and 29102 sounds;
+// an allowed answer, another chair's and another watcher's answers change nothing.
+TEST(GdiNotices, AWatchersRefusedLookHidesTheWatchedFacesAgain) {
+  Fixture f;
+  f.gdi.lookOn = 1;
+  auto answer = [](int chair, int asker, int allow) {
+    return Payload(
+        sizeof(WatchAnswerBody),
+        {{12, chair}, {offsetof(WatchAnswerBody, nAsker), asker}, {offsetof(WatchAnswerBody, nAllow), allow}});
+  };
+  auto faces = [&] {
+    int n = 0;
+    for (int i = 0; i < kHandRecords; ++i) n += f.Hand(3)[i].bPresent && f.Hand(3)[i].nFace != kHiddenFace;
+    return n;
+  };
+  auto refusedSounds = [&] { return std::count(f.gdi.sounds.begin(), f.gdi.sounds.end(), std::make_pair(29102, 5)); };
+  ASSERT_EQ(faces(), 13);
+  for (const Bytes& other : {answer(0, 0, 1), answer(1, 0, 0), answer(0, 9, 0)}) {
+    f.Dispatch(GM_WATCH_PERMISSION, other);
+    EXPECT_EQ(faces(), 13);
+  }
+  const int repaints = f.view.repaints;
+  f.Dispatch(GM_WATCH_PERMISSION, answer(0, 0, 0));
+  EXPECT_EQ(faces(), 0);
+  EXPECT_GT(f.view.repaints, repaints);
+  EXPECT_EQ(refusedSounds(), 1);
+  f.Dispatch(GM_WATCH_PERMISSION, answer(0, 0, 0));  // nothing shown any more: no sound
+  EXPECT_EQ(refusedSounds(), 1);
+}
+
 }  // namespace
