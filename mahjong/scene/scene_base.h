@@ -171,6 +171,9 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   void SetWinOption(int claimFlags);
   // The kong offer from the own hand (its concealed and added kongs) with the kong button.
   void UpdateKongOption();
+  // When the hand's first turn is the own seat's (not watching): flowers, kongs and the
+  // banker's win offered.
+  void OfferOwnFirstTurn();
   // The chow's two own tiles into a code list: the two raised ones, or with one raised the
   // only pair offered; false when neither or when they make no chow with the discard.
   bool ChosenChowPair(int* pair32);

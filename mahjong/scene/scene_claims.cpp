@@ -125,12 +125,7 @@ void CMJGameScene::RefreshTurn() {
   LayoutScene();
   HideActionButtons(0);
   ShowToolbars(1);
-  CMJGameOptions* options = host_.GetOptions();
-  if (!options || host_.IsLookOn() || options->GetCurrentChair() != host_.GetChair()) return;
-  // Here the offers are made whether or not flowers are held.
-  RestrictToFlowers(OwnRow(), OwnShape(), TileRules());
-  UpdateKongOption();
-  SetWinOption(options->GetBankerWinFlag());
+  OfferOwnFirstTurn();
 }
 
 void CMJGameScene::AutoPlayTick() {

@@ -250,3 +250,12 @@ int CMJSceneBase::OnWatchPermission(const uint8_t* payload) {
   ShowWatchRefused();
   return 1;
 }
+
+void CMJSceneBase::OfferOwnFirstTurn() {
+  CMJGameOptions* options = host_.GetOptions();
+  if (!options || host_.IsLookOn() || options->GetCurrentChair() != host_.GetChair()) return;
+  // Here the offers are made whether or not flowers are held.
+  RestrictToFlowers(OwnRow(), OwnShape(), TileRules());
+  UpdateKongOption();
+  SetWinOption(options->GetBankerWinFlag());
+}

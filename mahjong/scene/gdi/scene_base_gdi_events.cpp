@@ -21,6 +21,7 @@ int CMJSceneBase::OnGameStartNotify(const uint8_t*) {
   if (dealt) {
     ThrowDiceGdi();
     PlayDealAnimationGdi();
+    OfferOwnFirstTurn();
     StartClock();
   }
   HideDiceGdi();

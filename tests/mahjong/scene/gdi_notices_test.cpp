@@ -299,4 +299,28 @@ TEST(GdiNotices, AWatchersRefusedLookHidesTheWatchedFacesAgain) {
   EXPECT_EQ(refusedSounds(), 1);
 }
 
+// A hand whose first turn is the own seat's: the start offers its concealed kong and the
+// banker's win; not when another chair begins, nor to a watcher.
+TEST(GdiNotices, TheStartOffersTheOwnFirstTurnsKongAndWin) {
+  for (int current : {0, 1}) {
+    for (int lookOn : {0, 1}) {
+      SCOPED_TRACE("current chair " + std::to_string(current) + ", watching " + std::to_string(lookOn));
+      Fixture f;
+      f.gdi.lookOn = lookOn;
+      TableState& st = *f.hosts.options.GetTableState();
+      st.head.nBanker = st.head.nCurrentChair = current;
+      st.head.nBankerWinFlag = 8;
+      const std::vector<int> own = {Man(1), Man(1, 1), Man(1, 2), Man(1, 3), Man(2), Man(3),    Man(4),
+                                    Man(5), Man(6),    Man(7),    Man(8),    Man(9), Honour(1), Honour(1, 1)};
+      std::fill(std::begin(st.anOwnHand), std::end(st.anOwnHand), -1);
+      std::copy(own.begin(), own.end() - (current == 0 ? 0 : 1), st.anOwnHand);
+      for (int c = 0; c < 4; ++c) st.anHandCount[c] = c == current ? 14 : 13;
+      EXPECT_EQ(f.Dispatch(GM_GAME_START, StartRecordOf(st)), 1);
+      const int offered = current == 0 && !lookOn;
+      EXPECT_EQ(f.s.ClaimOptions()[CMJSceneBase::kButtonKong].bEnabled, offered);
+      EXPECT_EQ(f.s.ClaimOptions()[CMJSceneBase::kButtonWin].bEnabled, offered);
+    }
+  }
+}
+
 }  // namespace
