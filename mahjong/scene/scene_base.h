@@ -314,6 +314,9 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
  protected:
   // A watcher's refused look, its faces hidden: the view shows the hand again and sounds.
   virtual void ShowWatchRefused();
+  // The table's turn seconds; an own claim made: the own turn runs from its full time.
+  int TurnSeconds();
+  void BeginTurnAfterClaim();
   // The own hand row and its shape.
   TileRecord* OwnRow() { return m_t.m_aHand[kOwnView]; }
   HandRowShape OwnShape();

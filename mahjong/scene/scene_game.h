@@ -393,7 +393,6 @@ class CMJGameScene : public CMJSceneBase {
   void HoldClaim(int subState);
   // A claim made: no claim held, the turn time on the clock.
   void CompleteClaim();
-  int TurnSeconds();
   int ClaimSeconds();
   // The control of claim button 1-5, null when it does not exist.
   engine::ControlRecord* ClaimButton(int button);

@@ -259,3 +259,14 @@ void CMJSceneBase::OfferOwnFirstTurn() {
   UpdateKongOption();
   SetWinOption(options->GetBankerWinFlag());
 }
+
+int CMJSceneBase::TurnSeconds() {
+  CMJGameOptions* options = host_.GetOptions();
+  return options ? options->GetTurnSeconds() : 0;
+}
+
+void CMJSceneBase::BeginTurnAfterClaim() {
+  m_turn.m_nSubState = 0;
+  m_turn.m_bDrawPhase = 0;
+  m_turn.m_nCountdown = TurnSeconds();
+}

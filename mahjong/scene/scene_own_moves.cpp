@@ -38,11 +38,6 @@ class WaitCursor {
 
 }  // namespace
 
-int CMJGameScene::TurnSeconds() {
-  CMJGameOptions* options = host_.GetOptions();
-  return options ? options->GetTurnSeconds() : 0;
-}
-
 int CMJGameScene::ClaimSeconds() {
   CMJGameOptions* options = host_.GetOptions();
   return options ? options->GetClaimSeconds() : 0;
@@ -221,9 +216,7 @@ void CMJGameScene::HoldClaim(int subState) {
 
 void CMJGameScene::CompleteClaim() {
   m_turn.m_bClaimPending = 0;
-  m_turn.m_nSubState = 0;
-  m_turn.m_bDrawPhase = 0;
-  m_turn.m_nCountdown = TurnSeconds();
+  BeginTurnAfterClaim();
 }
 
 int CMJGameScene::DoPung() {

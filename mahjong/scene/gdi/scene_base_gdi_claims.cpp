@@ -147,10 +147,7 @@ int CMJSceneBase::DoPungGdi() {
   }
   if (code != RC_OK) return 0;
   ExpectOwnEcho(GM_PUNG_DONE);
-  CMJGameOptions* options = host_.GetOptions();
-  m_turn.m_nSubState = 0;
-  m_turn.m_bDrawPhase = 0;
-  m_turn.m_nCountdown = options ? options->GetTurnSeconds() : 0;
+  BeginTurnAfterClaim();
   MoveClockHandGdi(RW_GetPointTo(), kClockAtOwnSeat);
   ClearTileMarks(OwnRow(), OwnShape());  // a chow choice given up for the pung
   LayMeldOn(GdiGeometry(), SceneMeld::kPung, body);
@@ -167,10 +164,7 @@ int CMJSceneBase::DoChowGdi() {
   ActionBody body{};
   if (SendChow(pair, &body) != RC_OK) return 0;
   ExpectOwnEcho(GM_CHOW_DONE);
-  CMJGameOptions* options = host_.GetOptions();
-  m_turn.m_nSubState = 0;
-  m_turn.m_bDrawPhase = 0;
-  m_turn.m_nCountdown = options ? options->GetTurnSeconds() : 0;
+  BeginTurnAfterClaim();
   m_t.m_aLastDiscard[0].bPresent = 0;  // the chow is always on the previous player's discard
   ClearTileMarks(OwnRow(), OwnShape());
   LayMeldOn(GdiGeometry(), SceneMeld::kChow, body);
@@ -185,10 +179,7 @@ int CMJSceneBase::DoExposedKongGdi() {
   TileReply reply{};
   if (SendExposedKong(&body, &reply) != RC_OK) return 0;
   ExpectOwnEcho(GM_EXPOSED_KONG_DONE);
-  CMJGameOptions* options = host_.GetOptions();
-  m_turn.m_nSubState = 0;
-  m_turn.m_bDrawPhase = 0;
-  m_turn.m_nCountdown = options ? options->GetTurnSeconds() : 0;
+  BeginTurnAfterClaim();
   MoveClockHandGdi(RW_GetPointTo(), kClockAtOwnSeat);
   const int source = ChairToView(m_aClaim[kButtonKong].nChair);
   if (source >= 0) m_t.m_aLastDiscard[source].bPresent = 0;
