@@ -8,7 +8,7 @@ mkdir -p "$dir"
 "$@"
 rc=$?
 "$checker" --server "$dir/server-record.txt" --hands "$hands" --chair 0 "$dir/chair0.log" \
-  --samples "$dir/samples.csv" | tee "$dir/check.txt"
+  --samples "$dir/samples.csv" --results-only | tee "$dir/check.txt"
 check=${PIPESTATUS[0]}
 [ $rc -ne 0 ] && exit $rc
 exit $check

@@ -107,7 +107,8 @@ class FrameWatcher : public INoticeWatcher {
     auto* scene = dynamic_cast<CMJGameScene*>(self->app_.GetVariantScene());
     engine::Entity* die = scene ? scene->DiceEntity(0) : nullptr;
     engine::KeyframeTrack* track = die ? engine::KeyframeTrack::Of(die) : nullptr;
-    const bool settled = track && die->IsVisible() && !track->IsPlaying();
+    // Up, and its track run to its end (or never started).
+    const bool settled = track && die->IsVisible() && (!track->IsPlaying() || track->State().currentKey == 0);
     if (!settled && ++self->dicePolls_ < kDicePolls) return;
     KillTimer(nullptr, id);
     self->dicePoll_ = 0;
