@@ -202,24 +202,6 @@ int CMJGameScene::OnKongDone(int code, const uint8_t* payload) {
   return 1;
 }
 
-int CMJGameScene::OnPungClaimed(const uint8_t* payload) {
-  const int v = PayloadView(WordAt(payload, 12), "pung claim");
-  if (v < 0) return 0;
-  KillTurnTimers();
-  PlayVoice(v, GetActionVoice(kVoicePung));
-  return 1;
-}
-
-int CMJGameScene::OnChowClaimed(const uint8_t* payload) {
-  const int v = PayloadView(WordAt(payload, 12), "chow claim");
-  if (v < 0) return 0;
-  KillTurnTimers();
-  PlayVoice(v, GetActionVoice(kVoiceChow));
-  CMJGameOptions* options = host_.GetOptions();
-  m_turn.m_nCountdown = options ? options->GetClaimSeconds() : 0;
-  return 1;
-}
-
 int CMJGameScene::OnKongClaimed(const uint8_t* payload) {
   const int chair = WordAt(payload, offsetof(KongClaimedNotice, nChair));
   const int source = WordAt(payload, offsetof(KongClaimedNotice, nSource));

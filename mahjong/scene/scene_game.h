@@ -495,8 +495,6 @@ class CMJGameScene : public CMJSceneBase {
   int OnHandTiles(const uint8_t* payload) override;
   int OnTileDrawn(const uint8_t* payload) override;
   int OnClaimsCleared(const uint8_t* payload) override;
-  int OnPungClaimed(const uint8_t* payload) override;
-  int OnChowClaimed(const uint8_t* payload) override;
   int OnKongClaimed(const uint8_t* payload) override;
   int OnPungDone(const uint8_t* payload) override;
   int OnChowDone(const uint8_t* payload) override;
