@@ -64,6 +64,8 @@ class GameKernel {
   std::uint32_t AttachChildEntity(Entity* parent, Entity* child, std::uint32_t flags);
   std::uint32_t DetachChildEntity(std::uint32_t parentId, std::uint32_t childId);
   std::size_t GetEntityCount() const { return entities_.size(); }
+  // Entities that a deletion request, queued or running, will remove.
+  std::size_t CountEntitiesAwaitingDeletion() const;
 
   // Controls.
   ControlRecord* NewControl();

@@ -76,6 +76,14 @@ ApplyRecord* GameKernel::FindActive(std::uint32_t applyId) {
   return nullptr;
 }
 
+std::size_t GameKernel::CountEntitiesAwaitingDeletion() const {
+  std::set<std::uint32_t> doomed;
+  for (const std::vector<ApplyRecord>* list : {&active_, &pending_})
+    for (const ApplyRecord& r : *list)
+      if (!r.removed && (r.flags & APPLY_DELETE_ENTITY) && entities_.count(r.entityId)) doomed.insert(r.entityId);
+  return doomed.size();
+}
+
 bool GameKernel::IsEntityAnimating(std::uint32_t entityId) const {
   return std::any_of(active_.begin(), active_.end(),
                      [&](const ApplyRecord& r) { return !r.removed && r.entityId && r.entityId == entityId; });

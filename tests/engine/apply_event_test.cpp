@@ -211,9 +211,15 @@ TEST_F(ApplyTest, OwnedDataIsFreedAndEntityDeletedOnceByFlagOne) {
   Create(id, p, 0, APPLY_DELETE_ENTITY);
   Create(id, Params(2, 2, 10), 0, APPLY_DELETE_ENTITY);
   Create(id, Params(3, 5, 10), 0, 0, 0, 9);  // above the deletion's level
+  Entity* kept = Placed();
+  Create(kept->GetId(), Params(4, 1, 10));
+  EXPECT_EQ(kernel.CountEntitiesAwaitingDeletion(), 1u);  // queued: one entity, however many requests
+  StepAt(source.tick);
+  EXPECT_EQ(kernel.CountEntitiesAwaitingDeletion(), 1u);  // running
   RunUntil(100);
+  EXPECT_EQ(kernel.CountEntitiesAwaitingDeletion(), 0u);
   EXPECT_EQ(kernel.FindEntity(id), nullptr);
-  EXPECT_EQ(Tags(), (std::vector<int>{1}));  // the others never reach the gone entity
+  EXPECT_EQ(Tags(), (std::vector<int>{1, 4}));  // the others never reach the gone entity
   EXPECT_FALSE(kernel.HasWork());
 }
 

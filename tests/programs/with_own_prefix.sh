@@ -16,5 +16,10 @@ stop() {
 trap stop EXIT
 trap 'exit 143' TERM INT
 cp -al "$prefix" "$own/prefix" || exit 1
+# Wine rewrites an INI file in place, and the lobby stand-in writes "lqmt.ini" in the system
+# folder: the prefix's INI files are copies of their own, so that tests in prefixes of their
+# own never write one another's (or the build prefix's).
+find "$own/prefix/drive_c/windows" -maxdepth 2 -iname '*.ini' -type f -links +1 -print0 |
+  while IFS= read -r -d '' ini; do cp -p "$ini" "$ini.own" && mv -f "$ini.own" "$ini"; done
 export MJ_WINEPREFIX=$own/prefix
 "$@"

@@ -5,7 +5,9 @@
 // kernel time) run from the start to the result. The counts are taken once the table is
 // cleared after the result (the server's answer to the next start, which it sends after the
 // last hand too), so that every hand's are taken with the same things on the table: at the
-// result itself a drawn hand shows other pictures than a won one.
+// result itself a drawn hand shows other pictures than a won one. The table's reset asks for
+// the win effect's deletion, which the engine carries out on its next frame: entities leave
+// out those awaiting deletion, so that a won hand and a drawn one are counted alike.
 // Private bytes are the commit charge (PagefileUsage, which Wine fills where it leaves
 // PrivateUsage 0); handles come from the system's handle list where GetProcessHandleCount
 // answers 0 (Wine); gdi and user are empty where GetGuiResources answers nothing.
@@ -107,7 +109,10 @@ class SampleWatcher : public INoticeWatcher {
     memory.cb = sizeof memory;
     GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory);
     engine::SystemStats stats;
-    if (CMJSceneBase* scene = app_.GetVariantScene()) stats = scene->GetSystemStats();
+    if (CMJSceneBase* scene = app_.GetVariantScene()) {
+      stats = scene->GetSystemStats();
+      stats.entities -= static_cast<std::int64_t>(scene->GetKernel().CountEntitiesAwaitingDeletion());
+    }
     std::string line = std::to_string(hand_) + "," + std::to_string(wallMs_) + "," + std::to_string(cpuMs_) + "," +
                        std::to_string(std::max(memory.PrivateUsage, memory.PagefileUsage)) + "," +
                        std::to_string(Handles()) + "," + GuiCount(GR_GDIOBJECTS) + "," + GuiCount(GR_USEROBJECTS);
