@@ -110,11 +110,6 @@ class LinkLoss : public ::testing::Test {
     ASSERT_TRUE(InstallProgramCopy(WindowsPath(Env("MJ_PROGRAM_VELKA")), install_));
     WritePrivateProfileStringA("AI", "bn_Robot", "1", (install_ + "velka.ini").c_str());
     lobbyRecord_ = install_ + "lobby.txt";
-    // This prefix's copy of the lobby's settings file may be shared with the build's prefix:
-    // the stand-in writes a file of its own.
-    char system[MAX_PATH] = {};
-    GetSystemDirectoryA(system, MAX_PATH);
-    DeleteFileA((std::string(system) + "\\lqmt.ini").c_str());
   }
 
   void TearDown() override {
