@@ -101,7 +101,7 @@ TEST_F(GdiTableClient, PlaysAHandInTheGdiViewAndClosesCleanly) {
 
   // Further claim windows and the own turns run out: the own draws and discards follow by
   // the clock until the server sends the result. The server never plays a turn for the
-  // own seat (it would after the seat's time plus a grace).
+  // own seat (it would 30 s after the seat's time ran out).
   const std::string record = WindowsPath(Env("MJ_PRACTICE_RECORD"));
   ASSERT_TRUE(WaitUntil([&] { return ReadFile(record).find("notice=211080 ") != std::string::npos; }, kHandMs))
       << "no result";

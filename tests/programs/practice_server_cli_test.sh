@@ -35,6 +35,7 @@ expect 2 'bad value "0" for --turn-seconds' --turn-seconds 0
 expect 2 'bad value "601" for --claim-seconds' --claim-seconds 601
 expect 2 'bad value "many" for --bots' --bots many
 expect 2 'bad value "-5" for --bot-delay-ms' --bot-delay-ms -5
+expect 2 'bad value "600001" for --stall-grace-ms' --stall-grace-ms 600001
 expect 2 'bad value "1e3" for --hands' --hands 1e3
 expect 2 '--variant needs a value' --variant
 

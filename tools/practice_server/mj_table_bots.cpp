@@ -8,9 +8,6 @@
 #include "tools/referee/hand_policy.h"
 
 namespace {
-// A stalled player's turn is played for him this long after his own deadline, so that the
-// next player's time-out request comes first.
-constexpr uint32_t kStallGraceMs = 2000;
 // Moves the bots make in one tick at most (a whole hand takes about a hundred).
 constexpr int kMovesPerTick = 400;
 
@@ -40,7 +37,7 @@ void CMJPracticeTable::ActForStalled() {
     return;
   }
   if ((phase_ != kTurn && phase_ != kDraw) || seats_[current_].bot || !HasBots() ||
-      waited < static_cast<uint32_t>(options_.turnSeconds) * 1000u + kStallGraceMs)
+      waited < static_cast<uint32_t>(options_.turnSeconds) * 1000u + static_cast<uint32_t>(options_.stallGraceMs))
     return;
   link_.Record("chair " + std::to_string(current_) + " stalled: the bots play his turn");
   if (phase_ == kDraw) {

@@ -6,7 +6,8 @@
 
 const char kMJTableUsage[] =
     "  table: [--variant 1|2] [--seed N] [--deck FILE] [--turn-seconds 1..600] [--claim-seconds 1..600]\n"
-    "         [--bots fill|none] [--bot-delay-ms 0..60000] [--hands N]\n";
+    "         [--bots fill|none] [--bot-delay-ms 0..60000] [--stall-grace-ms 0..600000]\n"
+    "         [--hands N]\n";
 
 namespace {
 
@@ -46,6 +47,7 @@ std::vector<std::pair<const char*, std::function<bool(const char*)>>> MJTableOpt
          return true;
        }},
       {"--bot-delay-ms", Number(&o->botDelayMs, 0, 60000)},
+      {"--stall-grace-ms", Number(&o->stallGraceMs, 0, 600000)},
       {"--hands", Number(&o->hands, 0, 1000000)},
   };
 }

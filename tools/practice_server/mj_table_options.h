@@ -14,8 +14,11 @@ struct MJTableOptions {
   int claimSeconds = 20;
   bool botsFill = true;  // empty chairs are played by the server
   int botDelayMs = 300;  // a bot's pause before each move
-  int hands = 0;         // hands to play; 0: no limit
-  bool echo = true;      // the actor receives his own move's notice too
+  // A stalled player's turn is played for him this long after his own deadline, so that the
+  // next player's time-out request comes first.
+  int stallGraceMs = 2000;
+  int hands = 0;     // hands to play; 0: no limit
+  bool echo = true;  // the actor receives his own move's notice too
 };
 
 // The options with a value, each applying it and saying whether it parsed; the usage lines.
