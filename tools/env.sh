@@ -83,7 +83,11 @@ winpath() { local p=${1//\//\\}; echo "Z:$p"; }
 run_wine_ctest() {  # <folder> [ctest args...]
   local folder=$1 dir=$MJ_BUILD/$1; shift
   wine_prefix_setup "$folder" unmanaged   # before tests run in parallel
-  "$dir/wine-run" --server -p
+  # A server still running (the setup's, for a few seconds) refuses to be made persistent:
+  # the run's server starts after it ends, or else each test may start one that reads the
+  # registry anew from its files.
+  timeout 30 "$dir/wine-run" --server -w 2>/dev/null || "$dir/wine-run" --server -k 2>/dev/null
+  "$dir/wine-run" --server -p || return 1
   # Wine's own services start with the first program and inherit its output: started here
   # with none, or ctest would wait for them to close it after the last test.
   "$dir/wine-run" cmd /c exit >/dev/null 2>&1

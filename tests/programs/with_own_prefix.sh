@@ -16,10 +16,12 @@ stop() {
 trap stop EXIT
 trap 'exit 143' TERM INT
 cp -al "$prefix" "$own/prefix" || exit 1
-# Wine rewrites an INI file in place, and the lobby stand-in writes "lqmt.ini" in the system
-# folder: the prefix's INI files are copies of their own, so that tests in prefixes of their
-# own never write one another's (or the build prefix's).
-find "$own/prefix/drive_c/windows" -maxdepth 2 -iname '*.ini' -type f -links +1 -print0 |
-  while IFS= read -r -d '' ini; do cp -p "$ini" "$ini.own" && mv -f "$ini.own" "$ini"; done
+# Wine writes a file that has other links in place: its registry (the wineserver's saves)
+# and INI files (the lobby stand-in writes "lqmt.ini" in the system folder). Those are
+# copies of their own, so that no prefix writes another's, the build prefix's least of all.
+{
+  find "$own/prefix" -maxdepth 1 -name '*.reg' -type f -links +1 -print0
+  find "$own/prefix/drive_c/windows" -maxdepth 2 -iname '*.ini' -type f -links +1 -print0
+} | while IFS= read -r -d '' file; do cp -p "$file" "$file.own" && mv -f "$file.own" "$file"; done
 export MJ_WINEPREFIX=$own/prefix
 "$@"
