@@ -5,7 +5,7 @@
 #   build/win64   x86_64 mingw-w64: the Windows tests, when this host cannot run 32-bit Wine
 set -uo pipefail
 MJ_BUILD=${MJ_BUILD:-$here/build}
-JOBS=$(nproc)
+JOBS=${MJ_JOBS:-$(nproc)}   # MJ_JOBS: fewer, where several builds share the machine
 
 # Installs packages and the i686 libraries, then picks where the Windows tests run:
 # 32-bit Wine needs a kernel that runs 32-bit Linux programs, and some hosts have that
