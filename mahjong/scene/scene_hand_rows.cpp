@@ -26,7 +26,7 @@ int FillFrom(TileRecord* row, const HandRowShape& shape, const int* list, int st
   return written;
 }
 
-// Flat face-up tile i of a revealed hand (6.130 positions).
+// Flat face-up tile i of a revealed hand.
 void LayRevealed(TileRecord* r, int view, int i, const CMJSceneGeometry& g) {
   const int length = g.GetRowLength(view);
   r->bPresent = 1;
