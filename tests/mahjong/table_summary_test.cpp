@@ -118,17 +118,7 @@ TEST(WallPositions, HeadNextDrawAndReplacements) {
       {"kongs from the tail, empty", 94, 92, 3, -1, true, 0, false, false, false, {}},
       // Replacements 92, 93; the head drew up to 90, so the third replacement position (90)
       // was taken already and the table took 91, the last tile.
-      {"kong with one tile left takes the one beside its drawn position",
-       94,
-       91,
-       3,
-       -1,
-       true,
-       0,
-       false,
-       false,
-       false,
-       {}},
+      {"kongs from the tail, the last one beside a drawn position", 94, 91, 3, -1, true, 0, false, false, false, {}},
       // The first step meets the indicator at 8, takes 9 and counts two, passing 1.
       {"counter passes the word", 10, 20, 1, 8, true, 125, false, false, true, {}},
       {"counter never reached", 10, 20, 1 << 30, -1, true, 0, false, false, true, {}},
