@@ -375,6 +375,27 @@ TEST(SceneClock, ANewTurnShowsItsTimeAtOnceWhereTheHandPointsAlready) {
   EXPECT_EQ(digits(), 15);
 }
 
+// The bots play on while the deal is shown: a claim window that ended before the clock ran
+// (no clock timer yet) leaves the own draw to the end of the deal, not to the server's
+// stall rescue; the clock then shows the own turn's time at the own seat.
+TEST(SceneClock, AnOwnTurnThatBeganDuringTheDealDrawsWhenTheDealEnds) {
+  ClockFixture f;  // own chair 0; chair 1 at view 0 plays before the own seat
+  f.options.state.head.nCurrentChair = 2;
+  f.options.state.head.nStatus = TABLE_STATUS_MUST_DISCARD;
+  ASSERT_EQ(f.S().OnTileDiscarded(Discarded(1, 21).data()), 1);
+  f.S().succeeds = 1;
+  ASSERT_EQ(f.S().OnClaimsCleared(nullptr), 1);
+  EXPECT_EQ(f.S().calls, (Calls{"HideActionButtons"}));  // no clock yet: nothing to act by
+  f.S().calls.clear();
+  f.S().OnDealDone();
+  EXPECT_EQ(f.host.clockStarts, 1);
+  // The turn's refresh hides the buttons, then the window's end acts.
+  EXPECT_EQ(f.S().calls, (Calls{"HideActionButtons", "HideActionButtons", "DoDraw"}));
+  EXPECT_EQ(f.W().m_nPointFrom, 6);
+  EXPECT_EQ(f.Part(CMJGameScene::kClockTens)->State().sourceX, 8);
+  EXPECT_EQ(f.Part(CMJGameScene::kClockUnits)->State().sourceX, 5 * 8);
+}
+
 TEST(SceneClock, TicksCountDownWithSoundsOnlyInATurnThenExpire) {
   for (bool drawPhase : {true, false}) {
     SCOPED_TRACE(drawPhase);
