@@ -30,26 +30,30 @@ WallUse FindUsedWallPositions(const TableState& state, int wallSize) {
     w.used[static_cast<size_t>(p)] = 1;
     --w.nRemaining;
   };
+  // Head draws first: where a replacement position was drawn from the head already, the
+  // table took the position after it (the last tile of the wall is then the one beside it).
+  if (!InWall(head.nNextDrawPos, wallSize)) {
+    w.bNextOutside = true;
+  } else {
+    // The next draw position equals the head before the deal and again once the draws have
+    // gone the whole way round to the head: then every position is taken.
+    const bool roundTheWall = head.nNextDrawPos == head.nWallStart && TilesDealt(state);
+    for (int i = 0; i < wallSize; ++i) {
+      const int p = (head.nWallStart + i) % wallSize;
+      if (p == head.nNextDrawPos && !roundTheWall) break;
+      take(p);
+    }
+  }
   // Replacement tiles come off the tail. The counter rises by two where it steps over the
   // indicator, so it may pass the word without meeting it; a whole wall of steps ends it.
   int counter = 0;
   while (counter < head.nReplacementCount && w.nReplacementSteps < wallSize) {
     int skipped = 0;
-    take(NextReplacementPos(head.nWallStart, head.nJokerIndicatorPos, wallSize, &counter, &skipped));
+    int p = NextReplacementPos(head.nWallStart, head.nJokerIndicatorPos, wallSize, &counter, &skipped);
+    if (InWall(p, wallSize) && w.used[static_cast<size_t>(p)]) p = (p + 1) % wallSize;
+    take(p);
     ++w.nReplacementSteps;
   }
   w.bCounterUnreached = counter != head.nReplacementCount;
-  if (!InWall(head.nNextDrawPos, wallSize)) {
-    w.bNextOutside = true;
-    return w;
-  }
-  // The next draw position equals the head before the deal and again once the draws have
-  // gone the whole way round to the head: then every position is taken.
-  const bool roundTheWall = head.nNextDrawPos == head.nWallStart && TilesDealt(state);
-  for (int i = 0; i < wallSize; ++i) {
-    const int p = (head.nWallStart + i) % wallSize;
-    if (p == head.nNextDrawPos && !roundTheWall) break;
-    take(p);
-  }
   return w;
 }

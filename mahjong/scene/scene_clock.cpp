@@ -80,6 +80,9 @@ void CMJGameScene::RW_MoveClockHand(int from, int to) {
   m_turn.nPointTo = to;
   if (!m_turn.m_bClockStarted) clockMoved_ = true;
   if (from == kClockAtOwnSeat || to == kClockAtOwnSeat) RewireTileControls();
+  // The caller set the new turn's time: it shows now, not at the next tick or step (a turn
+  // passed to the seat the hand points at already has no step at all).
+  DrawClock();
   if (from == to) return;
   if (to % 2) Trace("RW_MoveClockHand()ERROR,nEnd%2==1");
   // The running move stops where it is drawn (its completion dropped: the list is the

@@ -313,10 +313,14 @@ void CMJGameScene::OnDealDone() {
   RefreshTurn();
   // Seats that moved while the deal was shown moved the hidden clock on: it starts there,
   // not at the banker the start named.
-  if (clockMoved_)
+  if (clockMoved_) {
     RunClock();
-  else
+    // A claim window or turn that ended while the deal was shown found no clock to act by
+    // (the own draw after the window): it acts now instead of waiting for the server.
+    if (m_turn.m_nCountdown == 0) SetTurnTimers();
+  } else {
     StartClock();
+  }
   clockMoved_ = false;
   DrawScorePanel();
   if (host_.IsNoServerMode()) {

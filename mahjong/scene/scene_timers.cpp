@@ -107,6 +107,7 @@ void CMJGameScene::SetTurnTimers() {
     m_turn.m_nSubState = 0;
     m_turn.m_bDrawPhase = 1;
     m_turn.m_nCountdown = turn;
+    DrawClock();
     DoDraw();
   } else if (ownTurn && HasDrawnTile(kOwnView)) {
     FinishPendingDrag();
@@ -121,6 +122,7 @@ void CMJGameScene::SetTurnTimers() {
     m_turn.m_nSubState = 0;
     m_turn.m_bDrawPhase = 1;
     m_turn.m_nCountdown = turn;
+    DrawClock();
     DoDraw();
   }
 }

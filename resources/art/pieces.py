@@ -264,12 +264,15 @@ def cloth(style, key):
 
 
 def settlement(style, key):
-    """The settlement panel: a band of 110 pixels for each of four players."""
+    """The settlement panel: its title in the top band, then a band for each of four players
+    that holds the player's lines as the panel draws them: the name at 110 x c + 60, the
+    tiles at + 85 (36 high) and the amounts and hand names at + 135."""
     image, draw = canvas(566, 540, key)
     rounded(draw, (0, 0, 565, 539), 14, (40, 32, 28), style.accent)
+    text_centre(draw, 283, 26, '结算', 28, GOLD)
     for c in range(4):
         y = 110 * c
         band = (62, 52, 44) if c % 2 == 0 else (52, 44, 38)
-        draw.rectangle((10, y + 78, 555, y + 158), fill=band)
+        draw.rectangle((10, y + 52, 555, y + 157), fill=band)
     rounded(draw, (3, 3, 562, 536), 12, None, shade(style.accent, 0.7))
     return image

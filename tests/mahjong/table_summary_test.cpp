@@ -116,6 +116,9 @@ TEST(WallPositions, HeadNextDrawAndReplacements) {
       {"kongs from the tail", 96, 75, 3, -1, true, 18, false, false, false, {}},
       {"kongs from the tail, one left", 94, 90, 3, -1, true, 1, false, false, false, {91}},
       {"kongs from the tail, empty", 94, 92, 3, -1, true, 0, false, false, false, {}},
+      // Replacements 92, 93; the head drew up to 90, so the third replacement position (90)
+      // was taken already and the table took 91, the last tile.
+      {"kongs from the tail, the last one beside a drawn position", 94, 91, 3, -1, true, 0, false, false, false, {}},
       // The first step meets the indicator at 8, takes 9 and counts two, passing 1.
       {"counter passes the word", 10, 20, 1, 8, true, 125, false, false, true, {}},
       {"counter never reached", 10, 20, 1 << 30, -1, true, 0, false, false, true, {}},

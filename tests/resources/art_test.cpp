@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -93,6 +94,32 @@ TEST_F(ArtTest, AutoPlayStampHoldsOnlyPureRedBesidesTheKey) {
       }
     EXPECT_GT(red, 500);
   }
+}
+
+// The settlement panel draws a player's name at 110 x c + 60, his tiles at + 85 and his
+// amounts at + 135: each row's band lies under all three, and the top band above the first
+// row carries the panel's title.
+TEST_F(ArtTest, SettlementBandsHoldEachRowsLinesAndTheTopBandItsTitle) {
+  int panels = 0;
+  for (const ArtEntry& e : Manifest()) {
+    if (e.file != u8"结算.pps") continue;
+    ++panels;
+    const ImageRecord* image = Load(e);
+    ASSERT_NE(image, nullptr) << e.Path();
+    const auto same = [&](int x, int y, int bx, int by) {
+      return std::memcmp(arttest::Pixel(*image, x, y), arttest::Pixel(*image, bx, by), 4) == 0;
+    };
+    for (int c = 0; c < 4; ++c) {
+      const int y = 110 * c, bandX = 15, bandY = y + 100;
+      for (int line : {y + 55, y + 60, y + 74, y + 85, y + 121, y + 135, y + 150})
+        EXPECT_TRUE(same(bandX, line, bandX, bandY)) << e.Path() << " row " << c << " y " << line;
+    }
+    int title = 0;
+    for (int y = 8; y < 50; ++y)
+      for (int x = 200; x < 366; ++x) title += !same(x, y, 200, 8);
+    EXPECT_GT(title, 100) << e.Path();
+  }
+  EXPECT_EQ(panels, 2);
 }
 
 TEST_F(ArtTest, AMissingFileTakesTheFatalPath) {

@@ -13,6 +13,7 @@
 #include "mahjong/mj_game_options.h"
 #include "mahjong/scene/scene_take_steps.h"
 #include "tests/engine/sound/sound_fakes.h"
+#include "tests/mahjong/scene/notice_payloads.h"
 #include "tests/mahjong/scene/scene_table_fill.h"
 #include "tests/mahjong/table_state_fixture.h"
 
@@ -65,7 +66,7 @@ class ClockScene : public TestScene {
              engine::EngineClock& clock, engine::GameLog& log)
       : TestScene(host, images, std::move(back), clock, log), images_(images) {}
   Calls calls;
-  std::vector<int> handFrames;  // m_nPointFrom at every step of the hand
+  std::vector<int> handFrames;  // every position the hand is drawn at, in turn
   int succeeds = 0;
   bool autoPlayOn = false;
 
@@ -100,7 +101,7 @@ class ClockScene : public TestScene {
     return OnClockCommand(code, data);
   }
   void DrawClock() override {
-    if (!handFrames.empty() || m_turn.m_nPointFrom != lastFrame_) handFrames.push_back(m_turn.m_nPointFrom);
+    if (m_turn.m_nPointFrom != lastFrame_) handFrames.push_back(m_turn.m_nPointFrom);
     lastFrame_ = m_turn.m_nPointFrom;
     CMJGameScene::DrawClock();
   }
@@ -342,6 +343,57 @@ TEST(SceneClock, DrawShowsTheHandFrameAndTwoDigitsAtTheClockRect) {
   f.S().RefreshScene(100);
   EXPECT_FALSE(dial->IsVisible());
   EXPECT_FALSE(units->IsVisible());
+}
+
+// A turn that begins where the hand points already (the next seat's draw after the claim
+// window, the own draw at the window's end) shows its time at once, not a tick later.
+TEST(SceneClock, ANewTurnShowsItsTimeAtOnceWhereTheHandPointsAlready) {
+  ClockFixture f;  // own chair 0: chair 1 sits at view 0 and plays before the own seat
+  const auto digits = [&] {
+    return f.Part(CMJGameScene::kClockTens)->State().sourceX / 8 * 10 +
+           f.Part(CMJGameScene::kClockUnits)->State().sourceX / 8;
+  };
+  // Chair 2 (view 1) discards; the claim window runs out on the clock; chair 1 draws.
+  f.TurnAt(2, true, 15);
+  ASSERT_EQ(f.S().OnTileDiscarded(Discarded(2, 20).data()), 1);
+  f.Run(500);
+  f.Tick(8);
+  ASSERT_EQ(digits(), 0);
+  ASSERT_EQ(f.S().OnTileDrawn(Drawn(1, kHiddenTile, 30).data()), 1);
+  EXPECT_EQ(f.W().m_nPointFrom, 0);
+  EXPECT_EQ(digits(), 15);
+  // Chair 1 discards; the server ends the window a second early and the own draw follows.
+  ASSERT_EQ(f.S().OnTileDiscarded(Discarded(1, 21).data()), 1);
+  f.Run(500);
+  f.Tick(7);
+  ASSERT_EQ(digits(), 1);
+  f.S().succeeds = 1;
+  f.S().calls.clear();
+  ASSERT_EQ(f.S().OnClaimsCleared(nullptr), 1);
+  EXPECT_EQ(f.S().calls, (Calls{"HideActionButtons", "DoDraw"}));
+  EXPECT_EQ(f.W().m_nPointFrom, 6);
+  EXPECT_EQ(digits(), 15);
+}
+
+// The bots play on while the deal is shown: a claim window that ended before the clock ran
+// (no clock timer yet) leaves the own draw to the end of the deal, not to the server's
+// stall rescue; the clock then shows the own turn's time at the own seat.
+TEST(SceneClock, AnOwnTurnThatBeganDuringTheDealDrawsWhenTheDealEnds) {
+  ClockFixture f;  // own chair 0; chair 1 at view 0 plays before the own seat
+  f.options.state.head.nCurrentChair = 2;
+  f.options.state.head.nStatus = TABLE_STATUS_MUST_DISCARD;
+  ASSERT_EQ(f.S().OnTileDiscarded(Discarded(1, 21).data()), 1);
+  f.S().succeeds = 1;
+  ASSERT_EQ(f.S().OnClaimsCleared(nullptr), 1);
+  EXPECT_EQ(f.S().calls, (Calls{"HideActionButtons"}));  // no clock yet: nothing to act by
+  f.S().calls.clear();
+  f.S().OnDealDone();
+  EXPECT_EQ(f.host.clockStarts, 1);
+  // The turn's refresh hides the buttons, then the window's end acts.
+  EXPECT_EQ(f.S().calls, (Calls{"HideActionButtons", "HideActionButtons", "DoDraw"}));
+  EXPECT_EQ(f.W().m_nPointFrom, 6);
+  EXPECT_EQ(f.Part(CMJGameScene::kClockTens)->State().sourceX, 8);
+  EXPECT_EQ(f.Part(CMJGameScene::kClockUnits)->State().sourceX, 5 * 8);
 }
 
 TEST(SceneClock, TicksCountDownWithSoundsOnlyInATurnThenExpire) {

@@ -11,6 +11,7 @@
 #include "mahjong/scene/scene_rows.h"
 #include "mahjong/scene/scene_take_steps.h"
 #include "tests/mahjong/table_state_fixture.h"
+#include "tests/table/table_model_fixture.h"
 #include "tools/referee/referee.h"
 
 namespace {
@@ -273,6 +274,56 @@ TEST(SceneMeldDispatch, ChairsAndCodesOfABody) {
     if (!c.laid) continue;
     EXPECT_EQ(r.t.m_aHand[c.view][17].nDirection, c.first) << c.name;
     EXPECT_EQ(r.t.m_aHand[c.view][15].nDirection, c.third) << c.name;
+  }
+}
+
+// Whether the restored wall is the table's own wall, position by position.
+bool SameWall(const Restored& r, const CMahjongTable& table, const std::string& at) {
+  EXPECT_EQ(r.log, std::vector<std::string>()) << at;
+  const std::vector<CardRecord>& deck = table.Deck();
+  for (int p = 0; p < kWall; ++p)
+    if (r.t.m_aWall[p].bPresent != (deck[static_cast<size_t>(p)].nState == CARD_IN_WALL)) {
+      ADD_FAILURE() << at << " wall position " << p;
+      return false;
+    }
+  return !::testing::Test::HasFailure();
+}
+
+// A velka table drawn down to its end: `early` replacements right after the deal, draws from
+// the head until `left` tiles remain, then replacements until none is left. After every draw
+// chair 0's table state restores the table's wall. Two replacements, then a kong with one
+// tile left: its replacement position was drawn from the head already, so the table takes
+// the one after it, the last tile.
+TEST(SceneRestore, WallAtEveryReplacementCount) {
+  for (int early = 0; early <= 6; ++early) {
+    for (int left = 1; left <= 4; ++left) {
+      table_test::Seams seams;
+      auto table = MakeVelkaRules(seams.Get());
+      table_test::SeatFour(*table);
+      int first = -1;
+      ASSERT_EQ(table->StartGame(&first, table_test::OpenStart()), 1);
+      int step = 0;
+      const auto check = [&] {
+        TableState s;
+        EXPECT_TRUE(table->BuildStartRecord(reinterpret_cast<int32_t*>(&s), sizeof s, 0, 0));
+        Restored r(0);
+        r.Restore(s);
+        return SameWall(r, *table,
+                        "early " + std::to_string(early) + " left " + std::to_string(left) + " step " +
+                            std::to_string(++step) + " counter " + std::to_string(s.head.nReplacementCount));
+      };
+      const auto inWall = [&] {
+        int n = 0;
+        for (const CardRecord& c : table->Deck()) n += c.nState == CARD_IN_WALL;
+        return n;
+      };
+      bool ok = check();
+      for (int k = 0; k < early && ok; ++k) ok = table->DrawReplacement(k % 4) >= 0 && check();
+      for (int k = 0; ok && inWall() > left; ++k) ok = table->DrawTile(k % 4) >= 0 && check();
+      while (ok && !table->IsWallEmptyForDraw() && table->DrawReplacement(1) >= 0) ok = check();
+      ASSERT_TRUE(ok);
+      EXPECT_EQ(inWall(), 0) << "early " << early << " left " << left;
+    }
   }
 }
 
