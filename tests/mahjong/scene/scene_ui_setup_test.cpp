@@ -377,6 +377,14 @@ TEST(SceneUiSetup, ThePromptsTextLiesInsideItsBox) {
     EXPECT_GT(text, 0) << tip;
     EXPECT_EQ(outside, 0) << tip << ": text pixels on or outside the box's edge";
   }
+  s.OnMouseMove(0, 300, 300);  // the prompt stands at the pointer
+  s.PumpMessages();
+  s.ShowPrompt("托管");
+  for (int i = 0; i < 10; ++i) {
+    f.source.tick += 100;
+    s.RenderTick();
+  }
+  EXPECT_TRUE(PresentAndSave(s, *f.back, "scene_ui_setup_prompt"));
   s.SetTextRenderer(shared);
 }
 
