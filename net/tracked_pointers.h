@@ -8,6 +8,10 @@
 struct TrackedPointer {
   const void* pPartner = nullptr;
   unsigned long nSendingThread = 0;  // 0: posted, owned by the receiver once taken
+  // For a send: what the sending thread was itself handling when it sent (whether inside
+  // another thread's send), so that its own window can tell the send from a message that
+  // only repeats the number.
+  unsigned long nSenderState = 0;
 };
 
 // Registers the pointer; the ticket names this registration for ForgetPointer. A thread

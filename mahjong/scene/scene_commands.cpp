@@ -370,8 +370,9 @@ void CMJGameScene::ShowPrompt(const char* text) {
   if (!plane || !surface || !text) return;
   const engine::ImageRegion image = GetImageFrame(m_nPromptImage, 0);
   surface->Clear();
-  DrawImageOnPlane(m_nPromptPlane, 0, 0, image.width, image.height, image.imageId, image.x, image.y, image.width,
-                   image.height, 0.0, 1.0, engine::kNoColor);
+  // The whole note fills the plane of its size: the text below lies inside it.
+  DrawImageOnPlaneAt(m_nPromptPlane, 0, 0, image.width, image.height, image.imageId, image.x, image.y, image.width,
+                     image.height, 0.0, 1.0, engine::kNoColor);
   plane->SetAlpha(0.0);
   ShowEntity(plane, 1);
   const engine::PointerState pointer = GetPointerPos();

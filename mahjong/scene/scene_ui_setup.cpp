@@ -194,8 +194,9 @@ void CMJGameScene::CreateEffectEntities() {
   const int cx = (centre.left + centre.right) / 2, cy = (centre.top + centre.bottom) / 2;
   if (engine::Entity* plane = CreatePlane(2, cx, cy, stamp.width, stamp.height, engine::kNoColor, nullptr)) {
     plane->SetZ(5010);
-    DrawImageOnPlane(plane->GetId(), 0, 0, stamp.width, stamp.height, stamp.imageId, stamp.x, stamp.y, stamp.width,
-                     stamp.height, 0.0, 1.0, kKey);
+    // The whole picture: the plane is its size, so its corner is the plane's.
+    DrawImageOnPlaneAt(plane->GetId(), 0, 0, stamp.width, stamp.height, stamp.imageId, stamp.x, stamp.y, stamp.width,
+                       stamp.height, 0.0, 1.0, kKey);
     ShowEntity(plane, 0);  // until auto-play is switched on
     plane->Commit();
     engine::ApplyParams params = engine::InitApplyParams(GetKernel().Clock(), 100, 0, nullptr, 0);

@@ -3,7 +3,8 @@
 #include "net/tracked_pointers.h"
 
 LRESULT SendWithPointer(HWND hWindow, UINT nMsg, const void* pPointer, LPARAM lParam) {
-  const uint64_t nTicket = TrackPointer(pPointer, TrackedPointer{nullptr, GetCurrentThreadId()});
+  const uint64_t nTicket =
+      TrackPointer(pPointer, TrackedPointer{nullptr, GetCurrentThreadId(), InSendMessageEx(nullptr)});
   const LRESULT result = SendMessageA(hWindow, nMsg, reinterpret_cast<WPARAM>(pPointer), lParam);
   ForgetPointer(pPointer, nTicket);
   return result;
@@ -27,10 +28,12 @@ bool IsOwnMessagePointer(const void* pPointer) {
   TrackedPointer entry;
   if (!FindTrackedPointer(pPointer, &entry)) return false;
   if (entry.nSendingThread == 0) return true;  // posted by this process
-  // A send from the receiving thread itself is a plain call; from any other thread it is
-  // a send in progress. A post that merely repeats the number is neither.
+  // A send from the receiving thread itself is a plain call, made while the thread handled
+  // what it handles now: inside another program's send (the lobby's data) that send is
+  // still the one InSendMessageEx reports. From any other thread it is a send in progress.
+  // A post that merely repeats the number is neither.
   const DWORD nHow = InSendMessageEx(nullptr);
-  if (entry.nSendingThread == GetCurrentThreadId()) return nHow == ISMEX_NOSEND;
+  if (entry.nSendingThread == GetCurrentThreadId()) return nHow == entry.nSenderState;
   return (nHow & ISMEX_SEND) != 0;
 }
 

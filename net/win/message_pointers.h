@@ -14,7 +14,8 @@ bool PostThreadWithPointer(DWORD nThread, UINT nMsg, void* pPointer, LPARAM lPar
 
 // For the receiver: true when the pointer may be read, that is, it was posted by this
 // process, or sent by this process and that send is the message being handled now
-// (InSendMessageEx tells a send from another thread from a post).
+// (InSendMessageEx tells a send from another thread from a post; a send from the same
+// thread finds the thread handling what it handled when it sent).
 bool IsOwnMessagePointer(const void* pPointer);
 // The same, and the receiver now owns the pointer (frees it): true once per pointer.
 bool TakeOwnMessagePointer(const void* pPointer);

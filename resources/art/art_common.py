@@ -41,7 +41,8 @@ STYLES = {
                    cloth=(44, 70, 120), cloth_dark=(28, 46, 86), accent=(230, 210, 150)),
 }
 # The style each folder is drawn in.
-FOLDER_STYLE = {'Classic': 'Classic', 'Ivory': 'Ivory', 'skin1': 'Classic', 'skin2': 'Ivory', 'Common': 'Classic'}
+FOLDER_STYLE = {'Classic': 'Classic', 'Ivory': 'Ivory', 'skin1': 'Classic', 'skin2': 'Ivory', 'Common': 'Classic',
+                'face': 'Classic'}
 
 
 def canvas(width, height, fill):

@@ -15,6 +15,7 @@ try:
 except ImportError:
     sys.exit('make_art.py: Python module PIL missing (Debian package python3-pil)')
 
+import faces
 import pieces
 import pps
 import tiles
@@ -67,6 +68,8 @@ def draw(entry):
     sized = {'button': pieces.button, 'label': pieces.label, 'okbutton': pieces.ok_frames, 'stamp': pieces.stamp}
     if entry.routine in sized:
         return sized[entry.routine](args[0], style, key, w, h)
+    if entry.routine == 'face':
+        return faces.face(args[0], key)
     if entry.routine == 'dice':
         return pieces.dice(int(args[0]), key)
     if entry.routine == 'large':
@@ -111,6 +114,19 @@ def make_picture(entry, out):
         frames[0].save(path, 'BMP')
 
 
+def write_face_remarks(entries, out):
+    """A face folder's "face.ini": each face's tooltip under [Remark], by its number, in the
+    programs' code page."""
+    folders = {}
+    for e in entries:
+        if e.routine == 'face':
+            folders.setdefault(e.folder, []).append(e)
+    for folder, listed in folders.items():
+        lines = ['[Remark]'] + ['%d=%s' % (int(e.file.split('.')[0]), faces.remark(e.args[0])) for e in listed]
+        with open(os.path.join(out, folder, 'face.ini'), 'wb') as f:
+            f.write(('\r\n'.join(lines) + '\r\n').encode('gbk'))
+
+
 def make_all(manifest, out):
     entries = read_manifest(manifest)
     if os.path.isdir(out):
@@ -130,6 +146,7 @@ def make_all(manifest, out):
                 make_picture(entry, out)
         for job in speaking:
             job.result()
+    write_face_remarks(entries, out)
     for e in sounds:
         source = voices.spoken_folder(e.folder)
         if source != e.folder:

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -51,6 +52,53 @@ BOOL CALLBACK FindWaitBarText(HWND window, LPARAM l) {
   if (std::string(cls) == "#32770" && IsWindowVisible(window) && DialogItemText(window, 1009) == search->text)
     search->found = true;
   return !search->found;
+}
+
+struct ShownWindowSearch {
+  DWORD processId;
+  const char* classPart;
+  const char* caption;  // null: any
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindShownWindow(HWND window, LPARAM l) {
+  auto* search = reinterpret_cast<ShownWindowSearch*>(l);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  char cls[64] = {}, caption[64] = {};
+  GetClassNameA(window, cls, sizeof cls);
+  GetWindowTextA(window, caption, sizeof caption);
+  if (pid == search->processId && IsWindowVisible(window) && std::strstr(cls, search->classPart) &&
+      (!search->caption || std::string(caption) == search->caption))
+    search->found = window;
+  return search->found == nullptr;
+}
+
+// A shown top-level window of the frame's program whose class holds `classPart` (and with
+// that caption, when one is given), waiting for it; null when none showed.
+HWND WaitForShownWindow(HWND frame, const char* classPart, const char* caption = nullptr) {
+  ShownWindowSearch search{0, classPart, caption};
+  GetWindowThreadProcessId(frame, &search.processId);
+  WaitUntil([&] {
+    EnumWindows(FindShownWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found != nullptr;
+  });
+  return search.found;
+}
+
+// The chat pane's face button: the button 2 beside the chat's rich edit.
+BOOL CALLBACK FindFaceButton(HWND window, LPARAM l) {
+  char cls[32] = {};
+  GetClassNameA(window, cls, sizeof cls);
+  if (lstrcmpiA(cls, "Button") != 0 || GetDlgCtrlID(window) != 2) return TRUE;
+  if (!FindWindowExA(GetParent(window), nullptr, "RichEdit20A", nullptr)) return TRUE;
+  *reinterpret_cast<HWND*>(l) = window;
+  return FALSE;
+}
+
+BOOL CALLBACK CountShownChildren(HWND window, LPARAM l) {
+  *reinterpret_cast<int*>(l) += IsWindowVisible(window) ? 1 : 0;
+  return TRUE;
 }
 
 struct Program {
@@ -110,6 +158,18 @@ class GameStart : public ::testing::TestWithParam<Program> {
     EXPECT_TRUE(WaitUntil([&] { return LobbyRecord().find("sent kind=1 size=1900") != std::string::npos; }))
         << LobbyRecord();  // 620 + 4 seats
     return frame;
+  }
+
+  // The table entered, its frame at the size of the screen the pictures take.
+  HWND EnterTableOnTheScreen() {
+    HWND frame = EnterTable();
+    if (frame) ShowWindow(frame, SW_RESTORE), MoveWindow(frame, 0, 0, 1024, 768, TRUE);
+    return frame;
+  }
+  void SaveScreen(const char* what) {
+    Sleep(500);  // let the windows paint
+    EXPECT_TRUE(
+        SaveScreenAreaScreenshot(RECT{0, 0, 1024, 768}, (std::string(GetParam().name) + "-" + what + ".png").c_str()));
   }
 
   bool WaitBarShows(const std::string& text) {
@@ -235,6 +295,49 @@ TEST_P(GameStart, LobbyDataAndNetEventsFromAnotherProcessAreIgnored) {
   EXPECT_TRUE(IsWindow(frame));
   EXPECT_EQ(ServerRecord().find("code=201120"), std::string::npos) << "a leave request went out";
   DestroyWindow(stranger);
+  PostMessageA(frame, WM_CLOSE, 0, 0);
+  EXPECT_EQ(lobby_.Wait(20000), 0);
+}
+
+// The lobby answers a details query with the player's record (kind 7) from its own process;
+// the program passes it on inside that send, and the card shows it.
+TEST_P(GameStart, PlayerDetailsFromTheLobbyShowTheCard) {
+  HWND frame = EnterTableOnTheScreen();
+  ASSERT_NE(frame, nullptr);
+  PostMessageA(LobbyWindow(), kLobbySendDetails, 1013, 0);
+  EXPECT_TRUE(WaitUntil([&] { return LobbyRecord().find("sent kind=7 size=320") != std::string::npos; }));
+  HWND card = WaitForShownWindow(frame, "#32770", "详细信息");
+  EXPECT_NE(card, nullptr) << "no card shows";
+  if (card) {
+    EXPECT_EQ(DialogItemText(card, 1040), "玩家1013");
+    EXPECT_EQ(DialogItemText(card, 1044), "10000两");
+    SaveScreen("details-card");
+  }
+  PostMessageA(frame, WM_CLOSE, 0, 0);
+  EXPECT_EQ(lobby_.Wait(20000), 0);
+}
+
+// The lobby's face folder holds the face set that comes with the game's art: the chat's face
+// button opens a grid of those faces, ten a row.
+TEST_P(GameStart, TheFaceButtonShowsTheLobbysFaces) {
+  HWND frame = EnterTableOnTheScreen();
+  ASSERT_NE(frame, nullptr);
+  HWND button = nullptr;
+  EnumChildWindows(frame, FindFaceButton, reinterpret_cast<LPARAM>(&button));
+  ASSERT_NE(button, nullptr) << "no face button";
+  PostMessageA(button, BM_CLICK, 0, 0);
+  HWND picker = WaitForShownWindow(frame, "FacePicker");
+  EXPECT_NE(picker, nullptr) << "no face picker shows";
+  if (picker) {
+    int faces = 0;
+    EnumChildWindows(picker, CountShownChildren, reinterpret_cast<LPARAM>(&faces));
+    EXPECT_EQ(faces, 12);
+    RECT client{};
+    GetClientRect(picker, &client);
+    EXPECT_EQ(client.right, 240);
+    EXPECT_EQ(client.bottom, 48);  // two rows
+    SaveScreen("face-picker");
+  }
   PostMessageA(frame, WM_CLOSE, 0, 0);
   EXPECT_EQ(lobby_.Wait(20000), 0);
 }

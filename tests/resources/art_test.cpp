@@ -61,7 +61,7 @@ TEST_F(ArtTest, EveryPictureLoadsAsTheTableLoadsIt) {
       EXPECT_EQ(resources.GetImageIdByName(e.alias.c_str()), image->resourceId) << e.Path();
     }
   }
-  EXPECT_EQ(pictures, 27 + 2 * 27 + 2 * 33);
+  EXPECT_EQ(pictures, 27 + 2 * 27 + 2 * 33 + 12);  // the common art, two styles, two GDI skins, the faces
   EXPECT_TRUE(resourceHost.messages.empty());
 }
 

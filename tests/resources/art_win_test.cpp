@@ -102,7 +102,7 @@ TEST_F(ArtFacadeTest, EveryPictureLoadsAsTheTableLoadsItOntoTheContactSheets) {
     EXPECT_EQ(arttest::CheckKeyedEdges(e, *image), "");
     sheets[e.folder.substr(e.folder.rfind('/') + 1)].Add(e, *image, Gbk(e.Path()));
   }
-  EXPECT_EQ(sheets.size(), 5u);
+  EXPECT_EQ(sheets.size(), 6u);  // Common, the two styles, the two GDI skins, the faces
   for (auto& [name, sheet] : sheets) EXPECT_TRUE(sheet.Save(("art_" + name + ".png").c_str())) << name;
 }
 

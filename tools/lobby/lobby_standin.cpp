@@ -1,7 +1,8 @@
 // Lobby stand-in for tests and for tools/run.sh.
 //
 // With arguments (name=value, see Options): lays out the lobby's files ("lqmt.ini" in the
-// system folder, "GameHall.ini", the user's ".dat", the portrait and face folders, and a
+// system folder, "GameHall.ini", the user's ".dat", the portrait and face folders (the face
+// set that comes with the game's art in its folder "lobby\face", when there), and a
 // copy of itself as the lobby program "GameHall.exe" with these arguments beside it), opens
 // its lobby window, starts the game with the lobby's command line, answers the register
 // message with the encrypted table data (kind 1) and records, one line each, what the game
@@ -137,6 +138,28 @@ std::vector<std::string> SavedArguments() {
   return args;
 }
 
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The chat's face set: the pictures and their "face.ini" that come with the game's art (the
+// folder "lobby\face" beside it). Returns the number of pictures; none without that folder.
+int CopyFaceSet(const std::string& from, const std::string& to) {
+  WIN32_FIND_DATAA found{};
+  HANDLE find = FindFirstFileA((from + "*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return 0;
+  int pictures = 0;
+  do {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    const std::string name = found.cFileName;
+    if (!CopyFileA((from + name).c_str(), (to + name).c_str(), FALSE)) continue;
+    pictures += name.size() > 4 && lstrcmpiA(name.c_str() + name.size() - 4, ".bmp") == 0;
+  } while (FindNextFileA(find, &found));
+  FindClose(find);
+  return pictures;
+}
+
 void LayOutFiles(const Options& o, const std::vector<std::string>& args) {
   char system[MAX_PATH] = {};
   GetSystemDirectoryA(system, MAX_PATH);
@@ -152,7 +175,9 @@ void LayOutFiles(const Options& o, const std::vector<std::string>& args) {
   WritePrivateProfileStringA("PROXY", "Host", o.proxyHost.c_str(), hall.c_str());
   const std::string dat = o.lobbyDir + "temp\\" + std::to_string(o.user) + ".dat";
   WritePrivateProfileStringA("PLAYER", "SelfColor", "0 0 255", dat.c_str());
-  WritePrivateProfileStringA("FACE", "Count", "0", (o.lobbyDir + "Share\\Image\\face\\face.ini").c_str());
+  const std::string faceDir = o.lobbyDir + "Share\\Image\\face\\";
+  const int faces = CopyFaceSet(FolderOf(o.game) + "lobby\\face\\", faceDir);
+  WriteProfileInt("FACE", "Count", faces, faceDir + "face.ini");
   InstallAsLobby(o.lobbyDir, args);
 }
 

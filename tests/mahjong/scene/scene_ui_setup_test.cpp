@@ -8,14 +8,29 @@
 #include "engine/controls/advanced_button.h"
 #include "engine/controls/button_frame.h"
 #include "engine/game_kernel.h"
+#include "engine/kinds/plane.h"
 #include "mahjong/mj_game_options.h"
 #include "mahjong/scene/scene_click_rects.h"
+#include "tests/engine/richtext/fake_glyphs.h"
 #include "tests/mahjong/scene/scene_table_fill.h"
 #include "tests/mahjong/scene/test_scene.h"
 #include "tests/support/test_files.h"
 
 namespace scene_test {
 namespace {
+
+constexpr uint32_t kArtKey = 0, kArtRed = 0xFFFF0000;  // keyed pixels load transparent
+
+// The auto-play stamp's picture: a red frame and a white block at its top left on the key.
+uint32_t StampArt(int x, int y) {
+  if (x < 3 || y < 3 || x >= 117 || y >= 57) return (x + y) % 7 ? kArtRed : kArtKey;
+  return x >= 10 && x < 40 && y >= 10 && y < 30 ? 0xFFFFFFFF : kArtKey;
+}
+// The prompt's note: a pale box with a dark edge, a margin of key around it.
+uint32_t NoteArt(int x, int y) {
+  if (x < 4 || y < 4 || x >= 156 || y >= 36) return kArtKey;
+  return x == 4 || y == 4 || x == 155 || y == 35 ? 0xFF101010 : 0xFFFFF8C0;
+}
 
 class ChowOptions : public CMJGameOptions {
  public:
@@ -54,10 +69,10 @@ class SetupScene : public TestScene {
     m_aImage[kImageCloth] = kCloth;
     LoadBlock(14, 80, 17, 0xFFFFFFFF);      // clock digits
     LoadBlock(16, 80, 30, 0xFF2980B9);      // watch
-    LoadBlock(17, 120, 60, 0xFFFF0000);     // auto-play stamp
+    LoadPicture(17, 120, 60, StampArt);     // auto-play stamp
     LoadBlock(18, 80, 30, 0xFFF1C40F);      // start
     LoadBlock(20, 16, 16, 0xFFFFFFFF);      // strip arrow
-    LoadBlock(21, 160, 40, 0xFFFFF8C0);     // prompt note
+    LoadPicture(21, 160, 40, NoteArt);      // prompt note
     LoadBlock(22, 40, 40, 0xFFFFFFFF);      // sort hand
     LoadBlock(40, 65, 65, 0xFFF4F0E0);      // clock dial
     LoadBlock(41, 56 * 8, 56, 0xFFC02020);  // clock hand
@@ -77,6 +92,8 @@ class SetupScene : public TestScene {
     FillFrameLists();
   }
   void InitGameData() override { CMJGameScene::InitGameData(); }
+  engine::Plane* StampPlane() { return engine::Plane::Of(FindEntity(m_nAutoPlayStamp)); }
+  engine::Plane* PromptPlane() { return engine::Plane::Of(FindEntity(m_nPromptPlane)); }
 
  private:
   engine_demo::DemoImages& images_;
@@ -285,6 +302,90 @@ TEST(SceneUiSetup, TheTableAfterSetUp) {
   s.ToggleAutoPlay();  // the stamp shows
   f.source.tick += 100;
   ASSERT_TRUE(PresentAndSave(s, *f.back, "scene_ui_setup_table"));
+}
+
+std::vector<uint32_t> PixelsOf(const engine::Plane& plane) {
+  std::vector<uint32_t> pixels;
+  for (int y = 0; y < plane.Data().height; ++y)
+    for (int x = 0; x < plane.Data().width; ++x) pixels.push_back(plane.GetPixel(x, y));
+  return pixels;
+}
+
+// The stamp shows its whole picture, pixel for pixel (the key left clear); its colour cycle
+// then recolours exactly the picture's red pixels, all alike.
+TEST(SceneUiSetup, TheAutoPlayStampIsItsPicture) {
+  SetupFixture f(false, 1);
+  SetupScene& s = f.S();
+  engine::Plane* stamp = s.StampPlane();
+  ASSERT_NE(stamp, nullptr);
+  ASSERT_EQ(stamp->Data().width, 120);
+  ASSERT_EQ(stamp->Data().height, 60);
+  int wrong = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 120; ++x) {
+      const uint32_t art = StampArt(x, y);
+      wrong += stamp->GetPixel(x, y) != (art == kArtKey ? 0u : art);
+    }
+  EXPECT_EQ(wrong, 0) << "pixels of the stamp that are not its picture's";
+
+  s.ToggleAutoPlay();
+  for (int i = 0; i < 5; ++i) {
+    f.source.tick += 100;
+    s.RenderTick();
+  }
+  ASSERT_TRUE(PresentAndSave(s, *f.back, "scene_ui_setup_autoplay_stamp"));
+  const uint32_t cycled = stamp->GetPixel(0, 3);
+  EXPECT_NE(cycled, kArtRed) << "the colour cycle did not run";
+  wrong = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 120; ++x) {
+      const uint32_t art = StampArt(x, y);
+      wrong += stamp->GetPixel(x, y) != (art == kArtKey ? 0u : art == kArtRed ? cycled : art);
+    }
+  EXPECT_EQ(wrong, 0) << "pixels the colour cycle changed that are not the picture's red";
+}
+
+// A toolbar icon's tip: the note shows whole as its box, and the tip's text lies inside it.
+TEST(SceneUiSetup, ThePromptsTextLiesInsideItsBox) {
+  // Glyphs as solid boxes (the shared renderer draws none natively), in the scene's font;
+  // made first, so that it outlives the scene.
+  FakeGlyphLog glyphs;
+  engine::RichTextRenderer boxes{std::make_unique<FakeGlyphSource>(glyphs)};
+  boxes.SetFont(16, 400, "宋体", 0, 0);
+  SetupFixture f(false, 1);
+  SetupScene& s = f.S();
+  engine::TextRenderer* shared = s.GetTextRenderer();
+  s.SetTextRenderer(&boxes);
+  engine::Plane* prompt = s.PromptPlane();
+  ASSERT_NE(prompt, nullptr);
+  ASSERT_EQ(prompt->Data().width, 160);
+  s.ShowPrompt("");  // the box alone
+  const std::vector<uint32_t> box = PixelsOf(*prompt);
+  int wrong = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 160; ++x) {
+      const uint32_t art = NoteArt(x, y);
+      wrong += box[size_t(y) * 160 + x] != art;
+    }
+  EXPECT_EQ(wrong, 0) << "pixels of the prompt's box that are not the note's";
+  for (const char* tip : {"音乐", "托管", "换肤"}) {
+    s.ShowPrompt(tip);
+    const std::vector<uint32_t> shown = PixelsOf(*prompt);
+    int text = 0, outside = 0;
+    for (size_t i = 0; i < shown.size(); ++i)
+      if (shown[i] != box[i]) ++text, outside += box[i] != 0xFFFFF8C0;  // on the edge or off the box
+    EXPECT_GT(text, 0) << tip;
+    EXPECT_EQ(outside, 0) << tip << ": text pixels on or outside the box's edge";
+  }
+  s.OnMouseMove(0, 300, 300);  // the prompt stands at the pointer
+  s.PumpMessages();
+  s.ShowPrompt("托管");
+  for (int i = 0; i < 10; ++i) {
+    f.source.tick += 100;
+    s.RenderTick();
+  }
+  EXPECT_TRUE(PresentAndSave(s, *f.back, "scene_ui_setup_prompt"));
+  s.SetTextRenderer(shared);
 }
 
 // At a hand's start the toolbars show; on a small screen the system strip slides away to

@@ -12,7 +12,8 @@
 
 namespace {
 
-const UINT kRead = WM_APP + 71, kTake = WM_APP + 72;
+const UINT kRead = WM_APP + 71, kTake = WM_APP + 72, kSendInside = WM_APP + 73;
+int g_inside = 0;  // what kSendInside sends from within another thread's send
 std::vector<bool> g_answers;
 std::atomic<int> g_answered{0};  // read by other threads
 
@@ -21,7 +22,11 @@ LRESULT CALLBACK ProbeProc(HWND window, UINT msg, WPARAM w, LPARAM l) {
     g_answers.push_back(IsOwnMessagePointer(reinterpret_cast<const void*>(w)));
   else if (msg == kTake)
     g_answers.push_back(TakeOwnMessagePointer(reinterpret_cast<const void*>(w)));
-  else
+  else if (msg == kSendInside) {  // the frame passing on the lobby's data
+    SendWithPointer(window, kRead, &g_inside);
+    SendMessageA(window, kRead, reinterpret_cast<WPARAM>(&g_inside), 0);  // the number alone
+    return 0;
+  } else
     return DefWindowProcA(window, msg, w, l);
   ++g_answered;
   return 0;
@@ -70,6 +75,13 @@ TEST_F(MessagePointers, ASentPointerIsReadableOnlyDuringItsSend) {
   SendWithPointer(probe_, kRead, nullptr);
   EXPECT_EQ(g_answers, (std::vector<bool>{true, true, false, false, false}));
   EXPECT_FALSE(IsOwnMessagePointer(&value_)) << "still registered after the send";
+}
+
+// Inside the handling of another thread's (or program's) send, the thread's own send to its
+// own window is still its own.
+TEST_F(MessagePointers, AThreadsOwnSendInsideAnotherThreadsSendIsReadable) {
+  OnOtherThread([&] { SendMessageA(probe_, kSendInside, 0, 0); });
+  EXPECT_EQ(g_answers, (std::vector<bool>{true, false}));
 }
 
 TEST_F(MessagePointers, APostedPointerIsTakenOnce) {
