@@ -1,8 +1,10 @@
 // Writes the scene notice fuzzer's seeds: a hand of each variant played at the practice
 // table by its bots and a player at chair 0 who draws, discards and passes every claim;
-// everything the table sends that player, in order, with time passing after the deal, and
-// for the resumed table the table state of chair 0 halfway through the hand.
+// everything the table sends that player, in order, with time passing after the deal; for
+// the resumed table the table state of chair 0 halfway through the hand; for the own draws
+// each draw made by the scene, the table's answer its reply.
 // Usage: scene_notice_seed_maker <folder>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -45,8 +47,20 @@ void TimePasses(std::vector<uint8_t>* out, int frames) {
   out->push_back(static_cast<uint8_t>(frames - 1));
 }
 
+// The table's answer as the reply to the scene's next request, then the scene's move.
+void OwnMove(std::vector<uint8_t>* out, const MJTableAnswer& answer, int move) {
+  out->push_back(static_cast<uint8_t>(kCodes + 2));
+  out->push_back(answer.result == RC_OK ? 0 : answer.result == RC_NO_TILE ? 2 : 1);
+  const size_t size = std::min<size_t>(answer.payload.size(), 255);
+  out->push_back(static_cast<uint8_t>(size));
+  out->insert(out->end(), answer.payload.begin(), answer.payload.begin() + static_cast<long>(size));
+  out->push_back(static_cast<uint8_t>(kCodes + 3));
+  out->push_back(static_cast<uint8_t>(move));
+  out->push_back(0);
+}
+
 // One hand; the table state of chair 0 after `stateAt` notices (0: none).
-std::vector<uint8_t> PlayedHand(int variant, uint32_t seed, int stateAt) {
+std::vector<uint8_t> PlayedHand(int variant, uint32_t seed, int stateAt, bool ownDraws = false) {
   MJTableOptions options;
   options.variant = variant;
   options.seed = seed;
@@ -61,6 +75,7 @@ std::vector<uint8_t> PlayedHand(int variant, uint32_t seed, int stateAt) {
   auto ask = [&](int code, const std::vector<uint8_t>& body) {
     MJTableAnswer answer;
     table.Request(kSession, code, body, &answer);
+    return answer;
   };
   std::vector<uint8_t> out{static_cast<uint8_t>(variant == 2 ? 1 : 0)};  // chair 0, seated
   ask(GM_START, practice_test::BytesOf(id));
@@ -69,9 +84,11 @@ std::vector<uint8_t> PlayedHand(int variant, uint32_t seed, int stateAt) {
   for (int i = 0; i < 3000 && out.size() < 60000; ++i) {
     table.Tick();
     switch (table.AwaitsFrom(0)) {
-      case CMJPracticeTable::Awaits::kDraw:
-        ask(GM_DRAW, practice_test::BytesOf(DrawBody{id, 0, 0, 0, kUser, {}}));
+      case CMJPracticeTable::Awaits::kDraw: {
+        const MJTableAnswer answer = ask(GM_DRAW, practice_test::BytesOf(DrawBody{id, 0, 0, 0, kUser, {}}));
+        if (ownDraws) OwnMove(&out, answer, 0);
         break;
+      }
       case CMJPracticeTable::Awaits::kDiscard:
         ask(GM_DISCARD,
             practice_test::BytesOf(practice_test::OwnDiscard(id, PolicyDiscard(table.Rules(), 0, AiWeights())),
@@ -115,5 +132,6 @@ int main(int argc, char** argv) {
   bool ok = Write(dir + "/velka-hand", PlayedHand(1, 3, 0));
   ok = Write(dir + "/dorna-hand", PlayedHand(2, 4, 0)) && ok;
   ok = Write(dir + "/velka-resumed", PlayedHand(1, 7, 40)) && ok;
+  ok = Write(dir + "/dorna-own-draws", PlayedHand(2, 6, 0, true)) && ok;
   return ok ? 0 : 1;
 }
