@@ -185,7 +185,8 @@ void Play(uint8_t setup, Input in) {
   }
   // The deal's messages carry data that only their delivery frees (the engine cannot tell
   // whose data a message holds that it never delivered): let them arrive.
-  for (int k = 0; k < 20 && f.S().GetKernel().HasWork(); ++k) {
+  engine::GameKernel& kernel = f.S().GetKernel();
+  for (int k = 0; k < 20 && (kernel.HasWork() || kernel.GetMessageCount() > 0); ++k) {
     f.source.tick += 3000;
     f.S().RenderTick();
   }
