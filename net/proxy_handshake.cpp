@@ -181,7 +181,7 @@ CProxyHandshake::Status CProxyHandshake::OnSocks5(std::vector<uint8_t>& toSend) 
       m_nStep = 3;
       Collect(5);
       return Status::kContinue;
-    case 3:  // request answer: its length depends on the address type
+    default:  // a request's answer (a bind has two): its length depends on the address type
       if (r[0] != 5 || r[1] != 0) return Fail();
       if (m_nExpected == 5) {
         if (r[3] == 1)
@@ -194,19 +194,21 @@ CProxyHandshake::Status CProxyHandshake::OnSocks5(std::vector<uint8_t>& toSend) 
           return Fail();
         return Status::kContinue;
       }
+      if (m_nStep == 4) {
+        Reset();
+        return Status::kAccepted;
+      }
       if (m_nOperation == kProxyOpConnect) {
         Reset();
         return Status::kConnected;
       }
-      std::memcpy(&m_nBindAddress, &r[4], 4);
-      std::memcpy(&m_nBindPort, &r[8], 2);
+      // The port ends every answer; only an IPv4 address is kept (0: the proxy's own).
+      m_nBindAddress = 0;
+      if (r[3] == 1) std::memcpy(&m_nBindAddress, &r[4], 4);
+      std::memcpy(&m_nBindPort, &r[r.size() - 2], 2);
       m_nStep = 4;
-      Collect(10);
+      Collect(5);
       return Status::kBindReady;
-    default:  // second answer of a bind
-      if (r[1] != 0) return Fail();
-      Reset();
-      return Status::kAccepted;
   }
 }
 

@@ -1,9 +1,12 @@
-// Lobby input of any shape: table entries and command lines are read within their bounds.
+// Lobby and server input of any shape: table entries, command lines and the version check's
+// reply are read within their bounds.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "framework/game_protocol.h"
 #include "framework/lobby_command_line.h"
 #include "framework/lobby_data.h"
 
@@ -19,5 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string line(copy.begin(), copy.end());
   LobbyCommandLine parsed;
   ParseLobbyCommandLine(line.c_str(), 22386, &parsed);
+  const VersionDecision version = DecideVersion(copy.data(), static_cast<int>(copy.size()), 3, 1);
+  if (version.accepted !=
+      (size >= 8 && copy[0] == 3 && copy[4] == 1 && !(copy[1] | copy[2] | copy[3]) && !(copy[5] | copy[6] | copy[7])))
+    std::abort();
   return 0;
 }

@@ -58,6 +58,36 @@ inline std::vector<Notice> ValidNotices() {
   };
 }
 
+// Every code the mahjong layer routes, then the framework's that it passes on: the
+// fuzzers' code selectors.
+inline constexpr int kFuzzCodes[] = {
+    GM_START,
+    GM_GAME_START,
+    GM_GAME_RESULT,
+    GM_ASK_WATCH_CARDS,
+    GM_WATCH_PERMISSION,
+    GM_TILE_DISCARDED,
+    GM_HAND_TILES,
+    GM_TILE_DRAWN,
+    GM_CLAIMS_CLEARED,
+    GM_PUNG_CLAIMED,
+    GM_CHOW_CLAIMED,
+    GM_KONG_CLAIMED,
+    GM_PUNG_DONE,
+    GM_CHOW_DONE,
+    GM_EXPOSED_KONG_DONE,
+    GM_CONCEALED_KONG_DONE,
+    GM_ADDED_KONG_DONE,
+    GM_FLOWER_DONE,
+    GM_IDLE_DROP,
+    GM_PLAYER_PRESENCE,
+    GM_PLAYER_QUIT,
+    GM_CHAT,
+    GM_CALL_PLAYER,
+    GM_USER_UPDATE,
+    GM_WATCHER_LEFT,
+};
+
 // Four seated players and one watcher (user 2001), seen from user 1002 at chair 1.
 inline bool SeatFour(LobbyData& lobby) {
   const auto entry =

@@ -239,6 +239,9 @@ TEST_F(MJDispatcherTest, PlayerQuitTexts) {
   Run(GM_PLAYER_QUIT, Payload(28, {{4, 0}}));
   EXPECT_EQ(hosts.announced, "east 已经离开，游戏结束。");
   EXPECT_EQ(PlayerQuitText("x", 1, INT32_MIN, INT32_MAX), "x 已经强行退出，游戏结束。(扣除2147483648两,-2147483647分)");
+  // Both amounts the smallest int, as a hostile server sent them: no negation overflows.
+  Run(GM_PLAYER_QUIT, Payload(28, {{4, 2}, {8, 1}, {20, INT32_MIN}, {24, INT32_MIN}}));
+  EXPECT_EQ(hosts.announced, "west 已经强行退出，游戏结束。(扣除2147483648两,2147483648分)");
   // The text reads up to the silver at +24: a shorter quit is dropped before anything reads it.
   hosts.logs.clear();
   EXPECT_EQ(dispatcher.Dispatch(GM_PLAYER_QUIT, Payload(27).data(), 27), 0);

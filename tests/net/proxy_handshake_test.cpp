@@ -99,6 +99,39 @@ TEST(ProxyHandshake, Socks4Bind) {
   EXPECT_EQ(Receive(h, {0, 90, 0, 0, 0, 0, 0, 0}, sent), Status::kAccepted);
 }
 
+// A bind's two answers may carry any address type; the port ends each, the address is kept
+// only when it is IPv4, and nothing past the second answer is taken.
+TEST(ProxyHandshake, Socks5BindAnswersOfEveryAddressType) {
+  struct Case {
+    const char* name;
+    Bytes ready, accepted;
+    uint32_t address;
+  } cases[] = {
+      {"IPv4 twice", {5, 0, 0, 1, 9, 8, 7, 6, 0x12, 0x34}, {5, 0, 0, 1, 1, 1, 1, 1, 0, 1}, NetAddress(9, 8, 7, 6)},
+      {"a one-letter name, then IPv6",
+       {5, 0, 0, 3, 1, 'p', 0x12, 0x34},
+       {5, 0, 0, 4, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 0, 1},
+       0},
+      {"an empty name, then a name", {5, 0, 0, 3, 0, 0x12, 0x34}, {5, 0, 0, 3, 2, 'a', 'b', 0, 1}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CProxyHandshake h;
+    h.SetProxy(kProxySocks5, "", "", false);
+    Bytes first, sent;
+    ASSERT_TRUE(h.Begin(kProxyOpBind, ByAddress(NetAddress(1, 2, 3, 4), 21), first));
+    EXPECT_EQ(Receive(h, {5, 0}, sent), Status::kContinue);
+    EXPECT_EQ(Receive(h, c.ready, sent), Status::kBindReady);
+    EXPECT_EQ(h.BindAddress(), c.address);
+    EXPECT_EQ(h.BindPort(), NetPort(0x1234));
+    Bytes second = c.accepted;
+    second.insert(second.end(), {'u', 's', 'e', 'r'});
+    size_t used = 0;
+    EXPECT_EQ(Receive(h, second, sent, &used), Status::kAccepted);
+    EXPECT_EQ(used, c.accepted.size());
+  }
+}
+
 TEST(ProxyHandshake, Socks5WithoutCredentials) {
   CProxyHandshake h;
   h.SetProxy(kProxySocks5, "", "", false);

@@ -238,8 +238,9 @@ class VariantScene : public Base {
 };
 
 // A variant scene attached and entered at the large table size, with the variant's options
-// and the recording renderer on its panel and box.
-template <class Base, class Options>
+// and the recording renderer on its panel and box. `Scene` may stand a subclass of the
+// recording scene in.
+template <class Base, class Options, class Scene = VariantScene<Base>>
 struct VariantFixture : scene_test::SceneParts {
   // Missing picture files are logged, not fatal.
   engine_test::SilentResourceHost resourceHost;
@@ -248,7 +249,7 @@ struct VariantFixture : scene_test::SceneParts {
   Options options;
   RecordingRenderer text;
   engine::MemoryBackBuffer* back = nullptr;
-  std::unique_ptr<VariantScene<Base>> scene;
+  std::unique_ptr<Scene> scene;
   engine_test::TestHostView view;
 
   explicit VariantFixture(int chair = 0, int lookOn = 0, bool small = false) {
@@ -259,7 +260,7 @@ struct VariantFixture : scene_test::SceneParts {
     for (int c = 0; c < 4; ++c) vhost.names[c] = "P" + std::to_string(c);
     auto buffer = std::make_unique<engine::MemoryBackBuffer>();
     back = buffer.get();
-    scene = std::make_unique<VariantScene<Base>>(vhost, images, std::move(buffer), clock, log);
+    scene = std::make_unique<Scene>(vhost, images, std::move(buffer), clock, log);
     scene->SetResourceManager(&resources);
     view.Attach(*scene);
     view.EnterTable(nullptr, small ? 569 : 753, small ? 520 : 700);
@@ -270,7 +271,7 @@ struct VariantFixture : scene_test::SceneParts {
     scene->PumpMessages();  // input-state copies the pointer raised are freed on delivery
     scene->Shutdown();
   }
-  VariantScene<Base>& S() { return *scene; }
+  Scene& S() { return *scene; }
   void Attach(engine::Entity* plane) {
     if (engine::Plane* p = plane ? engine::Plane::Of(plane) : nullptr) p->AttachRenderer(&text, 0);
   }
