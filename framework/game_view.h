@@ -25,6 +25,7 @@ class CGameTableView : public ui::Window {
   void SetBackgroundColor(COLORREF color) { background_ = color; }
   void SetSourceBitmap(HBITMAP bitmap) { source_ = bitmap; }
   void SetCursorMode(int mode) { cursorMode_ = mode; }
+  int GetCursorMode() const { return cursorMode_; }
   int StretchBackground();
   void DrawBackground(HDC dc, const RECT& rect);
 

@@ -84,7 +84,7 @@ int CMJGameOptions::GetChairTiles(int chair, int* tiles32) {
   const HandResultCommon* result = GetHandResult();
   if (!result || !ValidChair(chair)) return 0;
   std::copy(result->anHand[chair], result->anHand[chair] + kHandSlots, tiles32);
-  return std::clamp<int>(result->anHandCount[chair], 0, kHandSlots);
+  return static_cast<int>(std::find(tiles32, tiles32 + kHandSlots, -1) - tiles32);
 }
 
 int CMJGameOptions::GetChairValue(int chair) {

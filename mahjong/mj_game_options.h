@@ -102,7 +102,8 @@ class CMJGameOptions : public CSeatLayout {
   virtual int GetBankerWinFlag() { return Word(&StateSnapshot::nBankerWinFlag); }
   // Copies the 32 own-hand slots; the number before the first -1.
   virtual int GetOwnHandTiles(int* tiles32);
-  // A chair's 32 tiles of the hand result and their count (0 and all -1 for a bad chair).
+  // A chair's 32 tiles of the hand result; the number before the first -1 (0 and all -1
+  // for a bad chair).
   virtual int GetChairTiles(int chair, int* tiles32);
   // The number of tiles in a chair's concealed hand.
   virtual int GetChairValue(int chair);

@@ -93,7 +93,9 @@ void CMJGameTableView::OnInitialUpdate() {
     button.Send(WM_SETFONT, reinterpret_cast<WPARAM>(controlFont_), TRUE);
     if (skin) skin->PrepareChildWindow(button.Handle(), 0);
   }
-  if (scene_) scene_->ResetTable();
+  if (!scene_) return;
+  scene_->CreateVariantObjects();
+  scene_->ResetTable();
 }
 
 MJSceneHost* CMJGameTableView::Host() const { return scene_ ? &scene_->Host() : nullptr; }
@@ -191,7 +193,9 @@ void CMJGameTableView::ResetForNextHand() {
     plates->SetAllHighlighted(0);
   }
   Redraw();
-  if (!host->IsLookOn()) ShowWindow(StartButton(), SW_SHOW);
+  if (host->IsLookOn()) return;
+  ShowWindow(StartButton(), SW_SHOW);
+  scene_->ShowToolbarsGdi(0);
 }
 
 void CMJGameTableView::OnTableEntered() {
@@ -316,15 +320,17 @@ bool CMJGameTableView::OnMouse(UINT msg, WPARAM w, LPARAM l) {
       scene_->OnLButtonDownGdi(flags, x, y);
       return true;
     case WM_RBUTTONDOWN:
-      scene_->OnRButtonDownGdi(flags, x, y);
+      // Mode 2: a tile is taken up to be dragged.
+      SetCursorMode(scene_->OnRButtonDownGdi(flags, x, y));
+      if (GetCursorMode() == 2) SetCursor(LoadCursor(nullptr, IDC_SIZEALL));
       return true;
     case WM_RBUTTONUP:
       // Ignored while watching or choosing a chow or kong.
-      if (!scene_->Host().IsLookOn() && scene_->GetSubState() == 0) scene_->DropDraggedTileGdi(x, y);
+      if (!scene_->Host().IsLookOn() && scene_->GetSubState() == 0) SetCursorMode(scene_->DropDraggedTileGdi(x, y));
       if (GetCapture() == Handle()) ReleaseCapture();
       return true;
     default:
-      scene_->OnMouseMoveGdi(flags, x, y);
+      SetCursorMode(scene_->OnMouseMoveGdi(flags, x, y));
       return true;
   }
 }

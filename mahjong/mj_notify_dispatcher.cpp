@@ -109,11 +109,8 @@ int CMJNotifyDispatcher::OnGameResult(const uint8_t* payload, size_t length) {
 }
 
 int CMJNotifyDispatcher::OnAskWatchCards(const uint8_t* payload) {
+  // The lobby's watcher list may lag behind the server's: a request is never held against it.
   const int asker = WordAt(payload, 0);
-  if (!Host().Lobby().IsWatcher(asker)) {
-    Host().Log(FormatText("watch request from user %d, who does not watch this table: ignored", asker));
-    return 0;
-  }
   if (Mahjong().IsRejectKanPaiAsk() || Host().Lobby().IsUnwelcome(asker)) return 0;
   Mahjong().ShowCardViewRequest(asker);
   return 1;

@@ -4,6 +4,7 @@
 
 #include "framework/game_app.h"
 #include "framework/messages.h"
+#include "framework/skin_manager.h"
 #include "framework/sys_utils.h"
 #include "framework/sys_utils_win.h"
 #include "resources/resource.h"
@@ -23,6 +24,10 @@ CPlayerDetailsDlg::~CPlayerDetailsDlg() {
 }
 
 bool CPlayerDetailsDlg::OnInitDialog() {
+  // The card paints its own background; a skin would otherwise paint over it.
+  CGameApp* app = GetApp();
+  CSkinManager* skins = app ? app->GetSkinManager() : nullptr;
+  if (SkinLibrary* skin = skins ? skins->Library() : nullptr) skin->SetDialogEraseBackground(hwnd_, 1);
   portraits_ = ImageList_Create(kPortraitSide, kPortraitSide, ILC_COLORDDB | ILC_MASK, 1, 1);
   refresh_.Attach(hwnd_, IDC_DETAILS_REFRESH);
   close_.Attach(hwnd_, IDC_DETAILS_CLOSE);

@@ -75,6 +75,9 @@ class CVelkaApp : public CMJGameApp {
     void PlaySoundRes(int resource, int flags) override { app_.PlaySoundRes(resource, flags); }
     void PlaySoundFile(const std::string& path) override;
     std::string ReadIniString(const char* section, const char* key, const char* fallback) override;
+    void WriteIniString(const char* section, const char* key, const std::string& value) override;
+    void* CreateSceneFont(int escapement, int clipByAngle) override;
+    void DeleteSceneFont(void* font) override;
     void SendPlayerPresence(int present) override;
     // The table view's timers: the turn clock and the scene's one-shot timers.
     uint32_t StartClockTimer() override;

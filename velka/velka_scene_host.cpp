@@ -4,6 +4,7 @@
 
 #include "framework/game_protocol.h"
 #include "mahjong/mj_messages.h"
+#include "mahjong/scene/gdi/gdi_skin_win.h"
 #include "mahjong/screenshot_win.h"
 #include "velka/main_frame.h"
 #include "velka/velka_app.h"
@@ -14,6 +15,16 @@ std::string CVelkaApp::SceneHost::ReadIniString(const char* section, const char*
   WinIniFile ini(app_.GetIniPath());
   return ini.GetString(section, key, fallback);
 }
+
+void CVelkaApp::SceneHost::WriteIniString(const char* section, const char* key, const std::string& value) {
+  WinIniFile(app_.GetIniPath()).WriteString(section, key, value);
+}
+
+void* CVelkaApp::SceneHost::CreateSceneFont(int escapement, int clipByAngle) {
+  return CreateSceneGdiFont(escapement, clipByAngle);
+}
+
+void CVelkaApp::SceneHost::DeleteSceneFont(void* font) { DeleteSceneGdiFont(font); }
 
 void CVelkaApp::SceneHost::SendPlayerPresence(int present) {
   if (CMJGameConnection* connection = Connection())

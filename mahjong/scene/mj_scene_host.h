@@ -35,6 +35,17 @@ class MJSceneHost {
     (void)section, (void)key;
     return fallback;
   }
+  // A GDI font of the table drawn in view mode 1 (the dialogs' font, 16 pixels, regular),
+  // turned by the escapement (tenths of a degree), clipped by its angle when asked; null
+  // when there is none. The scene deletes each font it was given.
+  virtual void* CreateSceneFont(int escapement, int clipByAngle) {
+    return (void)escapement, (void)clipByAngle, nullptr;
+  }
+  virtual void DeleteSceneFont(void* font) { (void)font; }
+  // Writes a value into the program's INI file.
+  virtual void WriteIniString(const char* section, const char* key, const std::string& value) {
+    (void)section, (void)key, (void)value;
+  }
   // Tells the game server the player is (1) or is not (0) at the table.
   virtual void SendPlayerPresence(int present) { (void)present; }
 

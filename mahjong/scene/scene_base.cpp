@@ -20,15 +20,34 @@ CMJSceneBase::CMJSceneBase(MJSceneHost& host, std::unique_ptr<engine::Canvas> ca
                            engine::GameLog& log)
     : CZovuVozi(std::move(canvas), std::move(buffers), clock, log), host_(host) {
   ClearSceneState();
+  CreateSceneFonts();
 }
 
-CMJSceneBase::~CMJSceneBase() = default;
+CMJSceneBase::~CMJSceneBase() {
+  for (void*& font : m_aFont) {
+    if (font) host_.DeleteSceneFont(font);
+    font = nullptr;
+  }
+}
+
+void CMJSceneBase::CreateSceneFonts() {
+  // Escapements in tenths of a degree; the 270-degree text keeps its angle when clipped.
+  m_aFont[kFontScorePanel] = host_.CreateSceneFont(0, 0);
+  m_aFont[kFontUpright] = host_.CreateSceneFont(0, 0);
+  m_aFont[kFontDown] = host_.CreateSceneFont(2700, 1);
+  m_aFont[kFontUp] = host_.CreateSceneFont(900, 0);
+}
 
 void CMJSceneBase::ClearSceneState() {
   m_t.Clear();
   std::memset(&m_drag, 0, sizeof m_drag);
   std::memset(&m_turn, 0, sizeof m_turn);
   std::memset(m_aClaim, 0, sizeof m_aClaim);
+}
+
+int CMJSceneBase::RW_GetPointTo() {
+  if (m_turn.nPointTo % 2 != 0) Trace("Error:RW_GetPointTo():nPointTo%2==1");
+  return m_turn.nPointTo;
 }
 
 int CMJSceneBase::HasDrawnTile(int view) {

@@ -77,6 +77,8 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   // Every standing record and the drawn-tile record of the view get the hidden face.
   void HideHandFaces(int view);
   virtual int GetRuleFlags() { return 0; }
+  // The variant's own objects, made once the table view exists (none here).
+  virtual void CreateVariantObjects() {}
 
   // The engine's win command: the win action.
   virtual int OnWinButton() { return DoWin(); }
@@ -89,7 +91,8 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   int ChairToView(int chair) const { return SeatMap().ChairToView(chair); }
   int ViewToChair(int view) const { return SeatMap().ViewToChair(view); }
   int GetSubState() const { return m_turn.m_nSubState; }
-  int RW_GetPointTo() const { return m_turn.nPointTo; }
+  // Where the clock hand points: twice a view position; an odd value is traced.
+  int RW_GetPointTo();
   int HasDrawnTile(int view);
 
   // IMJTableScene. The server-event handlers answer 0 here: the engine scene's handlers
@@ -134,10 +137,20 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   virtual void StartClock();
   // The layout of the GDI table over the table view's client size.
   CMJSceneGeometry GdiGeometry();
-  // The whole GDI table onto a surface: the wall, then per seat its hand, discards, last
-  // discard and flowers (the empty top seat of a three-chair table skipped), the clock, and
-  // over it the dice while they are shown.
+  // The whole GDI table onto a surface: the banker and score text, the wall, then per seat
+  // its hand, discards, last discard and flowers (the empty top seat of a three-chair table
+  // skipped), the clock, and over it the dice while they are shown.
   void PaintTable(GdiSurface& surface);
+  // The joker marks of the own standing places and of a dragged tile end (the GDI table's
+  // mark timer).
+  void ClearJokerMarks();
+  // While a game runs: the banker's name and the stake on the score panel, in yellow.
+  void DrawBankerAndScore(GdiSurface& surface);
+  // The GDI fonts, made by the host once at construction (the score panel's font, a second
+  // upright one, text at 270 and at 90 degrees) and deleted with the scene.
+  enum SceneFont { kFontScorePanel, kFontUpright, kFontDown, kFontUp, kSceneFonts };
+  void CreateSceneFonts();
+  void* SceneFont(int which) const { return which >= 0 && which < kSceneFonts ? m_aFont[which] : nullptr; }
 
   MJSceneHost& Host() { return host_; }
   SceneTables& Tables() { return m_t; }
@@ -393,6 +406,7 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
 
   MJSceneHost& host_;
   CMJGameJournal m_journal;
+  void* m_aFont[kSceneFonts] = {};
   int32_t m_nTurnTimer = 0, m_nClaimTimer = 0;
   int32_t m_nPlayers = 4;
   int32_t m_nLayoutWord2 = 4, m_nLayoutWord3 = 1;

@@ -8,9 +8,11 @@
 
 #include "engine/apply_steps.h"
 #include "engine/engine_message.h"
+#include "engine/engine_util.h"
 #include "engine/kinds/frame_animation.h"
 #include "engine/kinds/particle_emitter.h"
 #include "engine/kinds/plane.h"
+#include "engine/sound/sound_player.h"
 #include "framework/chat/chat_markup.h"
 #include "mahjong/mj_game_options.h"
 #include "mahjong/scene/scene_faces.h"
@@ -69,6 +71,21 @@ void CMJGameScene::SetSkinFolder(const char* name) {
   }
 }
 
+void CMJGameScene::SetSoundFolder(const char* name) {
+  if (!IsBareFolderName(name)) {
+    Trace((std::string("声音目录名称错误: ") + (name ? name : "")).c_str());
+    return;
+  }
+  if (engine::SoundPlayer* player = Music())
+    player->SetSoundFolder((engine::EngineExeDir() + "sound\\" + name + "\\").c_str());
+}
+
+void CMJGameScene::OnShutdown() {
+  for (engine::TrackSegment& track : m_aDiceTrack) engine::FreeTrackKeys(track);
+  host_.WriteIniString("SKIN", "Default", std::to_string(m_skin.style));
+  host_.WriteIniString("GAMESET", "Music", std::to_string(m_skin.music));
+}
+
 void CMJGameScene::LoadCommonImages() {
   SetSkinFolder("Common");
   int count = 0;
@@ -78,6 +95,7 @@ void CMJGameScene::LoadCommonImages() {
 }
 
 void CMJGameScene::LoadTileImages(const char* style) {
+  SetSoundFolder(style);
   SetSkinFolder(style);
   int count = 0;
   const SceneImageFile* files = StyleSceneImages(&count);

@@ -105,14 +105,23 @@ class CMJGameScene : public CMJSceneBase {
   int GetHandSlotCount() override { return 18; }
   int GetHandSize() override { return 14; }
 
-  // Loads one style's tile images from the skin folder, then writes the metrics.
+  // Sets the style's sound and skin folders, loads its tile images, then writes the metrics.
   virtual void LoadTileImages(const char* style);
+  // The sound player's folder for music and named sounds: the folder of that name in the
+  // program's "sound" folder; a name that is not a bare folder name is refused (traced).
+  void SetSoundFolder(const char* name);
+  // At the engine's shutdown: the dice tracks' frames freed, the style and the music switch
+  // saved into the program's INI file.
+  void OnShutdown() override;
   // The two strips' piece lists: made once, refilled from the style's images (left, right,
   // middle piece) whenever the style's images are loaded.
   void CreateFrameLists();
   void FillFrameLists();
   const engine::ImageRegionList* ClaimFrames() const { return m_pClaimFrames; }
   const engine::ImageRegionList* SystemFrames() const { return m_pSystemFrames; }
+  // The style's images (entries 24-49) released; nothing calls it: a style change loads
+  // over them.
+  void ReleaseStyleImages() { ReleaseResources(m_aImage, 24, kImageCount); }
   // At screen set-up: the common images, the INI settings, the style's images and the
   // table cloth as the background.
   void LoadResources() override;
@@ -229,9 +238,8 @@ class CMJGameScene : public CMJSceneBase {
   void PlaceOwnHandEntities();
   int HitTestHandColumn(int x, int y);
 
-  // The variant's slots: its engine objects (made once after the base's interface
-  // objects), its toolbar and its auto-play weights.
-  virtual void CreateVariantObjects() {}
+  // The variant's slots: its engine objects (CreateVariantObjects, made once after the base's
+  // interface objects), its toolbar and its auto-play weights.
   // The start, watch and claim buttons, both strips with the system strip's icon controls,
   // the screenshot button and the strip's arrow.
   virtual void CreateToolbar();

@@ -51,6 +51,12 @@ SceneRect CMJSceneGeometry::GetClockRect() const {
   return Make(left, top, left + size, top + size);
 }
 
+SceneRect CMJSceneGeometry::GetScorePanelRect() const {
+  SceneRect p = GetCentrePanelRect();
+  p.left = GetClockRect().right + 10;
+  return p;
+}
+
 SceneRect CMJSceneGeometry::GetDiceRect() const {
   const SceneRect p = GetCentrePanelRect();
   const int top = p.top + 60 - 49, height = 99;

@@ -52,6 +52,8 @@ class CMJSceneGeometry {
   SceneRect GetClockRect() const;
   // The two dice side by side: the centre panel's width, 99 high from 11 below its top.
   SceneRect GetDiceRect() const;
+  // The centre panel right of the clock, with the clock's margin on both sides of it.
+  SceneRect GetScorePanelRect() const;
 
   // Along and across a view's hand row; 0 for a view outside 0-3.
   int GetRowLength(int view) const;

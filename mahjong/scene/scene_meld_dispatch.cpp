@@ -4,6 +4,8 @@
 
 namespace {
 
+constexpr int kOwnSeatView = 3;
+
 bool IsCode(int code) { return code >= 0 && code <= kLastTileCode; }
 
 void Say(const SceneLog& log, const std::string& line) {
@@ -45,6 +47,8 @@ bool LayMeldBody(SceneTables* tables, const CMJSeatMap& seats, const CMJMeldLayo
     case SceneMeld::kPung:
     case SceneMeld::kChow:
       TakePungChowTiles(row, in.shape, body);
+      // The own hand after a claim: held flowers must be laid out before anything else.
+      if (v == kOwnSeatView && IsHandVisible(row)) RestrictToFlowers(row, in.shape, in.rules);
       kind == SceneMeld::kPung ? melds.LayPung(row, v, body, discarder) : melds.LayChow(row, v, body, discarder);
       break;
     case SceneMeld::kExposedKong:

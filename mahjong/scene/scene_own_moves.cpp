@@ -245,8 +245,8 @@ int CMJGameScene::DoChow() {
   HideActionButtons(0);
   CompleteClaim();  // the clock points at the own seat already: the chow is on the previous discard
   ClearLastDiscard(0);
+  ClearTileMarks(OwnRow(), OwnShape());  // before the meld, which may lock all but flowers
   LayOwnMeld(SceneMeld::kChow, body);
-  ClearTileMarks(OwnRow(), OwnShape());
   BuildHandEntities(kOwnView);
   UpdateKongOption();
   return 1;

@@ -7,19 +7,12 @@
 
 namespace {
 
-// The centre panel's left end holds the clock, 65 wide and 10 from the edge; the score
-// panel takes the rest with the same margin.
-constexpr int kClockMargin = 10, kClockWidth = 65;
 constexpr int kIconCell = 30, kIconX = 30, kIconY = 50, kBankerMark = 1;
 constexpr uint32_t kScoreTextColour = 0x00FFFF;  // a Windows colour value: yellow
 
 }  // namespace
 
-SceneRect CMJGameScene::GetScorePanelRect() {
-  SceneRect p = Geometry().GetCentrePanelRect();
-  p.left += kClockMargin + kClockWidth + kClockMargin;
-  return p;
-}
+SceneRect CMJGameScene::GetScorePanelRect() { return Geometry().GetScorePanelRect(); }
 
 SceneRect CMJGameScene::GetDiceRect() { return Geometry().GetDiceRect(); }
 

@@ -2,9 +2,11 @@
 // the prevailing-wind label, and the velka behaviour it keeps.
 #include <gtest/gtest.h>
 
+#include "dorna/dorna_options.h"
 #include "dorna/rules/dorna_rules.h"
 #include "tests/velka/variant_scene_fixture.h"
 #include "tools/referee/referee.h"
+#include "velka/velka_options.h"
 
 namespace variant_test {
 namespace {
@@ -89,6 +91,17 @@ TEST(DornaSettlement, RefereeHandsDrawnAndWon) {
     (isDrawn ? drawn : won) = true;
   }
   EXPECT_TRUE(drawn && won);
+}
+
+TEST(DornaOptions, StakeLineCountsInFanAsVelkasDoes) {
+  CVelkaGameOptions velka;
+  CDornaGameOptions dorna;
+  for (CMJGameOptions* options : {static_cast<CMJGameOptions*>(&velka), static_cast<CMJGameOptions*>(&dorna)}) {
+    TableState& s = *options->GetTableState();
+    s.head.nRoundNumber = 2;
+    s.head.nPointUnit = 10;
+    EXPECT_EQ(options->FormatStakeLine(), "【第2局】庄：<c=255> <>\r\n         番：<c=255>10<> 分\r\n");
+  }
 }
 
 TEST(DornaWindLabel, NamesThePrevailingWind) {

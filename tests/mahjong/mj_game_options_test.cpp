@@ -2,6 +2,7 @@
 // byte for byte, the clamped storage of a hand result, the stake line and the pane metrics.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -152,16 +153,23 @@ TEST(MJGameOptions, HandResultBytesCountsTheAnnouncedEntries) {
   EXPECT_EQ(options.HandResultBytes(two.data(), 100), 728u);
 }
 
-TEST(MJGameOptions, ChairTilesOfTheResultAreClamped) {
+TEST(MJGameOptions, ChairTilesOfTheResultCountUpToTheFirstEmptyEntry) {
   VelkaOptions options;
   HandResultCommon& r = options.HandResult().header.common;
+  // The count word says nothing of the list: the first -1 ends it.
   r.anHandCount[1] = 40;
-  r.anHand[1][0] = 9;
+  std::fill(r.anHand[1], r.anHand[1] + 32, -1);
+  for (int i = 0; i < 5; ++i) r.anHand[1][i] = 9 + i;
+  r.anHand[1][6] = 20;  // after the end
   r.anHandCount[2] = -3;
+  for (int i = 0; i < 32; ++i) r.anHand[2][i] = i;
   int tiles[32];
-  EXPECT_EQ(options.GetChairTiles(1, tiles), 32);
+  EXPECT_EQ(options.GetChairTiles(1, tiles), 5);
   EXPECT_EQ(tiles[0], 9);
-  EXPECT_EQ(options.GetChairTiles(2, tiles), 0);
+  EXPECT_EQ(tiles[6], 20);
+  EXPECT_EQ(options.GetChairTiles(2, tiles), 32);
+  std::fill(r.anHand[3], r.anHand[3] + 32, -1);
+  EXPECT_EQ(options.GetChairTiles(3, tiles), 0);
   EXPECT_EQ(options.GetChairTiles(4, tiles), 0);
   EXPECT_EQ(tiles[0], -1);
   EXPECT_EQ(options.GetChairValue(-1), 0);

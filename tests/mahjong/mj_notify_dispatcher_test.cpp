@@ -222,14 +222,18 @@ TEST_F(MJDispatcherTest, WithoutASceneThePanesStillRun) {
   EXPECT_TRUE(Run(GM_TILE_DRAWN, Payload(12, {{8, 3}})).empty());
 }
 
-TEST_F(MJDispatcherTest, WatchRequestsOnlyFromWelcomeWatchers) {
-  EXPECT_TRUE(Run(GM_ASK_WATCH_CARDS, Payload(4, {{0, 1003}})).empty());  // seated, not watching
-  ASSERT_EQ(hosts.logs.size(), 1u);
-  EXPECT_NE(hosts.logs[0].find("1003"), std::string::npos);
+TEST_F(MJDispatcherTest, WatchRequestsUnlessRejectedOrUnwelcome) {
+  // A user the lobby's lagging watcher list does not name yet still asks.
+  EXPECT_EQ(Run(GM_ASK_WATCH_CARDS, Payload(4, {{0, 2999}})), std::vector<std::string>{"card view request 2999"});
+  EXPECT_TRUE(hosts.logs.empty());
   hosts.rejectAsk = 1;
   EXPECT_TRUE(Run(GM_ASK_WATCH_CARDS, Payload(4, {{0, 2001}})).empty());
   hosts.rejectAsk = 0;
   EXPECT_EQ(Run(GM_ASK_WATCH_CARDS, Payload(4, {{0, 2001}})), std::vector<std::string>{"card view request 2001"});
+  UserRecord rude = User(2002, 3, "rude", "", 1);
+  rude.unwelcome = 1;
+  ASSERT_TRUE(hosts.lobby.AddWatcher(rude));
+  EXPECT_TRUE(Run(GM_ASK_WATCH_CARDS, Payload(4, {{0, 2002}})).empty());
 }
 
 TEST_F(MJDispatcherTest, PlayerQuitTexts) {

@@ -24,6 +24,7 @@
 #include "tests/framework/lobby_fixture.h"
 #include "tests/mahjong/frame_app_fixture.h"
 #include "tests/support/box_probe.h"
+#include "tests/support/quiet_skin_library.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/win_process.h"
 #include "velka/main_frame.h"
@@ -258,6 +259,26 @@ TEST(VelkaDialogs, PlayerDetailsWithoutPanesShowAtTheOrigin) {
   EXPECT_EQ(r.left, 0);
   EXPECT_EQ(r.top, 0);
   EXPECT_TRUE(IsWindowVisible(app.DetailsDialog()->Handle()));
+}
+
+// A skin library that records the dialogs told to paint their own background.
+class EraseRecordingSkin : public QuietSkinLibrary {
+ public:
+  std::vector<std::pair<void*, int>> erased;
+  void SetDialogEraseBackground(void* window, int erase) override { erased.emplace_back(window, erase); }
+};
+
+// Under a skin the card keeps painting its own background.
+TEST(VelkaDialogs, PlayerDetailsPaintTheirOwnBackgroundUnderASkin) {
+  ScreenApp app;
+  EraseRecordingSkin skin;
+  app.skins.SetEnvironment(nullptr, &skin, nullptr, "C:\\", "C:\\none.ini");
+  app.ShowPlayerDetails(User(1001, 0, "east"));
+  ASSERT_NE(app.DetailsDialog(), nullptr);
+  const std::vector<std::pair<void*, int>> once{{app.DetailsDialog()->Handle(), 1}};
+  EXPECT_EQ(skin.erased, once);
+  app.ShowPlayerDetails(User(1002, 1, "south"));  // the same card, refilled
+  EXPECT_EQ(skin.erased, once);
 }
 
 // Each program's name, default port, settings file and result sizes.

@@ -80,6 +80,12 @@ TEST_F(VelkaSetup, ChairCounterAdvances) {
   EXPECT_EQ(t_->AdvanceChairCounter(4), -1);
 }
 
+TEST_F(VelkaSetup, TheTwoEmptySlotsAnswerZero) {
+  const CVelkaRules& rules = *t_;
+  EXPECT_EQ(rules.EmptySlotBeforeHandValue(), 0);
+  EXPECT_EQ(rules.EmptySlotAfterChairMelds(), 0);
+}
+
 TEST(VelkaHooks, ConstructionInstallsTheSixHooksForGood) {
   Seams seams;
   { auto t = MakeVelkaRules(seams.Get()); }

@@ -113,6 +113,9 @@ class CVelkaRules : public CMahjongTable {
   int CalcHandTypes(int chair, int tile, WinResult* result, int request) override;
   int CheckConcealedHand(int chair, int tile, WinResult* result, int request) override;
   int CheckAllMelded(int chair, int tile, WinResult* result, int request) override;
+  // Two slots of the table model that answer 0 and do nothing; the operations around them
+  // keep their order.
+  virtual int EmptySlotBeforeHandValue() const { return 0; }
   virtual int GetHandValue(const WinResult* result, int n) const;
   virtual int FindBestWinAnyTile(int chair, WinResult* out);
   virtual int IsNineGates(const int* counts, int tile, int chair, WinResult* result);
@@ -120,6 +123,7 @@ class CVelkaRules : public CMahjongTable {
   virtual int CanWinStandard(const int* counts, int tile, int request, int chair, WinResult* result);
   virtual int IsSevenPairs(const int* counts, int tile, int request, WinResult* result);
   virtual int AppendChairMelds(int chair, WinResult* result, int flags) const;
+  virtual int EmptySlotAfterChairMelds() const { return 0; }
   virtual int MeldsEqual(const WinMeld& a, const WinMeld& b) const;
   virtual int GetMeldList(int chair, MeldRecord* out, int flags) const;
   virtual int GetChairCounts(int chair, int* out, int flags) const;

@@ -47,6 +47,10 @@ class GdiSurface {
  public:
   virtual ~GdiSurface() = default;
   virtual void BlitCell(int bitmap, int cell, int x, int y) = 0;
+  // GBK text with its top left at (x, y) in a font of the scene's, transparent behind.
+  virtual void PaintText(void* font, const std::string& text, int x, int y, uint32_t colour) {
+    (void)font, (void)text, (void)x, (void)y, (void)colour;
+  }
 };
 
 // What the painters read of the scene.

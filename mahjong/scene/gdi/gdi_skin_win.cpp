@@ -86,6 +86,30 @@ GdiDcSurface::~GdiDcSurface() {
   }
 }
 
+void* CreateSceneGdiFont(int escapement, int clipByAngle) {
+  LOGFONT font = {};
+  if (!GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font)) return nullptr;
+  font.lfHeight = -16;
+  font.lfWeight = FW_NORMAL;
+  font.lfEscapement = escapement;
+  if (clipByAngle) font.lfClipPrecision = CLIP_LH_ANGLES;
+  return CreateFontIndirect(&font);
+}
+
+void DeleteSceneGdiFont(void* font) {
+  if (font) DeleteObject(static_cast<HFONT>(font));
+}
+
+void GdiDcSurface::PaintText(void* font, const std::string& text, int x, int y, uint32_t colour) {
+  const HGDIOBJ previous = font ? SelectObject(dest_, static_cast<HFONT>(font)) : nullptr;
+  const int mode = SetBkMode(dest_, TRANSPARENT);
+  const COLORREF before = SetTextColor(dest_, colour);
+  TextOutA(dest_, x, y, text.c_str(), static_cast<int>(text.size()));
+  SetTextColor(dest_, before);
+  SetBkMode(dest_, mode);
+  if (previous) SelectObject(dest_, previous);
+}
+
 void GdiDcSurface::BlitCell(int bitmap, int cell, int x, int y) {
   HBITMAP image = bitmaps_->Get(bitmap);
   if (!image) {

@@ -11,6 +11,11 @@
 #include "framework/skin_library.h"
 #include "mahjong/scene/gdi/gdi_painter.h"
 
+// The scene's GDI fonts: the stock dialog font at 16 pixels, regular weight, turned by the
+// escapement (tenths of a degree); null when it cannot be made.
+void* CreateSceneGdiFont(int escapement, int clipByAngle);
+void DeleteSceneGdiFont(void* font);
+
 class GdiSkinBitmaps {
  public:
   GdiSkinBitmaps() = default;
@@ -43,6 +48,7 @@ class GdiDcSurface : public GdiSurface {
   GdiDcSurface& operator=(const GdiDcSurface&) = delete;
 
   void BlitCell(int bitmap, int cell, int x, int y) override;
+  void PaintText(void* font, const std::string& text, int x, int y, uint32_t colour) override;
 
  private:
   HDC dest_;

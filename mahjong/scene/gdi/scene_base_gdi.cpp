@@ -1,5 +1,6 @@
 // The scene base's GDI table: its rows laid out over the GDI table view's client size, the
 // reset and restore of that table and its turn clock. The engine scene replaces each.
+#include "framework/sys_utils.h"
 #include "mahjong/mj_game_options.h"
 #include "mahjong/scene/gdi/gdi_layout.h"
 #include "mahjong/scene/gdi/gdi_painter.h"
@@ -13,6 +14,24 @@ CMJSceneGeometry CMJSceneBase::GdiGeometry() {
     in.worldHeight = plates->GetTableViewHeight();
   }
   return CMJSceneGeometry(GdiLayoutInput(in));
+}
+
+void CMJSceneBase::DrawBankerAndScore(GdiSurface& surface) {
+  CMJGameOptions* options = host_.GetOptions();
+  if (!options || !options->IsGameRunning()) return;
+  constexpr uint32_t kYellow = 0x00FFFF;  // a Windows colour value
+  constexpr int kLineStep = 20;
+  const SceneRect r = GdiGeometry().GetScorePanelRect();
+  const int x = r.left, y = r.top + (r.bottom - r.top) / 3;
+  const std::string banker = host_.GetSeatUserName(options->GetBankerChair());
+  const std::string unit = options->GetFanUnitText();
+  const bool silver = options->IsSilverGame() != 0;
+  void* font = m_aFont[kFontScorePanel];
+  surface.PaintText(font, FormatText("庄:%s", banker.c_str()), x, y, kYellow);
+  surface.PaintText(font,
+                    silver ? FormatText("%s:%d 两", unit.c_str(), options->GetSilverUnit())
+                           : FormatText("%s:%d 分", unit.c_str(), options->GetPointUnit()),
+                    x, y + kLineStep, kYellow);
 }
 
 void CMJSceneBase::ResetTable() {
@@ -39,6 +58,7 @@ void CMJSceneBase::PaintTable(GdiSurface& surface) {
   in.flowerSlots = GetFlowerSlots();
   CMJGameOptions* options = host_.GetOptions();
   if (options && options->HasJokerIndicator()) in.jokerIndicatorCard = options->GetJokerIndicatorCard();
+  DrawBankerAndScore(surface);
   PaintWall(surface, in);
   for (int v = 0; v < kSceneViews; ++v) {
     if (v == 1 && m_nPlayers == 3) continue;

@@ -9,6 +9,12 @@
 #include "mahjong/scene/scene_base.h"
 #include "mahjong/scene/scene_take_steps.h"
 
+void CMJSceneBase::ClearJokerMarks() {
+  TileRecord* own = m_t.m_aHand[kOwnView];
+  for (int i = 0; i < std::min(GetHandSize(), kHandRecords); ++i) own[i].bJoker = 0;
+  m_drag.m_bDragJoker = 0;
+}
+
 void CMJSceneBase::OnTimer(uint32_t id) {
   if (id == kIndicatorTimer) {
     host_.KillViewTimer(id);
@@ -18,7 +24,7 @@ void CMJSceneBase::OnTimer(uint32_t id) {
     RepaintGdi();
   } else if (id == kJokerMarkTimer) {
     host_.KillViewTimer(id);
-    for (TileRecord& r : m_t.m_aHand[kOwnView]) r.bJoker = 0;
+    ClearJokerMarks();
     RepaintGdi();
   } else if (id == kTurnTimer || id == kClaimTimer) {
     OnWatchdogTimer(id);

@@ -28,8 +28,10 @@ class StateOptions : public CMJGameOptions {
 
 struct GdiScene : CMJSceneBase {
   using CMJSceneBase::CMJSceneBase;
+  int variantObjects = 0;  // calls of CreateVariantObjects
   int GetTileCodeCount() override { return 136; }
   int GetFlowerSlots() override { return 8; }
+  void CreateVariantObjects() override { ++variantObjects; }
 };
 
 inline TableState MidHandState() {

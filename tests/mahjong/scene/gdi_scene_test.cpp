@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "mahjong/mj_game_options.h"
 #include "mahjong/scene/gdi/gdi_painter.h"
@@ -22,6 +26,77 @@ struct Fixture : SceneParts {
   GdiScene s{gdi, NewCanvas(), std::make_unique<engine_test::MemoryFrameBuffers>(), clock, log};
   Fixture() { gdi.options = &options; }
 };
+
+// Records the text a paint writes; the tiles are not looked at.
+struct TextSurface : GdiSurface {
+  struct Text {
+    void* font;
+    std::string text;
+    int x, y;
+    uint32_t colour;
+  };
+  std::vector<Text> texts;
+  void BlitCell(int, int, int, int) override {}
+  void PaintText(void* font, const std::string& text, int x, int y, uint32_t colour) override {
+    texts.push_back({font, text, x, y, colour});
+  }
+};
+
+// Hands out numbered fonts and names the banker.
+class FontHost : public GdiHost {
+ public:
+  using GdiHost::GdiHost;
+  std::vector<std::pair<int, int>> made;
+  std::vector<void*> deleted;
+  void* CreateSceneFont(int escapement, int clip) override {
+    made.emplace_back(escapement, clip);
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(made.size()));
+  }
+  void DeleteSceneFont(void* font) override { deleted.push_back(font); }
+  std::string GetSeatUserName(int chair) override { return chair == 2 ? "west" : "?"; }
+};
+
+class FanOptions : public StateOptions {
+ public:
+  std::string GetFanUnitText() override { return "番"; }
+};
+
+TEST(GdiScene, BankerAndScoreTextOnTheScorePanelWhileAGameRuns) {
+  SceneParts parts;
+  FontHost host{1024, 768};
+  FanOptions options;
+  host.options = &options;
+  {
+    GdiScene s{host, parts.NewCanvas(), std::make_unique<engine_test::MemoryFrameBuffers>(), parts.clock, parts.log};
+    EXPECT_EQ(host.made, (std::vector<std::pair<int, int>>{{0, 0}, {0, 0}, {2700, 1}, {900, 0}}));
+    TextSurface idle;
+    s.PaintTable(idle);
+    EXPECT_TRUE(idle.texts.empty()) << "no game runs";
+    TableState& state = options.state;
+    state.head.nStatus = TABLE_STATUS_PLAYING;
+    state.head.nBanker = 2;
+    state.head.nPointUnit = 10;
+    state.head.nSilverUnit = 250;
+    const SceneRect r = s.GdiGeometry().GetScorePanelRect();
+    const int top = r.top + (r.bottom - r.top) / 3;
+    for (const int silver : {0, 1}) {
+      state.head.nSilverGame = silver;
+      TextSurface shown;
+      s.PaintTable(shown);
+      ASSERT_EQ(shown.texts.size(), 2u);
+      EXPECT_EQ(shown.texts[0].text, "庄:west");
+      EXPECT_EQ(shown.texts[1].text, silver ? "番:250 两" : "番:10 分");
+      for (int line = 0; line < 2; ++line) {
+        EXPECT_EQ(shown.texts[line].font, s.SceneFont(CMJSceneBase::kFontScorePanel));
+        EXPECT_EQ(shown.texts[line].x, r.left);
+        EXPECT_EQ(shown.texts[line].y, top + 20 * line);
+        EXPECT_EQ(shown.texts[line].colour, 0x00FFFFu);
+      }
+    }
+    EXPECT_NE(s.SceneFont(CMJSceneBase::kFontScorePanel), nullptr);
+  }
+  EXPECT_EQ(host.deleted.size(), 4u);
+}
 
 TEST(GdiScene, ResetLaysTheRowsOverTheTableView) {
   Fixture f;

@@ -12,6 +12,7 @@
 #include "tests/mahjong/scene/gdi_canvas_win.h"
 #include "tests/mahjong/scene/gdi_default_skin_win.h"
 #include "tests/mahjong/scene/gdi_scene_fixture.h"
+#include "tests/support/quiet_skin_library.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/win_process.h"
 
@@ -20,21 +21,13 @@ namespace {
 using namespace scene_test;
 using namespace gdi_test;
 
-class FakeSkin : public SkinLibrary {
+class FakeSkin : public QuietSkinLibrary {
  public:
   std::map<std::string, HBITMAP> bitmaps;
-  int LoadSkin(const char*, int) override { return 1; }
-  int ChangeSkin(const char*, int) override { return 1; }
-  void RemoveSkin() override {}
-  void PrepareMainWindow(void*, int) override {}
-  void PrepareChildWindow(void*, int) override {}
-  void ReleaseWindow(void*) override {}
   void* GetBitmapRes(const char* name) override {
     auto it = bitmaps.find(name);
     return it == bitmaps.end() ? nullptr : it->second;
   }
-  void SetDialogEraseBackground(void*, int) override {}
-  void SetBackgroundDC(void*, void*) override {}
 };
 
 // A bitmap of cells of the given colours, each with a 4 x 10 hole of the key colour at

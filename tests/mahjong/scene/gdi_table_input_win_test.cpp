@@ -174,8 +174,10 @@ TEST(GdiTableInput, IndicatorClickAndMarkTimersAndTheAskPause) {
   t.Timer(CMJSceneBase::kIndicatorTimer);
   EXPECT_FALSE(t.scene.Tables().m_aWall[at].bIndicatorLarge);
   EXPECT_TRUE(t.Own()[2].bJoker);
+  t.scene.Drag().m_bDragJoker = 1;
   t.Timer(CMJSceneBase::kJokerMarkTimer);
   EXPECT_FALSE(t.Own()[2].bJoker || t.Own()[5].bJoker);
+  EXPECT_FALSE(t.scene.Drag().m_bDragJoker) << "a dragged joker's mark ends too";
   EnableWindow(t.view.AskButton(), FALSE);
   t.Timer(CMJGameTableView::kWatchAskTimer);
   EXPECT_TRUE(IsWindowEnabled(t.view.AskButton()));
@@ -227,13 +229,17 @@ TEST(GdiTableInput, RightDragMovesTheRaisedTileAlongTheRow) {
   const std::vector<int> before = t.Faces();
   t.Mouse(WM_MOUSEMOVE, t.TileCentre(2));
   const int face = t.Own()[2].nFace;
+  EXPECT_EQ(t.view.GetCursorMode(), 1);  // the hand over the raised tile
   t.Mouse(WM_RBUTTONDOWN, t.TileCentre(2), MK_RBUTTON);
   EXPECT_EQ(t.scene.Drag().m_nDragIndex, 2);
+  EXPECT_EQ(t.view.GetCursorMode(), 2);
+  EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_SIZEALL));
   const POINT target = t.TileCentre(8);
   t.Mouse(WM_MOUSEMOVE, target, MK_RBUTTON);
   EXPECT_TRUE(t.scene.Drag().m_bDragging);
   EXPECT_EQ(GetCapture(), t.view.Handle());
   t.Mouse(WM_RBUTTONUP, target);
+  EXPECT_EQ(t.view.GetCursorMode(), 0);
   EXPECT_EQ(GetCapture(), nullptr);
   EXPECT_FALSE(t.scene.Drag().m_bDragging);
   EXPECT_EQ(t.scene.Drag().m_nDragIndex, -1);

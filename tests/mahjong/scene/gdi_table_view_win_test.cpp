@@ -16,6 +16,7 @@
 #include "framework/messages.h"
 #include "framework/panes/seat_plates_win.h"
 #include "mahjong/mj_game_table_view.h"
+#include "mahjong/scene/gdi/gdi_skin_win.h"
 #include "mahjong/scene/scene_take_steps.h"
 #include "tests/mahjong/scene/gdi_default_skin_win.h"
 #include "tests/mahjong/scene/gdi_scene_fixture.h"
@@ -41,6 +42,9 @@ class ViewHost : public GdiHost {
   void AppendChat(const std::string& text) override { chat.push_back(text); }
   std::string GetSeatDisplayName(int chair) override { return "P" + std::to_string(chair); }
   int IsGameInProgress() override { return inProgress; }
+  void* CreateSceneFont(int escapement, int clip) override { return CreateSceneGdiFont(escapement, clip); }
+  void DeleteSceneFont(void* font) override { DeleteSceneGdiFont(font); }
+  std::string GetSeatUserName(int chair) override { return "P" + std::to_string(chair); }
 };
 
 struct ViewTable {
@@ -70,6 +74,7 @@ RECT PlaceIn(HWND window, HWND parent) {
 
 TEST(GdiTableView, TemplateButtonsMoveOntoTheViewAndFollowItsSize) {
   ViewTable t(800, 600, 1);
+  EXPECT_EQ(t.scene.variantObjects, 1) << "the variant's objects are made at the initial update";
   for (int id : {1800, 1801, 1810, 1811, 1812, 1813, 1814}) {
     HWND button = GetDlgItem(t.view.Handle(), id);
     ASSERT_TRUE(button) << id;
@@ -194,9 +199,13 @@ TEST(GdiTableView, ResetAfterAHandWaitsForTheGameToEndAndKeepsTheResultShown) {
   t.host.inProgress = 0;
   // The result's win badge stays shown until the next hand starts.
   t.scene.Tables().m_aLastDiscard[1].bPresent = t.scene.Tables().m_aLastDiscard[1].bWinMark = 1;
+  t.scene.ShowToolbarsGdi(1);
+  const int claimIds[5] = {1810, 1811, 1812, 1813, 1814};  // pass, win, kong, pung, chow
+  ASSERT_TRUE(IsWindowVisible(GetDlgItem(t.view.Handle(), 1810)));
   t.view.ResetForNextHand();
   EXPECT_EQ(t.options.state.head.nStatus, 0);
   EXPECT_TRUE(IsWindowVisible(t.view.StartButton()));
+  for (int id : claimIds) EXPECT_FALSE(IsWindowVisible(GetDlgItem(t.view.Handle(), id))) << id;
   EXPECT_TRUE(t.scene.Tables().m_aLastDiscard[1].bWinMark);
 }
 
@@ -254,6 +263,12 @@ TEST(GdiTableView, RestoredHandPaintedThroughTheView) {
       EXPECT_NE(px[static_cast<size_t>(row.top + r.nY + 30) * screen.w + row.left + r.nX + 21], cloth) << i;
     }
     EXPECT_GT(tiles, 0);
+    // The banker and score lines in yellow on the score panel.
+    const SceneRect panel = t.scene.GdiGeometry().GetScorePanelRect();
+    int yellow = 0;
+    for (int y = panel.top; y < panel.bottom; ++y)
+      for (int x = panel.left; x < panel.right; ++x) yellow += px[static_cast<size_t>(y) * screen.w + x] == 0xFFFF00;
+    EXPECT_GT(yellow, 40);
   }
 }
 

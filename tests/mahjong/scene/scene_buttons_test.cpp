@@ -2,6 +2,8 @@
 // actions, the start of the table and the clean-up after a hand.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/sound/sound_player.h"
 #include "mahjong/mj_game_options.h"
 #include "tests/mahjong/scene/command_scene.h"
@@ -279,6 +281,20 @@ TEST(SceneToolbar, MusicTogglesAndTheStyleCyclesToTheNextDifferentName) {
   EXPECT_TRUE(quiet->IsMusicPlaying());
 }
 
+TEST(SceneToolbar, TheStyleAndTheMusicSwitchAreSavedAtShutdown) {
+  using Written = std::map<std::string, std::string>;
+  CommandFixture f;
+  f.S().SetStyles("A", "B", "C", 0);
+  f.S().Shutdown();
+  EXPECT_EQ(f.host.written, (Written{{"GAMESET/Music", "0"}, {"SKIN/Default", "0"}}));
+  CommandFixture g;
+  g.S().SetStyles("A", "B", "C", 0);
+  g.Send(CMD_SKIN_STYLE);
+  g.Send(CMD_MUSIC);
+  g.S().Shutdown();
+  EXPECT_EQ(g.host.written, (Written{{"GAMESET/Music", "1"}, {"SKIN/Default", "1"}}));
+}
+
 TEST(SceneToolbar, AutoPlaySwitchesWithTheStampAndAClickAnywhereEndsIt) {
   CommandFixture f;
   f.Send(CMD_AUTOPLAY);
@@ -397,6 +413,36 @@ TEST(SceneClaimButtons, ScreenshotOfTheOfferedButtons) {
   f.Send(CMD_AUTOPLAY);
   f.S().RefreshScene(100);
   EXPECT_TRUE(f.Screenshot("scene_claim_buttons"));
+  // Each button's middle (the fixture's buttons stand 45 apart from x 440 on y 540) against
+  // the table above it: pung, win and pass lit, showing most of their face; the kong button
+  // (its cancel face) and the chow button dimmed, showing little of it.
+  const auto distance = [](uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int shift : {16, 8, 0}) d += std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
+    return d;
+  };
+  struct Button {
+    const char* name;
+    uint32_t face;
+    bool lit;
+  };
+  const Button buttons[5] = {{"pung", 0x2E86DE, true},
+                             {"kong", 0x8E44AD, false},
+                             {"chow", 0x27AE60, false},
+                             {"win", 0xC0392B, true},
+                             {"pass", 0x7F8C8D, true}};
+  for (int i = 0; i < 5; ++i) {
+    const Button& b = buttons[i];
+    const int x = 440 + 45 * i, y = 540;
+    const uint32_t table = FramePixel(*f.back, x, y - 30), shown = FramePixel(*f.back, x, y);
+    const double share = double(distance(shown, table)) / distance(b.face, table);
+    if (b.lit)
+      EXPECT_GT(share, 0.6) << b.name;
+    else
+      EXPECT_LT(share, 0.45) << b.name;
+  }
+  // The auto-play stamp's red in the middle of the table.
+  EXPECT_EQ(FramePixel(*f.back, 376, 300) & 0xF0F0F0, 0xF00000u);
 }
 
 }  // namespace

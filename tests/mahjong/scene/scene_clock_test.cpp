@@ -265,6 +265,9 @@ TEST(SceneClockHand, BadTargetsAndStepsAreLogged) {
   f.S().RW_MoveClockHand(6, 3);
   EXPECT_EQ(f.LogCount("RW_MoveClockHand()ERROR,nEnd%2==1"), 1);
   EXPECT_EQ(f.W().nPointTo, 3);  // still used
+  EXPECT_EQ(f.LogCount("Error:RW_GetPointTo():nPointTo%2==1"), 0);
+  EXPECT_EQ(f.S().RW_GetPointTo(), 3);
+  EXPECT_EQ(f.LogCount("Error:RW_GetPointTo():nPointTo%2==1"), 1);
   f.S().RW_Moveing(nullptr);
   EXPECT_EQ(f.LogCount("一个错误的数据RW_Moveing"), 1);
   int foreign[10] = {4, 4, 4, 4, 4, 4, 4, 4, 4, 4};

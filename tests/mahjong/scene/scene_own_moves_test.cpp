@@ -258,6 +258,32 @@ TEST(SceneOwnMoves, PungLaysTheMeldAndClearsTheDiscard) {
   EXPECT_EQ(f.S().ClaimOptions()[2].bEnabled, 1) << "the kong offer is renewed";
 }
 
+TEST(SceneOwnMoves, AClaimWithAFlowerHeldLeavesOnlyTheFlowerPlayable) {
+  for (const bool chow : {false, true}) {
+    SCOPED_TRACE(chow ? "chow" : "pung");
+    MoveFixture f;
+    f.Hand({9, 18, 27, 1, 3, 136, 13, 22, 31, 50, 60, 70, 80});
+    if (chow) {
+      f.Offer(3, 1, 2, {1, 3});
+      f.LastDiscard(0, 2);
+      f.Own()[f.StandingPlace(1)].bRaised = 1;
+    } else {
+      f.Offer(1, 2, 0, {9, 18});
+      f.LastDiscard(1, 0);
+    }
+    f.link.replies.push_back({RC_OK, {}});
+    ASSERT_EQ(chow ? f.S().DoChow() : f.S().DoPung(), 1);
+    int standing = 0;
+    for (int i = 0; i < 14; ++i) {
+      const TileRecord& r = f.Own()[i];
+      if (!r.bPresent || !r.bStanding) continue;
+      ++standing;
+      EXPECT_EQ(r.bLocked, r.nFace == 136 ? 0 : 1) << "place " << i << " face " << r.nFace;
+    }
+    EXPECT_EQ(standing, 11);
+  }
+}
+
 TEST(SceneOwnMoves, HeldClaimsAreSentAgainAndThenLaid) {
   MoveFixture f;
   StandardHand(f);

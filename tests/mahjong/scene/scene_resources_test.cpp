@@ -8,8 +8,10 @@
 #include <set>
 #include <string>
 
+#include "engine/engine_util.h"
 #include "engine/image_region_list.h"
 #include "engine/resources/resource_manager.h"
+#include "engine/sound/sound_player.h"
 #include "mahjong/scene/scene_resources.h"
 #include "tests/mahjong/scene/test_scene.h"
 #include "tests/resources/art_manifest.h"
@@ -105,6 +107,32 @@ TEST(SceneSkinFolder, TakesBareNamesOnly) {
   f.S().SetSkinFolder(nullptr);
   EXPECT_EQ(resources.GetBaseDir(), classic);
   EXPECT_EQ(f.CountLog("皮肤名称错误"), 7);
+}
+
+std::string Tail(const std::string& text, size_t n) { return text.size() < n ? text : text.substr(text.size() - n); }
+
+// The style's sound folder, which the style's image loading sets first; set here directly,
+// as the loading needs the program's skin files.
+TEST(SceneSoundFolder, IsTheStylesAndTheMusicIsOpenedThere) {
+  scene_test::SceneFixture f;
+  auto* player = dynamic_cast<engine::SoundPlayer*>(f.S().GetKernel().GetSound());
+  ASSERT_NE(player, nullptr);
+  for (const char* style : {"Classic", "Night"}) {
+    SCOPED_TRACE(style);
+    f.S().SetSoundFolder(style);
+    const std::string folder = std::string("sound\\") + style + "\\";
+    EXPECT_EQ(Tail(player->GetSoundFolder(), folder.size()), folder);
+    EXPECT_EQ(player->GetSoundFolder(), engine::EngineExeDir() + folder);
+    f.S().ToggleMusic();
+    EXPECT_EQ(Tail(player->GetMusicPath(), folder.size() + 11), folder + "default.mp3");
+    f.S().ToggleMusic();
+  }
+  const std::string night = player->GetSoundFolder();
+  for (const char* bad : {"", "..", "a\\b", "c:"}) {
+    f.S().SetSoundFolder(bad);
+    EXPECT_EQ(player->GetSoundFolder(), night) << bad;
+  }
+  EXPECT_EQ(f.CountLog("声音目录名称错误"), 4);
 }
 
 // A host whose INI file holds the given keys ("SECTION/Key").

@@ -52,12 +52,27 @@ TEST_P(SceneScreens, ShownHandsAndWinEffect) {
   LayOutRows(f.S());
   for (int v = 0; v < 4; ++v) StandTiles(f.S(), v, 1, 13, 2 * v, 1);
   f.S().RefreshScene(100);
+  // The badge (the win mark's red block) grows over view 1's seat; nothing else is red.
+  const engine::Point at = f.S().GetSeatAnchor(1);
+  const auto badgePixels = [&] {
+    int red = 0;
+    for (int y = at.y - 100; y < at.y + 100; ++y)
+      for (int x = at.x - 100; x < at.x + 100; ++x) {
+        const uint32_t p = FramePixel(*f.back, x, y);
+        red += (p >> 16) > 0xC0 && ((p >> 8) & 0xFF) < 0x40 && (p & 0xFF) < 0x40;
+      }
+    return red;
+  };
+  f.S().InvalidateScreen();
+  f.S().Present();
+  EXPECT_EQ(badgePixels(), 0);
   f.S().ShowWinEffect(1);
   for (int t = 1; t <= 20; ++t) {
     f.source.tick += 50;
     f.S().RenderTick();
   }
   EXPECT_TRUE(f.Screenshot(std::string("scene_shown_hands_win") + (GetParam() ? "_small" : "_large")));
+  EXPECT_GT(badgePixels(), 1000) << "the badge, a few pixels under its particles";
 }
 
 TEST_P(SceneScreens, WatchersRow) {

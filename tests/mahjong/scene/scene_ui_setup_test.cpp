@@ -302,6 +302,29 @@ TEST(SceneUiSetup, TheTableAfterSetUp) {
   s.ToggleAutoPlay();  // the stamp shows
   f.source.tick += 100;
   ASSERT_TRUE(PresentAndSave(s, *f.back, "scene_ui_setup_table"));
+  // Pixels of a colour (give or take one step of the blend) inside an object's rectangle
+  // (its position is its centre).
+  const auto within = [&](int entry, uint32_t rgb) {
+    const engine::Entity* e = s.UiEntity(entry);
+    if (!e) return -1;
+    const int left = e->GetX() - e->GetWidth() / 2, top = e->GetY() - e->GetHeight() / 2;
+    return CountFramePixels(*f.back, left, top, left + e->GetWidth(), top + e->GetHeight(), rgb, 1);
+  };
+  // The claim strip laid out in its place: both framed 10 x 44 end pieces whole, its middle
+  // piece between the five buttons.
+  EXPECT_EQ(within(kUiClaimStrip, 0x5D4037), 2 * 8 * 42);
+  EXPECT_GT(within(kUiClaimStrip, 0x8D6E63), 5 * 45);
+  // The system strip: its framed 8 x 38 and 20 x 38 end pieces whole, and its middle.
+  EXPECT_EQ(within(kUiSystemStrip, 0x34495E), 6 * 36 + 18 * 36);
+  EXPECT_GT(within(kUiSystemStrip, 0x4A6785), 36);
+  // The start button in its place: its inside one colour, mostly its face's over the table.
+  const engine::Entity* start = s.UiEntity(kUiStartButton);
+  ASSERT_NE(start, nullptr);
+  const uint32_t inside = FramePixel(*f.back, start->GetX(), start->GetY());
+  EXPECT_EQ(within(kUiStartButton, inside), 78 * 28);
+  EXPECT_GT(inside & 0xFF0000, 0x800000u);
+  // The auto-play stamp.
+  EXPECT_GT(CountFramePixels(*f.back, 0, 0, 753, 700, 0xFF0000, 1), 1000);
 }
 
 std::vector<uint32_t> PixelsOf(const engine::Plane& plane) {

@@ -3,6 +3,7 @@
 // written on it), a table cloth, and a fake application behind the scene's host seam.
 #pragma once
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,11 @@ class TestHost : public MJSceneHost {
   void PlaySoundRes(int resource, int flags) override { sounds.emplace_back(resource, flags); }
   std::vector<int> presence;
   void SendPlayerPresence(int present) override { presence.push_back(present); }
+  // The INI file's written keys as "SECTION/Key".
+  std::map<std::string, std::string> written;
+  void WriteIniString(const char* section, const char* key, const std::string& value) override {
+    written[std::string(section) + "/" + key] = value;
+  }
 
   // Own requests: the senders a test gives (none: every request fails), the identity of
   // user 5000 + chair at lobby 7, table 12, and the waits recorded instead of slept.
@@ -183,6 +189,30 @@ class TestScene : public CMJGameScene {
  private:
   engine_demo::DemoImages& images_;
 };
+
+// A pixel of the last presented frame as 0xRRGGBB; white outside it.
+inline uint32_t FramePixel(const engine::MemoryBackBuffer& back, int x, int y) {
+  const engine::MemoryTarget& t = back.Back();
+  if (t.bitsPerPixel != 32 || x < 0 || y < 0 || x >= t.width || y >= t.height) return 0xFFFFFF;
+  const uint8_t* p = &t.bits[size_t(y) * t.Stride() + size_t(x) * 4];
+  return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}
+
+// How many pixels of the last presented frame in [left, right) x [top, bottom) have the
+// colour, each channel within the tolerance.
+inline int CountFramePixels(const engine::MemoryBackBuffer& back, int left, int top, int right, int bottom,
+                            uint32_t rgb, int tolerance = 0) {
+  int n = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
+      const uint32_t p = FramePixel(back, x, y);
+      bool matches = true;
+      for (int shift : {16, 8, 0})
+        matches = matches && std::abs(int((p >> shift) & 0xFF) - int((rgb >> shift) & 0xFF)) <= tolerance;
+      n += matches;
+    }
+  return n;
+}
 
 // Draws the whole picture (not only what changed since the last frame) and saves the back
 // buffer into the artefact folder.
