@@ -22,6 +22,7 @@
 #include "framework/game_comm_thread.h"
 #include "framework/game_protocol.h"
 #include "framework/messages.h"
+#include "framework/net_event_pump.h"
 #include "mahjong/mj_notify_dispatcher.h"
 #include "net/game_hello.h"
 #include "net/krn_message.h"
@@ -67,12 +68,18 @@ struct FloodHosts : mj_notice_test::QuietHosts<VelkaResultRecord> {
 
 constexpr UINT_PTR kTickTimer = 1;
 
-// The frame's part: every network event through the dispatcher, then freed.
+constexpr UINT WM_BENCH_BATCH = WM_APP + 1;
+constexpr UINT_PTR kBatchTimer = 2;
+
+// The frame's part: network events wait in the batch pump, each goes through the
+// dispatcher and is freed.
 struct FloodFrame {
   FloodHosts hosts;
   CMJNotifyDispatcher dispatcher{&hosts, &hosts};
   long handled = 0, ticks = 0;
   HWND window = nullptr;
+  std::shared_ptr<CKrnEventQueue> queue = std::make_shared<CKrnEventQueue>();
+  CNetEventPump pump{WM_BENCH_BATCH, kBatchTimer, [this](KrnTransportHeader* h, KrnMessage* m) { OnNetEvent(h, m); }};
 
   void OnNetEvent(KrnTransportHeader* header, KrnMessage* message) {
     if (!IsTrackedNetEvent(header, message)) return;
@@ -86,7 +93,15 @@ struct FloodFrame {
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
     auto* self = reinterpret_cast<FloodFrame*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     if (self && msg == WM_NET_EVENT) {
-      self->OnNetEvent(reinterpret_cast<KrnTransportHeader*>(w), reinterpret_cast<KrnMessage*>(l));
+      self->pump.Queue(reinterpret_cast<KrnTransportHeader*>(w), reinterpret_cast<KrnMessage*>(l));
+      return 0;
+    }
+    if (self && msg == WM_NET_EVENTS_READY) {
+      self->pump.TakeFrom(*self->queue);
+      return 0;
+    }
+    if (self && (msg == WM_BENCH_BATCH || (msg == WM_TIMER && w == kBatchTimer))) {
+      self->pump.OnBatch();
       return 0;
     }
     if (self && msg == WM_TIMER && w == kTickTimer) {
@@ -102,9 +117,11 @@ struct FloodFrame {
     cls.hInstance = GetModuleHandleA(nullptr);
     cls.lpszClassName = "notice.flood.frame";
     RegisterClassA(&cls);
-    window = CreateWindowExA(0, cls.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, cls.hInstance, nullptr);
+    window =
+        CreateWindowExA(0, cls.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, cls.hInstance, nullptr);
     if (!window) return false;
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    pump.SetWindow(window);
     SetTimer(window, kTickTimer, 10, nullptr);
     return true;
   }
@@ -117,7 +134,8 @@ struct Notice {
 
 // Runs `count` notices (the list over and over) from a loopback server through the socket,
 // the communication thread and the frame; the seconds from the first byte to the last handled.
-double Flood(FloodFrame& frame, const std::vector<Notice>& list, int count) {
+// `direct`: the socket posts straight to the frame, without the communication thread's hop.
+double Flood(FloodFrame& frame, const std::vector<Notice>& list, int count, bool direct = false) {
   // The whole burst framed beforehand and written in large blocks, as a server not under
   // Wine writes at link speed: the figures are the client's.
   CKrnBuffer wire;
@@ -143,13 +161,16 @@ double Flood(FloodFrame& frame, const std::vector<Notice>& list, int count) {
   auto comm = std::make_unique<CGameCommThread>("C:\\nowhere\\notice_flood.ini", [](WPARAM h, LPARAM m) {
     FreeNetEvent(reinterpret_cast<KrnTransportHeader*>(h), reinterpret_cast<KrnMessage*>(m));
   });
+  comm->SetEventQueue(frame.queue);
   comm->Start();
   comm->Post(WM_COMM_SET_TARGET, reinterpret_cast<WPARAM>(frame.window), 0);
   CKrnSocket socket(kTestKey, 128, 0x100, 0, 1, 4000);
+  socket.SetEventQueue(frame.queue);
   frame.handled = 0;
   frame.ticks = 0;
   const LARGE_INTEGER start = Now();
-  if (!socket.Open("127.0.0.1", server.Port(), 10, nullptr, comm->Id(), 0, kGameHello, kGameHelloLength, 10000)) {
+  if (!socket.Open("127.0.0.1", server.Port(), 10, direct ? frame.window : nullptr, direct ? 0 : comm->Id(), 0,
+                   kGameHello, kGameHelloLength, 10000)) {
     std::fprintf(stderr, "no connection\n");
     return 0;
   }
@@ -186,6 +207,8 @@ int main(int argc, char** argv) {
   const double tableSeconds = Flood(frame, table, notices);
   std::printf("table notifications: %d in %.2f s, %.0f a second; the frame's 10 ms timer ticked %ld times\n", notices,
               tableSeconds, notices / tableSeconds, frame.ticks);
+  const double directSeconds = Flood(frame, table, notices, true);
+  std::printf("  the same posted by the socket straight to the frame: %.0f a second\n", notices / directSeconds);
 
   // Chat lines from watchers into the pane.
   RecordingChatHost chatHost;
@@ -209,8 +232,9 @@ int main(int argc, char** argv) {
   const double chatSeconds = Flood(frame, chat, lines);
   PumpMessages();
   const size_t after = PrivateBytes();
-  std::printf("chat lines: %d in %.2f s, %.0f a second; the frame's timer ticked %ld times; %.0f private bytes a line\n",
-              lines, chatSeconds, lines / chatSeconds, frame.ticks, double(after - before) / lines);
+  std::printf(
+      "chat lines: %d in %.2f s, %.0f a second; the frame's timer ticked %ld times; %.0f private bytes a line\n", lines,
+      chatSeconds, lines / chatSeconds, frame.ticks, double(after - before) / lines);
   frame.hosts.pane = nullptr;
   return 0;
 }
