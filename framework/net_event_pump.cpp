@@ -14,8 +14,7 @@ void CNetEventPump::TakeFrom(CKrnEventQueue& queue) {
 void CNetEventPump::Schedule() {
   if (due_ || !window_) return;
   due_ = true;
-  if (HIWORD(GetQueueStatus(QS_INPUT | QS_PAINT | QS_TIMER)) == 0 && PostMessageA(window_, batchMessage_, 0, 0))
-    return;
+  if (HIWORD(GetQueueStatus(QS_INPUT | QS_PAINT | QS_TIMER)) == 0 && PostMessageA(window_, batchMessage_, 0, 0)) return;
   timer_ = SetTimer(window_, timerId_, USER_TIMER_MINIMUM, nullptr) != 0;
 }
 

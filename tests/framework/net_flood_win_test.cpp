@@ -178,8 +178,8 @@ constexpr UINT_PTR kTickTimer = 7, kBatchTimer = 8;
 constexpr UINT WM_TEST_BATCH = WM_APP + 1;
 
 // A window that takes its events as the frame does: from the socket's queue on the
-// communication thread's wake-up, through the batch pump; it counts its timer's ticks and its child's paints, and on WM_CLOSE sends
-// the closing notice and goes.
+// communication thread's wake-up, through the batch pump; it counts its timer's ticks and its child's paints, and on
+// WM_CLOSE sends the closing notice and goes.
 struct FloodWindow {
   CKrnSocket* socket = nullptr;
   std::shared_ptr<CKrnEventQueue> queue = std::make_shared<CKrnEventQueue>();
@@ -261,8 +261,7 @@ TEST_F(NetFlood, AWindowStaysResponsiveAndClosesDuringAFlood) {
   CKrnSocket socket(kTestKey, 128, 0x100, 0, 1, 4000);
   w.socket = &socket;
   socket.SetEventQueue(w.queue);
-  ASSERT_TRUE(
-      socket.Open("127.0.0.1", server.Port(), 10, nullptr, comm->Id(), 0, kGameHello, kGameHelloLength, 10000));
+  ASSERT_TRUE(socket.Open("127.0.0.1", server.Port(), 10, nullptr, comm->Id(), 0, kGameHello, kGameHelloLength, 10000));
 
   ASSERT_TRUE(PumpUntil([&] { return w.handled >= 5000; })) << w.handled << " handled";
   const int ticks = w.ticks;
