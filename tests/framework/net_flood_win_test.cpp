@@ -174,6 +174,16 @@ TEST_F(NetFlood, TheSocketStopsReadingWhileItsOwnerIsBehind) {
   server.Join();
 }
 
+// The work of a real handler: the scene and its rows take about this long a notification
+// under Wine. Spent computing, not sleeping: the window's queue must not get a turn inside it.
+void HandlerWork() {
+  LARGE_INTEGER frequency, start, now;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&start);
+  do QueryPerformanceCounter(&now);
+  while (now.QuadPart - start.QuadPart < frequency.QuadPart / 500);  // 2 ms
+}
+
 constexpr UINT_PTR kTickTimer = 7, kBatchTimer = 8;
 constexpr UINT WM_TEST_BATCH = WM_APP + 1;
 
@@ -188,6 +198,7 @@ struct FloodWindow {
   bool inOrder = true, closed = false;
   CNetEventPump pump{WM_TEST_BATCH, kBatchTimer, [this](KrnTransportHeader* h, KrnMessage* m) {
                        if (MessageCode(*m) == kNoticeCode) inOrder = inOrder && NumberOf(*m) == expected++;
+                       HandlerWork();
                        ++handled;
                        FreeNetEvent(h, m);
                      }};
@@ -245,8 +256,9 @@ struct FloodWindow {
   }
 };
 
-// The server floods without end: while the window works through the notices its timer ticks
-// and a repaint of its child comes; a close posted then is taken after the batch at hand,
+// The server floods without end, faster than the window's handler goes: while the window works
+// through the notices its timer ticks and a repaint of its child comes, and its backlog stays
+// bounded; a close posted then is taken after the batch at hand,
 // and the closing notice reaches the server while it is still flooding.
 TEST_F(NetFlood, AWindowStaysResponsiveAndClosesDuringAFlood) {
   FloodServer server(0, 40);
@@ -263,13 +275,14 @@ TEST_F(NetFlood, AWindowStaysResponsiveAndClosesDuringAFlood) {
   socket.SetEventQueue(w.queue);
   ASSERT_TRUE(socket.Open("127.0.0.1", server.Port(), 10, nullptr, comm->Id(), 0, kGameHello, kGameHelloLength, 10000));
 
-  ASSERT_TRUE(PumpUntil([&] { return w.handled >= 5000; })) << w.handled << " handled";
+  ASSERT_TRUE(PumpUntil([&] { return w.handled >= 500; })) << w.handled << " handled";
   const int ticks = w.ticks;
   InvalidateRect(w.child, nullptr, TRUE);
   const int paints = w.paints;
   EXPECT_TRUE(PumpUntil([&] { return w.ticks >= ticks + 3 && w.paints > paints; }))
       << "ticks " << w.ticks - ticks << ", paints " << w.paints - paints << " during the flood";
-  EXPECT_LT(w.handled, 1000000);
+  // The flood waits at the server, not in this process.
+  EXPECT_LE(socket.EventsOutstanding(), CKrnSocket::kDefaultEventLimit + 40);
 
   PostMessageA(w.window, WM_CLOSE, 0, 0);
   EXPECT_TRUE(PumpUntil([&] { return w.closed; })) << "the close waited behind the flood";
