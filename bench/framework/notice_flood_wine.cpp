@@ -6,6 +6,7 @@
 // timers (and, as they come after them, paints) got. Figures: notifications a second,
 // chat lines a second and the private bytes each kept chat line holds.
 // Run by hand: build/win64/wine-run build/win64/bench/framework/notice_flood_wine.exe [notices] [lines]
+// (MJ_ARTEFACTS names the folder of the chat pane's screenshot).
 #include "net/win/krn_win_support.h"  // winsock2.h before windows.h
 #include <windows.h>
 #include <psapi.h>
@@ -33,6 +34,7 @@
 #include "tests/mahjong/mj_notice_fixtures.h"
 #include "tests/mahjong/scene/notice_payloads.h"
 #include "tests/net/win/test_peer.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/test_window.h"
 #include "mahjong/table_state.h"
 
@@ -232,6 +234,7 @@ int main(int argc, char** argv) {
   const double chatSeconds = Flood(frame, chat, lines);
   PumpMessages();
   const size_t after = PrivateBytes();
+  SaveWindowScreenshot(parent.Handle(), "notice_flood_chat.png");  // the last lines in view
   std::printf(
       "chat lines: %d in %.2f s, %.0f a second; the frame's timer ticked %ld times; %.0f private bytes a line\n", lines,
       chatSeconds, lines / chatSeconds, frame.ticks, double(after - before) / lines);
