@@ -111,6 +111,7 @@ int CGameApp::ConnectServer() {
   connection->ReadProxySettings(GetGameHallIniPath().c_str());
   connection->EnableEncryption();
   connection->SetOwnerThread(commThread_->Id());
+  connection->SetEventQueue(netEvents_);
   int proxyFailed = 0;
   if (connection->Connect("", GetServerHost().c_str(), GetServerPort(), &proxyFailed)) {
     std::string text;
@@ -137,6 +138,7 @@ int CGameApp::ConnectServer() {
 
 int CGameApp::StartCommThread() {
   commThread_ = std::make_unique<CGameCommThread>(GetIniPath(), ReleaseNetEvent);
+  commThread_->SetEventQueue(netEvents_);
   if (commThread_->Start()) return 1;
   commThread_.reset();
   return 0;

@@ -43,6 +43,7 @@ class CGameApp : public ui::Application, public IConnectionOwner, public INotify
   virtual CNotifyDispatcher* GetDispatcher() { return nullptr; }
   virtual CSkinManager* GetSkinManager() { return nullptr; }
   virtual CGameConnection* GetConnection() { return nullptr; }
+  CKrnEventQueue* NetEventQueue() { return netEvents_.get(); }
   virtual int IsQuickCatch() { return 0; }
   uint8_t* GetTableStateBuffer() override { return nullptr; }
   virtual void PlaySoundRes(int id, int flags) override {}
@@ -171,6 +172,8 @@ class CGameApp : public ui::Application, public IConnectionOwner, public INotify
   std::string machineId_;
   Key128 lobbyKey_{};
   std::unique_ptr<CGameCommThread> commThread_;
+  // The socket's events on their way to the frame, through the communication thread's wake-up.
+  std::shared_ptr<CKrnEventQueue> netEvents_ = std::make_shared<CKrnEventQueue>();
   WindowsSkinFiles skinFiles_;
   SkinLibraryDll skinLibrary_;
   IconSkinMenuPresenter skinMenu_;

@@ -29,6 +29,9 @@ bool CGameCommThread::OnThreadMessage(UINT msg, WPARAM w, LPARAM l) {
     case WM_NET_EVENT:
       OnNetEvent(w, l);
       return true;
+    case WM_NET_EVENTS_READY:
+      OnEventsReady();
+      return true;
     case WM_COMM_QUIT:
       OnQuit();
       return true;
@@ -47,6 +50,13 @@ void CGameCommThread::OnNetEvent(WPARAM w, LPARAM l) {
   if (!IsTrackedNetEvent(reinterpret_cast<KrnTransportHeader*>(w), reinterpret_cast<KrnMessage*>(l))) return;
   if (target_ && IsWindow(target_) && PostMessageA(target_, WM_NET_EVENT, w, l)) return;  // the frame frees them
   if (release_) release_(w, l);
+}
+
+// The events stay in the queue for the target, which takes them all; with no target to
+// take them they are freed, as single events are.
+void CGameCommThread::OnEventsReady() {
+  if (target_ && IsWindow(target_) && PostMessageA(target_, WM_NET_EVENTS_READY, 0, 0)) return;
+  if (events_) events_->FreeAll();
 }
 
 void CGameCommThread::OnQuit() {

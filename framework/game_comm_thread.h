@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/wait_bar_dlg.h"
+#include "net/krn_event_queue.h"
 #include "platform/ui_thread.h"
 #include "platform/window.h"
 
@@ -21,6 +22,8 @@ class CGameCommThread : public ui::UiThread {
   // The wait bar lives on this thread; other threads only read its handle.
   HWND WaitBarWindow() const { return waitBar_ ? waitBar_->Handle() : nullptr; }
   HWND HiddenWindow() const { return hidden_.Handle(); }
+  // Set before Start: the queue the socket fills (see WM_NET_EVENTS_READY).
+  void SetEventQueue(std::shared_ptr<CKrnEventQueue> queue) { events_ = std::move(queue); }
 
  protected:
   bool InitInstance() override;
@@ -28,6 +31,7 @@ class CGameCommThread : public ui::UiThread {
 
  private:
   void OnNetEvent(WPARAM w, LPARAM l);
+  void OnEventsReady();
   void OnQuit();
   void OnSetTarget(HWND target) { target_ = target; }
   void OnWaitBarText(char* heapText, int seconds);
@@ -37,6 +41,7 @@ class CGameCommThread : public ui::UiThread {
   ui::Window hidden_;
   std::unique_ptr<CWaitBarDlg> waitBar_;
   HWND target_ = nullptr;
+  std::shared_ptr<CKrnEventQueue> events_;
 };
 
 // Posts a wait-bar text (a heap copy) to the thread; a null text hides the bar. `seconds`

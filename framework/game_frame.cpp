@@ -33,10 +33,12 @@ bool CGameFrameWnd::OnCreate(CREATESTRUCTA*) {
   if (CSkinManager* skins = GetApp()->GetSkinManager())
     if (skins->Library()) skins->Library()->PrepareMainWindow(Handle(), 128);
   timers_[kLobbyTimer] = SetTimer(Handle(), kLobbyTimer, 1000, nullptr);
+  netEvents_.SetWindow(Handle());
   return false;
 }
 
 void CGameFrameWnd::OnDestroy() {
+  netEvents_.Stop();
   for (UINT_PTR id : {kLobbyTimer, kNoticeTimer, kUserLeftTimer, kSkinTimer})
     if (timers_[id]) KillTimer(Handle(), id), timers_[id] = 0;
 }
@@ -57,6 +59,10 @@ bool CGameFrameWnd::OnTimer(UINT_PTR id) {
     StartNoticeDownload();
     return true;
   }
+  if (id == kNetBatchTimer) {
+    netEvents_.OnBatch();
+    return true;
+  }
   if (id == kSkinTimer) {
     KillTimer(Handle(), id);
     timers_[id] = 0;
@@ -72,7 +78,13 @@ LRESULT CGameFrameWnd::WindowProc(UINT msg, WPARAM w, LPARAM l) {
       OnCopyData(reinterpret_cast<HWND>(w), reinterpret_cast<const COPYDATASTRUCT*>(l));
       return Default(msg, w, l);
     case WM_NET_EVENT:
-      OnNetEvent(reinterpret_cast<KrnTransportHeader*>(w), reinterpret_cast<KrnMessage*>(l));
+      netEvents_.Queue(reinterpret_cast<KrnTransportHeader*>(w), reinterpret_cast<KrnMessage*>(l));
+      return 0;
+    case WM_NET_EVENTS_READY:
+      if (CKrnEventQueue* queue = GetApp()->NetEventQueue()) netEvents_.TakeFrom(*queue);
+      return 0;
+    case WM_NET_BATCH:
+      netEvents_.OnBatch();
       return 0;
     case WM_LOGIN_READY:
       OnLoginReady();

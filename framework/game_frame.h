@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "framework/game_view.h"
+#include "framework/messages.h"
+#include "framework/net_event_pump.h"
 #include "framework/notice_win.h"
 #include "net/krn_record.h"
 #include "framework/lobby_records.h"
@@ -17,7 +19,7 @@
 
 class CGameFrameWnd : public ui::DocFrame {
  public:
-  static constexpr UINT_PTR kLobbyTimer = 1, kNoticeTimer = 2, kUserLeftTimer = 3, kSkinTimer = 4;
+  static constexpr UINT_PTR kLobbyTimer = 1, kNoticeTimer = 2, kUserLeftTimer = 3, kSkinTimer = 4, kNetBatchTimer = 5;
 
   CGameFrameWnd() = default;
   ~CGameFrameWnd() override;
@@ -71,6 +73,9 @@ class CGameFrameWnd : public ui::DocFrame {
   void OnUserLeftData(const UserLeftNotice& notice);
   bool lobbyEvents_ = true;
   UINT_PTR timers_[5] = {};
+  // Network events wait here and are handled in batches between paints, timers and input.
+  CNetEventPump netEvents_{WM_NET_BATCH, kNetBatchTimer,
+                           [this](KrnTransportHeader* h, KrnMessage* m) { OnNetEvent(h, m); }};
   std::vector<std::shared_ptr<NoticeDownload>> notices_;
 };
 

@@ -22,6 +22,7 @@ enum FrameworkMessage : unsigned {
   WM_WAITBAR_TEXT = 0x9051,  // wparam: heap text or 0 (hide); lparam: seconds until hiding
   WM_NOTICE_READY = 0x9054,  // wparam: the frame's notice-download record
   WM_BROWSER_DONE = 0x9056,  // wparam: the application's browser block
+  WM_NET_BATCH = 0x9057,     // to the frame: handle the next batch of waiting network events
   WM_LOBBY_REGISTER = 0x9105,
   WM_LOBBY_NOTIFY = 0x9107,
   WM_LOBBY_QUERY_PLAYER = 0x9108,

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "net/krn_event_gauge.h"
 #include "net/krn_filter.h"
 #include "net/tracked_pointers.h"
 
@@ -37,7 +38,8 @@ bool IsTrackedNetEvent(const KrnTransportHeader* pHeader, const KrnMessage* pMes
 }
 
 void FreeNetEvent(KrnTransportHeader* pHeader, KrnMessage* pMessage) {
-  TakeTrackedPointer(pHeader);
+  // An event its socket handed out leaves room for the next one.
+  if (pHeader && TakeTrackedPointer(pHeader)) ReleaseEventOf(pHeader->nConnectionId);
   FreeMessagePayload(pMessage);
   delete pMessage;
   delete pHeader;

@@ -46,6 +46,9 @@ void CMarkupRichEdit::SetDefaultFont() {
 
 void CMarkupRichEdit::AppendMarkup(const std::string& markup) {
   const LRESULT before = Send(EM_GETLINECOUNT);
+  // The control would repaint itself after every piece, format change and scroll, a paint
+  // per step: the line and the scroll are drawn once, in the next paint.
+  Send(WM_SETREDRAW, FALSE, 0);
   for (const std::string& piece : SplitMarkupPieces(markup)) AppendPiece(piece);
   DWORD flags = 0;
   GetWindowsVersionFlags(&flags);
@@ -53,6 +56,8 @@ void CMarkupRichEdit::AppendMarkup(const std::string& markup) {
     Send(EM_LINESCROLL, 0, Send(EM_GETLINECOUNT) - before);
   else
     Send(WM_VSCROLL, SB_BOTTOM, 0);
+  Send(WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void CMarkupRichEdit::AppendPiece(const std::string& piece) {

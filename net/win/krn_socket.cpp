@@ -41,11 +41,16 @@ class CriticalSectionLock {
 
 class CallerCount {
  public:
-  explicit CallerCount(std::atomic<int>& n) : m_n(n) { ++m_n; }
-  ~CallerCount() { --m_n; }
+  explicit CallerCount(std::atomic<int>& n, bool bCounted = true) : m_n(n), m_bCounted(bCounted) {
+    if (m_bCounted) ++m_n;
+  }
+  ~CallerCount() {
+    if (m_bCounted) --m_n;
+  }
 
  private:
   std::atomic<int>& m_n;
+  const bool m_bCounted;
 };
 
 void CloseHandleAndClear(HANDLE& h) {
@@ -130,6 +135,9 @@ int CKrnSocket::OpenSocket(SOCKET hSocket, HWND hOwner, DWORD nOwnerThread, int 
   m_hReady = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   m_hSocket = hSocket;
   m_nConnectionId = NextConnectionId();
+  m_bPeerClosed = false;
+  m_gauge = std::make_shared<CKrnEventGauge>(m_nEventLimit, [this] { WakeReader(); });
+  RegisterEventGauge(m_nConnectionId, m_gauge);
 
   if (!m_hQuit || !m_hLinkDown || !m_hWritable || !m_hReady || !Connect(pAddress, nPort, nConnectSeconds, bConnected) ||
       !AddPeer(pAddress, nPort)) {
@@ -178,6 +186,11 @@ int CKrnSocket::Connect(const char* pAddress, int nPort, int nSeconds, int bConn
 }
 
 int CKrnSocket::Close() {
+  if (m_gauge) {
+    // Events still queued for the owner are freed later, long after this connection.
+    m_gauge->Detach();
+    UnregisterEventGauge(m_nConnectionId);
+  }
   if (m_hQuit) SetEvent(m_hQuit);
   if (m_hWorker) {
     PostThreadMessageA(m_nWorkerId, WM_QUIT, 0, 0);
@@ -212,6 +225,7 @@ int CKrnSocket::Close() {
   CloseHandleAndClear(m_hReady);
   RemoveAllPeers();
   m_nCallersInside = 0;
+  m_gauge.reset();  // the worker and the requesters are gone
   return 1;
 }
 
@@ -229,16 +243,16 @@ int CKrnSocket::WaitWorkerReady() {
 
 void CKrnSocket::WorkerMain() {
   RegisterSocketWindowClass();  // fails harmlessly when the program registered it
-  m_hWindow = CreateWindowExA(0, kKrnSocketWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                              GetModuleHandleA(nullptr), nullptr);
-  if (!m_hWindow) return;
-  if (WSAAsyncSelect(m_hSocket, m_hWindow, WM_SOCKET_NOTIFY, FD_READ | FD_WRITE | FD_CLOSE) != 0) {
-    DestroyWindow(m_hWindow);
-    m_hWindow = nullptr;
+  HWND hWindow = CreateWindowExA(0, kKrnSocketWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+  if (!hWindow) return;
+  if (WSAAsyncSelect(m_hSocket, hWindow, WM_SOCKET_NOTIFY, FD_READ | FD_WRITE | FD_CLOSE) != 0) {
+    DestroyWindow(hWindow);
     return;
   }
+  m_hWindow = hWindow;
   // Bytes or a close that came before the selection may never be notified: look once.
-  PostMessageA(m_hWindow, WM_SOCKET_NOTIFY, m_hSocket, WSAMAKESELECTREPLY(FD_READ, 0));
+  WakeReader();
   MSG msg;
   PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue exists from here on
   SetEvent(m_hReady);
@@ -257,9 +271,9 @@ void CKrnSocket::WorkerMain() {
     if (bRunning && MsgWaitForMultipleObjects(1, &m_hQuit, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0 + 1)
       bRunning = false;
   }
-  WSAAsyncSelect(m_hSocket, m_hWindow, 0, 0);
-  DestroyWindow(m_hWindow);
   m_hWindow = nullptr;
+  WSAAsyncSelect(m_hSocket, hWindow, 0, 0);
+  DestroyWindow(hWindow);
 }
 
 void CKrnSocket::OnSocketNotify(LPARAM lParam) {
@@ -274,43 +288,64 @@ void CKrnSocket::OnSocketNotify(LPARAM lParam) {
   } else if (WSAGETSELECTEVENT(lParam) == FD_WRITE)
     SetEvent(m_hWritable);
   else if (WSAGETSELECTEVENT(lParam) == FD_CLOSE) {
-    OnReadable();  // what the server sent before it closed
-    OnClose();
+    // What the server sent before it closed is read first, and the close reported after it,
+    // when the reading ends; a paused read gets there once the owner has caught up.
+    m_bPeerClosed = true;
+    OnReadable();
   }
+}
+
+// Asks the worker to read: the same notification the socket gives when bytes come.
+void CKrnSocket::WakeReader() {
+  if (HWND hWindow = m_hWindow.load())
+    PostMessageA(hWindow, WM_SOCKET_NOTIFY, m_hSocket, WSAMAKESELECTREPLY(FD_READ, 0));
+}
+
+bool CKrnSocket::MustPauseReading() {
+  if (!m_gauge || m_nRepliesAwaited.load() > 0 || !m_gauge->PauseIfFull()) return false;
+  if (m_nRepliesAwaited.load() == 0) return true;  // a release of the backlog wakes us
+  m_gauge->Resume();                               // a request began meanwhile: its reply must be read
+  return false;
 }
 
 int CKrnSocket::OnReadable() {
   std::shared_ptr<KrnPeer> peer = FindPeer(nullptr, 0);
-  std::vector<uint8_t> received;
   std::vector<uint8_t> piece(static_cast<size_t>(GetReadChunkSize()));
-  bool bEnded = false;
+  bool bEnded = false, bPaused = false, bFirst = true;
+  int nResult = 1;
   for (;;) {
+    // The owner is that far behind: leave the bytes in the socket, so TCP pushes the server
+    // back; the owner freeing its backlog wakes this read again.
+    if ((bPaused = MustPauseReading())) break;
     int n = recv(m_hSocket, reinterpret_cast<char*>(piece.data()), static_cast<int>(piece.size()), 0);
     bEnded = n == 0;
     if (n <= 0) break;
-    received.insert(received.end(), piece.begin(), piece.begin() + n);
+    m_nReceivedTotal += n;
+    // A protocol error is reported before the close that may come in the same read.
+    if (!HandleReceived(peer.get(), piece.data(), n, bFirst)) {
+      nResult = 0;
+      OnError();
+    }
+    bFirst = false;
     // A short read took all there was. Asking again would only cost a failed call: each
     // read re-arms the notification, so bytes (or a close) that come later are notified.
-    if (n < static_cast<int>(piece.size())) break;
+    // After the server's close no notification comes: read on to the end of the stream.
+    if (n < static_cast<int>(piece.size()) && !m_bPeerClosed) break;
   }
-  m_nReceivedTotal += static_cast<long>(received.size());
-  int nResult = HandleReceived(peer.get(), received);
-  // A protocol error is reported before the close that may come in the same read.
-  if (!nResult) OnError();
   // The server's orderly close may show only as a read of 0 bytes.
-  if (bEnded) OnClose();
+  if (bEnded || (m_bPeerClosed && !bPaused)) OnClose();
   return nResult;
 }
 
-int CKrnSocket::HandleReceived(KrnPeer* pPeer, const std::vector<uint8_t>& received) {
-  if (!pPeer || received.empty() || OnRawData(pPeer, received.data(), static_cast<int>(received.size()))) return 1;
-  if (++m_nReadEvents == 1 && m_nGreetingWait) {
+int CKrnSocket::HandleReceived(KrnPeer* pPeer, const uint8_t* pData, int nLength, bool bFirstOfEvent) {
+  if (!pPeer || nLength <= 0 || OnRawData(pPeer, pData, nLength)) return 1;
+  if (bFirstOfEvent && ++m_nReadEvents == 1 && m_nGreetingWait) {
     SetEvent(pPeer->hReplyEvent);  // the greeting is not a record
     return 1;
   }
   if (pPeer->reader.Failed()) return 1;  // its error was reported; nothing after it is read
   m_pReadingPeer = pPeer;
-  KrnLinkError error = pPeer->reader.Feed(received.data(), received.size(), *this);
+  KrnLinkError error = pPeer->reader.Feed(pData, static_cast<size_t>(nLength), *this);
   m_pReadingPeer = nullptr;
   if (error == KrnLinkError::kNone) return 1;
   KrnLogWrite("record error %d on connection %d", static_cast<int>(error), GetConnectionId());
@@ -348,6 +383,15 @@ bool CKrnSocket::OnReplyData(const uint8_t* pData, size_t nLength) {
 void CKrnSocket::PostNetEvent(KrnTransportHeader* pHeader, KrnMessage* pMessage) {
   // One receiver owns the records: the window when there is one, else the thread.
   TrackNetEvent(pHeader, pMessage);
+  if (m_gauge) m_gauge->Add();  // before the post: the receiver may free it at once
+  if (m_eventQueue) {
+    if (!m_eventQueue->Push(pHeader, pMessage)) return;  // a wake-up is on its way
+    if (m_hOwner)
+      PostMessageA(m_hOwner, WM_NET_EVENTS_READY, 0, 0);
+    else if (m_nOwnerThread)
+      PostThreadMessageA(m_nOwnerThread, WM_NET_EVENTS_READY, 0, 0);
+    return;
+  }
   bool bPosted = false;
   if (m_hOwner)
     bPosted = PostMessageA(m_hOwner, WM_NET_EVENT, reinterpret_cast<WPARAM>(pHeader),
@@ -466,6 +510,10 @@ int CKrnSocket::Request(KrnTransportHeader* pHeader, const KrnMessage* pMessage,
     }
     pPeer->reader.ExpectReply(nMessageId);
   }
+  // The reply comes behind whatever the server sent before it: the worker reads on, whatever
+  // the owner's backlog, while a request waits (the owner is the one waiting).
+  CallerCount awaiting(m_nRepliesAwaited, nReplyWanted != 0);
+  if (nReplyWanted && m_gauge) m_gauge->Resume();
   if (!SendMessageRecords(*pPeer, chunks, nMessageId, nReplyWanted, nChecksum)) return 0;
   if (!nReplyWanted) return 1;
   if (m_pStages) m_pStages->nSent = PerformanceCounter();

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "net/krn_event_gauge.h"
+#include "net/krn_event_queue.h"
 #include "net/krn_message.h"
 #include "net/krn_record_codec.h"
 
@@ -56,6 +58,15 @@ class CKrnSocket : private IKrnRecordSink {
 
   // Bytes received since the connection opened (reset by Close).
   long ReceivedBytes() const { return m_nReceivedTotal; }
+  // Events handed to the owner and not yet freed at which the worker stops reading (set
+  // before Open). A request waiting for its reply keeps the reading going.
+  void SetEventLimit(int nLimit) { m_nEventLimit = nLimit; }
+  static constexpr int kDefaultEventLimit = 256;
+  // Set before Open: events go into the queue, and the owner is woken by WM_NET_EVENTS_READY
+  // when it was empty, instead of one WM_NET_EVENT each.
+  void SetEventQueue(std::shared_ptr<CKrnEventQueue> queue) { m_eventQueue = std::move(queue); }
+  // Events handed to the owner and not yet freed.
+  int EventsOutstanding() const { return m_gauge ? m_gauge->Outstanding() : 0; }
   // Set before Open and cleared after Close: the worker writes into it.
   void SetStageProbe(KrnRequestStages* pStages) { m_pStages = pStages; }
 
@@ -87,7 +98,9 @@ class CKrnSocket : private IKrnRecordSink {
   void MarkPeersClosing();
   void RemoveAllPeers();
   void PostLinkEvent(int nCode);
-  int HandleReceived(KrnPeer* pPeer, const std::vector<uint8_t>& received);
+  int HandleReceived(KrnPeer* pPeer, const uint8_t* pData, int nLength, bool bFirstOfEvent);
+  bool MustPauseReading();
+  void WakeReader();
   void PostNetEvent(KrnTransportHeader* pHeader, KrnMessage* pMessage);
   KrnFilterParams Params(int nCipherOverride = 0, int nCompressionOverride = 0) const;
   int SendMessageRecords(KrnPeer& peer, CKrnBuffer& chunks, int nMessageId, int nReplyWanted, int nChecksum);
@@ -113,7 +126,12 @@ class CKrnSocket : private IKrnRecordSink {
   HANDLE m_hLinkDown = nullptr;  // manual reset: set by a close or error of the link
   HANDLE m_hWritable = nullptr;
   HANDLE m_hReady = nullptr;
-  HWND m_hWindow = nullptr;
+  std::atomic<HWND> m_hWindow{nullptr};
+  int m_nEventLimit = kDefaultEventLimit;
+  std::shared_ptr<CKrnEventQueue> m_eventQueue;
+  std::shared_ptr<CKrnEventGauge> m_gauge;  // the owner's backlog of this connection's events
+  std::atomic<int> m_nRepliesAwaited{0};    // requests waiting for their reply
+  bool m_bPeerClosed = false;               // FD_CLOSE came: read to the end of the stream
   long m_nReadEvents = 0;
   std::atomic<long> m_nReceivedTotal{0};  // written by the worker, read by any thread
   CRITICAL_SECTION m_peerLock;

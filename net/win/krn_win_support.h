@@ -9,6 +9,8 @@
 #include "net/krn_support.h"
 
 constexpr UINT WM_NET_EVENT = 0x7E9;
+// Events wait in the owner's event queue (CKrnEventQueue): take them all. No parameters.
+constexpr UINT WM_NET_EVENTS_READY = 0x7EA;
 constexpr UINT WM_SOCKET_NOTIFY = 0x2B11;
 constexpr UINT WM_SOCKET_READY_PING = 0x2B12;
 extern const char kKrnSocketWindowClass[];  // "Krn Socket Window"
