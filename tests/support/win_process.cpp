@@ -37,6 +37,24 @@ long ChildProcess::Wait(DWORD ms) {
   return long(code);
 }
 
+bool RunHostProgram(const std::string& commandLine, const std::vector<std::string>& doneFiles, DWORD ms) {
+  std::vector<char> line(commandLine.begin(), commandLine.end());
+  line.push_back('\0');
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+  if (pi.hProcess) CloseHandle(pi.hProcess);
+  if (pi.hThread) CloseHandle(pi.hThread);
+  return WaitUntil(
+      [&] {
+        for (const std::string& file : doneFiles)
+          if (GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+        return false;
+      },
+      ms);
+}
+
 namespace {
 struct Search {
   DWORD pid;
