@@ -41,7 +41,7 @@ using test_support::WriteFile;
 
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 // Cells of the tile strips: characters, bamboo, dots 1-9, then the honours.
-constexpr int kCell8m = 7, kCellEast = 27;
+constexpr int kCell2m = 1, kCell8m = 7, kCell9p = 26;
 // Cells of the claim buttons' strip ("碰杠吃胡过").
 constexpr int kClaimPung = 0;
 constexpr int kIconAutoPlay = 5;  // of the toolbar's icons (buff.bmp)
@@ -188,41 +188,57 @@ class MouseTable : public ::testing::Test {
     if (clock.Found()) pieces->push_back({"clock", clock.rect});
   }
 
-  // The toolbar at the view's bottom left shows while the pointer is near it; resting on the
-  // auto-play icon shows its tip: the pale box and its text, all of the text inside the box.
+  // The toolbar along the view's bottom edge, during the hand: resting on the auto-play icon
+  // shows its tip, a pale box and its text, and all of the text lies inside the box. What the
+  // tip changed is told from a picture taken with the pointer away from the toolbar.
   ArtSpot ToolbarTooltip() {
     const RECT view = View();
-    EXPECT_TRUE(XPointerTo(view.left + 120, view.bottom - 19));
-    const RECT strip{view.left, view.bottom - 60, view.left + 400, view.bottom};
+    const RECT strip{view.left, view.bottom - 60, view.right, view.bottom};
     const ArtSpot icon = WaitArt(Art::Cell(icons_, 7, kIconAutoPlay, kMagenta), strip, 0.8, 10000);
     EXPECT_TRUE(icon.Found()) << "no auto-play icon on the toolbar";
     if (!icon.Found()) return icon;
+    EXPECT_TRUE(XPointerTo(view.left + 20, view.top + 20));
+    WindowPixels before;
+    WaitUntil([&] { return (before = Shot(), FindArt(before, Art::Cell(icons_, 7, kIconAutoPlay, kMagenta),
+                                                        icon.rect, 0.8).Found()); }, 5000);
     EXPECT_TRUE(XPointerTo(icon.CentreX(), icon.CentreY()));
-    // Above the toolbar nothing but the table's cloth lies before the deal: the pale pixels
-    // there are the tip's box, the strongly coloured ones its text.
-    const RECT above{icon.CentreX() - 200, view.top + (view.bottom - view.top) / 2, icon.CentreX() + 200,
-                     icon.rect.top - 5};
-    auto pale = [](int r, int g, int b) { return r > 170 && g > 165 && b > 110 && std::abs(r - g) < 40; };
-    auto ink = [](int r, int g, int b) {
-      return std::max({r, g, b}) - std::min({r, g, b}) > 110 && (r > 150 || b > 150) && g < 120;
+    const RECT above{icon.CentreX() - 200, view.top + (view.bottom - view.top) / 3, icon.CentreX() + 200,
+                     icon.rect.top - 2};
+    auto changed = [&](const WindowPixels& now, int x, int y) {
+      const size_t i = (size_t(y) * now.width + x) * 4;
+      return std::abs(now.bgrx[i] - before.bgrx[i]) + std::abs(now.bgrx[i + 1] - before.bgrx[i + 1]) +
+                 std::abs(now.bgrx[i + 2] - before.bgrx[i + 2]) > 24;
     };
+    // The box: changed pixels of the note's pale yellow; the text: the other changed ones.
+    auto pale = [](const unsigned char* p) { return p[2] > 170 && p[1] > 165 && p[0] > 110 && std::abs(p[2] - p[1]) < 40; };
     WindowPixels shot;
-    size_t palePixels = 0;
-    const bool shown = WaitUntil(
-        [&] {
-          shot = Shot();
-          BoxOf(shot, above, pale, &palePixels);
-          return palePixels > 200;
-        },
-        5000);
+    RECT box{0, 0, 0, 0}, text{0, 0, 0, 0};
+    size_t palePixels = 0, inkPixels = 0;
+    auto look = [&] {
+      shot = Shot();
+      if (shot.width != before.width || shot.height != before.height) return false;
+      palePixels = inkPixels = 0;
+      box = text = RECT{LONG_MAX, LONG_MAX, -1, -1};
+      for (int y = std::max<int>(0, above.top); y < std::min<int>(shot.height, above.bottom); ++y)
+        for (int x = std::max<int>(0, above.left); x < std::min<int>(shot.width, above.right); ++x) {
+          if (!changed(shot, x, y)) continue;
+          const bool isPale = pale(&shot.bgrx[(size_t(y) * shot.width + x) * 4]);
+          RECT& r = isPale ? box : text;
+          ++(isPale ? palePixels : inkPixels);
+          r = RECT{std::min<LONG>(r.left, x), std::min<LONG>(r.top, y), std::max<LONG>(r.right, x + 1),
+                   std::max<LONG>(r.bottom, y + 1)};
+        }
+      return palePixels > 200 && inkPixels > 20;
+    };
+    const bool shown = WaitUntil(look, 5000);
     Save(shot, "tooltip");
-    EXPECT_TRUE(shown) << "no tip over the auto-play icon";
-    const RECT box = BoxOf(shot, above, pale);
-    size_t inkPixels = 0;
-    const RECT text = BoxOf(shot, above, ink, &inkPixels);
-    EXPECT_GT(inkPixels, 20u) << "no text in the tip";
+    EXPECT_TRUE(shown) << "no tip with text over the auto-play icon (" << palePixels << " pale, " << inkPixels
+                       << " other pixels changed)";
+    if (!shown) return icon;
+    // The box's own edge is not pale: two pixels of room.
+    const RECT room{box.left - 2, box.top - 2, box.right + 2, box.bottom + 2};
     RECT inside{};
-    EXPECT_TRUE(IntersectRect(&inside, &box, &text) && EqualRect(&inside, &text))
+    EXPECT_TRUE(IntersectRect(&inside, &room, &text) && EqualRect(&inside, &text))
         << "the tip's text " << RectText("text", text) << " spills out of its box " << RectText("box", box);
     return icon;
   }
@@ -233,13 +249,14 @@ class MouseTable : public ::testing::Test {
     const RECT view = View();
     ASSERT_TRUE(Click(icon));
     const Art stamp{&stamp_, RECT{0, 0, stamp_.width, stamp_.height}, kMagenta};
-    const ArtSpot shown = WaitArt(stamp, view, 0.7, 10000, IsStampRed);
-    const WindowPixels shot = Shot();
+    ArtSpot shown;
+    WindowPixels shot;
+    WaitUntil([&] { return (shot = Shot(), shown = FindArt(shot, stamp, view, 0.7, IsStampRed)).Found(); }, 5000);
+    ASSERT_TRUE(XClick(view.left + 30, view.top + 30));
     Save(shot, "autoplay");
     const double share = ExactShare(shot, stamp, shown.rect.left, shown.rect.top, 8, IsStampRed);
     EXPECT_TRUE(shown.Found() && share > 0.98)
         << "the auto-play stamp is not drawn as its art (" << share * 100 << "% of its pixels as the art's)";
-    ASSERT_TRUE(XClick(view.left + 30, view.top + 30));
     EXPECT_TRUE(WaitUntil([&] { return !FindArt(Shot(), stamp, view, 0.7, IsStampRed).Found(); }, 10000))
         << "a click on the table did not end auto-play";
   }
@@ -249,14 +266,18 @@ class MouseTable : public ::testing::Test {
     const RECT view = View();
     return RECT{view.left, view.bottom - 150, view.right, view.bottom};
   }
-  // A tile of the own hand clicked: the program sends its discard.
+  // A tile of the own hand clicked: the program sends its discard. A click before the hand
+  // takes one does nothing, so the player clicks again a while later.
   void DiscardByClick(int cell, const char* face) {
-    const ArtSpot tile = WaitArt(Tile(cell), HandArea(), 0.95, 10000);
-    ASSERT_TRUE(tile.Found()) << "no " << face << " in the hand";
     const size_t before = Requests(GM_DISCARD);
-    ASSERT_TRUE(Click(tile));
-    EXPECT_TRUE(WaitUntil([&] { return Requests(GM_DISCARD) > before; }, 10000))
-        << "the click on the " << face << " sent no discard";
+    bool sent = false;
+    for (int attempt = 0; attempt < 8 && !sent; ++attempt) {
+      const ArtSpot tile = WaitArt(Tile(cell), HandArea(), 0.95, 10000);
+      ASSERT_TRUE(tile.Found()) << "no " << face << " in the hand";
+      ASSERT_TRUE(Click(tile));
+      sent = WaitUntil([&] { return Requests(GM_DISCARD) > before; }, 3000);
+    }
+    EXPECT_TRUE(sent) << "clicks on the " << face << " sent no discard";
   }
   // A claim button offered (drawn at its full strength), clicked; the request is seen.
   void ClaimByButton(int cell, const char* name, std::vector<int> codes) {
@@ -358,7 +379,7 @@ class MouseTable : public ::testing::Test {
     GetWindowRect(box, &r);
     const size_t before = Requests(GM_CHAT);
     ASSERT_TRUE(XClick(r.left + 30, (r.top + r.bottom) / 2));
-    ASSERT_TRUE(XType("hello table", true));
+    ASSERT_TRUE(XType("hello", true));
     EXPECT_TRUE(WaitUntil([&] { return Requests(GM_CHAT) > before; }, 10000)) << "the chat line was not sent";
     Save(Shot(), "chat");
   }
@@ -388,10 +409,6 @@ TEST_F(MouseTable, PlaysAHandWithTheMouse) {
   Save(Shot(), "entered");
   ASSERT_TRUE(startButton.Found()) << "no start button";
 
-  // The toolbar's tip, then auto-play on and off, before the hand.
-  const ArtSpot icon = ToolbarTooltip();
-  if (icon.Found()) AutoPlayToggle(icon);
-  if (HasFatalFailure()) return;
   // The details card from the player list's menu, and a chat line.
   DetailsCardByMenu(pid);
   ChatLine();
@@ -400,36 +417,49 @@ TEST_F(MouseTable, PlaysAHandWithTheMouse) {
   ASSERT_TRUE(WaitUntil([&] { return Record().find("table: hand 1 seed") != std::string::npos; }, 30000))
       << "the click on start began no hand";
 
-  // The deal: the 8m in the hand once it is dealt; the wind discs, the clock and the dice's
-  // place clear of one another.
-  const ArtSpot dealt = WaitArt(Tile(kCell8m), HandArea(), 0.95, 60000);
-  WindowPixels shot = Shot();
-  Save(shot, "dealt");
-  ASSERT_TRUE(dealt.Found()) << "no 8m dealt into the hand";
+  // The deal: the 8m in the hand and the clock once the turns begin; the wind discs and the
+  // clock clear of one another.
+  WindowPixels shot;
   std::vector<std::pair<std::string, RECT>> pieces;
-  AddClock(shot, &pieces);
-  EXPECT_FALSE(pieces.empty()) << "no clock on the table";
+  const bool dealt = WaitUntil(
+      [&] {
+        shot = Shot();
+        pieces.clear();
+        AddClock(shot, &pieces);
+        return !pieces.empty() && FindArt(shot, Tile(kCell8m), HandArea(), 0.95).Found();
+      },
+      60000);
+  Save(shot, "dealt");
+  ASSERT_TRUE(dealt) << "no 8m dealt into the hand, or no clock";
   ExpectClearOfOneAnother(shot, pieces);
 
-  // The 8m discarded by a click; it lies enlarged at the last-discard spot, clear of the wind
-  // discs and the clock.
-  DiscardByClick(kCell8m, "8m");
+  // The own turn: the toolbar's tip, auto-play on and at once off again by a click on the
+  // table (it moves on its second tick, and then the 8m's discard is its own), and the 8m
+  // discarded by a click.
+  const size_t discards = Requests(GM_DISCARD);
+  const ArtSpot icon = ToolbarTooltip();
+  if (icon.Found()) AutoPlayToggle(icon);
   if (HasFatalFailure()) return;
+  if (Requests(GM_DISCARD) == discards) DiscardByClick(kCell8m, "8m");
+  if (HasFatalFailure()) return;
+
+  // Chair 2 throws the 9p, which lies enlarged at the last-discard spot while the player may
+  // claim it: clear of the wind discs and the clock.
   const RECT view = View(), aboveHand{view.left, view.top, view.right, HandArea().top};
-  const ArtSpot last = WaitArt(Tile(kCell8m), aboveHand, 0.9, 10000);
+  const ArtSpot last = WaitArt(Tile(kCell9p), aboveHand, 0.9, 30000);
   shot = Shot();
-  Save(shot, "discarded");
-  EXPECT_TRUE(last.Found()) << "the discarded 8m does not show at the last-discard spot";
+  Save(shot, "last-discard");
+  EXPECT_TRUE(last.Found()) << "the 9p does not show at the last-discard spot";
   pieces.clear();
   AddClock(shot, &pieces);
   if (last.Found()) pieces.push_back({"last-discard", last.rect});
   ExpectClearOfOneAnother(shot, pieces);
 
-  // Chair 2 throws the 9p: the pung by its button, then the 1z by a click; chair 2 then wins
+  // The pung by its button, then a 2m by a click; chair 2 then wins
   // on its draw.
   ClaimByButton(kClaimPung, "pung", {GM_CLAIM_PUNG, GM_PUNG});
   if (HasFatalFailure()) return;
-  DiscardByClick(kCellEast, "1z");
+  DiscardByClick(kCell2m, "2m");
   if (HasFatalFailure()) return;
   ASSERT_TRUE(WaitUntil([&] { return CountOf(Record(), " digest ") > 0; }, 30000)) << "the hand has no result";
   RECT panel{};

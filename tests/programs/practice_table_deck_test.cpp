@@ -515,7 +515,7 @@ TEST(PracticeTableDeck, ClickTableDeckOffersAChowOfTwoChoicesThenASelfDrawnWin) 
 // The deck of mouse_table_test's tables (decks/pung_then_lose.ini), the same wall for both
 // variants, on the deal of the seed that makes chair 0 the banker: the player discards his 8m;
 // chair 2 (four pungs of honours and a 3z) draws and discards a 9p, which the player pungs;
-// he discards his 1z, and chair 2 wins on the 3z he draws next.
+// he discards a 2m, and chair 2 wins on the 3z he draws next.
 TEST(PracticeTableDeck, MouseTableDecksOfferAPungThenLoseTheHand) {
   for (int variant : {1, 2}) {
     SCOPED_TRACE(variant);
@@ -551,7 +551,7 @@ TEST(PracticeTableDeck, MouseTableDecksOfferAPungThenLoseTheHand) {
     pung.anCard[1] = pair[1];
     pung.anCard[2] = -1;
     ASSERT_EQ(p.Ask(GM_PUNG, BytesOf(pung)), RC_OK);
-    ASSERT_EQ(p.Discard(p.Held("1z")), RC_OK);
+    ASSERT_EQ(p.Discard(p.Held("2m")), RC_OK);
     EXPECT_TRUE(f.UntilHandEnds());
     const MahjongResultRecord r = f.Result();
     EXPECT_EQ(r.nFirstWinner, 2);

@@ -35,5 +35,5 @@ bool XClick(int x, int y, int button, int times) {
 }
 
 bool XType(const std::string& text, bool enter) {
-  return XInput("type --delay 60 \"" + text + "\"" + (enter ? " key Return" : ""));
+  return XInput("type --delay 60 " + text) && (!enter || XInput("key Return"));
 }

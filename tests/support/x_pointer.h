@@ -16,5 +16,5 @@ bool XInput(const std::string& arguments, DWORD ms = 15000);
 bool XPointerTo(int x, int y);
 // The pointer moved onto the point, then `button` (1 left, 3 right) clicked `times` times.
 bool XClick(int x, int y, int button = 1, int times = 1);
-// Text typed on the keyboard (ASCII), then Return when `enter`.
+// A word typed on the keyboard (ASCII, no spaces), then Return when `enter`.
 bool XType(const std::string& text, bool enter);
