@@ -244,17 +244,24 @@ class MouseTable : public ::testing::Test {
   }
 
   // Auto-play switched on by its icon: the stamp shows at the table's centre drawn as its art
-  // (but for the red pixels, which change colour); any click on the table switches it off.
+  // (but for the red pixels, which change colour). In the own turn auto-play moves on its
+  // second tick: a few pictures at once, then a click where the pointer rests switches it off
+  // (any click on the table does), and the pictures are looked at afterwards.
   void AutoPlayToggle(const ArtSpot& icon) {
     const RECT view = View();
     ASSERT_TRUE(Click(icon));
+    std::vector<WindowPixels> shots(4);
+    for (WindowPixels& shot : shots) shot = Shot();
+    ASSERT_TRUE(XInput("click 1"));
     const Art stamp{&stamp_, RECT{0, 0, stamp_.width, stamp_.height}, kMagenta};
     ArtSpot shown;
-    WindowPixels shot;
-    WaitUntil([&] { return (shot = Shot(), shown = FindArt(shot, stamp, view, 0.7, IsStampRed)).Found(); }, 5000);
-    ASSERT_TRUE(XClick(view.left + 30, view.top + 30));
-    Save(shot, "autoplay");
-    const double share = ExactShare(shot, stamp, shown.rect.left, shown.rect.top, 8, IsStampRed);
+    double share = 0;
+    for (const WindowPixels& shot : shots) {
+      const ArtSpot spot = FindArt(shot, stamp, view, 0.7, IsStampRed);
+      const double exact = spot.Found() ? ExactShare(shot, stamp, spot.rect.left, spot.rect.top, 8, IsStampRed) : 0;
+      if (exact >= share) shown = spot, share = exact;
+    }
+    Save(shots.back(), "autoplay");
     EXPECT_TRUE(shown.Found() && share > 0.98)
         << "the auto-play stamp is not drawn as its art (" << share * 100 << "% of its pixels as the art's)";
     EXPECT_TRUE(WaitUntil([&] { return !FindArt(Shot(), stamp, view, 0.7, IsStampRed).Found(); }, 10000))
@@ -323,7 +330,9 @@ class MouseTable : public ::testing::Test {
     RECT area{};
     GetWindowRect(menu, &area);
     WindowPixels pixels;
-    ASSERT_TRUE(CaptureDisplayArea(area, &pixels, 10000));
+    const bool seen = CaptureDisplayArea(area, &pixels, 10000);
+    if (!seen) XInput("key Escape");  // the menu closed, so that the table takes clicks again
+    ASSERT_TRUE(seen) << "the menu could not be read from the display";
     SavePixelsPng(("mouse-" + program_ + "-menu.png").c_str(), pixels.width, pixels.height, pixels.bgrx);
     // The items' text lines, from the top: the player's name, then "详细信息" (the separators
     // between them are lines across the whole menu).
@@ -338,6 +347,7 @@ class MouseTable : public ::testing::Test {
       if (text && (lines.empty() || lines.back().second < y - 1)) lines.push_back({y, y});
       if (text) lines.back().second = y;
     }
+    if (lines.size() < 2) XInput("key Escape");
     ASSERT_GE(lines.size(), 2u) << "the menu shows no items";
     const int detailsY = area.top + (lines[1].first + lines[1].second) / 2;
     ASSERT_TRUE(XClick(area.left + (area.right - area.left) / 2, detailsY));

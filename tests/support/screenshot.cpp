@@ -88,11 +88,7 @@ bool CaptureScreenArea(const RECT& area, WindowPixels* out) {
 // into a scratch file of the artefact folder. False with the reason in *why when it failed or
 // took longer than `ms`.
 bool ReadDisplayArea(const RECT& r, std::vector<unsigned char>* rgb, std::string* why, DWORD ms) {
-  static LONG serial = 0;
-  const char* dir = std::getenv("MJ_ARTEFACTS");
-  const std::string host = std::string(dir ? dir : MJ_ARTEFACTS_DEFAULT) + "/display-area-" +
-                           std::to_string(GetCurrentProcessId()) + "-" + std::to_string(InterlockedIncrement(&serial)) +
-                           ".rgb";
+  const std::string host = HostScratchPath("display-area") + ".rgb";
   const std::string file = WindowsPath(host), failed = file + ".failed";
   char geometry[64];
   std::snprintf(geometry, sizeof geometry, "%ldx%ld+%ld+%ld", long(r.right - r.left), long(r.bottom - r.top),

@@ -17,6 +17,11 @@ struct ChildProcess {
   long Wait(DWORD ms);
 };
 
+// A host path in the artefact folder for a host program's answer, "<stem>-<unique>": unique
+// also among tests that run side by side, each in a Wine prefix of its own where the same
+// process ids come again.
+std::string HostScratchPath(const std::string& stem);
+
 // Starts a host program under Wine (a command line naming it by its "Z:" path), which gives
 // no process handle for it, and waits until it wrote one of `doneFiles` (Windows paths), its
 // sign that it ended; false when it could not start or `ms` passed first.

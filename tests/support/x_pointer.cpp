@@ -8,10 +8,7 @@
 #include "tests/support/win_process.h"
 
 bool XInput(const std::string& arguments, DWORD ms) {
-  static LONG serial = 0;
-  const char* dir = std::getenv("MJ_ARTEFACTS");
-  const std::string host = std::string(dir ? dir : MJ_ARTEFACTS_DEFAULT) + "/pointer-" +
-                           std::to_string(GetCurrentProcessId()) + "-" + std::to_string(InterlockedIncrement(&serial));
+  const std::string host = HostScratchPath("pointer");
   const std::string done = WindowsPath(host);
   const std::string line =
       "\"" + WindowsPath("/bin/sh") + "\" \"" + MJ_POINTER_SCRIPT + "\" \"" + host + "\" " + arguments;
@@ -24,9 +21,9 @@ bool XInput(const std::string& arguments, DWORD ms) {
   return ok;
 }
 
-bool XPointerTo(int x, int y) {
-  return XInput("mousemove --sync " + std::to_string(x) + " " + std::to_string(y));
-}
+// (xdotool's --sync would wait for ever on a move to where the pointer already is: the X
+// server takes the requests of one client in order, so the move comes before a later click.)
+bool XPointerTo(int x, int y) { return XInput("mousemove " + std::to_string(x) + " " + std::to_string(y)); }
 
 bool XClick(int x, int y, int button, int times) {
   // A short rest on the spot first: the program sees the pointer arrive before the press.

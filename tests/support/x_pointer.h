@@ -8,11 +8,11 @@
 
 #include <string>
 
-// Runs xdotool with the arguments (e.g. "mousemove --sync 10 20 click 1"); false when it
+// Runs xdotool with the arguments (e.g. "mousemove 10 20 click 1"); false when it
 // failed or did not end within `ms`.
 bool XInput(const std::string& arguments, DWORD ms = 15000);
 
-// The pointer moved onto the screen point (and held there until the X server saw it).
+// The pointer moved onto the screen point.
 bool XPointerTo(int x, int y);
 // The pointer moved onto the point, then `button` (1 left, 3 right) clicked `times` times.
 bool XClick(int x, int y, int button = 1, int times = 1);
