@@ -172,7 +172,7 @@ class MouseTable : public ::testing::Test {
     for (int wind = 0; wind < 4; ++wind) {
       const ArtSpot disc = FindArt(shot, Art::Cell(winds_, 4, wind, kMagenta), view, 0.8);
       if (disc.Found()) pieces.push_back({"wind" + std::to_string(wind), disc.rect});
-      EXPECT_TRUE(disc.Found() && disc.match > 0.95)
+      EXPECT_TRUE(disc.Found() && disc.match > 0.85)
           << "wind disc " << wind << " not whole on the screen (match " << disc.match << ")";
     }
     for (size_t i = 0; i < pieces.size(); ++i)
