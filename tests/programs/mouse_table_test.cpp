@@ -111,14 +111,13 @@ class MouseTable : public ::testing::Test {
     ASSERT_TRUE(InstallProgramCopy(WindowsPath(Env(("MJ_PROGRAM_" + upper).c_str())), install_));
     WriteFile(install_ + program_ + ".ini", "[AI]\r\nbn_Robot=0\r\n[SKIN]\r\nStyle0=Classic\r\nDefault=0\r\n");
     const std::string common = install_ + "skins\\Common\\", style = install_ + "skins\\Classic\\";
-    for (auto [picture, file] : std::vector<std::pair<Picture*, std::string>>{
-             {&start_, common + "start.bmp"},
-             {&stamp_, common + "Autoplay.bmp"},
-             {&icons_, common + "buff.bmp"},
-             {&winds_, common + "dnxb.png"},
-             {&tiles_, style + "mj_large1024.bmp"},
-             {&claims_, style + "PGCHG.png"},
-             {&dial_, style + "clock.bmp"}})
+    for (auto [picture, file] : std::vector<std::pair<Picture*, std::string>>{{&start_, common + "start.bmp"},
+                                                                              {&stamp_, common + "Autoplay.bmp"},
+                                                                              {&icons_, common + "buff.bmp"},
+                                                                              {&winds_, common + "dnxb.png"},
+                                                                              {&tiles_, style + "mj_large1024.bmp"},
+                                                                              {&claims_, style + "PGCHG.png"},
+                                                                              {&dial_, style + "clock.bmp"}})
       ASSERT_TRUE(picture->Load(file)) << file;
   }
 
@@ -199,18 +198,25 @@ class MouseTable : public ::testing::Test {
     if (!icon.Found()) return icon;
     EXPECT_TRUE(XPointerTo(view.left + 20, view.top + 20));
     WindowPixels before;
-    WaitUntil([&] { return (before = Shot(), FindArt(before, Art::Cell(icons_, 7, kIconAutoPlay, kMagenta),
-                                                        icon.rect, 0.8).Found()); }, 5000);
+    WaitUntil(
+        [&] {
+          return (before = Shot(),
+                  FindArt(before, Art::Cell(icons_, 7, kIconAutoPlay, kMagenta), icon.rect, 0.8).Found());
+        },
+        5000);
     EXPECT_TRUE(XPointerTo(icon.CentreX(), icon.CentreY()));
     const RECT above{icon.CentreX() - 200, view.top + (view.bottom - view.top) / 3, icon.CentreX() + 200,
                      icon.rect.top - 2};
     auto changed = [&](const WindowPixels& now, int x, int y) {
       const size_t i = (size_t(y) * now.width + x) * 4;
       return std::abs(now.bgrx[i] - before.bgrx[i]) + std::abs(now.bgrx[i + 1] - before.bgrx[i + 1]) +
-                 std::abs(now.bgrx[i + 2] - before.bgrx[i + 2]) > 24;
+                 std::abs(now.bgrx[i + 2] - before.bgrx[i + 2]) >
+             24;
     };
     // The box: changed pixels of the note's pale yellow; the text: the other changed ones.
-    auto pale = [](const unsigned char* p) { return p[2] > 170 && p[1] > 165 && p[0] > 110 && std::abs(p[2] - p[1]) < 40; };
+    auto pale = [](const unsigned char* p) {
+      return p[2] > 170 && p[1] > 165 && p[0] > 110 && std::abs(p[2] - p[1]) < 40;
+    };
     WindowPixels shot;
     RECT box{0, 0, 0, 0}, text{0, 0, 0, 0};
     size_t palePixels = 0, inkPixels = 0;

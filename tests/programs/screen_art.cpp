@@ -74,8 +74,8 @@ std::vector<ArtPixel> DrawnPixels(const Art& art, PixelFilter skip) {
 int Brightness(int r, int g, int b) { return 299 * r + 587 * g + 114 * b; }
 
 // The correlation of the art's brightness with the shot's at (x, y) over the pixels.
-double Correlation(const WindowPixels& shot, const std::vector<ArtPixel>& pixels, const std::vector<double>& art,
-                   int x, int y, double* scale = nullptr) {
+double Correlation(const WindowPixels& shot, const std::vector<ArtPixel>& pixels, const std::vector<double>& art, int x,
+                   int y, double* scale = nullptr) {
   double sa = 0, ss = 0, saa = 0, sss = 0, sas = 0;
   const double n = double(pixels.size());
   for (size_t i = 0; i < pixels.size(); ++i) {

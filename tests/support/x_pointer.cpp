@@ -27,8 +27,8 @@ bool XPointerTo(int x, int y) { return XInput("mousemove " + std::to_string(x) +
 
 bool XClick(int x, int y, int button, int times) {
   // A short rest on the spot first: the program sees the pointer arrive before the press.
-  return XPointerTo(x, y) && XInput("sleep 0.15 click --repeat " + std::to_string(times) + " --delay 120 " +
-                                    std::to_string(button));
+  return XPointerTo(x, y) &&
+         XInput("sleep 0.15 click --repeat " + std::to_string(times) + " --delay 120 " + std::to_string(button));
 }
 
 bool XType(const std::string& text, bool enter) {
