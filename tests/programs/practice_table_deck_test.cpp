@@ -240,6 +240,15 @@ class Forced {
     return {};
   }
   MahjongResultRecord Result() const { return FromBytes<MahjongResultRecord>(Last(GM_GAME_RESULT, 1)); }
+  // The committed deck file (tests/programs/decks) holds the wall this layout writes.
+  void ExpectDeckFile(const std::string& name) const {
+    std::ifstream file(std::string(MJ_DECKS_DIR "/") + name);
+    std::string line, total, wall;
+    while (std::getline(file, line))
+      if (line.rfind("Total=", 0) == 0) total = line.substr(6);
+    for (int card : wall_) wall += std::to_string(card) + "|";
+    EXPECT_EQ(total, wall) << name;
+  }
 
   Player& player(size_t i = 0) { return players_[i]; }
   CMJPracticeTable& table() { return *table_; }
@@ -472,13 +481,7 @@ TEST(PracticeTableDeck, ClickTableDeckOffersAChowOfTwoChoicesThenASelfDrawnWin) 
             {}});
   // The committed file is what this layout writes for this seed (the test's server options).
   EXPECT_EQ(f.Seed(), 3u) << "click_table_test's server runs with --seed 3";
-  std::ifstream file(MJ_DECKS_DIR "/chow_then_win.ini");
-  std::string line, total;
-  while (std::getline(file, line))
-    if (line.rfind("Total=", 0) == 0) total = line.substr(6);
-  std::string wall;
-  for (int card : f.Wall()) wall += std::to_string(card) + "|";
-  EXPECT_EQ(total, wall);
+  f.ExpectDeckFile("chow_then_win.ini");
 
   Player& p = f.player();
   ASSERT_EQ(p.Discard(p.Held("2z")), RC_OK);
@@ -523,16 +526,11 @@ TEST(PracticeTableDeck, MouseTableDecksOfferAPungThenLoseTheHand) {
              {{"2m2m2m3p3p3p3s4s6p6p9p9p8m1z", "", "4z4z4z5z5z5z6z6z6z7z7z7z3z", "1m4m7m1s7s1p4p7p2z5m5p9s8p"},
               {{3, ""}, {2, "9p"}, {3, ""}, {2, "3z"}},
               {}});
+    f.ExpectDeckFile("pung_then_lose.ini");
     std::ifstream deck(MJ_DECKS_DIR "/pung_then_lose.ini");
-    std::string line, total;
+    std::string line;
     while (std::getline(deck, line))
-      if (line.rfind("; --seed ", 0) == 0)
-        EXPECT_EQ(line.substr(9), std::to_string(f.Seed()));
-      else if (line.rfind("Total=", 0) == 0)
-        total = line.substr(6);
-    std::string wall;
-    for (int card : f.Wall()) wall += std::to_string(card) + "|";
-    EXPECT_EQ(total, wall);
+      if (line.rfind("; --seed ", 0) == 0) EXPECT_EQ(line.substr(9), std::to_string(f.Seed()));
 
     Player& p = f.player();
     ASSERT_EQ(p.Discard(p.Held("8m")), RC_OK);
