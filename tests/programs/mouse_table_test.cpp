@@ -46,9 +46,6 @@ constexpr int kCell2m = 1, kCell8m = 7, kCell9p = 26;
 constexpr int kClaimPung = 0;
 constexpr int kIconAutoPlay = 5;  // of the toolbar's icons (buff.bmp)
 
-// The auto-play stamp's red pixels change colour while it shows: the rest is compared.
-bool IsStampRed(int r, int g, int b) { return r > 160 && g < 110 && b < 110; }
-
 bool Overlap(const RECT& a, const RECT& b) {
   RECT both{};
   return IntersectRect(&both, &a, &b) != 0;
@@ -213,10 +210,10 @@ class MouseTable : public ::testing::Test {
                  std::abs(now.bgrx[i + 2] - before.bgrx[i + 2]) >
              24;
     };
-    // The box: changed pixels of the note's pale yellow; the text: the other changed ones.
-    auto pale = [](const unsigned char* p) {
-      return p[2] > 170 && p[1] > 165 && p[0] > 110 && std::abs(p[2] - p[1]) < 40;
-    };
+    // The box: changed pixels that are light (the note's pale yellow, partly see-through);
+    // the text: changed pixels that are dark.
+    auto light = [](const unsigned char* p) { return 299 * p[2] + 587 * p[1] + 114 * p[0] > 150000; };
+    auto dark = [](const unsigned char* p) { return 299 * p[2] + 587 * p[1] + 114 * p[0] < 110000; };
     WindowPixels shot;
     RECT box{0, 0, 0, 0}, text{0, 0, 0, 0};
     size_t palePixels = 0, inkPixels = 0;
@@ -228,7 +225,9 @@ class MouseTable : public ::testing::Test {
       for (int y = std::max<int>(0, above.top); y < std::min<int>(shot.height, above.bottom); ++y)
         for (int x = std::max<int>(0, above.left); x < std::min<int>(shot.width, above.right); ++x) {
           if (!changed(shot, x, y)) continue;
-          const bool isPale = pale(&shot.bgrx[(size_t(y) * shot.width + x) * 4]);
+          const unsigned char* p = &shot.bgrx[(size_t(y) * shot.width + x) * 4];
+          const bool isPale = light(p);
+          if (!isPale && !dark(p)) continue;
           RECT& r = isPale ? box : text;
           ++(isPale ? palePixels : inkPixels);
           r = RECT{std::min<LONG>(r.left, x), std::min<LONG>(r.top, y), std::max<LONG>(r.right, x + 1),
@@ -249,28 +248,64 @@ class MouseTable : public ::testing::Test {
     return icon;
   }
 
-  // Auto-play switched on by its icon: the stamp shows at the table's centre drawn as its art
-  // (but for the red pixels, which change colour). In the own turn auto-play moves on its
-  // second tick: a few pictures at once, then a click where the pointer rests switches it off
-  // (any click on the table does), and the pictures are looked at afterwards.
-  void AutoPlayToggle(const ArtSpot& icon) {
+  // Where the auto-play stamp shows whole, and the share of its pixels drawn: the art is one
+  // red, which the program recolours as it draws, so the stamp is found where the art's red
+  // pixels all show one colour that its other pixels mostly do not.
+  ArtSpot FindStamp(const WindowPixels& shot, double* share) const {
+    std::vector<POINT> ink, ground;
+    for (int y = 0; y < stamp_.height; ++y)
+      for (int x = 0; x < stamp_.width; ++x) {
+        const unsigned char* p = &stamp_.bgra[(size_t(y) * stamp_.width + x) * 4];
+        (RGB(p[2], p[1], p[0]) == kMagenta ? ground : ink).push_back(POINT{x, y});
+      }
+    auto at = [&](int x, int y, const POINT& d) { return shot.At(x + d.x, y + d.y); };
+    auto alike = [](COLORREF a, COLORREF b) {
+      return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+                 std::abs(GetBValue(a) - GetBValue(b)) <=
+             24;
+    };
+    ArtSpot best;
+    *share = 0;
+    if (ink.empty() || ground.empty()) return best;
     const RECT view = View();
+    for (int y = std::max<int>(0, view.top); y + stamp_.height <= std::min<int>(shot.height, view.bottom); ++y)
+      for (int x = std::max<int>(0, view.left); x + stamp_.width <= std::min<int>(shot.width, view.right); ++x) {
+        const COLORREF colour = at(x, y, ink[ink.size() / 2]);
+        size_t same = 0, checked = 0;
+        for (size_t i = 0; i < ink.size(); i += 37) same += alike(at(x, y, ink[i]), colour), ++checked;
+        if (same * 10 < checked * 9) continue;
+        size_t apart = 0, looked = 0;
+        for (size_t i = 0; i < ground.size(); i += 37) apart += !alike(at(x, y, ground[i]), colour), ++looked;
+        if (apart * 2 < looked) continue;
+        same = 0;
+        for (const POINT& d : ink) same += alike(at(x, y, d), colour);
+        const double part = double(same) / double(ink.size());
+        if (part > *share) *share = part, best.rect = RECT{x, y, x + stamp_.width, y + stamp_.height};
+      }
+    return best;
+  }
+
+  // Auto-play switched on by its icon: the stamp shows at the table's centre drawn whole. In
+  // the own turn auto-play moves on its second tick: a few pictures at once, then a click
+  // where the pointer rests switches it off (any click on the table does), and the pictures
+  // are looked at afterwards.
+  void AutoPlayToggle(const ArtSpot& icon) {
     ASSERT_TRUE(Click(icon));
     std::vector<WindowPixels> shots(4);
     for (WindowPixels& shot : shots) shot = Shot();
     ASSERT_TRUE(XInput("click 1"));
-    const Art stamp{&stamp_, RECT{0, 0, stamp_.width, stamp_.height}, kMagenta};
-    ArtSpot shown;
     double share = 0;
-    for (const WindowPixels& shot : shots) {
-      const ArtSpot spot = FindArt(shot, stamp, view, 0.7, IsStampRed);
-      const double exact = spot.Found() ? ExactShare(shot, stamp, spot.rect.left, spot.rect.top, 8, IsStampRed) : 0;
-      if (exact >= share) shown = spot, share = exact;
+    size_t best = 0;
+    for (size_t i = 0; i < shots.size(); ++i) {
+      double part = 0;
+      FindStamp(shots[i], &part);
+      if (part > share) share = part, best = i;
     }
-    Save(shots.back(), "autoplay");
-    EXPECT_TRUE(shown.Found() && share > 0.98)
-        << "the auto-play stamp is not drawn as its art (" << share * 100 << "% of its pixels as the art's)";
-    EXPECT_TRUE(WaitUntil([&] { return !FindArt(Shot(), stamp, view, 0.7, IsStampRed).Found(); }, 10000))
+    Save(shots[best], "autoplay");
+    EXPECT_GT(share, 0.98) << "the auto-play stamp is not drawn whole (" << share * 100
+                           << "% of its pixels where the art has them)";
+    double after = 0;
+    EXPECT_TRUE(WaitUntil([&] { return FindStamp(Shot(), &after), after < 0.9; }, 10000))
         << "a click on the table did not end auto-play";
   }
 
