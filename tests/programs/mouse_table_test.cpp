@@ -217,9 +217,12 @@ class MouseTable : public ::testing::Test {
     WindowPixels shot;
     RECT box{0, 0, 0, 0}, text{0, 0, 0, 0};
     size_t palePixels = 0, inkPixels = 0;
+    // The tip fades in: it is looked at once two pictures in a row agree.
+    WindowPixels last;
     auto look = [&] {
+      last = shot;
       shot = Shot();
-      if (shot.width != before.width || shot.height != before.height) return false;
+      if (shot.width != before.width || shot.height != before.height || shot.bgrx != last.bgrx) return false;
       palePixels = inkPixels = 0;
       box = text = RECT{LONG_MAX, LONG_MAX, -1, -1};
       for (int y = std::max<int>(0, above.top); y < std::min<int>(shot.height, above.bottom); ++y)
