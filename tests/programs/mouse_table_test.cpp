@@ -148,11 +148,11 @@ class MouseTable : public ::testing::Test {
     return r;
   }
   // Waits (bounded) until the art shows in the area; the last spot looked at.
-  ArtSpot WaitArt(const Art& art, RECT area, double least, DWORD ms, PixelFilter skip = nullptr) {
+  ArtSpot WaitArt(const Art& art, RECT area, double least, DWORD ms) {
     ArtSpot spot;
     WaitUntil(
         [&] {
-          spot = FindArt(Shot(), art, area, least, skip);
+          spot = FindArt(Shot(), art, area, least);
           return spot.Found();
         },
         ms);

@@ -59,13 +59,13 @@ Art Art::Cell(const Picture& picture, int cells, int index, COLORREF key) {
 
 namespace {
 
-std::vector<ArtPixel> DrawnPixels(const Art& art, PixelFilter skip) {
+std::vector<ArtPixel> DrawnPixels(const Art& art) {
   std::vector<ArtPixel> drawn;
   for (int y = art.cell.top; y < art.cell.bottom; ++y)
     for (int x = art.cell.left; x < art.cell.right; ++x) {
       const unsigned char* p = &art.picture->bgra[(size_t(y) * art.picture->width + x) * 4];
       const COLORREF colour = RGB(p[2], p[1], p[0]);
-      if (p[3] < 128 || colour == art.key || (skip && skip(p[2], p[1], p[0]))) continue;
+      if (p[3] < 128 || colour == art.key) continue;
       drawn.push_back({x - art.cell.left, y - art.cell.top, p[2], p[1], p[0]});
     }
   return drawn;
@@ -91,10 +91,10 @@ double Correlation(const WindowPixels& shot, const std::vector<ArtPixel>& pixels
 
 }  // namespace
 
-ArtSpot FindArt(const WindowPixels& shot, const Art& art, RECT area, double least, PixelFilter skip) {
+ArtSpot FindArt(const WindowPixels& shot, const Art& art, RECT area, double least) {
   ArtSpot best;
   if (!art.picture || art.Width() <= 0) return best;
-  const std::vector<ArtPixel> drawn = DrawnPixels(art, skip);
+  const std::vector<ArtPixel> drawn = DrawnPixels(art);
   if (drawn.size() < 8) return best;
   std::vector<double> drawnLight;
   for (const ArtPixel& a : drawn) drawnLight.push_back(Brightness(a.r, a.g, a.b) / 1000.0);
@@ -118,17 +118,6 @@ ArtSpot FindArt(const WindowPixels& shot, const Art& art, RECT area, double leas
       }
     }
   return best;
-}
-
-double ExactShare(const WindowPixels& shot, const Art& art, int x, int y, int tolerance, PixelFilter skip) {
-  const std::vector<ArtPixel> drawn = DrawnPixels(art, skip);
-  if (drawn.empty() || x < 0 || y < 0 || x + art.Width() > shot.width || y + art.Height() > shot.height) return 0;
-  size_t held = 0;
-  for (const ArtPixel& a : drawn) {
-    const unsigned char* p = &shot.bgrx[(size_t(y + a.dy) * shot.width + x + a.dx) * 4];
-    held += std::abs(p[2] - a.r) <= tolerance && std::abs(p[1] - a.g) <= tolerance && std::abs(p[0] - a.b) <= tolerance;
-  }
-  return double(held) / double(drawn.size());
 }
 
 std::string RectText(const char* name, const RECT& r) {

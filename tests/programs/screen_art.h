@@ -28,8 +28,7 @@ struct Art {
 
 // Where the art shows best inside `area` of the shot, by its shape: the correlation of the
 // brightness of its drawn pixels with the shot's there (1 the same picture, also when drawn
-// lighter or darker or partly see-through on an even ground), at least `least`. `skip` leaves
-// out art pixels that are not compared (those whose colour the program changes as it draws).
+// lighter or darker or partly see-through on an even ground), at least `least`.
 struct ArtSpot {
   RECT rect{-1, -1, -1, -1};
   double match = 0;
@@ -38,12 +37,7 @@ struct ArtSpot {
   int CentreX() const { return (rect.left + rect.right) / 2; }
   int CentreY() const { return (rect.top + rect.bottom) / 2; }
 };
-using PixelFilter = bool (*)(int r, int g, int b);
-ArtSpot FindArt(const WindowPixels& shot, const Art& art, RECT area, double least, PixelFilter skip = nullptr);
-
-// The share of the art's drawn pixels that the shot holds at (x, y) as the art has them, each
-// channel within `tolerance`.
-double ExactShare(const WindowPixels& shot, const Art& art, int x, int y, int tolerance, PixelFilter skip = nullptr);
+ArtSpot FindArt(const WindowPixels& shot, const Art& art, RECT area, double least);
 
 // "name=left,top,right,bottom" for messages.
 std::string RectText(const char* name, const RECT& r);
