@@ -288,10 +288,9 @@ class MouseTable : public ::testing::Test {
     return best;
   }
 
-  // Auto-play switched on by its icon: the stamp shows at the table's centre drawn whole. In
-  // the own turn auto-play moves on its second tick: a few pictures at once, then a click
-  // where the pointer rests switches it off (any click on the table does), and the pictures
-  // are looked at afterwards.
+  // Auto-play switched on by its icon: the stamp shows at the table's centre drawn whole. A
+  // few pictures at once, then a click where the pointer rests switches it off (any click on
+  // the table does) before it finds a move; the pictures are looked at afterwards.
   void AutoPlayToggle(const ArtSpot& icon) {
     ASSERT_TRUE(Click(icon));
     std::vector<WindowPixels> shots(4);
@@ -487,15 +486,16 @@ TEST_F(MouseTable, PlaysAHandWithTheMouse) {
   ASSERT_TRUE(dealt) << "no 8m dealt into the hand, or no clock";
   ExpectClearOfOneAnother(shot, pieces);
 
-  // The own turn: the toolbar's tip, auto-play on and at once off again by a click on the
-  // table (it moves on its second tick, and then the 8m's discard is its own), and the 8m
-  // discarded by a click.
-  const size_t discards = Requests(GM_DISCARD);
+  // The own turn: the toolbar's tip, and the 8m discarded by a click. Then, while the bots
+  // think (the server gives each three seconds), auto-play on and at once off again by a
+  // click on the table: it has nothing to play until the 9p comes.
   const ArtSpot icon = ToolbarTooltip();
+  DiscardByClick(kCell8m, "8m");
+  if (HasFatalFailure()) return;
+  const size_t requests = CountOf(Record(), " code=");
   if (icon.Found()) AutoPlayToggle(icon);
   if (HasFatalFailure()) return;
-  if (Requests(GM_DISCARD) == discards) DiscardByClick(kCell8m, "8m");
-  if (HasFatalFailure()) return;
+  ASSERT_EQ(CountOf(Record(), " code="), requests) << "auto-play moved before the click ended it";
 
   // Chair 2 throws the 9p, which lies enlarged at the last-discard spot while the player may
   // claim it: clear of the wind discs and the clock.
