@@ -202,8 +202,8 @@ class MouseTable : public ::testing::Test {
         },
         5000);
     EXPECT_TRUE(XPointerTo(icon.CentreX(), icon.CentreY()));
-    const RECT above{icon.CentreX() - 200, view.top + (view.bottom - view.top) / 3, icon.CentreX() + 200,
-                     icon.rect.top - 2};
+    // The tip lies just above the icon (the rest of the table may change meanwhile).
+    const RECT above{icon.CentreX() - 120, icon.rect.top - 80, icon.CentreX() + 120, icon.rect.top - 2};
     auto changed = [&](const WindowPixels& now, int x, int y) {
       const size_t i = (size_t(y) * now.width + x) * 4;
       return std::abs(now.bgrx[i] - before.bgrx[i]) + std::abs(now.bgrx[i + 1] - before.bgrx[i + 1]) +
