@@ -9,6 +9,7 @@ export DEBIAN_FRONTEND=noninteractive
 CACHE=${MJ_DEPS_CACHE:-/var/cache/mahjong-client}
 triples=("$@"); [ ${#triples[@]} -eq 0 ] && triples=(i686-w64-mingw32)
 
+# xdotool: the mouse of the tests that play as a person does (X pointer moves and clicks).
 # fonts-wine: Wine's own fonts (Marlett draws the caption buttons; a recommendation of wine
 # that --no-install-recommends leaves out); fonts-arphic-uming: the Song font that stands
 # in for 宋体 (bitmaps for 11-16 px, see tools/wine-fonts.conf).
@@ -19,7 +20,7 @@ packages=(gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i
   googletest libgtest-dev libgmock-dev libbenchmark-dev libstb-dev zlib1g-dev python3
   dante-server tinyproxy libpam-pwdfile openssl sox libpixman-1-dev ccache clang-format
   libpng-dev libjpeg-dev libtiff-dev libopenjp2-7-dev libgif-dev libmng-dev liblua5.4-dev
-  python3-pil espeak-ng)
+  python3-pil espeak-ng xdotool)
 
 missing() {  # one dpkg-query for all: a second run only checks, and should be quick
   local p native

@@ -240,6 +240,15 @@ class Forced {
     return {};
   }
   MahjongResultRecord Result() const { return FromBytes<MahjongResultRecord>(Last(GM_GAME_RESULT, 1)); }
+  // The committed deck file (tests/programs/decks) holds the wall this layout writes.
+  void ExpectDeckFile(const std::string& name) const {
+    std::ifstream file(std::string(MJ_DECKS_DIR "/") + name);
+    std::string line, total, wall;
+    while (std::getline(file, line))
+      if (line.rfind("Total=", 0) == 0) total = line.substr(6);
+    for (int card : wall_) wall += std::to_string(card) + "|";
+    EXPECT_EQ(total, wall) << name;
+  }
 
   Player& player(size_t i = 0) { return players_[i]; }
   CMJPracticeTable& table() { return *table_; }
@@ -472,13 +481,7 @@ TEST(PracticeTableDeck, ClickTableDeckOffersAChowOfTwoChoicesThenASelfDrawnWin) 
             {}});
   // The committed file is what this layout writes for this seed (the test's server options).
   EXPECT_EQ(f.Seed(), 3u) << "click_table_test's server runs with --seed 3";
-  std::ifstream file(MJ_DECKS_DIR "/chow_then_win.ini");
-  std::string line, total;
-  while (std::getline(file, line))
-    if (line.rfind("Total=", 0) == 0) total = line.substr(6);
-  std::string wall;
-  for (int card : f.Wall()) wall += std::to_string(card) + "|";
-  EXPECT_EQ(total, wall);
+  f.ExpectDeckFile("chow_then_win.ini");
 
   Player& p = f.player();
   ASSERT_EQ(p.Discard(p.Held("2z")), RC_OK);
@@ -510,6 +513,49 @@ TEST(PracticeTableDeck, ClickTableDeckOffersAChowOfTwoChoicesThenASelfDrawnWin) 
   ASSERT_EQ(p.Win(0, drawn.nTile, REQ_SELF_DRAWN), RC_OK);
   EXPECT_TRUE(f.link().Recorded("chair 0 wins"));
   EXPECT_TRUE(f.table().Stats().failures.empty());
+}
+
+// The deck of mouse_table_test's tables (decks/pung_then_lose.ini), the same wall for both
+// variants, on the deal of the seed that makes chair 0 the banker: the player discards his 8m;
+// chair 2 (four pungs of honours and a 3z) draws and discards a 9p, which the player pungs;
+// he discards a 2m, and chair 2 wins on the 3z he draws next.
+TEST(PracticeTableDeck, MouseTableDecksOfferAPungThenLoseTheHand) {
+  for (int variant : {1, 2}) {
+    SCOPED_TRACE(variant);
+    Forced f(variant, 0,
+             {{"2m2m2m3p3p3p3s4s6p6p9p9p8m1z", "", "4z4z4z5z5z5z6z6z6z7z7z7z3z", "1m4m7m1s7s1p4p7p2z5m5p9s8p"},
+              {{3, ""}, {2, "9p"}, {3, ""}, {2, "3z"}},
+              {}});
+    f.ExpectDeckFile("pung_then_lose.ini");
+    std::ifstream deck(MJ_DECKS_DIR "/pung_then_lose.ini");
+    std::string line;
+    while (std::getline(deck, line))
+      if (line.rfind("; --seed ", 0) == 0) EXPECT_EQ(line.substr(9), std::to_string(f.Seed()));
+
+    Player& p = f.player();
+    ASSERT_EQ(p.Discard(p.Held("8m")), RC_OK);
+    ASSERT_TRUE(f.Until(0, Awaits::kClaimAnswer));
+    const auto discard = FromBytes<TileDiscardedNotice>(f.Last(GM_TILE_DISCARDED, 1));
+    EXPECT_EQ(discard.nChair, 2);
+    EXPECT_EQ(discard.nTile, f.Card("9p", 2));
+    EXPECT_EQ(discard.anClaimFlags[0] & ~CLAIM_FLAG_PASS, CLAIM_FLAG_PUNG) << "a pung and nothing else";
+    const std::vector<int> pair = p.AllHeld("9p");
+    ASSERT_EQ(pair.size(), 2u);
+    ActionBody pung{};
+    pung.id = p.Id();
+    pung.nSource = 2;
+    pung.nTile = discard.nTile;
+    pung.anCard[0] = pair[0];
+    pung.anCard[1] = pair[1];
+    pung.anCard[2] = -1;
+    ASSERT_EQ(p.Ask(GM_PUNG, BytesOf(pung)), RC_OK);
+    ASSERT_EQ(p.Discard(p.Held("2m")), RC_OK);
+    EXPECT_TRUE(f.UntilHandEnds());
+    const MahjongResultRecord r = f.Result();
+    EXPECT_EQ(r.nFirstWinner, 2);
+    EXPECT_TRUE(r.card.game.nOutcome & OUTCOME_SELF_DRAWN);
+    EXPECT_TRUE(f.table().Stats().failures.empty());
+  }
 }
 
 }  // namespace

@@ -84,34 +84,19 @@ bool CaptureScreenArea(const RECT& area, WindowPixels* out) {
   return true;
 }
 
-bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
 // One read of the X display's rectangle (on the screen) as RGB rows through display_area.sh,
 // into a scratch file of the artefact folder. False with the reason in *why when it failed or
 // took longer than `ms`.
 bool ReadDisplayArea(const RECT& r, std::vector<unsigned char>* rgb, std::string* why, DWORD ms) {
-  static LONG serial = 0;
-  const char* dir = std::getenv("MJ_ARTEFACTS");
-  const std::string host = std::string(dir ? dir : MJ_ARTEFACTS_DEFAULT) + "/display-area-" +
-                           std::to_string(GetCurrentProcessId()) + "-" + std::to_string(InterlockedIncrement(&serial)) +
-                           ".rgb";
+  const std::string host = HostScratchPath("display-area") + ".rgb";
   const std::string file = WindowsPath(host), failed = file + ".failed";
   char geometry[64];
   std::snprintf(geometry, sizeof geometry, "%ldx%ld+%ld+%ld", long(r.right - r.left), long(r.bottom - r.top),
                 long(r.left), long(r.top));
-  std::string line =
+  const std::string line =
       "\"" + WindowsPath("/bin/sh") + "\" \"" + MJ_DISPLAY_AREA_SCRIPT + "\" " + geometry + " \"" + host + "\"";
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi = {};
-  if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-    *why = "the host's /bin/sh could not be started";
-    return false;
-  }
-  // Wine gives no handles for a host program: the script's files say when it is done.
-  if (pi.hProcess) CloseHandle(pi.hProcess);
-  if (pi.hThread) CloseHandle(pi.hThread);
-  const bool done = WaitUntil([&] { return FileExists(file) || FileExists(failed); }, ms);
+  // The script writes the file, or the ".failed" one, once it is done.
+  const bool done = RunHostProgram(line, {file, failed}, ms);
   const std::string bytes = test_support::ReadFile(file);
   *why = done ? test_support::ReadFile(failed) : "no answer from " + std::string(MJ_DISPLAY_AREA_SCRIPT);
   DeleteFileA(file.c_str());

@@ -1,5 +1,7 @@
 #include "tests/support/win_process.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 std::string WindowsPath(const std::string& hostPath) {
@@ -35,6 +37,38 @@ long ChildProcess::Wait(DWORD ms) {
   DWORD code = 0;
   GetExitCodeProcess(process, &code);
   return long(code);
+}
+
+std::string HostScratchPath(const std::string& stem) {
+  static LONG serial = 0;
+  static const LONGLONG started = [] {
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+  }();
+  const char* dir = std::getenv("MJ_ARTEFACTS");
+  char unique[96];
+  std::snprintf(unique, sizeof unique, "-%lu-%llx-%ld", GetCurrentProcessId(), static_cast<unsigned long long>(started),
+                InterlockedIncrement(&serial));
+  return std::string(dir ? dir : MJ_ARTEFACTS_DEFAULT) + "/" + stem + unique;
+}
+
+bool RunHostProgram(const std::string& commandLine, const std::vector<std::string>& doneFiles, DWORD ms) {
+  std::vector<char> line(commandLine.begin(), commandLine.end());
+  line.push_back('\0');
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+  if (pi.hProcess) CloseHandle(pi.hProcess);
+  if (pi.hThread) CloseHandle(pi.hThread);
+  return WaitUntil(
+      [&] {
+        for (const std::string& file : doneFiles)
+          if (GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+        return false;
+      },
+      ms);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 // A Windows path for a host path handed to a test under Wine ("/x/y" → "Z:\x\y").
 std::string WindowsPath(const std::string& hostPath);
@@ -15,6 +16,16 @@ struct ChildProcess {
   // Waits for the process to end; returns its exit code, or -1 on time-out.
   long Wait(DWORD ms);
 };
+
+// A host path in the artefact folder for a host program's answer, "<stem>-<unique>": unique
+// also among tests that run side by side, each in a Wine prefix of its own where the same
+// process ids come again.
+std::string HostScratchPath(const std::string& stem);
+
+// Starts a host program under Wine (a command line naming it by its "Z:" path), which gives
+// no process handle for it, and waits until it wrote one of `doneFiles` (Windows paths), its
+// sign that it ended; false when it could not start or `ms` passed first.
+bool RunHostProgram(const std::string& commandLine, const std::vector<std::string>& doneFiles, DWORD ms);
 
 // The first visible top-level window of the process with this class ("#32770" for
 // message boxes and dialogs), waiting up to `ms`; null when none appeared.

@@ -1,0 +1,554 @@
+// The shipped program played as a person plays it: started by the lobby stand-in at a practice
+// table whose other chairs the server plays, on a deck that offers the player (chair 0, the
+// banker) a pung, after which a bot wins (decks/pung_then_lose.ini). The X
+// display's pointer moves and clicks (xdotool) through the real window, and the test finds
+// what it clicks by its look, the art files of the program's folder found among the screen's
+// pixels: the toolbar's tooltip and auto-play, the player list's menu to the details card, a
+// chat line, start, the deal, a discard, the pung by its button and the settlement panel
+// closed by its button. At each step it checks the screen as a player
+// would (the stamp drawn as its art, the tooltip's text inside its box, the table's key pieces
+// clear of one another) and saves "mouse-<program>-<n>-<step>.png".
+#include <winsock2.h>
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/game_protocol.h"
+#include "mahjong/mj_messages.h"
+#include "tests/programs/screen_art.h"
+#include "tests/support/practice_control.h"
+#include "tests/support/program_folder.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/test_files.h"
+#include "tests/support/win_process.h"
+#include "tests/support/x_pointer.h"
+#include "velka/velka_dialog_ids.h"
+
+namespace {
+
+using test_support::CountOf;
+using test_support::Env;
+using test_support::ReadFile;
+using test_support::WriteFile;
+
+constexpr COLORREF kMagenta = RGB(255, 0, 255);
+// Cells of the tile strips: characters, bamboo, dots 1-9, then the honours.
+constexpr int kCell2m = 1, kCell8m = 7, kCell9p = 26;
+// Cells of the claim buttons' strip ("碰杠吃胡过").
+constexpr int kClaimPung = 0;
+constexpr int kIconAutoPlay = 5;  // of the toolbar's icons (buff.bmp)
+
+bool Overlap(const RECT& a, const RECT& b) {
+  RECT both{};
+  return IntersectRect(&both, &a, &b) != 0;
+}
+
+// The settlement panel's background (the art's dark brown and its two row bands).
+bool IsPanelPixel(int r, int g, int b) {
+  return (std::abs(r - 40) <= 2 && std::abs(g - 32) <= 2 && std::abs(b - 28) <= 2) ||
+         (std::abs(r - 62) <= 2 && std::abs(g - 52) <= 2 && std::abs(b - 44) <= 2) ||
+         (std::abs(r - 52) <= 2 && std::abs(g - 44) <= 2 && std::abs(b - 38) <= 2);
+}
+
+// The bounding box of the pixels inside `area` that `is` picks; empty when none.
+template <typename Is>
+RECT BoxOf(const WindowPixels& shot, RECT area, Is is, size_t* count = nullptr) {
+  RECT box{LONG_MAX, LONG_MAX, -1, -1};
+  size_t n = 0;
+  for (int y = std::max<int>(0, area.top); y < std::min<int>(shot.height, area.bottom); ++y)
+    for (int x = std::max<int>(0, area.left); x < std::min<int>(shot.width, area.right); ++x) {
+      const unsigned char* p = &shot.bgrx[(size_t(y) * shot.width + x) * 4];
+      if (!is(p[2], p[1], p[0])) continue;
+      ++n;
+      box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x + 1),
+                 std::max<LONG>(box.bottom, y + 1)};
+    }
+  if (count) *count = n;
+  return n ? box : RECT{0, 0, 0, 0};
+}
+
+// The first visible child window of the class (any depth).
+struct ChildSearch {
+  const char* className;
+  HWND found;
+};
+BOOL CALLBACK KeepChild(HWND child, LPARAM arg) {
+  auto* search = reinterpret_cast<ChildSearch*>(arg);
+  char name[64] = {};
+  GetClassNameA(child, name, sizeof name);
+  if (lstrcmpiA(name, search->className) != 0 || !IsWindowVisible(child)) return TRUE;
+  search->found = child;
+  return FALSE;
+}
+HWND FindChild(HWND parent, const char* className) {
+  ChildSearch search{className, nullptr};
+  EnumChildWindows(parent, KeepChild, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+class MouseTable : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { test_support::StartSockets(); }
+
+  void SetUp() override {
+    ASSERT_FALSE(Env("MJ_PRACTICE_PORT").empty()) << "run through with_practice_server.sh";
+    program_ = Env("MJ_MOUSE_PROGRAM");
+    ASSERT_TRUE(program_ == "velka" || program_ == "dorna") << "MJ_MOUSE_PROGRAM names the program";
+    std::string upper = program_;
+    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+    install_ = ArtefactPath(("mouse-" + program_ + "-" + std::to_string(GetTickCount()) + "\\").c_str());
+    ASSERT_TRUE(InstallProgramCopy(WindowsPath(Env(("MJ_PROGRAM_" + upper).c_str())), install_));
+    WriteFile(install_ + program_ + ".ini", "[AI]\r\nbn_Robot=0\r\n[SKIN]\r\nStyle0=Classic\r\nDefault=0\r\n");
+    const std::string common = install_ + "skins\\Common\\", style = install_ + "skins\\Classic\\";
+    for (auto [picture, file] : std::vector<std::pair<Picture*, std::string>>{{&start_, common + "start.bmp"},
+                                                                              {&stamp_, common + "Autoplay.bmp"},
+                                                                              {&icons_, common + "buff.bmp"},
+                                                                              {&winds_, common + "dnxb.png"},
+                                                                              {&tiles_, style + "mj_large1024.bmp"},
+                                                                              {&claims_, style + "PGCHG.png"},
+                                                                              {&dial_, style + "clock.bmp"}})
+      ASSERT_TRUE(picture->Load(file)) << file;
+  }
+
+  void TearDown() override {
+    if (HWND frame = Frame()) {  // a program left behind by a failed test
+      SaveWindowScreenshot(frame, ("mouse-" + program_ + "-left.png").c_str());
+      EndWindowProcess(frame);
+    }
+  }
+
+  std::string Title() const { return "mouse-" + program_; }
+  HWND Frame() const { return FindWindowA("mj.ui.frame", Title().c_str()); }
+  std::string Record() const { return ReadFile(WindowsPath(Env("MJ_PRACTICE_RECORD"))); }
+  size_t Requests(int code) const { return CountOf(Record(), " code=" + std::to_string(code) + " "); }
+
+  // The frame's pixels; the frame lies at the screen's origin, so they are the screen's too.
+  WindowPixels Shot() const {
+    WindowPixels shot;
+    CaptureWindow(frame_, &shot);
+    return shot;
+  }
+  void Save(const WindowPixels& shot, const std::string& step) {
+    char name[160];
+    std::snprintf(name, sizeof name, "mouse-%s-%02d-%s.png", program_.c_str(), ++shots_, step.c_str());
+    SavePixelsPng(name, shot.width, shot.height, shot.bgrx);
+  }
+  // The table view's rectangle on the screen (and in the shot).
+  RECT View() const {
+    RECT r{};
+    if (HWND view = FindChild(frame_, "MjGameTableView")) GetWindowRect(view, &r);
+    return r;
+  }
+  // Waits (bounded) until the art shows in the area; the last spot looked at.
+  ArtSpot WaitArt(const Art& art, RECT area, double least, DWORD ms) {
+    ArtSpot spot;
+    WaitUntil(
+        [&] {
+          spot = FindArt(Shot(), art, area, least);
+          return spot.Found();
+        },
+        ms);
+    return spot;
+  }
+  bool Click(const ArtSpot& spot, int button = 1) { return XClick(spot.CentreX(), spot.CentreY(), button); }
+  Art Tile(int cell) const { return Art::Cell(tiles_, 47, cell, kMagenta); }
+
+  // The wind discs each as the art draws them whole, and the named rectangles of the other key
+  // pieces: no two may overlap, as a piece lying on another hides what the player reads there.
+  void ExpectClearOfOneAnother(const WindowPixels& shot, std::vector<std::pair<std::string, RECT>> pieces) {
+    const RECT view = View();
+    for (int wind = 0; wind < 4; ++wind) {
+      const ArtSpot disc = FindArt(shot, Art::Cell(winds_, 4, wind, kMagenta), view, 0.8);
+      if (disc.Found()) pieces.push_back({"wind" + std::to_string(wind), disc.rect});
+      EXPECT_TRUE(disc.Found() && disc.match > 0.85)
+          << "wind disc " << wind << " not whole on the screen (match " << disc.match << ")";
+    }
+    for (size_t i = 0; i < pieces.size(); ++i)
+      for (size_t k = i + 1; k < pieces.size(); ++k)
+        EXPECT_FALSE(Overlap(pieces[i].second, pieces[k].second))
+            << RectText(pieces[i].first.c_str(), pieces[i].second) << " overlaps "
+            << RectText(pieces[k].first.c_str(), pieces[k].second);
+  }
+
+  // The clock's dial, where it shows (its hand lies over part of it).
+  void AddClock(const WindowPixels& shot, std::vector<std::pair<std::string, RECT>>* pieces) {
+    const ArtSpot clock = FindArt(shot, Art{&dial_, RECT{0, 0, dial_.width, dial_.height}, kMagenta}, View(), 0.6);
+    if (clock.Found()) pieces->push_back({"clock", clock.rect});
+  }
+
+  // The toolbar along the view's bottom edge, during the hand: resting on the auto-play icon
+  // shows its tip, a pale box and its text, and all of the text lies inside the box. What the
+  // tip changed is told from a picture taken with the pointer away from the toolbar.
+  ArtSpot ToolbarTooltip() {
+    const RECT view = View();
+    const RECT strip{view.left, view.bottom - 60, view.right, view.bottom};
+    const ArtSpot icon = WaitArt(Art::Cell(icons_, 7, kIconAutoPlay, kMagenta), strip, 0.8, 10000);
+    EXPECT_TRUE(icon.Found()) << "no auto-play icon on the toolbar";
+    if (!icon.Found()) return icon;
+    EXPECT_TRUE(XPointerTo(view.left + 20, view.top + 20));
+    WindowPixels before;
+    WaitUntil(
+        [&] {
+          return (before = Shot(),
+                  FindArt(before, Art::Cell(icons_, 7, kIconAutoPlay, kMagenta), icon.rect, 0.8).Found());
+        },
+        5000);
+    EXPECT_TRUE(XPointerTo(icon.CentreX(), icon.CentreY()));
+    // The tip lies just above the icon (the rest of the table may change meanwhile).
+    const RECT above{icon.CentreX() - 120, icon.rect.top - 80, icon.CentreX() + 120, icon.rect.top - 2};
+    auto changed = [&](const WindowPixels& now, int x, int y) {
+      const size_t i = (size_t(y) * now.width + x) * 4;
+      return std::abs(now.bgrx[i] - before.bgrx[i]) + std::abs(now.bgrx[i + 1] - before.bgrx[i + 1]) +
+                 std::abs(now.bgrx[i + 2] - before.bgrx[i + 2]) >
+             24;
+    };
+    // The box: changed pixels that are light (the note's pale yellow, partly see-through);
+    // the text: changed pixels that are dark.
+    auto light = [](const unsigned char* p) { return 299 * p[2] + 587 * p[1] + 114 * p[0] > 150000; };
+    auto dark = [](const unsigned char* p) { return 299 * p[2] + 587 * p[1] + 114 * p[0] < 110000; };
+    WindowPixels shot;
+    RECT box{0, 0, 0, 0}, text{0, 0, 0, 0};
+    size_t palePixels = 0, inkPixels = 0;
+    // The tip fades in: it is looked at once two pictures in a row agree.
+    WindowPixels last;
+    auto look = [&] {
+      last = shot;
+      shot = Shot();
+      if (shot.width != before.width || shot.height != before.height || shot.bgrx != last.bgrx) return false;
+      palePixels = inkPixels = 0;
+      box = text = RECT{LONG_MAX, LONG_MAX, -1, -1};
+      for (int y = std::max<int>(0, above.top); y < std::min<int>(shot.height, above.bottom); ++y)
+        for (int x = std::max<int>(0, above.left); x < std::min<int>(shot.width, above.right); ++x) {
+          if (!changed(shot, x, y)) continue;
+          const unsigned char* p = &shot.bgrx[(size_t(y) * shot.width + x) * 4];
+          const bool isPale = light(p);
+          if (!isPale && !dark(p)) continue;
+          RECT& r = isPale ? box : text;
+          ++(isPale ? palePixels : inkPixels);
+          r = RECT{std::min<LONG>(r.left, x), std::min<LONG>(r.top, y), std::max<LONG>(r.right, x + 1),
+                   std::max<LONG>(r.bottom, y + 1)};
+        }
+      return palePixels > 200 && inkPixels > 20;
+    };
+    const bool shown = WaitUntil(look, 5000);
+    Save(shot, "tooltip");
+    EXPECT_TRUE(shown) << "no tip with text over the auto-play icon (" << palePixels << " pale, " << inkPixels
+                       << " other pixels changed)";
+    if (!shown) return icon;
+    // The box's own edge is not pale: two pixels of room.
+    const RECT room{box.left - 2, box.top - 2, box.right + 2, box.bottom + 2};
+    RECT inside{};
+    EXPECT_TRUE(IntersectRect(&inside, &room, &text) && EqualRect(&inside, &text))
+        << "the tip's text " << RectText("text", text) << " spills out of its box " << RectText("box", box);
+    return icon;
+  }
+
+  // Where the auto-play stamp shows whole, and the share of its pixels drawn: the art is one
+  // red, which the program recolours as it draws, so the stamp is found where the art's red
+  // pixels all show one colour that its other pixels mostly do not.
+  ArtSpot FindStamp(const WindowPixels& shot, double* share) const {
+    std::vector<POINT> ink, ground;
+    for (int y = 0; y < stamp_.height; ++y)
+      for (int x = 0; x < stamp_.width; ++x) {
+        const unsigned char* p = &stamp_.bgra[(size_t(y) * stamp_.width + x) * 4];
+        (RGB(p[2], p[1], p[0]) == kMagenta ? ground : ink).push_back(POINT{x, y});
+      }
+    auto at = [&](int x, int y, const POINT& d) { return shot.At(x + d.x, y + d.y); };
+    auto alike = [](COLORREF a, COLORREF b) {
+      return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+                 std::abs(GetBValue(a) - GetBValue(b)) <=
+             24;
+    };
+    ArtSpot best;
+    *share = 0;
+    if (ink.empty() || ground.empty()) return best;
+    const RECT view = View();
+    for (int y = std::max<int>(0, view.top); y + stamp_.height <= std::min<int>(shot.height, view.bottom); ++y)
+      for (int x = std::max<int>(0, view.left); x + stamp_.width <= std::min<int>(shot.width, view.right); ++x) {
+        const COLORREF colour = at(x, y, ink[ink.size() / 2]);
+        size_t same = 0, checked = 0;
+        for (size_t i = 0; i < ink.size(); i += 37) same += alike(at(x, y, ink[i]), colour), ++checked;
+        if (same * 10 < checked * 9) continue;
+        size_t apart = 0, looked = 0;
+        for (size_t i = 0; i < ground.size(); i += 37) apart += !alike(at(x, y, ground[i]), colour), ++looked;
+        if (apart * 2 < looked) continue;
+        same = 0;
+        for (const POINT& d : ink) same += alike(at(x, y, d), colour);
+        const double part = double(same) / double(ink.size());
+        if (part > *share) *share = part, best.rect = RECT{x, y, x + stamp_.width, y + stamp_.height};
+      }
+    return best;
+  }
+
+  // Auto-play switched on by its icon: the stamp shows at the table's centre drawn whole. A
+  // few pictures at once, then a click where the pointer rests switches it off (any click on
+  // the table does) before it finds a move; the pictures are looked at afterwards.
+  void AutoPlayToggle(const ArtSpot& icon) {
+    ASSERT_TRUE(Click(icon));
+    std::vector<WindowPixels> shots(4);
+    for (WindowPixels& shot : shots) shot = Shot();
+    ASSERT_TRUE(XInput("click 1"));
+    double share = 0;
+    size_t best = 0;
+    for (size_t i = 0; i < shots.size(); ++i) {
+      double part = 0;
+      FindStamp(shots[i], &part);
+      if (part > share) share = part, best = i;
+    }
+    Save(shots[best], "autoplay");
+    EXPECT_GT(share, 0.98) << "the auto-play stamp is not drawn whole (" << share * 100
+                           << "% of its pixels where the art has them)";
+    double after = 0;
+    EXPECT_TRUE(WaitUntil([&] { return FindStamp(Shot(), &after), after < 0.9; }, 10000))
+        << "a click on the table did not end auto-play";
+  }
+
+  // The own hand's strip at the view's bottom.
+  RECT HandArea() const {
+    const RECT view = View();
+    return RECT{view.left, view.bottom - 150, view.right, view.bottom};
+  }
+  // A tile of the own hand clicked: the program sends its discard. A click before the hand
+  // takes one does nothing, so the player clicks again a while later.
+  void DiscardByClick(int cell, const char* face) {
+    const size_t before = Requests(GM_DISCARD);
+    bool sent = false;
+    for (int attempt = 0; attempt < 8 && !sent; ++attempt) {
+      const ArtSpot tile = WaitArt(Tile(cell), HandArea(), 0.95, 10000);
+      ASSERT_TRUE(tile.Found()) << "no " << face << " in the hand";
+      ASSERT_TRUE(Click(tile));
+      sent = WaitUntil([&] { return Requests(GM_DISCARD) > before; }, 3000);
+    }
+    EXPECT_TRUE(sent) << "clicks on the " << face << " sent no discard";
+  }
+  // A claim button offered (drawn at its full strength), clicked; the request is seen.
+  void ClaimByButton(int cell, const char* name, std::vector<int> codes) {
+    const RECT view = View();
+    const RECT lower{view.left + (view.right - view.left) / 3, view.top + (view.bottom - view.top) / 2, view.right,
+                     view.bottom};
+    // An offered button is drawn at full strength, one not offered faint.
+    ArtSpot button;
+    WaitUntil(
+        [&] {
+          button = FindArt(Shot(), Art::Cell(claims_, 6, cell, kMagenta), lower, 0.85);
+          return button.Found() && button.scale > 0.6;
+        },
+        60000);
+    Save(Shot(), std::string("offer-") + name);
+    ASSERT_TRUE(button.Found() && button.scale > 0.6) << "no " << name << " button offered";
+    auto sent = [&] {
+      size_t n = 0;
+      for (int code : codes) n += Requests(code);
+      return n;
+    };
+    const size_t before = sent();
+    ASSERT_TRUE(Click(button));
+    EXPECT_TRUE(WaitUntil([&] { return sent() > before; }, 10000))
+        << "the click on the " << name << " button sent nothing";
+  }
+
+  // The first row of the player list, right-clicked: its menu's default item "详细信息" opens
+  // the details card, which shows the player's name.
+  void DetailsCardByMenu(DWORD pid) {
+    HWND list = FindChild(frame_, "SysListView32");
+    ASSERT_NE(list, nullptr) << "no player list";
+    RECT rows{}, header{};
+    GetWindowRect(list, &rows);
+    if (HWND head = FindWindowExA(list, nullptr, "SysHeader32", nullptr)) GetWindowRect(head, &header);
+    const int rowY = std::max(rows.top, header.bottom) + 8;
+    ASSERT_TRUE(XClick(rows.left + 40, rowY, 3));
+    HWND menu = nullptr;
+    const bool opened =
+        WaitUntil([&] { return (menu = FindProcessWindow(pid, "#32768")) && IsWindowVisible(menu); }, 10000);
+    EXPECT_TRUE(opened) << "no menu on the player list";
+    if (!opened) return;
+    RECT area{};
+    GetWindowRect(menu, &area);
+    WindowPixels pixels;
+    const bool seen = CaptureDisplayArea(area, &pixels, 10000);
+    if (!seen) XInput("key Escape");  // the menu closed, so that the table takes clicks again
+    ASSERT_TRUE(seen) << "the menu could not be read from the display";
+    SavePixelsPng(("mouse-" + program_ + "-menu.png").c_str(), pixels.width, pixels.height, pixels.bgrx);
+    // The items' text lines, from the top: the player's name, then "详细信息" (the separators
+    // between them are lines across the whole menu).
+    std::vector<std::pair<int, int>> lines;
+    for (int y = 0; y < pixels.height; ++y) {
+      int dark = 0;
+      for (int x = 0; x < pixels.width; ++x) {
+        const unsigned char* p = &pixels.bgrx[(size_t(y) * pixels.width + x) * 4];
+        dark += p[0] + p[1] + p[2] < 200;
+      }
+      const bool text = dark > 0 && dark < pixels.width * 6 / 10;
+      if (text && (lines.empty() || lines.back().second < y - 1)) lines.push_back({y, y});
+      if (text) lines.back().second = y;
+    }
+    if (lines.size() < 2) XInput("key Escape");
+    ASSERT_GE(lines.size(), 2u) << "the menu shows no items";
+    const int detailsY = area.top + (lines[1].first + lines[1].second) / 2;
+    ASSERT_TRUE(XClick(area.left + (area.right - area.left) / 2, detailsY));
+    HWND card = nullptr;
+    const bool shown = WaitUntil(
+        [&] {
+          card = nullptr;
+          for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w;
+               w = FindWindowExA(nullptr, w, "#32770", nullptr)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            char caption[64] = {};
+            GetWindowTextA(w, caption, sizeof caption);
+            if (owner == pid && std::string(caption) == "详细信息") card = w;
+          }
+          return card && IsWindowVisible(card);
+        },
+        10000);
+    Save(Shot(), "details");
+    EXPECT_TRUE(shown) << "the details card does not show";
+    if (!shown) return;
+    RECT cardRect{};
+    GetWindowRect(card, &cardRect);
+    SaveScreenAreaScreenshot(cardRect, ("mouse-" + program_ + "-details-card.png").c_str());
+    const std::string name = DialogItemText(card, IDC_DETAILS_NAME);
+    EXPECT_EQ(name.rfind("玩家", 0), 0u) << "the card's name field: " << name;
+    // Its "关闭" link hides it.
+    RECT close{};
+    GetWindowRect(GetDlgItem(card, IDC_DETAILS_CLOSE), &close);
+    ASSERT_TRUE(XClick((close.left + close.right) / 2, (close.top + close.bottom) / 2));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(card); }, 5000)) << "the card's close link left it shown";
+  }
+
+  // A line typed into the chat box and sent with Return: the server relays it.
+  void ChatLine() {
+    HWND box = FindChild(frame_, "ComboBox");
+    ASSERT_NE(box, nullptr) << "no chat box";
+    RECT r{};
+    GetWindowRect(box, &r);
+    const size_t before = Requests(GM_CHAT);
+    ASSERT_TRUE(XClick(r.left + 30, (r.top + r.bottom) / 2));
+    ASSERT_TRUE(XType("hello", true));
+    EXPECT_TRUE(WaitUntil([&] { return Requests(GM_CHAT) > before; }, 10000)) << "the chat line was not sent";
+    Save(Shot(), "chat");
+  }
+
+  std::string program_, install_;
+  Picture start_, stamp_, icons_, winds_, tiles_, claims_, dial_;
+  HWND frame_ = nullptr;
+  int shots_ = 0;
+};
+
+TEST_F(MouseTable, PlaysAHandWithTheMouse) {
+  ChildProcess lobby;
+  const std::string args = "\"lobby_standin\" game=" + install_ + program_ + ".exe lobby=" + install_ +
+                           "lobby record=" + install_ + "lobby.txt title=" + Title() +
+                           " port=" + Env("MJ_PRACTICE_PORT") + " chair=0";
+  ASSERT_TRUE(lobby.Start(WindowsPath(Env("MJ_LOBBY_STANDIN")), args));
+  ASSERT_TRUE(WaitUntil([&] { return (frame_ = Frame()) != nullptr; })) << "no frame";
+  // The maximised frame reaches past the screen's edges, which the screen capture cannot take.
+  ShowWindow(frame_, SW_RESTORE);
+  MoveWindow(frame_, 0, 0, 1024, 768, TRUE);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(frame_, &pid);
+
+  // Entered: the start button shows.
+  const Art start{&start_, RECT{0, 0, start_.width, start_.height}, kMagenta};
+  ArtSpot startButton = WaitArt(start, View(), 0.9, 30000);
+  Save(Shot(), "entered");
+  ASSERT_TRUE(startButton.Found()) << "no start button";
+
+  // The details card from the player list's menu, and a chat line.
+  DetailsCardByMenu(pid);
+  ChatLine();
+
+  ASSERT_TRUE(Click(startButton));
+  ASSERT_TRUE(WaitUntil([&] { return Record().find("table: hand 1 seed") != std::string::npos; }, 30000))
+      << "the click on start began no hand";
+
+  // The deal: the 8m in the hand and the clock once the turns begin; the wind discs and the
+  // clock clear of one another.
+  WindowPixels shot;
+  std::vector<std::pair<std::string, RECT>> pieces;
+  const bool dealt = WaitUntil(
+      [&] {
+        shot = Shot();
+        pieces.clear();
+        AddClock(shot, &pieces);
+        return !pieces.empty() && FindArt(shot, Tile(kCell8m), HandArea(), 0.95).Found();
+      },
+      60000);
+  Save(shot, "dealt");
+  ASSERT_TRUE(dealt) << "no 8m dealt into the hand, or no clock";
+  ExpectClearOfOneAnother(shot, pieces);
+
+  // The own turn: the toolbar's tip, and the 8m discarded by a click. Then, while the bots
+  // think (the server gives each three seconds), auto-play on and at once off again by a
+  // click on the table: it has nothing to play until the 9p comes.
+  const ArtSpot icon = ToolbarTooltip();
+  DiscardByClick(kCell8m, "8m");
+  if (HasFatalFailure()) return;
+  const size_t requests = CountOf(Record(), " code=");
+  if (icon.Found()) AutoPlayToggle(icon);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(CountOf(Record(), " code="), requests) << "auto-play moved before the click ended it";
+
+  // Chair 2 throws the 9p, which lies enlarged at the last-discard spot while the player may
+  // claim it: clear of the wind discs and the clock.
+  const RECT view = View(), aboveHand{view.left, view.top, view.right, HandArea().top};
+  const ArtSpot last = WaitArt(Tile(kCell9p), aboveHand, 0.9, 30000);
+  shot = Shot();
+  Save(shot, "last-discard");
+  EXPECT_TRUE(last.Found()) << "the 9p does not show at the last-discard spot";
+  pieces.clear();
+  AddClock(shot, &pieces);
+  if (last.Found()) pieces.push_back({"last-discard", last.rect});
+  ExpectClearOfOneAnother(shot, pieces);
+
+  // The pung by its button, then a 2m by a click; chair 2 then wins
+  // on its draw.
+  ClaimByButton(kClaimPung, "pung", {GM_CLAIM_PUNG, GM_PUNG});
+  if (HasFatalFailure()) return;
+  DiscardByClick(kCell2m, "2m");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitUntil([&] { return CountOf(Record(), " digest ") > 0; }, 30000)) << "the hand has no result";
+  RECT panel{};
+  size_t panelPixels = 0;
+  WaitUntil(
+      [&] {
+        shot = Shot();
+        panel = BoxOf(shot, View(), IsPanelPixel, &panelPixels);
+        return panelPixels > 100000;
+      },
+      20000);
+  Save(shot, "settlement");
+  ASSERT_GT(panelPixels, 100000u) << "no settlement panel";
+
+  // Its OK button lies centred 24 pixels above the panel's bottom edge.
+  ASSERT_TRUE(XClick((panel.left + panel.right) / 2, panel.bottom - 24));
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        size_t n = 0;
+        BoxOf(Shot(), View(), IsPanelPixel, &n);
+        return n < 20000;
+      },
+      10000))
+      << "the OK button did not close the panel";
+  // The next hand's start button, clear of the own wind disc and the others.
+  startButton = WaitArt(start, View(), 0.9, 20000);
+  shot = Shot();
+  Save(shot, "closed");
+  EXPECT_TRUE(startButton.Found()) << "no start button for the next hand";
+  pieces.clear();
+  if (startButton.Found()) pieces.push_back({"start", startButton.rect});
+  ExpectClearOfOneAnother(shot, pieces);
+
+  PostMessageA(frame_, WM_CLOSE, 0, 0);
+  EXPECT_EQ(lobby.Wait(20000), 0) << "the program did not end cleanly";
+}
+
+}  // namespace
