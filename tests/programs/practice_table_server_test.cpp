@@ -19,7 +19,10 @@ class TableServerTest : public PracticeServerTest {
     table_ = &handler->Table();
     server.AddHandler(std::move(handler));
   }
-  void SetUp() override { options_.botDelayMs = 0; }
+  void SetUp() override {
+    options_.botDelayMs = 0;
+    options_.dealPauseMs = 0;
+  }
   void StartTable() { Start(config_); }
   // The record of a whole run, the server stopped once it closed every session.
   std::string Finish() {

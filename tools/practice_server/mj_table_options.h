@@ -19,6 +19,14 @@ struct MJTableOptions {
   int stallGraceMs = 2000;
   int hands = 0;     // hands to play; 0: no limit
   bool echo = true;  // the actor receives his own move's notice too
+  // The sender of a start hears it back too (the client shows its own start itself).
+  bool echoStart = false;
+  // The first turn waits this long after the deal for the clients' dice and deal: the bots'
+  // first move and the banker's deadline count from its end.
+  int dealPauseMs = 7000;
+  // The base of the silver stake (the table's stake grows with the poorest player's silver,
+  // 64 times the base at 10000); 0: points only.
+  int silverStake = 1;
 };
 
 // The options with a value, each applying it and saying whether it parsed; the usage lines.
