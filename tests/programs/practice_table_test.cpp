@@ -68,7 +68,8 @@ TEST(PracticeTable, TheSameSeedPlaysTheSameHands) {
 std::vector<uint8_t> EnterRecord(int32_t user, int32_t chair, int32_t lookOn = 0, int32_t score = 500,
                                  int32_t silver = 10000) {
   std::vector<uint8_t> record(kEnterGameRecordSize, 0);
-  for (const auto& [at, word] : {std::pair<size_t, int32_t>{0, user}, {20, chair}, {56, lookOn}, {60, score}, {64, silver}})
+  for (const auto& [at, word] :
+       {std::pair<size_t, int32_t>{0, user}, {20, chair}, {56, lookOn}, {60, score}, {64, silver}})
     std::memcpy(&record[at], &word, 4);
   return record;
 }

@@ -392,13 +392,15 @@ bool CMJPracticeTable::OnWatchRequest(int session, int code, const std::vector<u
       ToChair(w.chair, GM_ASK_WATCH_CARDS, notice);
       return true;
     }
-    link_.Record("refused: a watch request of " + std::to_string(body.size()) + " bytes, or from a session that watches nobody");
+    link_.Record("refused: a watch request of " + std::to_string(body.size()) +
+                 " bytes, or from a session that watches nobody");
     return false;
   }
   WatchAnswerBody answer{};
   const int chair = ChairOf(session);
   if (!Read(body, &answer) || chair < 0 || !Identified(chair, answer.id)) {
-    link_.Record("refused: a watch answer of " + std::to_string(body.size()) + " bytes, or naming no player of its session");
+    link_.Record("refused: a watch answer of " + std::to_string(body.size()) +
+                 " bytes, or naming no player of its session");
     return false;
   }
   link_.Record("watch answer chair " + std::to_string(chair) + " asker " + std::to_string(answer.nAsker) + " allow " +

@@ -25,7 +25,7 @@ struct PracticeConfig {
   bool gameRunning = false;
   // Chat, call and start notices go back to their sender too (a client shows its own at once).
   bool echoToActor = false;
-  std::string recordPath;   // every decoded request, one line each; empty: none
+  std::string recordPath;  // every decoded request, one line each; empty: none
   // Limits that keep one client from holding up the others (0: none).
   int helloTimeoutMs = 10000;           // from the connect to the whole hello
   int idleTimeoutMs = 30 * 60 * 1000;   // since the last byte from the client
