@@ -24,6 +24,7 @@ void BM_PracticeTableHands(benchmark::State& state) {
   options.variant = static_cast<int>(state.range(0));
   options.seed = 7;
   options.botDelayMs = 0;
+  options.dealPauseMs = 0;
   FakeClock clock;
   NoLink link;
   CMJPracticeTable table(options, link, clock);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # practice_server_cli_test.sh <server>: the practice server refuses what it cannot use and
-# says what and why: a bad argument (exit 2, with the usage), a port in use (exit 1).
+# says what and why: a bad argument (exit 2, with the usage), a port in use (exit 1); --help
+# prints the usage (exit 0).
 . "$(dirname "$0")/../../tools/peer_lib.sh"
 server=$1 failed=0
 export LC_ALL=C  # the system's own error texts, in English
@@ -38,6 +39,15 @@ expect 2 'bad value "-5" for --bot-delay-ms' --bot-delay-ms -5
 expect 2 'bad value "600001" for --stall-grace-ms' --stall-grace-ms 600001
 expect 2 'bad value "1e3" for --hands' --hands 1e3
 expect 2 '--variant needs a value' --variant
+expect 2 'bad value "60001" for --deal-pause-ms' --deal-pause-ms 60001
+expect 2 'bad value "-1" for --silver-stake' --silver-stake -1
+
+usage=$(timeout 10 "$server" --help 2>&1)
+rc=$?
+if [ "$rc" -ne 0 ] || [[ $usage != *"usage: practice_server"*"--deal-pause-ms"* ]]; then
+  echo "FAIL: practice_server --help exited $rc (want 0) saying: $usage"
+  failed=1
+fi
 
 start_peer 4 "$server" --port 0 --control-port 0 || exit 1
 expect 1 "cannot listen on 127.0.0.1:${PEER_WORDS[1]} (game port): Address already in use" --port "${PEER_WORDS[1]}"

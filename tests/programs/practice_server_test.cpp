@@ -41,25 +41,32 @@ TEST_F(PracticeServerTest, SettingsChangeTheAnswers) {
   EXPECT_EQ(Ask(c, 200110, std::vector<uint8_t>(208, 0)).payload.size(), 5048u);
 }
 
-TEST_F(PracticeServerTest, ChatGoesToEveryClientAndNotificationsOnCommand) {
+// A client shows its own chat line, call and start itself: they go to the other clients, and
+// to the sender too only when the server is told to echo them.
+TEST_F(PracticeServerTest, ChatCallsAndStartsGoToTheOtherClientsAndNotificationsOnCommand) {
   Start(config_);
   Client a(server_->Port(), server_->Config()), b(server_->Port(), server_->Config());
   Ask(a, 201001, {});  // both sessions are up before the chat
   Ask(b, 201001, {});
   std::vector<uint8_t> chat(128, 0);
   chat[48] = 'h';
-  a.Request(201210, chat, false);
-  for (Client* c : {&a, &b}) {
-    Received r = c->Next();
+  for (int code : {201210, 201200, 201160}) {
+    a.Request(code, chat, false);
+    Received r = b.Next();
     EXPECT_EQ(r.type, kKrnRecordTypeMessage);
-    EXPECT_EQ(r.code, 201210);
+    EXPECT_EQ(r.code, code);
     EXPECT_EQ(r.payload, chat);
   }
   EXPECT_EQ(Command("notify 211110 e9030000"), "ok");
-  Received silver = b.Next();
-  EXPECT_EQ(silver.code, 211110);
-  EXPECT_EQ(KrnLoad32(silver.payload.data()), 1001);
+  for (Client* c : {&a, &b}) {
+    Received silver = c->Next();
+    EXPECT_EQ(silver.code, 211110) << "the sender heard his own";
+    EXPECT_EQ(KrnLoad32(silver.payload.data()), 1001);
+  }
   EXPECT_EQ(Command("notify 211110 e9z3"), "error");
+  EXPECT_EQ(Command("set echo 1"), "ok");
+  a.Request(201210, chat, false);
+  for (Client* c : {&a, &b}) EXPECT_EQ(c->Next().code, 201210);
 }
 
 // A dropped link first gets what was queued for it, here more than the socket takes at once

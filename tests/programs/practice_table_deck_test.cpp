@@ -191,6 +191,7 @@ class Forced {
   Forced(int variant, int banker, const Layout& layout, std::vector<int> chairs = {0}) {
     options_.variant = variant;
     options_.botDelayMs = 0;
+    options_.dealPauseMs = 0;
     options_.botsFill = chairs.size() < 4;
     deckPath_ = ::testing::TempDir() + "forced_deck_" + std::to_string(variant) + ".ini";
     for (options_.seed = 1; options_.seed < 100; ++options_.seed) {

@@ -195,6 +195,7 @@ Seen PlayUntilSeen(int variant, uint32_t seed, int hands, const MJTableOptions& 
   options.variant = variant;
   options.seed = seed;
   options.botDelayMs = 50;  // the player may answer a discard before the bots
+  options.dealPauseMs = 0;
   FakeClock clock;
   KeptLink link;
   CMJPracticeTable table(options, link, clock);
@@ -304,6 +305,7 @@ TEST(PracticeTableFlow, NoticesGoWhereTheyMay) {
   options.variant = 1;
   options.seed = 9;
   options.botDelayMs = 0;
+  options.dealPauseMs = 0;
   options.echo = false;
   FakeClock clock;
   KeptLink link;

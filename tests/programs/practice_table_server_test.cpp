@@ -19,7 +19,10 @@ class TableServerTest : public PracticeServerTest {
     table_ = &handler->Table();
     server.AddHandler(std::move(handler));
   }
-  void SetUp() override { options_.botDelayMs = 0; }
+  void SetUp() override {
+    options_.botDelayMs = 0;
+    options_.dealPauseMs = 0;
+  }
   void StartTable() { Start(config_); }
   // The record of a whole run, the server stopped once it closed every session.
   std::string Finish() {
@@ -130,6 +133,8 @@ TEST_F(TableServerTest, RefusesWhatTheTableCannotTake) {
   ScriptedPlayer player(server_->Port(), server_->Config(), 2001, 0);
   Client stranger(server_->Port(), server_->Config());
   ASSERT_EQ(player.Enter(), RC_ENTERED);
+  // Each refusal is recorded; the log gets a line, not one a refusal.
+  ::testing::internal::CaptureStderr();
   ScriptedPlayer usurper(server_->Port(), server_->Config(), 2009, 0);
   EXPECT_EQ(usurper.Enter(), RC_FAILED) << "a chair another user holds";
   ASSERT_EQ(player.Start(), RC_OK);
@@ -163,13 +168,23 @@ TEST_F(TableServerTest, RefusesWhatTheTableCannotTake) {
        RC_FAILED},
       {"a pung with nothing offered", &player.client, GM_PUNG, BytesOf(ActionBody{player.Id(), 1, held, {}, 0, {}}),
        RC_FAILED},
+      {"a watch request from a player", &player.client, GM_ASK_WATCH_CARDS,
+       BytesOf(IdentityRequestBody{player.Id(), 0, {}}), RC_FAILED},
+      {"a watch answer one byte short", &player.client, GM_ANSWER_WATCH_CARDS,
+       Resized(BytesOf(WatchAnswerBody{player.Id(), 3001, 1, {}}), sizeof(WatchAnswerBody) - 1), RC_FAILED},
   };
   for (const auto& c : cases) EXPECT_EQ(c.from->Ask(c.code, c.body).code, c.result) << c.what;
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  size_t lines = 0;
+  for (size_t at = 0; (at = log.find("practice_server: table ", at)) != std::string::npos; ++at) ++lines;
+  EXPECT_GE(lines, 1u) << log;
+  EXPECT_LT(lines, 5u) << log;
   // An asynchronous request is refused with a log line only; the table still answers.
   player.client.Post(GM_PASS, Resized(BytesOf(player.Pass(1, held)), 39));
   EXPECT_EQ(player.client.Ask(229999, {}).code, RC_UNSUPPORTED);
   StopServer();
   EXPECT_NE(RecordText().find("table: refused: code 229005 from chair 0: result 10100"), std::string::npos);
+  EXPECT_NE(RecordText().find("table: refused: a watch answer of 39 bytes"), std::string::npos);
 }
 
 TEST_F(TableServerTest, TimeOutRequestsComeOnceFromTheSuccessorAfterTheDeadline) {

@@ -1,5 +1,5 @@
 // practice_server [--port N] [--control-port N] [--record FILE] [--version MAJOR.MINOR]
-//                 [--enter-state] [--enter-result CODE] [--running] [--no-echo] [--key HEX]
+//                 [--enter-state] [--enter-result CODE] [--running] [--no-echo] [--echo-to-sender] [--key HEX]
 //                 [--hello-timeout-ms N] [--idle-timeout-ms N] [--max-sessions N] [--max-unsent-bytes N]
 //                 [--variant 1|2 and the table's options, mj_table_options.h]
 // Prints "port P control C" on its first line once it listens, then serves until a
@@ -20,9 +20,12 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: practice_server [--port N] [--control-port N] [--record FILE] [--version MAJOR.MINOR]\n"
-    "                       [--enter-state] [--enter-result CODE] [--running] [--no-echo] [--key HEX32]\n"
-    "                       [--hello-timeout-ms N] [--idle-timeout-ms N] [--max-sessions N] [--max-unsent-bytes N]\n"
+    "                       [--enter-state] [--enter-result CODE] [--running] [--no-echo] [--echo-to-sender]\n"
+    "                       [--key HEX32] [--hello-timeout-ms N] [--idle-timeout-ms N] [--max-sessions N]\n"
+    "                       [--max-unsent-bytes N] [--help]\n"
     "  ports 0..65535 (0: any free port); the key is 16 bytes in hexadecimal; limits 0: none\n"
+    "  --no-echo: a player hears nothing of his own moves; --echo-to-sender: chat, calls and\n"
+    "  starts go back to their sender too (by default only to the others)\n"
     "  with --variant the server plays a mahjong table:\n";
 
 // A whole decimal number in [low, high]; anything else is refused, not read as 0.
@@ -35,7 +38,9 @@ bool ParseNumber(const char* text, long low, long high, int* out) {
   return true;
 }
 
-bool ParseArguments(int argc, char** argv, PracticeConfig* config, MJTableOptions* table) {
+enum class Parsed { kRun, kHelp, kBad };
+
+Parsed ParseArguments(int argc, char** argv, PracticeConfig* config, MJTableOptions* table) {
   FromHex("9e4c7a21d85f03b6e2a94c17f0b58d3e", &config->key);
   auto port = [](int* out) { return [out](const char* v) { return ParseNumber(v, 0, 65535, out); }; };
   // Options with a value: each applies it and says whether it parsed.
@@ -71,27 +76,32 @@ bool ParseArguments(int argc, char** argv, PracticeConfig* config, MJTableOption
       config->gameRunning = true;
       continue;
     }
+    if (arg == "--help" || arg == "-h") return Parsed::kHelp;
     if (arg == "--no-echo") {
-      config->echoToActor = table->echo = false;
+      table->echo = false;
+      continue;
+    }
+    if (arg == "--echo-to-sender") {
+      config->echoToActor = table->echoStart = true;
       continue;
     }
     const auto option =
         std::find_if(std::begin(valued), std::end(valued), [&](const auto& o) { return arg == o.first; });
     if (option == std::end(valued)) {
       std::fprintf(stderr, "practice_server: unknown argument %s\n%s%s", arg.c_str(), kUsage, kMJTableUsage);
-      return false;
+      return Parsed::kBad;
     }
     if (i + 1 >= argc) {
       std::fprintf(stderr, "practice_server: %s needs a value\n%s%s", arg.c_str(), kUsage, kMJTableUsage);
-      return false;
+      return Parsed::kBad;
     }
     const char* value = argv[++i];
     if (!option->second(value)) {
       std::fprintf(stderr, "practice_server: bad value \"%s\" for %s\n%s%s", value, arg.c_str(), kUsage, kMJTableUsage);
-      return false;
+      return Parsed::kBad;
     }
   }
-  return true;
+  return Parsed::kRun;
 }
 
 }  // namespace
@@ -99,7 +109,15 @@ bool ParseArguments(int argc, char** argv, PracticeConfig* config, MJTableOption
 int main(int argc, char** argv) {
   PracticeConfig config;
   MJTableOptions table;
-  if (!ParseArguments(argc, argv, &config, &table)) return 2;
+  switch (ParseArguments(argc, argv, &config, &table)) {
+    case Parsed::kHelp:
+      std::printf("%s%s", kUsage, kMJTableUsage);
+      return 0;
+    case Parsed::kBad:
+      return 2;
+    case Parsed::kRun:
+      break;
+  }
   PracticeServer server(config);
   if (table.variant != 0) server.AddHandler(std::make_unique<CMJTableHandler>(table));
   server.AddHandler(std::make_unique<SessionProtocol>());

@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr size_t kEnterUserAt = 0, kEnterChairAt = 20, kEnterLookOnAt = 56;
+constexpr size_t kEnterUserAt = 0, kEnterChairAt = 20, kEnterLookOnAt = 56, kEnterScoreAt = 60, kEnterSilverAt = 64;
+// The server's bots hold what the lobby gives a newcomer.
+constexpr CMJPracticeTable::Holding kBotHolding{500, 10000};
 
 int32_t WordAt(const std::vector<uint8_t>& body, size_t at) {
   int32_t v = 0;
@@ -59,6 +61,29 @@ CMJPracticeTable::~CMJPracticeTable() = default;
 
 uint32_t CMJPracticeTable::Now() const { return clock_.NowMs(); }
 
+uint32_t CMJPracticeTable::Waited() const {
+  const int32_t waited = static_cast<int32_t>(Now() - phaseStart_);
+  return waited > 0 ? static_cast<uint32_t>(waited) : 0;
+}
+
+CMJPracticeTable::Holding CMJPracticeTable::HoldingOf(int user) const {
+  const auto known = holdings_.find(user);
+  return known == holdings_.end() ? Holding{} : known->second;
+}
+
+void CMJPracticeTable::SeatUser(int chair, int user, bool bot, const Holding& lobby) {
+  const Holding held = holdings_.emplace(user, lobby).first->second;
+  auto tableUser = std::make_unique<CTableUser>();
+  tableUser->nUserId = user;
+  tableUser->nScore = held.score;
+  tableUser->nSilver = held.silver;
+  tableUser->nLevel = rules_->GetLevel(held.score, 1);
+  rules_->InsertUser(std::move(tableUser), chair);
+  seats_[chair] = Seat{};
+  seats_[chair].user = user;
+  seats_[chair].bot = bot;
+}
+
 bool CMJPracticeTable::HasBots() const {
   for (const Seat& s : seats_)
     if (s.bot) return true;
@@ -106,6 +131,11 @@ MJTableAnswer CMJPracticeTable::Enter(int session, const std::vector<uint8_t>& b
     link_.Record("enter refused: chair " + std::to_string(chair) + " user " + std::to_string(user));
     return {RC_FAILED, {}};
   }
+  const int held = ChairOf(session);
+  if (held >= 0 && held != chair) {
+    link_.Record("enter refused: session " + std::to_string(session) + " holds chair " + std::to_string(held));
+    return {RC_FAILED, {}};
+  }
   if (lookOn) {
     watchers_.push_back({session, user, chair, false});
     return {enteredResult, TableStateOf(-1)};
@@ -122,11 +152,7 @@ MJTableAnswer CMJPracticeTable::Enter(int session, const std::vector<uint8_t>& b
   }
   if (!returning) {
     if (seat.user != 0) rules_->RemoveUserFromChair(seat.user, chair);
-    auto tableUser = std::make_unique<CTableUser>();
-    tableUser->nUserId = user;
-    rules_->InsertUser(std::move(tableUser), chair);
-    seat = Seat{};
-    seat.user = user;
+    SeatUser(chair, user, false, {WordAt(body, kEnterScoreAt), WordAt(body, kEnterSilverAt)});
   }
   const bool back = returning && seat.session == 0;
   seat.session = session;
@@ -140,12 +166,12 @@ MJTableAnswer CMJPracticeTable::Enter(int session, const std::vector<uint8_t>& b
 void CMJPracticeTable::Leave(int session) {
   for (size_t i = watchers_.size(); i-- > 0;)
     if (watchers_[i].session == session) watchers_.erase(watchers_.begin() + static_cast<long>(i));
-  const int chair = ChairOf(session);
-  if (chair < 0) return;
-  seats_[chair].session = 0;
-  seats_[chair].ready = false;
-  link_.Record("chair " + std::to_string(chair) + " dropped; the seat is kept");
-  Presence(chair, PRESENCE_LEFT);
+  for (int chair; (chair = ChairOf(session)) >= 0;) {
+    seats_[chair].session = 0;
+    seats_[chair].ready = false;
+    link_.Record("chair " + std::to_string(chair) + " dropped; the seat is kept");
+    Presence(chair, PRESENCE_LEFT);
+  }
 }
 
 bool CMJPracticeTable::Identified(int chair, const IdentityBlock& id) const {
@@ -193,8 +219,7 @@ bool CMJPracticeTable::Request(int session, int code, const std::vector<uint8_t>
   for (const Watcher& w : watchers_) watcher |= w.session == session;
   if (code == GM_ASK_WATCH_CARDS || code == GM_ANSWER_WATCH_CARDS) {
     if (chair < 0 && !watcher) return link_.Record("refused: a request before ENTER"), true;
-    OnWatchRequest(session, code, body);
-    answer->result = RC_OK;
+    answer->result = OnWatchRequest(session, code, body) ? RC_OK : RC_FAILED;
     return true;
   }
   if (chair < 0) {
@@ -260,14 +285,15 @@ bool CMJPracticeTable::Request(int session, int code, const std::vector<uint8_t>
       answer->result = RC_OK;
       break;
   }
-  if (answer->result != RC_OK)
+  // A held claim and an empty wall are answers, not refusals.
+  if (answer->result != RC_OK && answer->result != RC_CLAIM_PENDING && answer->result != RC_NO_TILE)
     link_.Record("refused: code " + std::to_string(code) + " from chair " + std::to_string(chair) + ": result " +
                  std::to_string(answer->result));
   return true;
 }
 
 int CMJPracticeTable::OnStart(int chair, const std::vector<uint8_t>& body) {
-  ToAll(GM_START, body);
+  ToAll(GM_START, body, options_.echoStart ? -1 : chair);
   if (phase_ != kIdle) return RC_OK;  // a late start is relayed, nothing more
   if (options_.hands > 0 && handsPlayed_ >= options_.hands) {
     link_.Record("the " + std::to_string(handsPlayed_) + " hands asked for are played");
@@ -275,15 +301,8 @@ int CMJPracticeTable::OnStart(int chair, const std::vector<uint8_t>& body) {
   }
   seats_[chair].ready = true;
   for (int c = 0; c < 4; ++c) {
-    Seat& seat = seats_[c];
-    if (seat.user == 0 && options_.botsFill) {
-      seat.user = 1011 + c;
-      seat.bot = true;
-      auto user = std::make_unique<CTableUser>();
-      user->nUserId = seat.user;
-      rules_->InsertUser(std::move(user), c);
-    }
-    if (seat.bot) seat.ready = true;
+    if (seats_[c].user == 0 && options_.botsFill) SeatUser(c, 1011 + c, true, kBotHolding);
+    if (seats_[c].bot) seats_[c].ready = true;
   }
   for (const Seat& seat : seats_)
     if (!seat.ready) return RC_OK;
@@ -294,11 +313,8 @@ int CMJPracticeTable::OnStart(int chair, const std::vector<uint8_t>& body) {
 void CMJPracticeTable::StartBotsOnly() {
   for (int c = 0; c < 4; ++c) {
     if (seats_[c].user != 0) continue;
-    seats_[c].user = 1011 + c;
-    seats_[c].bot = seats_[c].ready = true;
-    auto user = std::make_unique<CTableUser>();
-    user->nUserId = seats_[c].user;
-    rules_->InsertUser(std::move(user), c);
+    SeatUser(c, 1011 + c, true, kBotHolding);
+    seats_[c].ready = true;
   }
   if (phase_ == kIdle) StartHand();
 }
@@ -317,7 +333,7 @@ int CMJPracticeTable::OnDiscard(int session, int chair, const std::vector<uint8_
     if (phase_ != kTurn || acted != current_ || discard.nTimedOut != 1 || discard.nSenderChair != chair ||
         discard.nSenderUser != seats_[chair].user || (chair + 1) % 4 != acted || discard.id.nUserId != UserOf(acted))
       return RC_FAILED;
-    if (timeoutUsed_ || Now() - phaseStart_ < static_cast<uint32_t>(options_.turnSeconds) * 1000u) return RC_FAILED;
+    if (timeoutUsed_ || Waited() < static_cast<uint32_t>(options_.turnSeconds) * 1000u) return RC_FAILED;
     timeoutUsed_ = true;
     rules_->PrepareDefaultAction(&discard);
     return Discard(acted, discard.anCard[0]) ? RC_OK : RC_DISCARD_REFUSED;
@@ -337,7 +353,7 @@ int CMJPracticeTable::OnDraw(int session, int chair, const std::vector<uint8_t>&
         draw.id.nUserId != UserOf(drawer))
       return RC_FAILED;
     if (phase_ != kDraw || drawer != current_ || timeoutUsed_ ||
-        Now() - phaseStart_ < static_cast<uint32_t>(options_.turnSeconds) * 1000u)
+        Waited() < static_cast<uint32_t>(options_.turnSeconds) * 1000u)
       return RC_FAILED;
     timeoutUsed_ = true;
   } else if (phase_ != kDraw || chair != current_) {
@@ -367,23 +383,25 @@ int CMJPracticeTable::OnPass(int chair, const std::vector<uint8_t>& body) {
   return RC_FAILED;
 }
 
-void CMJPracticeTable::OnWatchRequest(int session, int code, const std::vector<uint8_t>& body) {
+bool CMJPracticeTable::OnWatchRequest(int session, int code, const std::vector<uint8_t>& body) {
   if (code == GM_ASK_WATCH_CARDS) {
     for (const Watcher& w : watchers_) {
       if (w.session != session || body.size() != sizeof(IdentityRequestBody)) continue;
       std::vector<uint8_t> notice(4);
       std::memcpy(notice.data(), &w.user, 4);
       ToChair(w.chair, GM_ASK_WATCH_CARDS, notice);
-      return;
+      return true;
     }
-    link_.Record("refused: a watch request from a session that watches nobody");
-    return;
+    link_.Record("refused: a watch request of " + std::to_string(body.size()) +
+                 " bytes, or from a session that watches nobody");
+    return false;
   }
   WatchAnswerBody answer{};
   const int chair = ChairOf(session);
   if (!Read(body, &answer) || chair < 0 || !Identified(chair, answer.id)) {
-    link_.Record("refused: a watch answer that names no player of its session");
-    return;
+    link_.Record("refused: a watch answer of " + std::to_string(body.size()) +
+                 " bytes, or naming no player of its session");
+    return false;
   }
   link_.Record("watch answer chair " + std::to_string(chair) + " asker " + std::to_string(answer.nAsker) + " allow " +
                std::to_string(answer.nAllow));
@@ -393,4 +411,5 @@ void CMJPracticeTable::OnWatchRequest(int session, int code, const std::vector<u
     link_.Notice(w.session, GM_WATCH_PERMISSION, body);
     if (w.permitted) HandTiles(chair, w.session);
   }
+  return true;
 }

@@ -8,6 +8,7 @@
 // that the table can be played without sockets (the bots-only tests and the benchmark).
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,10 +47,11 @@ class CMJPracticeTable {
   CMJPracticeTable(const MJTableOptions& options, IMJTableLink& link, Clock& clock);
   ~CMJPracticeTable();
 
-  // The enter request (208 bytes: user +0, chair +20, look-on +56): binds the session to a
-  // seat or as a watcher and answers the table state; a chair another user holds is refused.
+  // The enter request (208 bytes: user +0, chair +20, look-on +56, score +60, silver +64):
+  // binds the session to a seat or as a watcher and answers the table state; a chair another
+  // user holds, and a second chair for a session that holds one, are refused.
   MJTableAnswer Enter(int session, const std::vector<uint8_t>& body, int enteredResult);
-  // The session's link closed: a player's seat is kept for his return.
+  // The session's link closed: a player's seat (each it held) is kept for his return.
   void Leave(int session);
   // A request of the table's (START and the mahjong codes); false for other codes.
   bool Request(int session, int code, const std::vector<uint8_t>& body, MJTableAnswer* answer);
@@ -64,6 +66,12 @@ class CMJPracticeTable {
   int SessionOf(int chair) const;
   int ChairOf(int session) const;
   int HandsPlayed() const { return handsPlayed_; }
+  // What a user holds at the table: the lobby's numbers at his first entry, then the table's
+  // after each hand, kept when he leaves.
+  struct Holding {
+    int score = 0, silver = 0;
+  };
+  Holding HoldingOf(int user) const;
   // Every chair's table summary and each watcher's view, one line each, as the record
   // keeps them after a step: "summary hand H step N chair C session S notices K: <summary>"
   // ("watcher C" for a watcher of chair C).
@@ -101,8 +109,10 @@ class CMJPracticeTable {
   int OnOwnKong(int chair, int code, const ActionBody& body, MJTableAnswer* answer);
   int OnFlower(int chair, const std::vector<uint8_t>& body, MJTableAnswer* answer);
   int OnWin(int chair, const WinBody& body);
-  void OnWatchRequest(int session, int code, const std::vector<uint8_t>& body);
+  bool OnWatchRequest(int session, int code, const std::vector<uint8_t>& body);  // false: refused
 
+  // Seats a user (a bot or a player) at the chair with what he holds.
+  void SeatUser(int chair, int user, bool bot, const Holding& lobby);
   // The moves, shared by players' requests, time-outs and bots.
   void StartHand();
   bool Discard(int chair, int card);
@@ -126,6 +136,8 @@ class CMJPracticeTable {
   void BotClaims();
   void ActForStalled();
   uint32_t Now() const;
+  // Since the phase began; 0 while the deal pause still holds it.
+  uint32_t Waited() const;
 
   // Notices.
   void ToAll(int code, const std::vector<uint8_t>& payload, int skipChair = -1);
@@ -153,6 +165,7 @@ class CMJPracticeTable {
   AiWeights weights_;
   Seat seats_[4];
   std::vector<Watcher> watchers_;
+  std::map<int, Holding> holdings_;  // by user
   Phase phase_ = kIdle;
   int current_ = -1;
   int drawn_ = -1;      // the tile the current chair drew (-1: after a claim)

@@ -25,7 +25,7 @@ void CMJPracticeTable::Tick() {
 }
 
 void CMJPracticeTable::ActForStalled() {
-  const uint32_t waited = Now() - phaseStart_;
+  const uint32_t waited = Waited();
   if (phase_ == kClaims && waited >= static_cast<uint32_t>(options_.claimSeconds) * 1000u) {
     link_.Record("the claim window is over");
     SettleClaims(true);

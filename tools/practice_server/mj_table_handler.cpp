@@ -1,5 +1,6 @@
 #include "tools/practice_server/mj_table_handler.h"
 
+#include <cstdio>
 #include <sstream>
 
 #include "framework/game_protocol.h"
@@ -102,7 +103,24 @@ void CMJTableHandler::Notice(int session, int code, const std::vector<uint8_t>& 
 }
 
 void CMJTableHandler::Record(const std::string& line) {
+  if (line.rfind("refused", 0) == 0 || line.rfind("enter refused", 0) == 0) LogRefusal(line);
   if (server_) server_->RecordLine("table: " + line);
+}
+
+// At most one line a second, so that a client sending refused requests in a loop cannot
+// flood the log; the next line counts those left out.
+void CMJTableHandler::LogRefusal(const std::string& line) {
+  const uint32_t now = SystemClock().NowMs();
+  if (refusalLogged_ && static_cast<int32_t>(now - lastRefusalLog_) < kRefusalLogMs) {
+    ++refusalsNotLogged_;
+    return;
+  }
+  std::string more;
+  if (refusalsNotLogged_ > 0) more = " (" + std::to_string(refusalsNotLogged_) + " more refused before it, not shown)";
+  std::fprintf(stderr, "practice_server: table %s%s\n", line.c_str(), more.c_str());
+  refusalLogged_ = true;
+  lastRefusalLog_ = now;
+  refusalsNotLogged_ = 0;
 }
 
 bool CMJTableHandler::Recording() const { return server_ && !server_->Config().recordPath.empty(); }

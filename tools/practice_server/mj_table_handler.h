@@ -33,6 +33,7 @@ class CMJTableHandler : public IRequestHandler, public IMJTableLink {
   bool Recording() const override;
   int NoticesTo(int session) const override;
   void Bind(PracticeServer& server) { server_ = &server; }
+  void LogRefusal(const std::string& line);
 
   struct Stall {
     int code, chair, ms;
@@ -46,4 +47,8 @@ class CMJTableHandler : public IRequestHandler, public IMJTableLink {
   std::unique_ptr<CMJPracticeTable> table_;
   std::vector<Stall> stalls_;
   std::vector<Late> late_;
+  static constexpr int kRefusalLogMs = 1000;
+  bool refusalLogged_ = false;
+  uint32_t lastRefusalLog_ = 0;
+  int refusalsNotLogged_ = 0;
 };

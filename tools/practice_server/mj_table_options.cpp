@@ -7,7 +7,7 @@
 const char kMJTableUsage[] =
     "  table: [--variant 1|2] [--seed N] [--deck FILE] [--turn-seconds 1..600] [--claim-seconds 1..600]\n"
     "         [--bots fill|none] [--bot-delay-ms 0..60000] [--stall-grace-ms 0..600000]\n"
-    "         [--hands N]\n";
+    "         [--hands N] [--deal-pause-ms 0..60000] [--silver-stake 0..1000000]\n";
 
 namespace {
 
@@ -49,5 +49,7 @@ std::vector<std::pair<const char*, std::function<bool(const char*)>>> MJTableOpt
       {"--bot-delay-ms", Number(&o->botDelayMs, 0, 60000)},
       {"--stall-grace-ms", Number(&o->stallGraceMs, 0, 600000)},
       {"--hands", Number(&o->hands, 0, 1000000)},
+      {"--deal-pause-ms", Number(&o->dealPauseMs, 0, 60000)},
+      {"--silver-stake", Number(&o->silverStake, 0, 1000000)},
   };
 }

@@ -1,5 +1,6 @@
 // The hand itself: the deal, discards and claims, draws, kongs, wins and the result.
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "framework/game_protocol.h"
@@ -34,6 +35,24 @@ int MeldCode(int family) {
   }
 }
 
+// The level titles of the table's twenty score levels; a newcomer's 500 points are "新手", as
+// the lobby shows them.
+const LevelNameMap& LevelTitles() {
+  static const LevelNameMap titles = [] {
+    LevelNameMap map;
+    const char* const names[] = {"新手", "熟手", "高手", "大师", "宗师"};
+    const int firstLevel[] = {0, 7, 10, 13, 16};
+    for (int level = 0, name = 0; level < kLevelCount; ++level) {
+      if (name + 1 < 5 && level >= firstLevel[name + 1]) ++name;
+      LevelName title{level, {}};
+      std::snprintf(title.szText, sizeof title.szText, "%s", names[name]);
+      map[level] = title;
+    }
+    return map;
+  }();
+  return titles;
+}
+
 }  // namespace
 
 void CMJPracticeTable::EnterTurn(int chair, int drawn, Phase phase) {
@@ -51,7 +70,16 @@ void CMJPracticeTable::StartHand() {
   handSeed_ = handSeed_ * 1664525u + 1013904223u;
   SeedRandom(seed);
   int out = -1;
-  if (rules_->StartGame(&out, PracticeStartArgs()) != 1) {
+  // Silver changes hands as points do, at the table's stake.
+  StartArgs args = PracticeStartArgs();
+  args.settings.nSilverStakeBase = options_.silverStake;
+  for (int c = 0; c < 4; ++c) {
+    if (options_.silverStake > 0)
+      rules_->m_anChairOption[c] |= OPTION_SILVER_GAME;
+    else
+      rules_->m_anChairOption[c] &= ~OPTION_SILVER_GAME;
+  }
+  if (rules_->StartGame(&out, args) != 1) {
     link_.Record("the rules refused to start (chair " + std::to_string(out) + ")");
     return;
   }
@@ -76,6 +104,9 @@ void CMJPracticeTable::StartHand() {
   const int banker = rules_->GetCurrentChair();
   rules_->SetMustDiscard();
   EnterTurn(banker, rules_->FirstHeldCard(banker), kTurn);
+  // The clients throw the dice and deal before anyone can see the first turn.
+  phaseStart_ += static_cast<uint32_t>(options_.dealPauseMs);
+  botDue_ += static_cast<uint32_t>(options_.dealPauseMs);
   RecordSummary();
 }
 
@@ -344,8 +375,9 @@ void CMJPracticeTable::FinishHand() {
   checks_.CheckTiles();
   result_.assign(static_cast<size_t>(rules_->GetResultRecordSize() + 3) / 4, 0);
   auto* game = reinterpret_cast<GameResultRecord*>(result_.data());
-  LevelNameMap names;
-  rules_->FinishHand(game, 0, 0, 0, names);
+  rules_->FinishHand(game, 0, 0, 0, LevelTitles());
+  for (int c = 0; c < 4; ++c)
+    if (const CTableUser* user = rules_->UserAt(c)) holdings_[user->nUserId] = {user->nScore, user->nSilver};
   checks_.CheckResult(result_, static_cast<int>(result_.size() * 4));
   const auto* bytes = reinterpret_cast<const uint8_t*>(result_.data());
   const std::vector<uint8_t> record(bytes, bytes + rules_->GetResultRecordSize());

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -29,6 +30,10 @@ constexpr int kListenBacklog = 1024;
 using Clock = std::chrono::steady_clock;
 // How long a dropped link may go without reading what is still queued for it.
 constexpr auto kCloseFlushTime = std::chrono::seconds(10);
+// How long the listeners rest after an accept found no descriptor (unless a link closes).
+constexpr auto kAcceptRest = std::chrono::seconds(1);
+// Descriptors kept free for the record file, the control port and the runtime's own.
+constexpr int kSpareDescriptors = 8;
 
 // When the session times out unless it sends something; max() for never.
 Clock::time_point Deadline(const PracticeSession& session, const PracticeConfig& config) {
@@ -140,6 +145,9 @@ bool PracticeServer::Listen() {
         std::string("cannot listen on 127.0.0.1:") + std::to_string(port) + " (" + what + "): " + std::strerror(errno);
     return false;
   };
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < INT32_MAX)
+    descriptorLimit_ = static_cast<int>(limit.rlim_cur);
   listener_ = ListenOn(config_.port, &port_);
   if (listener_ < 0) return fail("game port", config_.port);
   if (config_.controlPort < 0) return true;
@@ -149,11 +157,16 @@ bool PracticeServer::Listen() {
 
 bool PracticeServer::Poll(int timeoutMs) {
   std::vector<pollfd> fds;
-  fds.push_back({listener_, POLLIN, 0});
-  fds.push_back({controlListener_, POLLIN, 0});
+  const bool resting = acceptStarved_ && Clock::now() < acceptRestsUntil_;
+  fds.push_back({resting ? -1 : listener_, POLLIN, 0});  // poll skips a negative descriptor
+  fds.push_back({resting ? -1 : controlListener_, POLLIN, 0});
   for (auto& s : sessions_) fds.push_back({s->fd, short(POLLIN | (s->pending.empty() ? 0 : POLLOUT)), 0});
   for (auto& c : controls_) fds.push_back({c.fd, POLLIN, 0});
-  const int untilTimeout = NextTimeoutMs();
+  int untilTimeout = NextTimeoutMs();
+  if (resting) {
+    const auto rest = std::chrono::ceil<std::chrono::milliseconds>(acceptRestsUntil_ - Clock::now()).count();
+    untilTimeout = untilTimeout < 0 ? static_cast<int>(rest) : std::min(untilTimeout, static_cast<int>(rest));
+  }
   if (untilTimeout >= 0 && (timeoutMs < 0 || untilTimeout < timeoutMs)) timeoutMs = untilTimeout;
   if (poll(fds.data(), fds.size(), timeoutMs) < 0 && errno != EINTR) return false;
   const size_t sessionCount = sessions_.size(), controlCount = controls_.size();
@@ -177,7 +190,10 @@ void PracticeServer::Accept() {
     sockaddr_in peer{};
     socklen_t size = sizeof peer;
     int fd = accept(listener_, reinterpret_cast<sockaddr*>(&peer), &size);
-    if (fd < 0) return;
+    if (!Accepted(fd)) {
+      if (fd < 0) return;
+      continue;
+    }
     const auto open = std::count_if(sessions_.begin(), sessions_.end(), [](const auto& s) { return !s->closing; });
     if (config_.maxSessions > 0 && open >= config_.maxSessions) {
       const std::string why = "connection from port " + std::to_string(ntohs(peer.sin_port)) +
@@ -200,7 +216,36 @@ void PracticeServer::Accept() {
 
 void PracticeServer::AcceptControl() {
   int fd = accept(controlListener_, nullptr, nullptr);
-  if (fd >= 0) controls_.push_back({fd, ""});
+  if (Accepted(fd)) controls_.push_back({fd, ""});
+}
+
+bool PracticeServer::Accepted(int fd) {
+  if (fd < 0) {
+    if (errno != EMFILE && errno != ENFILE && errno != ENOBUFS && errno != ENOMEM) return false;
+    // The connection stays queued: rest the listeners rather than poll them in a loop.
+    OutOfDescriptors(std::strerror(errno));
+    acceptRestsUntil_ = Clock::now() + kAcceptRest;
+    return false;
+  }
+  if (descriptorLimit_ > 0 && fd >= descriptorLimit_ - kSpareDescriptors) {
+    close(fd);
+    OutOfDescriptors("descriptor " + std::to_string(fd) + " of at most " + std::to_string(descriptorLimit_) +
+                     " leaves too few spare");
+    return false;
+  }
+  if (acceptStarved_) Log("practice_server: accepting connections again", "accepting connections again");
+  acceptStarved_ = false;
+  return true;
+}
+
+// Once an episode: every connection refused until one is taken again.
+void PracticeServer::OutOfDescriptors(const std::string& why) {
+  if (!acceptStarved_) {
+    const std::string line = "cannot accept connections: out of descriptors (" + why + "), " +
+                             std::to_string(sessions_.size()) + " sessions open; refusing them until a link closes";
+    Log("practice_server: " + line, line);
+  }
+  acceptStarved_ = true;
 }
 
 void PracticeServer::ReadSession(PracticeSession& session) {
@@ -380,6 +425,7 @@ void PracticeServer::ReadControl(size_t index) {
   if (got <= 0) {
     close(controls_[index].fd);
     controls_.erase(controls_.begin() + index);
+    acceptRestsUntil_ = Clock::now();
     return;
   }
   std::string& pending = controls_[index].buffer;
@@ -465,5 +511,6 @@ void PracticeServer::CloseFinished() {
     if (!session.pending.empty() && now < session.closeBy) continue;
     CloseLink(session);
     sessions_.erase(sessions_.begin() + i);
+    acceptRestsUntil_ = now;  // a descriptor is free again
   }
 }

@@ -23,8 +23,9 @@ struct PracticeConfig {
   bool enterWithState = false;  // the enter reply carries a table state
   int enterResult = 200500;
   bool gameRunning = false;
-  bool echoToActor = true;  // chat and call notifications go to their sender too
-  std::string recordPath;   // every decoded request, one line each; empty: none
+  // Chat, call and start notices go back to their sender too (a client shows its own at once).
+  bool echoToActor = false;
+  std::string recordPath;  // every decoded request, one line each; empty: none
   // Limits that keep one client from holding up the others (0: none).
   int helloTimeoutMs = 10000;           // from the connect to the whole hello
   int idleTimeoutMs = 30 * 60 * 1000;   // since the last byte from the client
@@ -113,6 +114,10 @@ class PracticeServer {
  private:
   void Accept();
   void AcceptControl();
+  // Whether the accepted descriptor is kept: false for a failed accept (short of descriptors,
+  // the listeners rest) and for one that would leave too few spare (closed at once).
+  bool Accepted(int fd);
+  void OutOfDescriptors(const std::string& why);
   void ReadSession(PracticeSession& session);
   void ReadControl(size_t index);
   void Flush(PracticeSession& session);
@@ -132,6 +137,11 @@ class PracticeServer {
   int port_ = 0, controlPort_ = 0;
   std::string error_;
   bool running_ = true;
+  // Out of descriptors, the listeners stay readable: they are left out of poll until a link
+  // closes or the pause ends, instead of spinning on them.
+  bool acceptStarved_ = false;
+  std::chrono::steady_clock::time_point acceptRestsUntil_;
+  int descriptorLimit_ = 0;  // the process's, 0: none known
   int nextSessionId_ = 0;
   std::vector<std::unique_ptr<PracticeSession>> sessions_;
   struct Control {

@@ -41,7 +41,8 @@ std::vector<uint8_t> TableState() {
 bool SessionProtocol::Handle(PracticeServer& server, PracticeSession& session, const PracticeRequest& request,
                              PracticeReply* reply) {
   const PracticeConfig& config = server.Config();
-  PracticeSession* echo = config.echoToActor ? nullptr : &session;
+  // A client shows its own chat line, call and start at once: they go to the others.
+  const PracticeSession* sender = config.echoToActor ? nullptr : &session;
   switch (request.code) {
     case kCheckVersion:
       *reply = {kResultOk, Words({config.versionMajor, config.versionMinor}, 28)};
@@ -61,13 +62,9 @@ bool SessionProtocol::Handle(PracticeServer& server, PracticeSession& session, c
       return true;
     case kChat:
     case kCallPlayer:
-      // To every client (or to every other one when the actor gets no echo).
-      for (auto& other : server.Sessions())
-        if (other.get() != echo) server.Notify(other.get(), request.code, request.body);
-      reply->result = kResultOk;
-      return true;
     case kStart:
-      server.Notify(nullptr, kStart, request.body);
+      for (auto& other : server.Sessions())
+        if (other.get() != sender) server.Notify(other.get(), request.code, request.body);
       reply->result = kResultOk;
       return true;
     case kLeaveTable:

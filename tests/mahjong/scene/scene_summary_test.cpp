@@ -124,6 +124,7 @@ TEST(SceneSummary, EqualsThePracticeTablesAfterEveryStep) {
     options.variant = seed % 2 ? 1 : 2;
     options.seed = seed;
     options.botDelayMs = 0;
+    options.dealPauseMs = 0;
     PlayedTable t(options);
     ASSERT_TRUE(t.PlayHand()) << seed << " in hand " << t.table.InHand() << " notices " << t.notices << " compared "
                               << t.compared << " sent " << t.link.sent.size() << " awaits "
