@@ -163,10 +163,16 @@ class MouseTable : public ::testing::Test {
 
   // The wind discs each as the art draws them whole, and the named rectangles of the other key
   // pieces: no two may overlap, as a piece lying on another hides what the player reads there.
-  void ExpectClearOfOneAnother(const WindowPixels& shot, std::vector<std::pair<std::string, RECT>> pieces) {
+  // One exception: the table lays the enlarged last discard over its discarder's own wind disc
+  // (the disc 35 pixels out from the seat panel, the spot from 24 pixels out), so while a
+  // discard lies there, `covered` names that spot and the disc under it is left out.
+  void ExpectClearOfOneAnother(const WindowPixels& shot, std::vector<std::pair<std::string, RECT>> pieces,
+                               const RECT* covered = nullptr) {
     const RECT view = View();
     for (int wind = 0; wind < 4; ++wind) {
+      if (covered && discs_[wind].right > discs_[wind].left && Overlap(discs_[wind], *covered)) continue;
       const ArtSpot disc = FindArt(shot, Art::Cell(winds_, 4, wind, kMagenta), view, 0.8);
+      if (disc.Found()) discs_[wind] = disc.rect;
       if (disc.Found()) pieces.push_back({"wind" + std::to_string(wind), disc.rect});
       EXPECT_TRUE(disc.Found() && disc.match > 0.85)
           << "wind disc " << wind << " not whole on the screen (match " << disc.match << ")";
@@ -439,6 +445,7 @@ class MouseTable : public ::testing::Test {
 
   std::string program_, install_;
   Picture start_, stamp_, icons_, winds_, tiles_, claims_, dial_;
+  RECT discs_[4] = {};  // where each wind disc was last seen whole
   HWND frame_ = nullptr;
   int shots_ = 0;
 };
@@ -507,7 +514,7 @@ TEST_F(MouseTable, PlaysAHandWithTheMouse) {
   pieces.clear();
   AddClock(shot, &pieces);
   if (last.Found()) pieces.push_back({"last-discard", last.rect});
-  ExpectClearOfOneAnother(shot, pieces);
+  ExpectClearOfOneAnother(shot, pieces, last.Found() ? &last.rect : nullptr);
 
   // The pung by its button, then a 2m by a click; chair 2 then wins
   // on its draw.
