@@ -70,8 +70,10 @@ build_with_progress() {  # <log> <targets...>
   "configure_$dir" || return 1
   build "$dir" --target "$@" >"$log" 2>&1 &
   local pid=$! count="" quarter=0 built total
+  # (ninja's own check of the source globs, "[0/2] Re-checking ...", counts no step of the build)
+  steps() { grep -v '^\[0/[0-9]*\] Re-checking' "$log" | grep -o '^\[[0-9]*/[0-9]*\]' | tail -n 1; }
   while kill -0 "$pid" 2>/dev/null; do
-    count=$(grep -o '^\[[0-9]*/[0-9]*\]' "$log" | tail -n 1)
+    count=$(steps)
     if [ -t 1 ]; then
       [ -n "$count" ] && printf '\r   %s ' "$count"
     elif [[ $count =~ ([0-9]+)/([0-9]+) ]]; then  # a log: a line at each quarter
@@ -82,14 +84,14 @@ build_with_progress() {  # <log> <targets...>
   done
   wait "$pid"
   local rc=$?
-  count=$(grep -o '^\[[0-9]*/[0-9]*\]' "$log" | tail -n 1)
+  count=$(steps)
   [ -t 1 ] && printf '\r'
   if [ $rc -ne 0 ]; then
     tail -n 30 "$log" >&2
     echo "tools/run.sh: the build failed (whole log: $log)" >&2
     return 1
   fi
-  echo "   built ${count:-(nothing to do)}"
+  if [ -n "$count" ]; then echo "   built $count"; else echo "   nothing to build: up to date"; fi
 }
 step "build: $program with its skin, the lobby stand-in and the practice server in $build_dir (log: $run_dir/build.log)"
 build_with_progress "$run_dir/build.log" "$program" "${program}_skin" lobby_standin practice_server_host || exit 1
