@@ -103,13 +103,17 @@ lobby_record=$run_dir/lobby-record.txt
 rm -f "$lobby_record"
 
 xvfb_pid="" shots_pid="" lobby_pid=""
-cleanup() {
-  [ -n "$shots_pid" ] && kill "$shots_pid" 2>/dev/null && wait "$shots_pid" 2>/dev/null
-  [ -n "${PEER_PID:-}" ] && stop_peer
+cleanup() {  # side by side where it can: each step takes a moment on a busy machine
+  # the screenshot loop and its running import or pause (its children, by its process id)
+  [ -n "$shots_pid" ] && { pkill -TERM -P "$shots_pid"; kill "$shots_pid"; } 2>/dev/null
   # Every program has ended or failed by now: the wineserver goes at once instead of
   # lingering after its last program (and Wine's services with it).
-  "$wine_run" --server -k 2>/dev/null
+  "$wine_run" --server -k 2>/dev/null &
+  local wine_kill=$!
+  [ -n "${PEER_PID:-}" ] && stop_peer
+  wait "$wine_kill"
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  [ -n "$shots_pid" ] && wait "$shots_pid" 2>/dev/null
   return 0
 }
 trap cleanup EXIT
