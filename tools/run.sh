@@ -107,11 +107,10 @@ cleanup() {  # side by side where it can: each step takes a moment on a busy mac
   # the screenshot loop and its running import or pause (its children, by its process id)
   [ -n "$shots_pid" ] && { pkill -TERM -P "$shots_pid"; kill "$shots_pid"; } 2>/dev/null
   # Every program has ended or failed by now: the wineserver goes at once instead of
-  # lingering after its last program (and Wine's services with it).
-  "$wine_run" --server -k 2>/dev/null &
-  local wine_kill=$!
+  # lingering after its last program (and Wine's services with it). Its -k checks at growing
+  # intervals whether the server has gone (about a second): the prompt does not wait for that.
+  "$wine_run" --server -k 2>/dev/null 9>&- &
   [ -n "${PEER_PID:-}" ] && stop_peer
-  wait "$wine_kill"
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   [ -n "$shots_pid" ] && wait "$shots_pid" 2>/dev/null
   return 0
