@@ -109,9 +109,9 @@ cleanup() {  # side by side where it can: each step takes a moment on a busy mac
   # Every program has ended or failed by now: the wineserver goes at once instead of
   # lingering after its last program (and Wine's services with it). Its -k checks at growing
   # intervals whether the server has gone (about a second): the prompt does not wait for that.
-  "$wine_run" --server -k 2>/dev/null 9>&- &
+  # Our Xvfb goes after it, or Wine's services would complain of the lost display.
+  { "$wine_run" --server -k 2>/dev/null; [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null; } 9>&- &
   [ -n "${PEER_PID:-}" ] && stop_peer
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   [ -n "$shots_pid" ] && wait "$shots_pid" 2>/dev/null
   return 0
 }
