@@ -27,9 +27,8 @@ has_stage win32 && export MJ_WIN32_STAGE=1
 has_stage windows && export MJ_WINDOWS_STAGE=1   # the VM then leaves out the platform-free tests
 
 windows_tests() {
-  configure_win || return 1
   if [ "$MJ_TEST_WIN" = win ]; then
-    build win && run_wine_ctest win -LE '^soak$'
+    configure_win && build win && run_wine_ctest win -LE '^soak$'
   else
     echo "(this kernel runs no 32-bit Linux programs: Windows tests run on the x86_64 build under 64-bit Wine)"
     # The i686 build makes the shipped programs only; the tests run on the x86_64 build.
@@ -68,6 +67,7 @@ for stage in "${stages[@]}"; do
   fi
   if [ "$stage" = windows ] && [ "$beside" = 1 ] && has_stage win32 && [ -z "${MJ_INNER:-}${win32_ran:-}" ]; then
     win32_start=$SECONDS
+    mkdir -p "$MJ_BUILD"
     win32_tests >"$win32_log" 2>&1 &
     win32_pid=$!
     echo "== win32 tests: started beside the windows stage (output: $win32_log)"
