@@ -27,8 +27,9 @@ while [ $# -gt 0 ]; do
     velka|dorna) program=$1 ;;
     -h|--help) usage; exit 0 ;;
     --unattended)
-      [[ ${2:-} =~ ^[0-9]+$ ]] && (( $2 >= 1 && $2 <= 20 )) || { usage >&2; exit 2; }
-      unattended=$2; shift ;;
+      [[ ${2:-} =~ ^[0-9]+$ ]] && (( 10#$2 >= 1 && 10#$2 <= 20 )) ||
+        { echo "tools/run.sh: --unattended N: N is 1-20 (not \"${2:-}\")" >&2; usage >&2; exit 2; }
+      unattended=$((10#$2)); shift ;;
     *) echo "tools/run.sh: no program \"$1\"" >&2; usage >&2; exit 2 ;;
   esac
   shift
@@ -38,6 +39,18 @@ variant=$([ "$program" = velka ] && echo 1 || echo 2)
 source "$here/tools/env.sh"
 source "$here/tools/peer_lib.sh"
 source "$here/tools/run_unattended.sh"
+
+# One table per checkout: a second one would share the first's Wine prefix, run folder and
+# screenshot, and its start would end the first's programs. The lock (fd 9) is the script's
+# own: whatever it starts in the background gets 9>&-, so nothing it leaves behind holds it.
+mkdir -p "$MJ_BUILD"
+exec 9>>"$MJ_BUILD/run.lock"
+if ! flock -n 9; then
+  echo "tools/run.sh: a table already runs from this checkout (tools/run.sh, process" \
+    "$(cat "$MJ_BUILD/run.lock" 2>/dev/null || echo "?")); end it first (Ctrl+C there)" >&2
+  exit 2
+fi
+echo $$ >"$MJ_BUILD/run.lock"
 started=$SECONDS
 step() { echo "== [$((SECONDS - started)) s] $*"; }
 alive() { local state; state=$(ps -o stat= -p "$1" 2>/dev/null) && [ "${state:0:1}" != Z ]; }
@@ -57,8 +70,10 @@ build_with_progress() {  # <log> <targets...>
   "configure_$dir" || return 1
   build "$dir" --target "$@" >"$log" 2>&1 &
   local pid=$! count="" quarter=0 built total
+  # (ninja's own check of the source globs, "[0/2] Re-checking ...", counts no step of the build)
+  steps() { grep -v '^\[0/[0-9]*\] Re-checking' "$log" | grep -o '^\[[0-9]*/[0-9]*\]' | tail -n 1; }
   while kill -0 "$pid" 2>/dev/null; do
-    count=$(grep -o '^\[[0-9]*/[0-9]*\]' "$log" | tail -n 1)
+    count=$(steps)
     if [ -t 1 ]; then
       [ -n "$count" ] && printf '\r   %s ' "$count"
     elif [[ $count =~ ([0-9]+)/([0-9]+) ]]; then  # a log: a line at each quarter
@@ -69,14 +84,14 @@ build_with_progress() {  # <log> <targets...>
   done
   wait "$pid"
   local rc=$?
-  count=$(grep -o '^\[[0-9]*/[0-9]*\]' "$log" | tail -n 1)
+  count=$(steps)
   [ -t 1 ] && printf '\r'
   if [ $rc -ne 0 ]; then
     tail -n 30 "$log" >&2
     echo "tools/run.sh: the build failed (whole log: $log)" >&2
     return 1
   fi
-  echo "   built ${count:-(nothing to do)}"
+  if [ -n "$count" ]; then echo "   built $count"; else echo "   nothing to build: up to date"; fi
 }
 step "build: $program with its skin, the lobby stand-in and the practice server in $build_dir (log: $run_dir/build.log)"
 build_with_progress "$run_dir/build.log" "$program" "${program}_skin" lobby_standin practice_server_host || exit 1
@@ -88,11 +103,16 @@ lobby_record=$run_dir/lobby-record.txt
 rm -f "$lobby_record"
 
 xvfb_pid="" shots_pid="" lobby_pid=""
-cleanup() {
-  [ -n "$shots_pid" ] && kill "$shots_pid" 2>/dev/null && wait "$shots_pid" 2>/dev/null
+cleanup() {  # side by side where it can: each step takes a moment on a busy machine
+  # the screenshot loop and its running import or pause (its children, by its process id)
+  [ -n "$shots_pid" ] && { pkill -TERM -P "$shots_pid"; kill "$shots_pid"; } 2>/dev/null
+  # Every program has ended or failed by now: the wineserver goes at once instead of
+  # lingering after its last program (and Wine's services with it). Its -k checks at growing
+  # intervals whether the server has gone (about a second): the prompt does not wait for that.
+  # Our Xvfb goes after it, or Wine's services would complain of the lost display.
+  { "$wine_run" --server -k 2>/dev/null; [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null; } 9>&- &
   [ -n "${PEER_PID:-}" ] && stop_peer
-  timeout 20 "$wine_run" --server -w 2>/dev/null   # the wineserver ends a few seconds after its last program
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  [ -n "$shots_pid" ] && wait "$shots_pid" 2>/dev/null
   return 0
 }
 trap cleanup EXIT
@@ -107,7 +127,7 @@ table=(--variant "$variant")
 # which moves on its second one-second tick, room.
 (( unattended )) && table+=(--bots none --seed 7 --hands "$unattended" --turn-seconds 6 --claim-seconds 4)
 start_peer 4 "$build_dir/tools/practice_server_host/practice_server" --port 0 --control-port 0 \
-  --record "$run_dir/server-record.txt" "${table[@]}" || exit 1
+  --record "$run_dir/server-record.txt" "${table[@]}" 9>&- || exit 1
 port=${PEER_WORDS[1]}
 echo "   on 127.0.0.1:$port (control port ${PEER_WORDS[3]}); it records every request in $run_dir/server-record.txt"
 
@@ -121,7 +141,7 @@ start_xvfb() {
   cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
   xauth -f "$XAUTHORITY" add :0 . "$cookie" || return 1
   rm -f "$number"
-  setsid Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 1280x1024x24 -nolisten tcp 3>"$number" 2>"$run_dir/xvfb.log" &
+  setsid Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 1280x1024x24 -nolisten tcp 3>"$number" 2>"$run_dir/xvfb.log" 9>&- &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$number" ] && break; kill -0 "$xvfb_pid" 2>/dev/null || break; sleep 0.1; done
   [ -s "$number" ] || { echo "Xvfb did not start (see $run_dir/xvfb.log)" >&2; return 1; }
@@ -144,23 +164,23 @@ if [ -z "${DISPLAY:-}" ]; then
   step "display: Xvfb"
   start_xvfb || exit 1
   shot=$artefacts/run-$program.png
-  keep_screenshots "$shot" &
+  keep_screenshots "$shot" 9>&- &
   shots_pid=$!
   echo "   display $DISPLAY; $shot shows it, renewed every 3 s; for a picture of your own:"
   echo "   XAUTHORITY=$XAUTHORITY import -display $DISPLAY -window root /tmp/$program.png"
 fi
 
 # Our own Xvfb has no window manager; a desktop has one.
-wine_prefix_setup "$dir" "$([ -n "$xvfb_pid" ] && echo unmanaged || echo managed)"
+wine_prefix_setup "$dir" "$([ -n "$xvfb_pid" ] && echo unmanaged || echo managed)" 9>&-
 # Wine in a session of its own: Ctrl+C in the terminal reaches this script only, which
 # then closes the program properly, instead of Wine dropping everything at once. The
 # wineserver that the set-up started (in this session; no program left) makes way.
 "$wine_run" --server -k 2>/dev/null
-setsid "$wine_run" --server -p5
+setsid "$wine_run" --server -p5 9>&-
 
 if (( unattended )); then
   step "four lobby stand-ins, one per chair, each starting its own copy of $program in robot mode"
-  play_unattended "$program" "$unattended"
+  play_unattended "$program" "$unattended" 9>&-
   rc=$?
   (( rc )) && "$wine_run" --server -k 2>/dev/null   # whatever is left of a failed table
   step "$([ $rc -eq 0 ] && echo "unattended table played" || echo "unattended table FAILED") (artefacts: $run_dir)"
@@ -169,7 +189,7 @@ fi
 
 step "lobby stand-in: lays out the lobby's files and starts $program with the lobby's command line"
 setsid "$wine_run" "$lobby_exe" "game=$(winpath "$exe")" "lobby=$(winpath "$run_dir/lobby")" \
-  "record=$(winpath "$lobby_record")" "port=$port" &
+  "record=$(winpath "$lobby_record")" "port=$port" 9>&- &
 lobby_pid=$!
 
 # The table is shown once the lobby has sent the program its table data.
@@ -184,7 +204,7 @@ fi
 # still there after that gets the lobby's way out (its lobby window goes), then Wine's.
 stop_program() {
   step "stopping: $program leaves its table and closes"
-  setsid "$wine_run" "$lobby_exe" stop >/dev/null 2>&1
+  setsid "$wine_run" "$lobby_exe" stop >/dev/null 2>&1 9>&-
   for _ in $(seq 150); do alive "$lobby_pid" || return 0; sleep 0.1; done
   echo "   $program did not end within 15 s: stopping every Wine program of this prefix" >&2
   "$wine_run" --server -k 2>/dev/null
