@@ -323,8 +323,11 @@ TEST(SceneUiSetup, TheTableAfterSetUp) {
   const uint32_t inside = FramePixel(*f.back, start->GetX(), start->GetY());
   EXPECT_EQ(within(kUiStartButton, inside), 78 * 28);
   EXPECT_GT(inside & 0xFF0000, 0x800000u);
-  // The auto-play stamp.
-  EXPECT_GT(CountFramePixels(*f.back, 0, 0, 753, 700, 0xFF0000, 1), 1000);
+  // The auto-play stamp: every red pixel of its picture on the table, and no other red.
+  int artRed = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 120; ++x) artRed += StampArt(x, y) == kArtRed;
+  EXPECT_EQ(CountFramePixels(*f.back, 0, 0, 753, 700, 0xFF0000, 1), artRed);
 }
 
 std::vector<uint32_t> PixelsOf(const engine::Plane& plane) {
