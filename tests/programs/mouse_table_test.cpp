@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -199,62 +200,97 @@ class MouseTable : public ::testing::Test {
     const ArtSpot icon = WaitArt(Art::Cell(icons_, 7, kIconAutoPlay, kMagenta), strip, 0.8, 10000);
     EXPECT_TRUE(icon.Found()) << "no auto-play icon on the toolbar";
     if (!icon.Found()) return icon;
+    // The tip lies just above the icon, over the own hand, which may still change meanwhile
+    // (the deal's last steps, a draw): a look counts only when the table under the tip is
+    // the same before the pointer came and after it left.
+    const RECT above{icon.CentreX() - 120, icon.rect.top - 80, icon.CentreX() + 120, icon.rect.top - 2};
+    TipLook tip;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      const WindowPixels before = SteadyShotWithoutTip(view, icon);
+      EXPECT_TRUE(XPointerTo(icon.CentreX(), icon.CentreY()));
+      tip = LookAtTip(before, above);
+      const WindowPixels after = SteadyShotWithoutTip(view, icon);
+      if (!tip.shown || ChangedPixels(before, after, above) == 0) break;
+    }
+    Save(tip.shot, "tooltip");
+    EXPECT_TRUE(tip.shown) << "no tip with text over the auto-play icon (" << tip.palePixels << " pale, "
+                           << tip.inkPixels << " other pixels changed)";
+    if (!tip.shown) return icon;
+    // The box's own edge is not pale: two pixels of room.
+    const RECT room{tip.box.left - 2, tip.box.top - 2, tip.box.right + 2, tip.box.bottom + 2};
+    RECT inside{};
+    EXPECT_TRUE(IntersectRect(&inside, &room, &tip.text) && EqualRect(&inside, &tip.text))
+        << "the tip's text " << RectText("text", tip.text) << " spills out of its box " << RectText("box", tip.box);
+    return icon;
+  }
+
+  // The pointer away from the toolbar and two pictures in a row alike, the icon showing.
+  WindowPixels SteadyShotWithoutTip(const RECT& view, const ArtSpot& icon) {
     EXPECT_TRUE(XPointerTo(view.left + 20, view.top + 20));
-    WindowPixels before;
+    WindowPixels last, now;
     WaitUntil(
         [&] {
-          return (before = Shot(),
-                  FindArt(before, Art::Cell(icons_, 7, kIconAutoPlay, kMagenta), icon.rect, 0.8).Found());
+          last = now;
+          now = Shot();
+          return now.bgrx == last.bgrx &&
+                 FindArt(now, Art::Cell(icons_, 7, kIconAutoPlay, kMagenta), icon.rect, 0.8).Found();
         },
         5000);
-    EXPECT_TRUE(XPointerTo(icon.CentreX(), icon.CentreY()));
-    // The tip lies just above the icon (the rest of the table may change meanwhile).
-    const RECT above{icon.CentreX() - 120, icon.rect.top - 80, icon.CentreX() + 120, icon.rect.top - 2};
-    auto changed = [&](const WindowPixels& now, int x, int y) {
-      const size_t i = (size_t(y) * now.width + x) * 4;
-      return std::abs(now.bgrx[i] - before.bgrx[i]) + std::abs(now.bgrx[i + 1] - before.bgrx[i + 1]) +
-                 std::abs(now.bgrx[i + 2] - before.bgrx[i + 2]) >
-             24;
-    };
-    // The box: changed pixels that are light (the note's pale yellow, partly see-through);
-    // the text: changed pixels that are dark.
-    auto light = [](const unsigned char* p) { return 299 * p[2] + 587 * p[1] + 114 * p[0] > 150000; };
-    auto dark = [](const unsigned char* p) { return 299 * p[2] + 587 * p[1] + 114 * p[0] < 110000; };
+    return now;
+  }
+
+  static bool Changed(const WindowPixels& now, const WindowPixels& before, int x, int y) {
+    const size_t i = (size_t(y) * now.width + x) * 4;
+    return std::abs(now.bgrx[i] - before.bgrx[i]) + std::abs(now.bgrx[i + 1] - before.bgrx[i + 1]) +
+               std::abs(now.bgrx[i + 2] - before.bgrx[i + 2]) >
+           24;
+  }
+
+  static size_t ChangedPixels(const WindowPixels& a, const WindowPixels& b, const RECT& area) {
+    if (a.width != b.width || a.height != b.height) return SIZE_MAX;
+    size_t n = 0;
+    for (int y = std::max<int>(0, area.top); y < std::min<int>(a.height, area.bottom); ++y)
+      for (int x = std::max<int>(0, area.left); x < std::min<int>(a.width, area.right); ++x) n += Changed(a, b, x, y);
+    return n;
+  }
+
+  struct TipLook {
+    bool shown = false;
     WindowPixels shot;
     RECT box{0, 0, 0, 0}, text{0, 0, 0, 0};
     size_t palePixels = 0, inkPixels = 0;
-    // The tip fades in: it is looked at once two pictures in a row agree.
+  };
+
+  // The tip over `before`: the box as the changed pixels that are light (the note's pale
+  // yellow, partly see-through), the text as the changed pixels that are dark. The tip fades
+  // in: it is looked at once two pictures in a row agree.
+  TipLook LookAtTip(const WindowPixels& before, const RECT& above) {
+    auto light = [](const unsigned char* p) { return 299 * p[2] + 587 * p[1] + 114 * p[0] > 150000; };
+    auto dark = [](const unsigned char* p) { return 299 * p[2] + 587 * p[1] + 114 * p[0] < 110000; };
+    TipLook tip;
     WindowPixels last;
     auto look = [&] {
-      last = shot;
-      shot = Shot();
+      last = tip.shot;
+      tip.shot = Shot();
+      const WindowPixels& shot = tip.shot;
       if (shot.width != before.width || shot.height != before.height || shot.bgrx != last.bgrx) return false;
-      palePixels = inkPixels = 0;
-      box = text = RECT{LONG_MAX, LONG_MAX, -1, -1};
+      tip.palePixels = tip.inkPixels = 0;
+      tip.box = tip.text = RECT{LONG_MAX, LONG_MAX, -1, -1};
       for (int y = std::max<int>(0, above.top); y < std::min<int>(shot.height, above.bottom); ++y)
         for (int x = std::max<int>(0, above.left); x < std::min<int>(shot.width, above.right); ++x) {
-          if (!changed(shot, x, y)) continue;
+          if (!Changed(shot, before, x, y)) continue;
           const unsigned char* p = &shot.bgrx[(size_t(y) * shot.width + x) * 4];
           const bool isPale = light(p);
           if (!isPale && !dark(p)) continue;
-          RECT& r = isPale ? box : text;
-          ++(isPale ? palePixels : inkPixels);
+          RECT& r = isPale ? tip.box : tip.text;
+          ++(isPale ? tip.palePixels : tip.inkPixels);
           r = RECT{std::min<LONG>(r.left, x), std::min<LONG>(r.top, y), std::max<LONG>(r.right, x + 1),
                    std::max<LONG>(r.bottom, y + 1)};
         }
-      return palePixels > 200 && inkPixels > 20;
+      return tip.palePixels > 200 && tip.inkPixels > 20;
     };
-    const bool shown = WaitUntil(look, 5000);
-    Save(shot, "tooltip");
-    EXPECT_TRUE(shown) << "no tip with text over the auto-play icon (" << palePixels << " pale, " << inkPixels
-                       << " other pixels changed)";
-    if (!shown) return icon;
-    // The box's own edge is not pale: two pixels of room.
-    const RECT room{box.left - 2, box.top - 2, box.right + 2, box.bottom + 2};
-    RECT inside{};
-    EXPECT_TRUE(IntersectRect(&inside, &room, &text) && EqualRect(&inside, &text))
-        << "the tip's text " << RectText("text", text) << " spills out of its box " << RectText("box", box);
-    return icon;
+    tip.shown = WaitUntil(look, 5000);
+    return tip;
   }
 
   // Where the auto-play stamp shows whole, and the share of its pixels drawn: the art is one
