@@ -161,11 +161,16 @@ TEST_F(NetFlood, TheSocketStopsReadingWhileItsOwnerIsBehind) {
   };
   for (auto& e : held) handle(e.first, e.second);
   held.clear();
-  const DWORD drainStart = GetTickCount();
-  while (closes == 0 && GetTickCount() - drainStart < 60000) {
+  // Bounded by progress, not by the whole: an emulated machine takes minutes for the 30 MB,
+  // but a stalled link brings nothing for 30 s.
+  DWORD lastProgress = GetTickCount();
+  while (closes == 0 && GetTickCount() - lastProgress < 30000) {
     KrnTransportHeader* h = nullptr;
     KrnMessage* m = nullptr;
-    if (NextNetEvent(h, m, 5000)) handle(h, m);
+    if (NextNetEvent(h, m, 5000)) {
+      handle(h, m);
+      lastProgress = GetTickCount();
+    }
   }
   EXPECT_EQ(closes, 1);
   EXPECT_TRUE(inOrder);
