@@ -9,8 +9,8 @@
 #include "engine/kinds/plane.h"
 #include "framework/chat/chat_markup.h"
 #include "framework/sys_utils.h"
-#include "mahjong/mj_game_options.h"
-#include "mahjong/mj_options_storage.h"
+#include "mahjong/protocol/mj_game_options.h"
+#include "mahjong/protocol/mj_options_storage.h"
 
 using engine::Entity;
 using engine::Plane;

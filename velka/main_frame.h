@@ -4,7 +4,7 @@
 // ranking through m_pSidePane after every hand.
 #pragma once
 #include "framework/panes/ad_history_view.h"
-#include "mahjong/mj_game_frame.h"
+#include "mahjong/shell/mj_game_frame.h"
 
 class CMainFrame : public CMJGameFrameWnd {
  public:

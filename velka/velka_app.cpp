@@ -6,7 +6,7 @@
 #include "engine/gdi_back_buffer.h"
 #include "engine/gdi_frame_buffers.h"
 #include "engine/resources/resource_manager.h"
-#include "mahjong/mj_messages.h"
+#include "mahjong/protocol/mj_messages.h"
 #include "velka/game_options_dlg.h"
 #include "velka/main_frame.h"
 #include "velka/player_details_dlg.h"

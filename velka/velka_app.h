@@ -7,7 +7,7 @@
 
 #include "engine/resources/resource_image_source.h"
 #include "framework/wait_cursor.h"
-#include "mahjong/mj_game_app.h"
+#include "mahjong/shell/mj_game_app.h"
 #include "mahjong/scene/scene_base.h"
 #include "velka/game_set_options.h"
 #include "velka/velka_members.h"

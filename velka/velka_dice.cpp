@@ -5,7 +5,7 @@
 #include "engine/entity.h"
 #include "engine/kinds/keyframe_track.h"
 #include "framework/sys_utils.h"
-#include "mahjong/mj_game_options.h"
+#include "mahjong/protocol/mj_game_options.h"
 #include "mahjong/scene/scene_steps.h"
 #include "velka/velka_scene.h"
 

@@ -1,6 +1,6 @@
 #include "velka/velka_members.h"
 
-#include "mahjong/mj_game_app.h"
+#include "mahjong/shell/mj_game_app.h"
 #include "mahjong/scene/scene_game.h"
 
 int WinIniFile::GetInt(const char* section, const char* key, int fallback) {

@@ -4,7 +4,7 @@
 #pragma once
 #include "framework/panes/seat_plates_win.h"
 #include "framework/skin_manager.h"
-#include "mahjong/mj_game_connection.h"
+#include "mahjong/protocol/mj_game_connection.h"
 #include "velka/game_set_options.h"
 #include "velka/velka_notify_dispatcher.h"
 

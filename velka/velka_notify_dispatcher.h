@@ -1,7 +1,7 @@
 // velka's notification dispatcher: the mahjong routing, and a player who pressed start also
 // gets the scene's ready mark.
 #pragma once
-#include "mahjong/mj_notify_dispatcher.h"
+#include "mahjong/protocol/mj_notify_dispatcher.h"
 
 class CVelkaNotifyDispatcher : public CMJNotifyDispatcher {
  public:

@@ -1,7 +1,7 @@
 // velka's options: the table state and velka's hand-result record, points counted in fan,
 // with the welcome banner and the chat line at the end of a hand.
 #pragma once
-#include "mahjong/mj_options_storage.h"
+#include "mahjong/protocol/mj_options_storage.h"
 
 // The chat line at the end of a hand: the drawn-hand line, or the winners' user names
 // (markup in a name shown as text) joined by commas.

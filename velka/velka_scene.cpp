@@ -14,8 +14,8 @@
 #include "engine/game_kernel.h"
 #include "framework/chat/chat_markup.h"
 #include "framework/sys_utils.h"
-#include "mahjong/mj_game_options.h"
-#include "mahjong/mj_messages.h"
+#include "mahjong/protocol/mj_game_options.h"
+#include "mahjong/protocol/mj_messages.h"
 #include "velka/rules/velka_rules.h"
 
 using engine::Entity;

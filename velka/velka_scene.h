@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "mahjong/auto_play_score.h"
+#include "mahjong/protocol/auto_play_score.h"
 #include "mahjong/scene/scene_game.h"
-#include "mahjong/table_state.h"
+#include "mahjong/protocol/table_state.h"
 
 namespace engine {
 class AdvancedButton;

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "framework/game_protocol.h"
-#include "mahjong/mj_messages.h"
-#include "mahjong/scene/gdi/gdi_skin_win.h"
-#include "mahjong/screenshot_win.h"
+#include "mahjong/protocol/mj_messages.h"
+#include "mahjong/gdi/gdi_skin_win.h"
+#include "mahjong/shell/screenshot_win.h"
 #include "velka/main_frame.h"
 #include "velka/velka_app.h"
 

@@ -24,7 +24,7 @@
 #include "framework/game_protocol.h"
 #include "framework/messages.h"
 #include "framework/net_event_pump.h"
-#include "mahjong/mj_notify_dispatcher.h"
+#include "mahjong/protocol/mj_notify_dispatcher.h"
 #include "net/game_hello.h"
 #include "net/krn_message.h"
 #include "net/krn_record_codec.h"
@@ -36,7 +36,7 @@
 #include "tests/net/win/test_peer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_window.h"
-#include "mahjong/table_state.h"
+#include "mahjong/protocol/table_state.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "mahjong/mj_game_table_view.h"
-#include "mahjong/scene/gdi/gdi_painter.h"
+#include "mahjong/shell/mj_game_table_view.h"
+#include "mahjong/gdi/gdi_painter.h"
 #include "tests/mahjong/scene/gdi_default_skin_win.h"
 #include "tests/mahjong/scene/gdi_scene_fixture.h"
 #include "tests/support/test_window.h"

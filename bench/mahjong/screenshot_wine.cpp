@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "framework/jpeg_writer.h"
-#include "mahjong/screenshot_win.h"
+#include "mahjong/shell/screenshot_win.h"
 
 int main(int argc, char** argv) {
   const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;

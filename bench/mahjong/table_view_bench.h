@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/messages.h"
-#include "mahjong/mj_game_table_view2.h"
+#include "mahjong/shell/mj_game_table_view2.h"
 #include "tests/support/test_window.h"
 
 namespace table_view_bench {

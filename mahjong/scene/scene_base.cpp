@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "mahjong/mj_game_options.h"
+#include "mahjong/protocol/mj_game_options.h"
 #include "mahjong/scene/scene_restore.h"
 
 int CompactValues(int32_t* values, int count, int threshold) {

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "engine/facade.h"
-#include "mahjong/mj_messages.h"
-#include "mahjong/mj_table_scene.h"
+#include "mahjong/protocol/mj_messages.h"
+#include "mahjong/protocol/mj_table_scene.h"
 #include "mahjong/scene/mj_scene_host.h"
 #include "mahjong/scene/scene_hand_rows.h"
 #include "mahjong/scene/scene_meld_dispatch.h"
-#include "mahjong/table_state.h"
+#include "mahjong/protocol/table_state.h"
 #include "mahjong/scene/scene_records.h"
 #include "mahjong/scene/scene_seats.h"
 

@@ -8,7 +8,7 @@
 #include "framework/chat/chat_markup.h"
 #include "framework/result_codes.h"
 #include "framework/sys_utils.h"
-#include "mahjong/mj_game_options.h"
+#include "mahjong/protocol/mj_game_options.h"
 #include "mahjong/scene/scene_game.h"
 #include "mahjong/scene/scene_take_steps.h"
 

@@ -4,7 +4,7 @@
 #include "engine/entity.h"
 #include "engine/engine_message.h"
 #include "engine/kinds/frame_animation.h"
-#include "mahjong/mj_game_options.h"
+#include "mahjong/protocol/mj_game_options.h"
 #include "mahjong/scene/scene_game.h"
 #include "mahjong/scene/scene_take_steps.h"
 #include "table/hand_claims.h"

@@ -6,7 +6,7 @@
 
 #include "engine/apply_steps.h"
 #include "engine/kinds/frame_animation.h"
-#include "mahjong/mj_game_options.h"
+#include "mahjong/protocol/mj_game_options.h"
 #include "mahjong/scene/scene_game.h"
 
 using engine::Entity;

@@ -14,7 +14,7 @@
 #include "engine/kinds/plane.h"
 #include "engine/sound/sound_player.h"
 #include "framework/chat/chat_markup.h"
-#include "mahjong/mj_game_options.h"
+#include "mahjong/protocol/mj_game_options.h"
 #include "mahjong/scene/scene_faces.h"
 #include "mahjong/scene/scene_hand_ops.h"
 #include "mahjong/scene/scene_resources.h"

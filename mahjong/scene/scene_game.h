@@ -15,7 +15,7 @@
 #include "mahjong/scene/scene_geometry.h"
 #include "mahjong/scene/scene_meld_dispatch.h"
 #include "mahjong/scene/scene_resources.h"
-#include "mahjong/mj_messages.h"
+#include "mahjong/protocol/mj_messages.h"
 
 namespace engine {
 class SoundPlayer;

@@ -8,7 +8,7 @@
 
 #include "base/wire_words.h"
 #include "framework/sys_utils.h"
-#include "mahjong/mj_game_options.h"
+#include "mahjong/protocol/mj_game_options.h"
 #include "mahjong/scene/scene_base.h"
 #include "mahjong/scene/scene_hand_rows.h"
 #include "mahjong/scene/scene_take_steps.h"

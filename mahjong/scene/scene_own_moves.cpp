@@ -5,7 +5,7 @@
 // as they were.
 #include "engine/entity.h"
 #include "engine/kinds/frame_animation.h"
-#include "mahjong/mj_game_options.h"
+#include "mahjong/protocol/mj_game_options.h"
 #include "mahjong/scene/scene_faces.h"
 #include "mahjong/scene/scene_game.h"
 #include "mahjong/scene/scene_rows.h"

@@ -4,7 +4,7 @@
 
 #include "engine/engine_message.h"
 
-#include "mahjong/mj_game_options.h"
+#include "mahjong/protocol/mj_game_options.h"
 #include "mahjong/scene/scene_game.h"
 #include "mahjong/scene/scene_restore.h"
 #include "mahjong/scene/scene_rows.h"

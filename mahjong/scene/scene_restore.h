@@ -4,8 +4,8 @@
 // the table restores. And the table summary line of the rows, to compare with the state's.
 #pragma once
 #include "mahjong/scene/scene_meld_dispatch.h"
-#include "mahjong/table_state.h"
-#include "mahjong/table_summary.h"
+#include "mahjong/protocol/table_state.h"
+#include "mahjong/protocol/table_summary.h"
 
 // The reset's part of the rows: every row laid out and empty, the whole wall present.
 void ResetSceneRows(const CMJSceneGeometry& g, const CMJSeatMap& seats, const SceneRowSettings& in,

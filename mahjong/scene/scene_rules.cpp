@@ -3,7 +3,7 @@
 // offer after the own player gets a tile.
 #include <algorithm>
 
-#include "mahjong/mj_game_options.h"
+#include "mahjong/protocol/mj_game_options.h"
 #include "mahjong/scene/scene_base.h"
 #include "table/hand_claims.h"
 #include "table/tiles.h"

@@ -2,7 +2,7 @@
 // area, and a tile drag that must end before the turn's time-out plays.
 #include "engine/kinds/plane.h"
 #include "framework/sys_utils.h"
-#include "mahjong/mj_game_options.h"
+#include "mahjong/protocol/mj_game_options.h"
 #include "mahjong/scene/scene_game.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "mahjong/mj_request_senders.h"
+#include "mahjong/protocol/mj_request_senders.h"
 #include "mahjong/scene/scene_base.h"
 #include "mahjong/scene/scene_take_steps.h"
 

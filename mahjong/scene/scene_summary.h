@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "mahjong/table_summary.h"
+#include "mahjong/protocol/table_summary.h"
 
 class CMJGameScene;
 

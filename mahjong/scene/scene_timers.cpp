@@ -2,7 +2,7 @@
 // watchdogs (10, 11) by which the own client moves on a stalled player before it, and the
 // clock's one-second tick with its countdown sounds, the idle report and auto-play; and the
 // clock's expiry.
-#include "mahjong/mj_game_options.h"
+#include "mahjong/protocol/mj_game_options.h"
 #include "mahjong/scene/scene_game.h"
 #include "mahjong/scene/scene_take_steps.h"
 

@@ -10,7 +10,7 @@
 #include "engine/kinds/particle_emitter.h"
 #include "engine/kinds/plane.h"
 #include "engine/sound/sound_player.h"
-#include "mahjong/mj_game_options.h"
+#include "mahjong/protocol/mj_game_options.h"
 #include "mahjong/scene/scene_game.h"
 #include "mahjong/scene/scene_steps.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "mahjong/scene/scene_hand_rows.h"
-#include "mahjong/wall_positions.h"
+#include "mahjong/protocol/wall_positions.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "mahjong/scene/scene_geometry.h"
 #include "mahjong/scene/scene_seats.h"
-#include "mahjong/table_state.h"
+#include "mahjong/protocol/table_state.h"
 
 int WallSize(const CMJSceneGeometry& g);
 void SetWallPresent(SceneTables* tables, int present);

@@ -1,7 +1,7 @@
 // The draw and discard watchdogs (timers 10 and 11 on the table view): while the clock
 // points at the player before the own seat, the own client moves that player on once his
 // time plus a margin has run out without his draw or discard. Both table views use them.
-#include "mahjong/mj_game_options.h"
+#include "mahjong/protocol/mj_game_options.h"
 #include "mahjong/scene/scene_base.h"
 
 namespace {

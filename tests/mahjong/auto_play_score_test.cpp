@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "mahjong/auto_play_score.h"
+#include "mahjong/protocol/auto_play_score.h"
 #include "table/tiles.h"
 
 namespace {

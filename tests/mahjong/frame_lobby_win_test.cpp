@@ -16,7 +16,7 @@
 #include "framework/lobby_cipher.h"
 #include "framework/messages.h"
 #include "framework/player_list_sink.h"
-#include "mahjong/mj_game_app.h"
+#include "mahjong/shell/mj_game_app.h"
 
 namespace {
 

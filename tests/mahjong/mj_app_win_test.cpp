@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "mahjong/mj_messages.h"
+#include "mahjong/protocol/mj_messages.h"
 #include "velka/velka_app.h"
 
 namespace {

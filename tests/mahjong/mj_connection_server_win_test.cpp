@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "mahjong/mj_messages.h"
-#include "mahjong/table_state.h"
+#include "mahjong/protocol/mj_messages.h"
+#include "mahjong/protocol/table_state.h"
 #include "net/krn_message.h"
 #include "tests/framework/lobby_fixture.h"
 #include "tests/support/practice_control.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "mahjong/mj_options_storage.h"
+#include "mahjong/protocol/mj_options_storage.h"
 
 namespace {
 

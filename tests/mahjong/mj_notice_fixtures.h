@@ -8,11 +8,11 @@
 
 #include "framework/game_protocol.h"
 #include "framework/panes/seat_layout.h"
-#include "mahjong/mj_game_options.h"
-#include "mahjong/mj_messages.h"
-#include "mahjong/mj_notify_dispatcher.h"
-#include "mahjong/mj_options_storage.h"
-#include "mahjong/table_state.h"
+#include "mahjong/protocol/mj_game_options.h"
+#include "mahjong/protocol/mj_messages.h"
+#include "mahjong/protocol/mj_notify_dispatcher.h"
+#include "mahjong/protocol/mj_options_storage.h"
+#include "mahjong/protocol/table_state.h"
 #include "tests/framework/lobby_fixture.h"
 
 namespace mj_notice_test {

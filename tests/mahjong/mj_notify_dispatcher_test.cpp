@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "framework/game_protocol.h"
-#include "mahjong/game_journal.h"
-#include "mahjong/mj_chat_lines.h"
-#include "mahjong/mj_notify_dispatcher.h"
-#include "mahjong/mj_options_storage.h"
+#include "mahjong/protocol/game_journal.h"
+#include "mahjong/protocol/mj_chat_lines.h"
+#include "mahjong/protocol/mj_notify_dispatcher.h"
+#include "mahjong/protocol/mj_options_storage.h"
 #include "tests/framework/lobby_fixture.h"
 #include "tests/mahjong/mj_notice_fixtures.h"
 

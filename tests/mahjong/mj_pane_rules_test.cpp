@@ -1,7 +1,7 @@
 // The operate pane's button places and the player list's watch item, without windows.
 #include <gtest/gtest.h>
 
-#include "mahjong/mj_pane_rules.h"
+#include "mahjong/shell/mj_pane_rules.h"
 
 namespace {
 

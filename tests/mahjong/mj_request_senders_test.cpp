@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "framework/game_protocol.h"
-#include "mahjong/mj_request_senders.h"
-#include "mahjong/resume_sequence.h"
+#include "mahjong/protocol/mj_request_senders.h"
+#include "mahjong/protocol/resume_sequence.h"
 
 namespace {
 

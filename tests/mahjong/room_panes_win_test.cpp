@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/panes/pane_host.h"
-#include "mahjong/mj_room_panes.h"
+#include "mahjong/shell/mj_room_panes.h"
 #include "tests/framework/panes/pane_fixture.h"
 
 namespace {

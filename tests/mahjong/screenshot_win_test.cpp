@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "mahjong/screenshot_win.h"
+#include "mahjong/shell/screenshot_win.h"
 #include "tests/mahjong/jpeg_file_reader.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstring>
 
-#include "mahjong/table_state.h"
+#include "mahjong/protocol/table_state.h"
 
 inline TableState EmptyTableState() {
   TableState s;

@@ -1,11 +1,11 @@
-#include "mahjong/table_summary.h"
+#include "mahjong/protocol/table_summary.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <set>
 
-#include "mahjong/wall_positions.h"
+#include "mahjong/protocol/wall_positions.h"
 #include "tests/mahjong/table_state_fixture.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/gdi_back_buffer.h"
 #include "engine/gdi_frame_buffers.h"
 #include "framework/messages.h"
-#include "mahjong/mj_game_table_view2.h"
+#include "mahjong/shell/mj_game_table_view2.h"
 #include "tests/engine/canvas_fakes.h"
 #include "tests/support/test_window.h"
 

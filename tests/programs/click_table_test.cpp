@@ -19,7 +19,7 @@
 #include <string>
 
 #include "framework/game_protocol.h"
-#include "mahjong/mj_messages.h"
+#include "mahjong/protocol/mj_messages.h"
 #include "tests/programs/click_driver.h"
 #include "tests/support/practice_control.h"
 #include "tests/support/program_folder.h"

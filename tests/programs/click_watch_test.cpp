@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "mahjong/mj_messages.h"
+#include "mahjong/protocol/mj_messages.h"
 #include "mahjong/scene/scene_records.h"
 #include "tests/programs/click_driver.h"
 #include "tests/support/practice_control.h"

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "mahjong/mj_messages.h"
+#include "mahjong/protocol/mj_messages.h"
 #include "tests/support/practice_control.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/screenshot.h"

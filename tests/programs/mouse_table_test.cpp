@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "framework/game_protocol.h"
-#include "mahjong/mj_messages.h"
+#include "mahjong/protocol/mj_messages.h"
 #include "tests/programs/screen_art.h"
 #include "tests/support/practice_control.h"
 #include "tests/support/program_folder.h"

@@ -4,8 +4,8 @@
 // builds them.
 #pragma once
 #include "framework/game_protocol.h"
-#include "mahjong/mj_messages.h"
-#include "mahjong/table_state.h"
+#include "mahjong/protocol/mj_messages.h"
+#include "mahjong/protocol/table_state.h"
 #include "tests/programs/practice_client.h"
 #include "tests/programs/practice_table_support.h"
 

@@ -1,7 +1,7 @@
 // The practice server's table over loopback: a scripted player and three bots play whole
 // hands; refusals, time-out requests, a dropped seat and its return.
 #include "tests/programs/practice_player.h"
-#include "mahjong/table_summary.h"
+#include "mahjong/protocol/table_summary.h"
 #include "tools/practice_server/mj_table_handler.h"
 
 #include <cstdio>

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "mahjong/table_state.h"
+#include "mahjong/protocol/table_state.h"
 #include "tests/support/practice_control.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/screenshot.h"

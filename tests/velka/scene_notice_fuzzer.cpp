@@ -21,7 +21,7 @@
 #include <memory>
 #include <string>
 
-#include "mahjong/mj_chat_lines.h"
+#include "mahjong/protocol/mj_chat_lines.h"
 #include "tests/mahjong/mj_notice_fixtures.h"
 #include "tests/mahjong/scene/own_moves_fixture.h"
 #include "tests/velka/variant_scene_fixture.h"

@@ -19,7 +19,7 @@
 #include "dorna/dorna_app.h"
 #include "framework/game_protocol.h"
 #include "framework/messages.h"
-#include "mahjong/mj_messages.h"
+#include "mahjong/protocol/mj_messages.h"
 #include "mahjong/scene/mj_scene_host.h"
 #include "tests/framework/lobby_fixture.h"
 #include "tests/mahjong/frame_app_fixture.h"

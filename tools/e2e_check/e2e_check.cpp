@@ -9,7 +9,7 @@
 #include <sstream>
 #include <tuple>
 
-#include "mahjong/table_summary.h"
+#include "mahjong/protocol/table_summary.h"
 #include "tools/e2e_check/e2e_watch_check.h"
 #include "tools/practice_server/practice_server.h"
 

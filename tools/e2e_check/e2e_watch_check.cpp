@@ -5,8 +5,8 @@
 #include <map>
 #include <sstream>
 
-#include "mahjong/mj_messages.h"
-#include "mahjong/table_summary.h"
+#include "mahjong/protocol/mj_messages.h"
+#include "mahjong/protocol/table_summary.h"
 
 namespace {
 

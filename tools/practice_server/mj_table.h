@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "mahjong/auto_play_score.h"
-#include "mahjong/mj_messages.h"
-#include "mahjong/table_state.h"
+#include "mahjong/protocol/auto_play_score.h"
+#include "mahjong/protocol/mj_messages.h"
+#include "mahjong/protocol/table_state.h"
 #include "tools/practice_server/mj_table_options.h"
 #include "tools/referee/hand_checks.h"
 #include "tools/referee/hand_policy.h"

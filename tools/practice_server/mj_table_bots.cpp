@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "framework/game_protocol.h"
-#include "mahjong/table_summary.h"
+#include "mahjong/protocol/table_summary.h"
 #include "tools/practice_server/mj_table.h"
 #include "tools/referee/hand_policy.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "dorna/rules/dorna_rules.h"
-#include "mahjong/table_state.h"
+#include "mahjong/protocol/table_state.h"
 
 namespace {
 bool PowerOfTwoUpTo(int v, int most) { return v > 0 && v <= most && (v & (v - 1)) == 0; }

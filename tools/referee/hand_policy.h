@@ -4,7 +4,7 @@
 #pragma once
 
 #include "base/counting_random.h"
-#include "mahjong/auto_play_score.h"
+#include "mahjong/protocol/auto_play_score.h"
 #include "table/table_seams.h"
 #include "velka/rules/velka_rules.h"
 

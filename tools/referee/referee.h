@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "mahjong/auto_play_score.h"
+#include "mahjong/protocol/auto_play_score.h"
 #include "tools/referee/hand_checks.h"
 #include "table/table_seams.h"
 #include "table/tiles.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "mahjong/table_state.h"
+#include "mahjong/protocol/table_state.h"
 #include "table/mahjong_table.h"
 
 constexpr int kVelkaRule = static_cast<int>(0x90082300u);

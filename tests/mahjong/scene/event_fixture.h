@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "mahjong/mj_notify_dispatcher.h"
-#include "mahjong/mj_options_storage.h"
+#include "mahjong/protocol/mj_notify_dispatcher.h"
+#include "mahjong/protocol/mj_options_storage.h"
 #include "tests/engine/facade_scene_fakes.h"
 #include "tests/mahjong/mj_notice_fixtures.h"
 #include "tests/mahjong/scene/test_scene.h"

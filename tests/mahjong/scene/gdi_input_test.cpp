@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "mahjong/scene/gdi/gdi_hand_input.h"
-#include "mahjong/scene/gdi/gdi_layout.h"
+#include "mahjong/gdi/gdi_hand_input.h"
+#include "mahjong/gdi/gdi_layout.h"
 #include "mahjong/scene/scene_rows.h"
 
 namespace {

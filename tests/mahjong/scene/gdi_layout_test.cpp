@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "mahjong/scene/gdi/gdi_clock.h"
-#include "mahjong/scene/gdi/gdi_layout.h"
+#include "mahjong/gdi/gdi_clock.h"
+#include "mahjong/gdi/gdi_layout.h"
 #include "mahjong/scene/scene_rows.h"
 #include "mahjong/scene/scene_wall.h"
 #include "tests/mahjong/scene/rect_expect.h"

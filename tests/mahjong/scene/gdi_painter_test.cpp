@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "mahjong/scene/gdi/gdi_layout.h"
-#include "mahjong/scene/gdi/gdi_painter.h"
+#include "mahjong/gdi/gdi_layout.h"
+#include "mahjong/gdi/gdi_painter.h"
 #include "mahjong/scene/scene_faces.h"
 #include "mahjong/scene/scene_rows.h"
 #include "mahjong/scene/scene_wall.h"

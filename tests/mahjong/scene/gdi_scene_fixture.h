@@ -3,7 +3,7 @@
 // options over a table state of the test's making; and chair 0's table state after the
 // 60th move of a refereed hand.
 #pragma once
-#include "mahjong/mj_game_options.h"
+#include "mahjong/protocol/mj_game_options.h"
 #include "tests/mahjong/scene/test_scene.h"
 #include "tests/mahjong/table_state_fixture.h"
 #include "tools/referee/referee.h"

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "mahjong/mj_game_options.h"
-#include "mahjong/scene/gdi/gdi_painter.h"
+#include "mahjong/protocol/mj_game_options.h"
+#include "mahjong/gdi/gdi_painter.h"
 #include "mahjong/scene/scene_restore.h"
-#include "mahjong/table_summary.h"
+#include "mahjong/protocol/table_summary.h"
 #include "tests/mahjong/scene/gdi_scene_fixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "mahjong/mj_game_table_view.h"
+#include "mahjong/shell/mj_game_table_view.h"
 #include "tests/mahjong/scene/gdi_canvas_win.h"
 #include "tests/mahjong/scene/gdi_default_skin_win.h"
 #include "tests/mahjong/scene/gdi_scene_fixture.h"

@@ -8,7 +8,7 @@
 
 #include <map>
 
-#include "mahjong/scene/gdi/gdi_skin_win.h"
+#include "mahjong/gdi/gdi_skin_win.h"
 #include "tests/mahjong/scene/gdi_canvas_win.h"
 #include "tests/mahjong/scene/gdi_default_skin_win.h"
 #include "tests/mahjong/scene/gdi_scene_fixture.h"

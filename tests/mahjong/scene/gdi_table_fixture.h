@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "mahjong/scene/gdi/gdi_painter.h"
+#include "mahjong/gdi/gdi_painter.h"
 
 #include "tests/mahjong/scene/event_fixture.h"
 #include "tests/mahjong/scene/gdi_scene_fixture.h"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "framework/messages.h"
-#include "mahjong/mj_game_table_view.h"
-#include "mahjong/scene/gdi/gdi_clock.h"
-#include "mahjong/scene/gdi/gdi_layout.h"
+#include "mahjong/shell/mj_game_table_view.h"
+#include "mahjong/gdi/gdi_clock.h"
+#include "mahjong/gdi/gdi_layout.h"
 #include "tests/mahjong/scene/gdi_default_skin_win.h"
 #include "tests/mahjong/scene/gdi_scene_fixture.h"
 #include "tests/mahjong/scene/own_moves_fixture.h"

@@ -15,8 +15,8 @@
 
 #include "framework/messages.h"
 #include "framework/panes/seat_plates_win.h"
-#include "mahjong/mj_game_table_view.h"
-#include "mahjong/scene/gdi/gdi_skin_win.h"
+#include "mahjong/shell/mj_game_table_view.h"
+#include "mahjong/gdi/gdi_skin_win.h"
 #include "mahjong/scene/scene_take_steps.h"
 #include "tests/mahjong/scene/gdi_default_skin_win.h"
 #include "tests/mahjong/scene/gdi_scene_fixture.h"

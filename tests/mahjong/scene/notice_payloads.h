@@ -3,7 +3,7 @@
 #pragma once
 #include <map>
 
-#include "mahjong/mj_messages.h"
+#include "mahjong/protocol/mj_messages.h"
 #include "tests/mahjong/mj_notice_fixtures.h"
 
 namespace scene_test {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "mahjong/mj_game_options.h"
+#include "mahjong/protocol/mj_game_options.h"
 #include "mahjong/scene/scene_meld_dispatch.h"
 #include "mahjong/scene/scene_take_steps.h"
 #include "table/hand_types.h"

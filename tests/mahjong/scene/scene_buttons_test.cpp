@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "engine/sound/sound_player.h"
-#include "mahjong/mj_game_options.h"
+#include "mahjong/protocol/mj_game_options.h"
 #include "tests/mahjong/scene/command_scene.h"
 
 namespace scene_test {

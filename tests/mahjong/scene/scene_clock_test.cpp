@@ -10,7 +10,7 @@
 
 #include "engine/kinds/frame_animation.h"
 #include "engine/sound/sound_player.h"
-#include "mahjong/mj_game_options.h"
+#include "mahjong/protocol/mj_game_options.h"
 #include "mahjong/scene/scene_take_steps.h"
 #include "tests/engine/sound/sound_fakes.h"
 #include "tests/mahjong/scene/notice_payloads.h"

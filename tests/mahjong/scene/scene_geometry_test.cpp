@@ -3,7 +3,7 @@
 // 753 x 700 world with a 30-pixel system strip and a 569 x 520 small-screen world.
 #include <gtest/gtest.h>
 
-#include "mahjong/scene/gdi/gdi_layout.h"
+#include "mahjong/gdi/gdi_layout.h"
 #include "mahjong/scene/scene_geometry.h"
 #include "tests/mahjong/scene/rect_expect.h"
 

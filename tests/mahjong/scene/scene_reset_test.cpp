@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "mahjong/mj_game_options.h"
+#include "mahjong/protocol/mj_game_options.h"
 #include "mahjong/scene/scene_restore.h"
 #include "mahjong/scene/scene_take_steps.h"
 #include "tests/mahjong/scene/scene_table_fill.h"

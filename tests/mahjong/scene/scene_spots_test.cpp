@@ -5,7 +5,7 @@
 #include "engine/kinds/frame_animation.h"
 #include "engine/kinds/particle_emitter.h"
 #include "framework/chat/chat_markup.h"
-#include "mahjong/mj_game_options.h"
+#include "mahjong/protocol/mj_game_options.h"
 #include "tests/engine/facade_scene_fakes.h"
 #include "tests/mahjong/scene/scene_table_fill.h"
 

@@ -9,7 +9,7 @@
 #include "engine/controls/button_frame.h"
 #include "engine/game_kernel.h"
 #include "engine/kinds/plane.h"
-#include "mahjong/mj_game_options.h"
+#include "mahjong/protocol/mj_game_options.h"
 #include "mahjong/scene/scene_click_rects.h"
 #include "tests/engine/richtext/fake_glyphs.h"
 #include "tests/mahjong/scene/scene_table_fill.h"

@@ -10,7 +10,7 @@
 
 #include "engine/back_buffer.h"
 #include "framework/panes/seat_layout.h"
-#include "mahjong/mj_request_senders.h"
+#include "mahjong/protocol/mj_request_senders.h"
 #include "mahjong/scene/scene_faces.h"
 #include "mahjong/scene/scene_game.h"
 #include "tests/engine/demo_scene.h"

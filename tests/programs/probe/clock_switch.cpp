@@ -3,7 +3,7 @@
 // much faster: the soak runs play many hands in the time of a few.
 #include <cstdlib>
 
-#include "mahjong/mj_game_table_view2.h"
+#include "mahjong/shell/mj_game_table_view2.h"
 #include "tests/programs/probe/probe_switch.h"
 
 namespace {

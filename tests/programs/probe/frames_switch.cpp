@@ -22,8 +22,8 @@
 
 #include "engine/entity.h"
 #include "engine/kinds/keyframe_track.h"
-#include "mahjong/mj_game_options.h"
-#include "mahjong/mj_messages.h"
+#include "mahjong/protocol/mj_game_options.h"
+#include "mahjong/protocol/mj_messages.h"
 #include "mahjong/scene/scene_game.h"
 #include "tests/programs/probe/probe_switch.h"
 #include "tests/support/png_file.h"

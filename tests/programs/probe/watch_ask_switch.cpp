@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "mahjong/mj_messages.h"
+#include "mahjong/protocol/mj_messages.h"
 #include "mahjong/scene/scene_game.h"
 #include "tests/programs/probe/probe_switch.h"
 #include "velka/velka_app.h"

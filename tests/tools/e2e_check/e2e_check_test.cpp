@@ -10,7 +10,7 @@
 #include <functional>
 #include <map>
 
-#include "mahjong/table_state.h"
+#include "mahjong/protocol/table_state.h"
 #include "tools/practice_server/practice_server.h"
 
 namespace {
