@@ -1,4 +1,4 @@
-// The table summary (mahjong/table_summary.h) of what the scene shows: its rows as the own
+// The table summary (mahjong/protocol/table_summary.h) of what the scene shows: its rows as the own
 // chair sees them, the newest discard of a seat (standing on its spot in the centre) at
 // the end of that seat's row, and the turn of the seat the clock hand points at (-1 while
 // no clock runs), or while others may claim a discard, of the discarder.
