@@ -1,8 +1,9 @@
-// The server's notifications at the table: each one changes the tile records, rebuilds the
-// rows it touched, plays its voice and sound, moves the turn clock and offers the claims.
-// The dispatcher checked every payload's size and ranges; the chairs and wall positions are
-// checked again here against this table, and a notification that does not fit it is logged
-// and changes nothing.
+// The engine scene's own handlers of the server's notifications at the table (the discard,
+// draw, flower and melds follow the outline both tables share, scene_table_notices.cpp):
+// each changes the tile records, rebuilds the rows it touched, plays its voice and sound and
+// offers the claims. The dispatcher checked every payload's size and ranges; the chairs and
+// wall positions are checked again against this table, and a notification that does not fit
+// it is logged and changes nothing.
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
@@ -21,185 +22,21 @@
 
 namespace {
 
-constexpr int kDiscardSound = 29103, kTakeDiscardSound = 29104, kHandSound = 29102, kDrawnGameSound = 29106;
+constexpr int kHandSound = 29102, kDrawnGameSound = 29106;
+constexpr int kConcealedKongSeconds = 3;
 // Claim flag bits of a chair for a discard.
 constexpr int32_t kFlagWin = 0x8;
 // Claim options and their buttons.
-constexpr int kOptionPung = 1, kOptionKong = 2, kOptionChow = 3, kOptionWin = 4, kOptionPass = 5;
+constexpr int kOptionWin = 4, kOptionPass = 5;
 constexpr int kPresenceColour = 255, kPresenceNameColour = 0x4B967D;
 }  // namespace
 
-void CMJGameScene::HideLastDiscard(int view) {
-  if (!IsSceneView(view)) return;
-  m_t.m_aLastDiscard[view].bPresent = 0;
-  ReleaseStaleBindings();
-}
-
-bool CMJGameScene::LayMeld(SceneMeld kind, const ActionBody& body) {
-  const CMJSceneGeometry g = Geometry();  // the layout keeps a reference
-  return LayMeldOn(g, kind, body);
-}
-
-int CMJGameScene::OnTileDiscarded(const uint8_t* payload) {
-  KillTurnTimers();
-  SceneNotice n;
-  if (!ReadDiscardNotice(payload, &n)) return 0;
-  const int c = n.chair, t = n.tile, v = n.view;
-  const bool playing = !host_.IsLookOn();
-  TileRecord* row = m_t.m_aHand[v];
-  // The own discard is on the table already.
-  if (playing && v == kOwnView && !row[0].bPresent) return 1;
-  PlaySoundRes(kDiscardSound, 0);
-  PlayTileVoice(v, t);
-  const SceneRowSettings rows = RowSettings();
-  if (IsHandVisible(row)) {
-    RemoveHandTile(row, rows.shape, t);
-    InsertDrawnTile(row, rows.shape, rows.rules);
-  }
-  row[0].bPresent = 0;
-  BuildHandEntities(v);
-  TileRecord& last = m_t.m_aLastDiscard[v];
-  last.nFace = t;
-  last.nFaceMode = 1;
-  last.bPresent = 1;
-  ShowLastDiscard(v);
-
-  SetSubState(0);
-  CMJGameOptions* options = host_.GetOptions();
-  m_turn.m_bDrawPhase = 0;
-  m_turn.m_nCountdown = options ? options->GetClaimSeconds() : 0;
-  m_turn.m_bClaimWindow = 1;
-  const int next = SeatMap().GetNextView(v);
-  RW_MoveClockHand(2 * v, 2 * next);
-  if (!playing || v == kOwnView) return 1;
-
-  OfferDiscardClaims(payload, c, t, v);
-  return 1;
-}
-
-int CMJGameScene::OnTileDrawn(const uint8_t* payload) {
-  KillTurnTimers();
-  SceneNotice n;
-  if (!ReadDrawNotice(payload, &n)) return 0;
-  const int t = n.tile, w = n.wall, v = n.view;
-  TileRecord* row = m_t.m_aHand[v];
-  // The own draw is in the hand already.
-  if (!host_.IsLookOn() && v == kOwnView && row[0].bPresent) return 1;
-  const int p = SeatMap().GetPreviousView(v);
-  TileRecord& last = m_t.m_aLastDiscard[p];
-  if (last.bPresent) {
-    // Nobody claimed it: it joins its player's discards.
-    HideLastDiscard(p);
-    PlaySoundRes(kTakeDiscardSound, 17);
-    AddDiscard(&m_t, p, last.nFace);
-    ShowDiscards(p);
-  }
-  row[0].bPresent = 1;
-  row[0].bStanding = 1;
-  if (IsHandVisible(row)) {
-    row[0].nFaceMode = 1;
-    row[0].nFace = t;
-  }
-  BuildHandEntities(v);
-  CMJGameOptions* options = host_.GetOptions();
-  m_turn.m_bDrawPhase = 1;
-  m_turn.m_nCountdown = options ? options->GetTurnSeconds() : 0;
-  MoveClockTo(v);
-  m_t.m_aWall[w].bPresent = 0;
-  BuildWallEntities();
-  CloseClaimButtons();
-  return 1;
-}
-
-int CMJGameScene::OnFlowerDone(const uint8_t* payload) {
-  SceneNotice n;
-  if (!ReadFlowerNotice(payload, &n)) return 0;
-  const int f = n.tile, r = n.replacement, w = n.wall, v = n.view;
-  const bool replaced = r != kNoTile;
-  if (!host_.IsLookOn() && v == kOwnView && ConsumeOwnEcho(GM_FLOWER_DONE)) return 1;
-  KillTurnTimers();
-  PlayVoice(v, GetActionVoice(kVoiceFlower));
-  TileRecord* row = m_t.m_aHand[v];
-  if (IsHandVisible(row)) {
-    const SceneRowSettings rows = RowSettings();
-    RemoveHandTile(row, rows.shape, f);
-    InsertDrawnTile(row, rows.shape, rows.rules);
-    if (replaced) {
-      row[0].nFace = r;
-      row[0].bStanding = 1;
-      row[0].bPresent = 1;
-    }
-    BuildHandEntities(v);
-  }
-  AddFlower(&m_t, v, f, GetFlowerSlots());
-  BuildFlowerEntities(v);
-  CMJGameOptions* options = host_.GetOptions();
-  m_turn.m_bDrawPhase = 0;
-  m_turn.m_nCountdown = options ? options->GetTurnSeconds() : 0;
-  MoveClockTo(v);
-  if (!replaced) {
-    // The wall is empty: the next player's turn to claim.
-    m_turn.m_nCountdown = options ? options->GetClaimSeconds() : 0;
-    RW_MoveClockHand(2 * v, 2 * SeatMap().GetNextView(v));
-    return 1;
-  }
-  m_t.m_aWall[w].bPresent = 0;
-  BuildWallEntities();
-  CloseClaimButtons();
-  return 1;
-}
-
-int CMJGameScene::OnPungDone(const uint8_t* payload) { return OnClaimedMeldDone(GM_PUNG_DONE, payload); }
-
-int CMJGameScene::OnChowDone(const uint8_t* payload) { return OnClaimedMeldDone(GM_CHOW_DONE, payload); }
-
-int CMJGameScene::OnClaimedMeldDone(int code, const uint8_t* payload) {
-  ActionBody body;
-  SceneNotice n;
-  if (!ReadClaimedMeldNotice(code, payload, &body, &n)) return 0;
-  const int v = n.view, source = n.source;
-  if (!host_.IsLookOn() && v == kOwnView && ConsumeOwnEcho(code)) return 1;
-  KillTurnTimers();
-  LayMeld(code == GM_PUNG_DONE ? SceneMeld::kPung : SceneMeld::kChow, body);
-  BuildHandEntities(v);
-  HideLastDiscard(source);
-  CMJGameOptions* options = host_.GetOptions();
-  m_turn.m_bDrawPhase = 0;
-  m_turn.m_nCountdown = options ? options->GetTurnSeconds() : 0;
-  MoveClockTo(v);
-  CloseClaimButtons();
-  return 1;
-}
-
-int CMJGameScene::OnKongDone(int code, const uint8_t* payload) {
-  ActionBody body;
-  SceneNotice n;
-  if (!ReadKongNotice(code, payload, &body, &n)) return 0;
-  const int v = n.view, source = n.source, w = n.wall;
-  if (!host_.IsLookOn() && v == kOwnView && ConsumeOwnEcho(code)) return 1;
-  CMJGameOptions* options = host_.GetOptions();
-  const int turn = options ? options->GetTurnSeconds() : 0;
-  if (code == GM_EXPOSED_KONG_DONE) {
-    LayMeld(SceneMeld::kExposedKong, body);
-    BuildHandEntities(v);
-    HideLastDiscard(source);
-    m_turn.m_bDrawPhase = 0;
-    m_turn.m_nCountdown = turn;
-  } else if (code == GM_ADDED_KONG_DONE) {
-    LayMeld(SceneMeld::kAddedKong, body);
-    BuildHandEntities(v);
-    m_turn.m_nCountdown = turn;
-  } else {
-    PlayVoice(v, GetActionVoice(kVoiceConcealedKong));
-    LayMeld(SceneMeld::kConcealedKong, body);
-    BuildHandEntities(v);
-    m_turn.m_nCountdown += 3;
-  }
-  MoveClockTo(v);
-  m_t.m_aWall[w].bPresent = 0;
-  BuildWallEntities();
-  CloseClaimButtons();
-  return 1;
+void CMJGameScene::SetKongClock(int code) {
+  // The engine's clock restarts the turn for a kong that takes a tile from outside the hand.
+  if (code == GM_CONCEALED_KONG_DONE)
+    m_turn.m_nCountdown += kConcealedKongSeconds;
+  else
+    m_turn.m_nCountdown = TurnSeconds();
 }
 
 int CMJGameScene::OnKongClaimed(const uint8_t* payload) {
@@ -297,15 +134,6 @@ int CMJGameScene::OnGameResult(const uint8_t*) {
   }
   ClearInGame();
   return 1;
-}
-
-void CMJGameScene::CloseClaimButtons() {
-  if (host_.IsLookOn()) return;
-  for (int button : {kOptionPung, kOptionKong, kOptionChow, kOptionPass, kOptionWin}) ShowActionButton(button, 0);
-  if (m_turn.m_nSubState == 0) return;
-  SetSubState(0);
-  ClearTileMarks(m_t.m_aHand[kOwnView], RowSettings().shape);
-  BuildHandEntities(kOwnView);
 }
 
 void CMJGameScene::OnDealDone() {
