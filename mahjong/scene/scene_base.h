@@ -334,9 +334,10 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
 
  protected:
   // A watcher's refused look, its faces hidden: the view shows the hand again and sounds.
-  virtual void ShowWatchRefused();
-  // The table's turn seconds; an own claim made: the own turn runs from its full time.
+  void ShowWatchRefused();
+  // The table's turn and claim seconds; an own claim made: the own turn runs from its full time.
   int TurnSeconds();
+  int ClaimSeconds();
   void BeginTurnAfterClaim();
   // The own hand row and its shape.
   TileRecord* OwnRow() { return m_t.m_aHand[kOwnView]; }
@@ -419,12 +420,16 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   bool TakeNewOwnTile(const TileReply& reply);
   // The kong and win offers for a new own tile, unless flowers must be laid out first.
   void OfferAfterNewTile(int claimFlags);
+  // An own added kong begun: the kong option set for the tile and the other copies of it
+  // listed; the option as it was, for a refusal to restore.
+  ClaimOption BeginAddedKong(int tile, int copies[3]);
   // An own kong the server accepted laid, its replacement taken; 1.
   int LayOwnKong(SceneMeld kind, const ActionBody& body, const TileReply& reply);
   // A claim made: no claim held, the own turn from its full time.
   void CompleteClaim();
-  int ClaimSeconds();
   int OnClaimedMeldDone(int code, const uint8_t* payload);
+  // The result the options keep for the hand's end; null (logged) without one.
+  const HandResultCommon* StoredHandResult();
 
   // The drawing hooks. The layout the rows are laid on.
   virtual CMJSceneGeometry TableGeometry() { return GdiGeometry(); }
@@ -463,6 +468,18 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   virtual void PauseBeforeReplacement(SceneMeld kind);
   virtual void CancelKongChoice() { OnKongButtonGdi(); }
   virtual void SetKongClock(int code);
+  // The clock at another seat's kong claim (the GDI table stops its watchdogs; the engine
+  // opens the window to rob a kong of own tiles); the own seat offered to rob it (the GDI
+  // table opens only the win button).
+  virtual void SetKongClaimClock(int kind);
+  virtual void ShowRobOffer() { ShowActionButton(kButtonWin, 1); }
+  // The own hand just given sorted (the engine animates the sort).
+  virtual void SortNewHand();
+  // The hand's result shown: its start (the watchdogs stopped, the sound), each winner's
+  // badge or effect, its end (the GDI clock stopped, the engine's game flag cleared).
+  virtual void ShowResultStart(const HandResultCommon& result);
+  virtual void ShowWinner(int view);
+  virtual void ShowResultEnd();
 
   int32_t m_aOwnEcho[6] = {};
 

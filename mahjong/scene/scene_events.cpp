@@ -22,12 +22,8 @@
 
 namespace {
 
-constexpr int kHandSound = 29102, kDrawnGameSound = 29106;
+constexpr int kDrawnGameSound = 29106;
 constexpr int kConcealedKongSeconds = 3;
-// Claim flag bits of a chair for a discard.
-constexpr int32_t kFlagWin = 0x8;
-// Claim options and their buttons.
-constexpr int kOptionWin = 4, kOptionPass = 5;
 constexpr int kPresenceColour = 255, kPresenceNameColour = 0x4B967D;
 }  // namespace
 
@@ -39,50 +35,20 @@ void CMJGameScene::SetKongClock(int code) {
     m_turn.m_nCountdown = TurnSeconds();
 }
 
-int CMJGameScene::OnKongClaimed(const uint8_t* payload) {
-  const int chair = WordAt(payload, offsetof(KongClaimedNotice, nChair));
-  const int source = WordAt(payload, offsetof(KongClaimedNotice, nSource));
-  const int tile = WordAt(payload, offsetof(KongClaimedNotice, nTile));
-  const int kind = WordAt(payload, offsetof(KongClaimedNotice, nKind));
-  const int v = PayloadView(chair, "kong claim");
-  if (v < 0 || PayloadView(source, "kong claim source") < 0) return 0;
-  PlayVoice(v, GetActionVoice(kind == KONG_ON_DISCARD ? kVoiceKong : kVoiceAddedKong));
-  CMJGameOptions* options = host_.GetOptions();
-  if (kind == KONG_OF_OWN_TILES) SetCountdown(options ? options->GetClaimSeconds() : 0);
-  const int own = host_.GetChair();
-  if (host_.IsLookOn() || own < 0 || own >= std::min(m_nPlayers, kSceneViews)) return 1;
-  if (!(WordAt(payload, offsetof(KongClaimedNotice, anClaimFlags) + 4 * own) & kFlagWin)) return 1;
-  // The own seat may rob the kong.
-  ClaimOption& win = m_aClaim[kOptionWin];
-  win.nRobKind = kind;
-  win.nTile = tile;
-  win.nChair = source;
-  win.bEnabled = 1;
-  ShowActionButton(kOptionWin, 1);
-  ShowActionButton(kOptionPass, 1);
-  return 1;
+void CMJGameScene::SetKongClaimClock(int kind) {
+  // A kong of own tiles opens the others' window to rob it.
+  if (kind == KONG_OF_OWN_TILES) SetCountdown(ClaimSeconds());
+}
+
+void CMJGameScene::ShowRobOffer() {
+  ShowActionButton(kButtonWin, 1);
+  ShowActionButton(kButtonPass, 1);
 }
 
 int CMJGameScene::OnClaimsCleared(const uint8_t*) {
   SetCountdown(0);
   SetTurnTimers();
   return 1;
-}
-
-int CMJGameScene::OnHandTiles(const uint8_t* payload) {
-  int list[kCodeListSize];
-  const int read = ReadOwnHandTiles(payload, list);
-  if (read <= 0) return read == 0;
-  LoadHandRow(m_t.m_aHand[kOwnView], RowSettings().shape, list);
-  SortHand();
-  BuildHandEntities(kOwnView);
-  PlaySoundRes(kHandSound, 0);
-  return 1;
-}
-
-void CMJGameScene::ShowWatchRefused() {
-  BuildHandEntities(kOwnView);
-  PlaySoundRes(kHandSound, 5);
 }
 
 int CMJGameScene::OnPlayerPresence(const uint8_t* payload) {
@@ -115,25 +81,8 @@ int CMJGameScene::OnGameStartNotify(const uint8_t*) {
   return 1;
 }
 
-int CMJGameScene::OnGameResult(const uint8_t*) {
-  CMJGameOptions* options = host_.GetOptions();
-  const HandResultCommon* result = options ? options->GetHandResult() : nullptr;
-  if (!result) {
-    host_.Log("game result: no result stored");
-    return 0;
-  }
-  if (result->table.nWinners == 0) PlaySoundRes(kDrawnGameSound, 0);
-  HideActionButtons(0);
-  ClearTileMarks(m_t.m_aHand[kOwnView], RowSettings().shape);
-  const CMJSceneGeometry g = Geometry();
-  for (int i = 0; i < std::min(m_nPlayers, kSceneViews); ++i) {
-    const int v = LayResultHand(i, *result, g);
-    if (v < 0) continue;
-    if (result->table.anWinner[i]) ShowWinEffect(v);
-    BuildHandEntities(v);
-  }
-  ClearInGame();
-  return 1;
+void CMJGameScene::ShowResultStart(const HandResultCommon& result) {
+  if (result.table.nWinners == 0) PlaySoundRes(kDrawnGameSound, 0);
 }
 
 void CMJGameScene::OnDealDone() {

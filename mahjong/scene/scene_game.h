@@ -212,7 +212,6 @@ class CMJGameScene : public CMJSceneBase {
   // The clock shown and running where the hand points now.
   void RunClock();
   virtual void OnDealDone();
-  void ShowWatchRefused() override;
 
   // The win badge and particles at a seat.
   void ShowWinEffect(int view);
@@ -403,6 +402,12 @@ class CMJGameScene : public CMJSceneBase {
   void PauseBeforeReplacement(SceneMeld kind) override;
   void CancelKongChoice() override { OnKongButton(); }
   void SetKongClock(int code) override;
+  void SetKongClaimClock(int kind) override;
+  void ShowRobOffer() override;
+  void SortNewHand() override { SortHand(); }
+  void ShowResultStart(const HandResultCommon& result) override;
+  void ShowWinner(int view) override { ShowWinEffect(view); }
+  void ShowResultEnd() override { ClearInGame(); }
   // The moving-tile entity shows the tile centred at a point, at a depth.
   engine::Entity* ShowMovingTile(int tile, int x, int y, int depth);
   bool OwnPlaceCentre(int index, int* x, int* y);
@@ -502,10 +507,7 @@ class CMJGameScene : public CMJSceneBase {
   // Server event handlers, the score panel, the dice area and the pending drag.
  public:
   int OnGameStartNotify(const uint8_t* payload) override;
-  int OnGameResult(const uint8_t* payload) override;
-  int OnHandTiles(const uint8_t* payload) override;
   int OnClaimsCleared(const uint8_t* payload) override;
-  int OnKongClaimed(const uint8_t* payload) override;
   int OnPlayerPresence(const uint8_t* payload) override;
   SceneRect GetScorePanelRect();
   SceneRect GetDiceRect();

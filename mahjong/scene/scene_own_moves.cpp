@@ -167,12 +167,8 @@ int CMJGameScene::DoConcealedKong(int tile) {
 
 int CMJGameScene::DoAddedKong(int tile) {
   WaitCursor wait(host_);
-  ClaimOption& kong = m_aClaim[kButtonKong];
-  const ClaimOption before = kong;
-  kong.nTile = tile;
-  kong.nChair = host_.GetChair();
   int copies[3];
-  GetOtherCopies(tile, copies);
+  const ClaimOption before = BeginAddedKong(tile, copies);
   uint8_t claimReply[kClaimKongReplySize] = {};
   // A held kong sent again at the clock expiry was claimed already.
   const bool claimed = m_turn.m_bClaimPending || SendClaimAddedKong(copies, claimReply);
@@ -186,7 +182,7 @@ int CMJGameScene::DoAddedKong(int tile) {
     return 0;
   }
   if (code != RC_OK) {
-    kong = before;
+    m_aClaim[kButtonKong] = before;
     return 0;
   }
   ExpectOwnEcho(GM_ADDED_KONG_DONE);

@@ -24,11 +24,6 @@ bool IsTileCode(int code) { return code >= 0 && code <= kLastTileCode; }
 
 }  // namespace
 
-int CMJSceneBase::ClaimSeconds() {
-  CMJGameOptions* options = host_.GetOptions();
-  return options ? options->GetClaimSeconds() : 0;
-}
-
 void CMJSceneBase::CompleteClaim() {
   m_turn.m_bClaimPending = 0;
   BeginTurnAfterClaim();
@@ -170,6 +165,15 @@ int CMJSceneBase::DoConcealedKong(int tile) {
   m_turn.m_nCountdown += kConcealedKongSeconds;
   body.anSpare[0] = reply.nTile;  // the take step stands the replacement in the drawn place
   return LayOwnKong(SceneMeld::kConcealedKong, body, reply);
+}
+
+ClaimOption CMJSceneBase::BeginAddedKong(int tile, int copies[3]) {
+  ClaimOption& kong = m_aClaim[kButtonKong];
+  const ClaimOption before = kong;
+  kong.nTile = tile;
+  kong.nChair = host_.GetChair();
+  GetOtherCopies(tile, copies);
+  return before;
 }
 
 int CMJSceneBase::LayOwnKong(SceneMeld kind, const ActionBody& body, const TileReply& reply) {

@@ -1,7 +1,12 @@
-// The server's notifications of a seat's discard, draw, flower and melds as both tables take
-// them: the records changed step by step, the table's drawing hooks called where a row, the
-// clock or the claim buttons show the change. An own move the scene made itself comes back
-// as the same notification and is skipped.
+// The server's notifications of a hand as both tables take them (a seat's discard, draw,
+// flower, melds and kong claims, the own hand's tiles, the result): the records changed step
+// by step, the table's drawing hooks called where a row, the clock or the claim buttons show
+// the change. An own move the scene made itself comes back as the same notification and is
+// skipped.
+#include <algorithm>
+#include <cstddef>
+
+#include "base/wire_words.h"
 #include "mahjong/mj_game_options.h"
 #include "mahjong/mj_messages.h"
 #include "mahjong/scene/scene_base.h"
@@ -12,7 +17,9 @@
 namespace {
 
 constexpr int kDiscardSound = 29103, kTakeDiscardSound = 29104, kTakeDiscardFlags = 17;
+constexpr int kHandSound = 29102, kWatchRefusedFlags = 5;
 constexpr int kConcealedKongSeconds = 3, kAddedKongSeconds = 3;
+constexpr int32_t kFlagWin = 0x8;  // a chair's claim flag: it may win (here: rob the kong)
 
 }  // namespace
 
@@ -187,4 +194,67 @@ void CMJSceneBase::SetKongClock(int code) {
     m_turn.m_nCountdown = TurnSeconds();
   else
     m_turn.m_nCountdown += code == GM_ADDED_KONG_DONE ? kAddedKongSeconds : kConcealedKongSeconds;
+}
+
+int CMJSceneBase::OnKongClaimed(const uint8_t* payload) {
+  const int chair = WordAt(payload, offsetof(KongClaimedNotice, nChair));
+  const int source = WordAt(payload, offsetof(KongClaimedNotice, nSource));
+  const int kind = WordAt(payload, offsetof(KongClaimedNotice, nKind));
+  const int v = PayloadView(chair, "kong claim");
+  if (v < 0 || PayloadView(source, "kong claim source") < 0) return 0;
+  PlayVoice(v, GetActionVoice(kind == KONG_ON_DISCARD ? kVoiceKong : kVoiceAddedKong));
+  SetKongClaimClock(kind);
+  const int own = host_.GetChair();
+  if (host_.IsLookOn() || own < 0 || own >= std::min(m_nPlayers, kSceneViews)) return 1;
+  if (!(WordAt(payload, offsetof(KongClaimedNotice, anClaimFlags) + 4 * own) & kFlagWin)) return 1;
+  // The own seat may rob the kong.
+  ClaimOption& win = m_aClaim[kButtonWin];
+  win.nRobKind = kind;
+  win.nTile = WordAt(payload, offsetof(KongClaimedNotice, nTile));
+  win.nChair = source;
+  win.bEnabled = 1;
+  ShowRobOffer();
+  return 1;
+}
+
+int CMJSceneBase::OnHandTiles(const uint8_t* payload) {
+  int list[kCodeListSize];
+  const int read = ReadOwnHandTiles(payload, list);
+  if (read <= 0) return read == 0;
+  LoadHandRow(OwnRow(), OwnShape(), list);
+  SortNewHand();
+  DrawHandRow(kOwnView);
+  RepaintTable();
+  PlaySoundRes(kHandSound, 0);
+  return 1;
+}
+
+void CMJSceneBase::ShowWatchRefused() {
+  DrawHandRow(kOwnView);
+  RepaintTable();
+  PlaySoundRes(kHandSound, kWatchRefusedFlags);
+}
+
+const HandResultCommon* CMJSceneBase::StoredHandResult() {
+  CMJGameOptions* options = host_.GetOptions();
+  const HandResultCommon* result = options ? options->GetHandResult() : nullptr;
+  if (!result) host_.Log("game result: no result stored");
+  return result;
+}
+
+int CMJSceneBase::OnGameResult(const uint8_t*) {
+  const HandResultCommon* result = StoredHandResult();
+  if (!result) return 0;
+  ShowResultStart(*result);
+  HideActionButtons(0);
+  ClearTileMarks(OwnRow(), OwnShape());
+  const CMJSceneGeometry g = TableGeometry();
+  for (int i = 0; i < std::min(m_nPlayers, kSceneViews); ++i) {
+    const int v = LayResultHand(i, *result, g);
+    if (v < 0) continue;  // a chair without a seat
+    if (result->table.anWinner[i]) ShowWinner(v);
+    DrawHandRow(v);
+  }
+  ShowResultEnd();
+  return 1;
 }

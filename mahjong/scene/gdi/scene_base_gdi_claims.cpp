@@ -139,20 +139,15 @@ void CMJSceneBase::OnChoiceClickGdi(int index) {
 }
 
 int CMJSceneBase::DoAddedKongGdi(int tile) {
-  ClaimOption& kong = m_aClaim[kButtonKong];
-  const ClaimOption before = kong;
-  kong.nTile = tile;
-  kong.nChair = host_.GetChair();
   int copies[3];
-  GetOtherCopies(tile, copies);
+  const ClaimOption before = BeginAddedKong(tile, copies);
   uint8_t claimReply[kClaimKongReplySize] = {};
   if (!SendClaimAddedKong(copies, claimReply)) {
-    kong = before;
+    m_aClaim[kButtonKong] = before;
     OnKongButtonGdi();  // the choice is cancelled
     return 0;
   }
-  CMJGameOptions* options = host_.GetOptions();
-  const int claim = options ? options->GetClaimSeconds() : 0, turn = options ? options->GetTurnSeconds() : 0;
+  const int claim = ClaimSeconds(), turn = TurnSeconds();
   const bool robbable = AnyChairMayRob(claimReply);
   if (robbable) {
     // The others' window to rob the kong runs out before the kong is made.
@@ -162,7 +157,7 @@ int CMJSceneBase::DoAddedKongGdi(int tile) {
   ActionBody body{};
   TileReply reply{};
   if (SendAddedKong(copies, &body, &reply) != RC_OK) {
-    kong = before;
+    m_aClaim[kButtonKong] = before;
     return 0;
   }
   ExpectOwnEcho(GM_ADDED_KONG_DONE);

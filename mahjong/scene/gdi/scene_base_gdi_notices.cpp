@@ -18,8 +18,7 @@
 
 namespace {
 
-constexpr int kHandSound = 29102, kResultSound = 29106;
-constexpr int32_t kFlagWin = 0x8;
+constexpr int kResultSound = 29106;
 
 }  // namespace
 
@@ -41,27 +40,6 @@ int CMJSceneBase::OnChowClaimed(const uint8_t* payload) {
   return 1;
 }
 
-int CMJSceneBase::OnKongClaimed(const uint8_t* payload) {
-  const int chair = WordAt(payload, offsetof(KongClaimedNotice, nChair));
-  const int source = WordAt(payload, offsetof(KongClaimedNotice, nSource));
-  const int kind = WordAt(payload, offsetof(KongClaimedNotice, nKind));
-  const int v = PayloadView(chair, "kong claim");
-  if (v < 0 || PayloadView(source, "kong claim source") < 0) return 0;
-  KillTurnTimers();
-  PlayVoice(v, GetActionVoice(kind == KONG_ON_DISCARD ? kVoiceKong : kVoiceAddedKong));
-  const int own = host_.GetChair();
-  if (host_.IsLookOn() || own < 0 || own >= std::min(m_nPlayers, kSceneViews)) return 1;
-  if (!(WordAt(payload, offsetof(KongClaimedNotice, anClaimFlags) + 4 * own) & kFlagWin)) return 1;
-  // The own seat may rob the kong: only the win button opens.
-  ClaimOption& win = m_aClaim[kButtonWin];
-  win.nRobKind = kind;
-  win.nTile = WordAt(payload, offsetof(KongClaimedNotice, nTile));
-  win.nChair = source;
-  win.bEnabled = 1;
-  ShowActionButton(kButtonWin, 1);
-  return 1;
-}
-
 int CMJSceneBase::OnClaimsCleared(const uint8_t*) {
   // Only the own claim window on the previous player's discard closes early.
   if (host_.IsLookOn() || !m_t.m_aLastDiscard[0].bPresent || RW_GetPointTo() != kClockAtOwnSeat ||
@@ -73,44 +51,25 @@ int CMJSceneBase::OnClaimsCleared(const uint8_t*) {
   return 1;
 }
 
-int CMJSceneBase::OnHandTiles(const uint8_t* payload) {
-  int list[kCodeListSize];
-  const int read = ReadOwnHandTiles(payload, list);
-  if (read <= 0) return read == 0;
-  const HandRowShape shape = OwnShape();
-  LoadHandRow(OwnRow(), shape, list);
-  const int last = FindLastStandingTile(OwnRow(), shape);
+void CMJSceneBase::SortNewHand() {
+  const int last = FindLastStandingTile(OwnRow(), OwnShape());
   if (last > 1) SortHandRow(OwnRow(), 1, last, TileRules());
-  RepaintGdi();
-  host_.PlaySoundRes(kHandSound, 0);
-  return 1;
 }
 
-int CMJSceneBase::OnGameResult(const uint8_t*) {
-  CMJGameOptions* options = host_.GetOptions();
-  const HandResultCommon* result = options ? options->GetHandResult() : nullptr;
-  if (!result) {
-    host_.Log("game result: no result stored");
-    return 0;
-  }
+void CMJSceneBase::SetKongClaimClock(int) { KillTurnTimers(); }
+
+void CMJSceneBase::ShowResultStart(const HandResultCommon&) {
   KillTurnTimers();
   host_.PlaySoundRes(kResultSound, 0);
-  HideActionButtonsGdi(0);
-  ClearTileMarks(OwnRow(), OwnShape());
-  const CMJSceneGeometry g = GdiGeometry();
-  for (int i = 0; i < std::min(m_nPlayers, kSceneViews); ++i) {
-    const int v = LayResultHand(i, *result, g);
-    if (v < 0 || !result->table.anWinner[i]) continue;  // a chair without a seat shows no badge
-    // The win badge shows in the winner's last-discard spot.
-    m_t.m_aLastDiscard[v].bPresent = 1;
-    m_t.m_aLastDiscard[v].bWinMark = 1;
-  }
-  m_turn.m_nCountdown = 0;  // the hand is over: no expiry plays for the player any more
-  RepaintGdi();
-  return 1;
 }
 
-void CMJSceneBase::ShowWatchRefused() {
+void CMJSceneBase::ShowWinner(int view) {
+  // The win badge shows in the winner's last-discard spot.
+  m_t.m_aLastDiscard[view].bPresent = 1;
+  m_t.m_aLastDiscard[view].bWinMark = 1;
+}
+
+void CMJSceneBase::ShowResultEnd() {
+  m_turn.m_nCountdown = 0;  // the hand is over: no expiry plays for the player any more
   RepaintGdi();
-  host_.PlaySoundRes(kHandSound, 5);
 }
