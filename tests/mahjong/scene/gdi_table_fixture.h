@@ -103,17 +103,19 @@ struct ClockHost : GdiHost {
 
 // The own chair 0 (view 3) at a four-chair 1024 x 768 table, 15 s to play, 8 s to claim,
 // the banker at chair 1, the dice given; the deal took 83-135 from the wall. The hand
-// starts through the dispatcher; the start's waits and voices are cleared.
-struct Fixture : SceneParts {
+// starts through the dispatcher; the start's waits and voices are cleared. The scene is a
+// GdiScene or a table of the test's own derived from it.
+template <class Scene>
+struct FixtureOf : SceneParts {
   ClockHost gdi{1024, 768};
   DispatchHosts hosts;
   CMJNotifyDispatcher dispatcher{&hosts, &hosts};
   FakeSenders senders;
   RecordingView view;
   std::vector<int> startSleeps;
-  GdiScene s{gdi, NewCanvas(), std::make_unique<engine_test::MemoryFrameBuffers>(), clock, log};
+  Scene s{gdi, NewCanvas(), std::make_unique<engine_test::MemoryFrameBuffers>(), clock, log};
 
-  explicit Fixture(std::array<int, 4> dice = {3, 4, 0, 0}) {
+  explicit FixtureOf(std::array<int, 4> dice = {3, 4, 0, 0}) {
     gdi.options = &hosts.options;
     gdi.senders = &senders;
     hosts.target = &s;
@@ -150,5 +152,6 @@ struct Fixture : SceneParts {
     s.GdiClockTick();
   }
 };
+using Fixture = FixtureOf<GdiScene>;
 
 }  // namespace gdi_table_test
