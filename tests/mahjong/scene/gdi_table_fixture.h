@@ -151,6 +151,25 @@ struct FixtureOf : SceneParts {
     s.Turn().m_nCountdown = 1;
     s.GdiClockTick();
   }
+  int before = s.ViewToChair(0);  // the player before the own seat
+  // The own row's standing place of a code, -1 for none.
+  int Place(int code) {
+    for (int i = 0; i < 18; ++i)
+      if (Hand(3)[i].bPresent && Hand(3)[i].bStanding && Hand(3)[i].nFace == code) return i;
+    return -1;
+  }
+  // The previous player's discard with the own claim flags and the others'.
+  void Discard(int tile, int own, int others = 0) {
+    Bytes b = Discarded(before, tile, own);
+    for (int c = 1; c < 4; ++c) std::memcpy(b.data() + 24 + 4 * c, &others, 4);
+    ASSERT_EQ(Dispatch(GM_TILE_DISCARDED, b), 1);
+  }
+  // The own turn with a drawn tile: the previous discard unclaimed, the draw's answer taken.
+  void OwnDraw(int tile) {
+    Discard(Man(9, 3), 0);
+    senders.replies.push_back(TileAnswer(RC_OK, tile, 82));
+    Expire();
+  }
 };
 using Fixture = FixtureOf<GdiScene>;
 

@@ -83,19 +83,6 @@ struct RecordingTable : GdiScene {
 };
 
 struct Outline : FixtureOf<RecordingTable> {
-  int before = s.ViewToChair(0);  // the player before the own seat
-  int Place(int code) {
-    for (int i = 0; i < 18; ++i)
-      if (Hand(3)[i].bPresent && Hand(3)[i].bStanding && Hand(3)[i].nFace == code) return i;
-    return -1;
-  }
-  void Discard(int tile, int own) { ASSERT_EQ(Dispatch(GM_TILE_DISCARDED, Discarded(before, tile, own)), 1); }
-  // The own turn with a drawn tile: the previous discard unclaimed, the draw's answer taken.
-  void OwnDraw(int tile) {
-    Discard(Man(9, 3), 0);
-    senders.replies.push_back(TileAnswer(RC_OK, tile, 82));
-    Expire();
-  }
   void Pung() {
     Discard(Man(1, 2), kPung | kPass);
     senders.replies.push_back({RC_OK, {}});
