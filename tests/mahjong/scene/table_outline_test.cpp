@@ -98,10 +98,11 @@ TEST(TableOutline, OwnMovesDrawEachRowAfterItsRecordsChanged) {
     const char* name;
     std::function<void(Outline&)> setUp, move;
     std::vector<std::string> steps;
-  int wallBefore = 0;
+    int wallBefore = 0;
   };
   const Case cases[] = {
-      {"pung", [](Outline& f) { f.Discard(Man(1, 2), kPung | kPass); },
+      {"pung",
+       [](Outline& f) { f.Discard(Man(1, 2), kPung | kPass); },
        [](Outline& f) {
          f.senders.replies.push_back({RC_OK, {}});
          EXPECT_EQ(f.s.DoPungGdi(), 1);
@@ -126,8 +127,8 @@ TEST(TableOutline, OwnMovesDrawEachRowAfterItsRecordsChanged) {
          f.senders.replies.push_back(TileAnswer(RC_OK, Honour(6, 1), 82));
          EXPECT_EQ(f.s.DoExposedKongGdi(), 1);
        },
-       {"rewire", "clock 6>6", "spot 0: 0", "hand 3: 4 melded, drawn 0", "repaint", "pause", "face " + Code(Honour(6, 1)),
-        "wall: 1 taken", newTile, "repaint"}},
+       {"rewire", "clock 6>6", "spot 0: 0", "hand 3: 4 melded, drawn 0", "repaint", "pause",
+        "face " + Code(Honour(6, 1)), "wall: 1 taken", newTile, "repaint"}},
       {"concealed kong",
        [](Outline& f) {
          f.Hand(3)[f.Place(Honour(5))].nFace = Man(1, 2);
@@ -137,7 +138,8 @@ TEST(TableOutline, OwnMovesDrawEachRowAfterItsRecordsChanged) {
          f.senders.replies.push_back(TileAnswer(RC_OK, Honour(6, 1), 20));
          EXPECT_EQ(f.s.DoConcealedKongGdi(Man(1)), 1);
        },
-       {"hand 3: 4 melded, drawn 0", "repaint", "pause", "face " + Code(Honour(6, 1)), "wall: 1 taken", newTile, "repaint"}},
+       {"hand 3: 4 melded, drawn 0", "repaint", "pause", "face " + Code(Honour(6, 1)), "wall: 1 taken", newTile,
+        "repaint"}},
       {"added kong",
        [](Outline& f) {
          f.Pung();
@@ -149,8 +151,10 @@ TEST(TableOutline, OwnMovesDrawEachRowAfterItsRecordsChanged) {
          f.senders.replies.push_back(TileAnswer(RC_OK, Honour(6, 1), 20));
          EXPECT_EQ(f.s.DoAddedKongGdi(Man(1, 3)), 1);
        },
-       {"hand 3: 4 melded, drawn 0", "repaint", "pause", "face " + Code(Honour(6, 1)), "wall: 1 taken", newTile, "repaint"}},
-      {"discard", [](Outline& f) { f.OwnDraw(Honour(6)); },
+       {"hand 3: 4 melded, drawn 0", "repaint", "pause", "face " + Code(Honour(6, 1)), "wall: 1 taken", newTile,
+        "repaint"}},
+      {"discard",
+       [](Outline& f) { f.OwnDraw(Honour(6)); },
        [](Outline& f) { EXPECT_EQ(f.s.DoDiscardGdi(f.Place(Honour(5))), 1); },
        {"face " + Code(Honour(5)), "buttons 0", "leaves " + Code(Honour(5)) + ", in place 1", "clock 6>4",
         "laid, spot 1", "repaint"}},
