@@ -109,8 +109,9 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
     m_journal.Append(code, body, size, host_.GetChair());
   }
   // The GDI table's new hand (gdi/scene_base_gdi_events.cpp) and the notifications of a
-  // hand: the discard, draw, flower, pung, chow and kong of both tables (scene_table_notices.cpp),
-  // the rest the GDI table's (gdi/scene_base_gdi_notices.cpp), which the engine scene replaces.
+  // hand: the discards, draws, flowers, melds, kong claims, own hand tiles and result of both
+  // tables (scene_table_notices.cpp); the rest the GDI table's (gdi/scene_base_gdi_notices.cpp),
+  // some of which the engine scene replaces.
   int OnGameStartNotify(const uint8_t* body) override;
   int OnGameResult(const uint8_t*) override;
   // A watcher refused a look at the watched hand sees its faces hidden again.
