@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int kClockNextSeat = 4;  // the clock at view position 2, the player after the own seat
-constexpr int kReplacementWaitMs = 200;
 constexpr int kConcealedKongSeconds = 3;
 
 bool IsTileCode(int code) { return code >= 0 && code <= kLastTileCode; }
