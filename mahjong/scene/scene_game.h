@@ -282,8 +282,6 @@ class CMJGameScene : public CMJSceneBase {
   // The image of a hand record; false (after the log line) for a standing record of views
   // 0-2 with a face mode other than 1 and 2.
   bool HandImage(const TileRecord& record, uint32_t* image, int* sourceX, int* width, int* height);
-  // The entity of a record bound while the drag handlers see it.
-  void PlaySoundRes(int resource, int flags) override { host_.PlaySoundRes(resource, flags); }
 
   uint32_t m_aImage[kImageCount] = {};
   SceneMetrics m_metrics = SceneMetrics::For(false);

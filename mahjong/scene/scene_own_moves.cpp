@@ -1,8 +1,9 @@
-// The own player's moves: each sends its request, waits for the result on the main thread
-// and, when the server accepts, brings the records, the entities, the clock and the claim
-// buttons up to date at once. A claim the server holds (RC_CLAIM_PENDING) keeps its
-// sub-state for the clock expiry; any other answer leaves the records and the claim state
-// as they were.
+// The engine scene's own draw, flower and added kong, and its drawing hooks and rules for the
+// moves both tables share (scene_table_moves.cpp): each move sends its request, waits for the
+// result on the main thread and, when the server accepts, brings the records, the entities,
+// the clock and the claim buttons up to date at once. A claim the server holds
+// (RC_CLAIM_PENDING) keeps its sub-state for the clock expiry; any other answer leaves the
+// records and the claim state as they were.
 #include "engine/entity.h"
 #include "engine/kinds/frame_animation.h"
 #include "mahjong/mj_game_options.h"
