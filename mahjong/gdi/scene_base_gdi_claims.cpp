@@ -1,7 +1,8 @@
-// The GDI table's pung, kong and chow buttons and the own melds they make. A claim that
-// another player could beat with a win is held until the claim window runs out; the chow's
-// tiles and an own kong's tile are chosen by clicking them in the own row. The kong button's
-// caption tells whether it opens ("杠") or cancels ("消") the choice of an own kong.
+// The GDI table's pung, kong and chow buttons, its added kong and its rules around the own
+// moves both tables share (scene_table_moves.cpp). A claim that another player could beat
+// with a win is held until the claim window runs out; the chow's tiles and an own kong's tile
+// are chosen by clicking them in the own row. The kong button's caption tells whether it
+// opens ("杠") or cancels ("消") the choice of an own kong.
 #include <cstddef>
 #include <string>
 
@@ -137,85 +138,16 @@ void CMJSceneBase::OnChoiceClickGdi(int index) {
     DoAddedKongGdi(raised[0]);
 }
 
-int CMJSceneBase::DoPungGdi() {
-  ActionBody body{};
-  const int code = SendPung(&body);
-  if (code == RC_CLAIM_PENDING) {
-    // Held by the server: asked again at the next second's expiry.
-    m_turn.m_nCountdown = 1;
-    m_turn.m_nSubState = 1;
-  }
-  if (code != RC_OK) return 0;
-  ExpectOwnEcho(GM_PUNG_DONE);
-  BeginTurnAfterClaim();
-  MoveClockHandGdi(RW_GetPointTo(), kClockAtOwnSeat);
-  ClearTileMarks(OwnRow(), OwnShape());  // a chow choice given up for the pung
-  LayMeldOn(GdiGeometry(), SceneMeld::kPung, body);
-  const int source = ChairToView(m_aClaim[kButtonPung].nChair);
-  if (source >= 0) m_t.m_aLastDiscard[source].bPresent = 0;
-  UpdateKongOption();
-  RepaintGdi();
-  return 1;
-}
-
-int CMJSceneBase::DoChowGdi() {
-  int pair[kCodeListSize];
-  if (!ChosenChowPair(pair)) return 0;
-  ActionBody body{};
-  if (SendChow(pair, &body) != RC_OK) return 0;
-  ExpectOwnEcho(GM_CHOW_DONE);
-  BeginTurnAfterClaim();
-  m_t.m_aLastDiscard[0].bPresent = 0;  // the chow is always on the previous player's discard
-  ClearTileMarks(OwnRow(), OwnShape());
-  LayMeldOn(GdiGeometry(), SceneMeld::kChow, body);
-  UpdateKongOption();
-  RepaintGdi();
-  return 1;
-}
-
-int CMJSceneBase::DoExposedKongGdi() {
-  if (host_.IsLookOn()) return 0;
-  ActionBody body{};
-  TileReply reply{};
-  if (SendExposedKong(&body, &reply) != RC_OK) return 0;
-  ExpectOwnEcho(GM_EXPOSED_KONG_DONE);
-  BeginTurnAfterClaim();
-  MoveClockHandGdi(RW_GetPointTo(), kClockAtOwnSeat);
-  const int source = ChairToView(m_aClaim[kButtonKong].nChair);
-  if (source >= 0) m_t.m_aLastDiscard[source].bPresent = 0;
-  return LayOwnKongGdi(SceneMeld::kExposedKong, body, reply);
-}
-
-int CMJSceneBase::DoConcealedKongGdi(int tile) {
-  ActionBody body{};
-  TileReply reply{};
-  if (!SendConcealedKong(tile, &body, &reply)) {
-    OnKongButtonGdi();  // the choice is cancelled
-    return 0;
-  }
-  ExpectOwnEcho(GM_CONCEALED_KONG_DONE);
-  m_turn.m_nSubState = 0;
-  m_turn.m_bDrawPhase = 0;
-  m_turn.m_nCountdown += kAddedKongSeconds;
-  body.anSpare[0] = reply.nTile;  // the take step stands the replacement in the drawn place
-  return LayOwnKongGdi(SceneMeld::kConcealedKong, body, reply);
-}
-
 int CMJSceneBase::DoAddedKongGdi(int tile) {
-  ClaimOption& kong = m_aClaim[kButtonKong];
-  const ClaimOption before = kong;
-  kong.nTile = tile;
-  kong.nChair = host_.GetChair();
   int copies[3];
-  GetOtherCopies(tile, copies);
+  const ClaimOption before = BeginAddedKong(tile, copies);
   uint8_t claimReply[kClaimKongReplySize] = {};
   if (!SendClaimAddedKong(copies, claimReply)) {
-    kong = before;
+    m_aClaim[kButtonKong] = before;
     OnKongButtonGdi();  // the choice is cancelled
     return 0;
   }
-  CMJGameOptions* options = host_.GetOptions();
-  const int claim = options ? options->GetClaimSeconds() : 0, turn = options ? options->GetTurnSeconds() : 0;
+  const int claim = ClaimSeconds(), turn = TurnSeconds();
   const bool robbable = AnyChairMayRob(claimReply);
   if (robbable) {
     // The others' window to rob the kong runs out before the kong is made.
@@ -225,26 +157,14 @@ int CMJSceneBase::DoAddedKongGdi(int tile) {
   ActionBody body{};
   TileReply reply{};
   if (SendAddedKong(copies, &body, &reply) != RC_OK) {
-    kong = before;
+    m_aClaim[kButtonKong] = before;
     return 0;
   }
   ExpectOwnEcho(GM_ADDED_KONG_DONE);
   m_turn.m_nSubState = 0;
   m_turn.m_bDrawPhase = 0;
   if (!robbable) m_turn.m_nCountdown += kAddedKongSeconds;
-  return LayOwnKongGdi(SceneMeld::kAddedKong, body, reply);
-}
-
-int CMJSceneBase::LayOwnKongGdi(SceneMeld kind, const ActionBody& body, const TileReply& reply) {
-  LayMeldOn(GdiGeometry(), kind, body);
-  ClearTileMarks(OwnRow(), OwnShape());
-  OwnRow()[0].bPresent = 0;  // the replacement's place
-  ShowActionButton(kButtonKong, 0);
-  RepaintGdi();
-  host_.SleepMs(kReplacementWaitMs);
-  TakeNewOwnTileGdi(reply);
-  RepaintGdi();
-  return 1;
+  return LayOwnKong(SceneMeld::kAddedKong, body, reply);
 }
 
 bool CMJSceneBase::RetryHeldClaimGdi() {
@@ -259,4 +179,19 @@ bool CMJSceneBase::RetryHeldClaimGdi() {
   else
     DoExposedKongGdi();
   return true;
+}
+
+void CMJSceneBase::HoldClaimByServer(int subState) {
+  // Only a pung is sent before its hold (the kong and chow wait at their buttons): it is
+  // asked again at the next second's expiry.
+  if (subState != 1) return;
+  m_turn.m_nCountdown = 1;
+  m_turn.m_nSubState = 1;
+}
+
+void CMJSceneBase::PauseBeforeReplacement(SceneMeld) { host_.SleepMs(kReplacementWaitMs); }
+
+void CMJSceneBase::RW_MoveClockHand(int from, int to) {
+  RepaintGdi();
+  MoveClockHandGdi(from, to);
 }

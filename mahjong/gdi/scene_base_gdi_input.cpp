@@ -20,7 +20,6 @@ constexpr int kDiscardSound = 29103, kDiscardSoundFlags = 0;
 constexpr int kStartSoundFlags = 5;
 constexpr uint32_t kRightButton = 0x2;  // MK_RBUTTON
 constexpr uint32_t kIndicatorShownMs = 1000;
-constexpr int kClockNextSeat = 4;  // the player after the own seat
 
 bool Holds(const SceneRect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
@@ -152,34 +151,9 @@ int CMJSceneBase::DropDraggedTileGdi(int x, int y) {
   return 0;
 }
 
-int CMJSceneBase::DoDiscardGdi(int index) {
-  const HandRowShape shape = OwnShape();
-  if (index < 0 || index >= shape.slots) return 0;
-  TileRecord* own = OwnRow();
-  if (!own[index].bPresent || !own[index].bStanding) return 0;
-  const int tile = own[index].nFace;
-  // Only an accepted discard is laid: a refusal or a lost link leaves the hand as it was.
-  const int result = SendDiscard(tile);
-  if (result != RC_OK) {
-    host_.Log("GDI table: discard of " + std::to_string(tile) + " refused (" + std::to_string(result) + ")");
-    return 0;
-  }
-  TileRecord& spot = m_t.m_aLastDiscard[kOwnView];
-  spot.nFace = tile;
-  spot.bPresent = 1;
-  HideActionButtonsGdi(0);
+void CMJSceneBase::ShowOwnDiscard(int, int tile) {
   host_.PlaySoundRes(kDiscardSound, kDiscardSoundFlags);
   PlayTileVoice(kOwnView, tile);
-  m_turn.m_nSubState = 0;
-  m_turn.m_bDrawPhase = 0;
-  CMJGameOptions* options = host_.GetOptions();
-  m_turn.m_nCountdown = options ? options->GetClaimSeconds() : 0;
-  RemoveHandTile(own, shape, tile);
-  InsertDrawnTile(own, shape, TileRules());
-  RepaintGdi();
-  MoveClockHandGdi(kClockAtOwnSeat, kClockNextSeat);
-  RepaintGdi();
-  return 1;
 }
 
 bool CMJSceneBase::OnStartButtonGdi() {

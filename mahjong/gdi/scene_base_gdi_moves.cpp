@@ -13,41 +13,16 @@ namespace {
 
 constexpr int kDrawSound = 29104, kDrawSoundFlags = 17;
 
-bool IsTileCode(int code) { return code >= 0 && code <= kLastTileCode; }
-
 }  // namespace
-
-bool CMJSceneBase::TakeNewOwnTileGdi(const TileReply& reply) {
-  if (!IsTileCode(reply.nTile)) {
-    host_.Log("GDI table: new tile " + std::to_string(reply.nTile) + " is no tile: nothing placed");
-    return false;
-  }
-  if (reply.nWallPos >= 0 && reply.nWallPos < WallSize(GdiGeometry()))
-    m_t.m_aWall[reply.nWallPos].bPresent = 0;
-  else
-    host_.Log("GDI table: wall position " + std::to_string(reply.nWallPos) + " is outside the wall");
-  TileRecord& drawn = OwnRow()[0];
-  drawn.nFace = reply.nTile;
-  drawn.bPresent = 1;
-  drawn.bStanding = 1;
-  // Flowers are laid out before any other offer.
-  if (RestrictToFlowers(OwnRow(), OwnShape(), TileRules()))
-    HideActionButtonsGdi(0);
-  else {
-    UpdateKongOption();
-    SetWinOption(reply.nClaimFlags);
-  }
-  return true;
-}
 
 int CMJSceneBase::DoDrawGdi() {
   TileReply reply{};
   if (!SendDraw(&reply) || reply.nTile == kNoTile) return 0;
   m_turn.m_bClaimPending = 0;
   // Nobody claimed the previous player's discard: it joins his discard row.
-  TakeUnclaimedDiscardGdi(0);
+  TakeUnclaimedDiscard(0);
   host_.PlaySoundRes(kDrawSound, kDrawSoundFlags);
-  const bool taken = TakeNewOwnTileGdi(reply);
+  const bool taken = TakeNewOwnTile(reply);
   RepaintGdi();
   return taken;
 }
@@ -75,7 +50,7 @@ int CMJSceneBase::DoFlowerGdi(int index) {
   InsertDrawnTile(own, shape, TileRules());
   AddFlower(&m_t, kOwnView, flower, GetFlowerSlots());
   host_.PlaySoundRes(kDrawSound, kDrawSoundFlags);
-  if (reply.nTile != kNoTile) TakeNewOwnTileGdi(reply);
+  if (reply.nTile != kNoTile) TakeNewOwnTile(reply);
   RepaintGdi();
   MoveClockHandGdi(RW_GetPointTo(), kClockAtOwnSeat);
   return 1;

@@ -95,8 +95,7 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   int RW_GetPointTo();
   int HasDrawnTile(int view);
 
-  // IMJTableScene. The server-event handlers answer 0 here: the engine scene's handlers
-  // replace them.
+  // IMJTableScene.
   int GetViewMode() override { return m_nViewMode; }
   void SetChairCount(int count) override { m_nPlayers = count; }
   void SetLayoutWord2(int value) override { m_nLayoutWord2 = value; }
@@ -110,7 +109,9 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
     m_journal.Append(code, body, size, host_.GetChair());
   }
   // The GDI table's new hand (gdi/scene_base_gdi_events.cpp) and the notifications of a
-  // hand (gdi/scene_base_gdi_notices.cpp); the engine scene replaces each.
+  // hand: the discards, draws, flowers, melds, kong claims, own hand tiles and result of both
+  // tables (scene_table_notices.cpp); the rest the GDI table's (gdi/scene_base_gdi_notices.cpp),
+  // some of which the engine scene replaces.
   int OnGameStartNotify(const uint8_t* body) override;
   int OnGameResult(const uint8_t*) override;
   // A watcher refused a look at the watched hand sees its faces hidden again.
@@ -235,7 +236,7 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   // A right-drag ends: the tile dropped at the column under the mouse.
   int DropDraggedTileGdi(int x, int y);
   // The own tile of a place discarded: 1 when the server accepted it.
-  int DoDiscardGdi(int index);
+  int DoDiscardGdi(int index) { return DoDiscard(index); }
   // The own draw (gdi/scene_base_gdi_moves.cpp): 1 when a tile came into the drawn place.
   int DoDrawGdi();
   // The flower of an own place laid out with its replacement: 1 when the server took it.
@@ -250,13 +251,21 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   void OnPungButtonGdi();
   void OnKongButtonGdi();
   void OnChowButtonGdi();
-  // The own melds: the request sent and, when the server accepts, the meld laid with the
-  // clock at the own seat (a kong with its replacement tile); 1 when made. A pung the server
-  // holds (RC_CLAIM_PENDING) is asked again when the clock runs out.
-  int DoPungGdi();
-  int DoChowGdi();
-  int DoExposedKongGdi();
-  int DoConcealedKongGdi(int tile);
+  // The own moves of both tables (scene_table_moves.cpp): the request sent and, when the
+  // server accepts, the records changed and drawn, the clock and the claim buttons brought up
+  // to date; 1 when made. A discard or meld the server refuses leaves the records as they
+  // were; a claim it holds (RC_CLAIM_PENDING) waits for the clock's expiry. A meld is laid with
+  // the clock at the own seat, a kong with its replacement tile.
+  virtual int DoDiscard(int index);
+  virtual int DoPung();
+  virtual int DoChow();
+  virtual int DoExposedKong();
+  virtual int DoConcealedKong(int tile);
+  // The GDI table's entries to them; its added kong waits out the others' window to rob it.
+  int DoPungGdi() { return DoPung(); }
+  int DoChowGdi() { return DoChow(); }
+  int DoExposedKongGdi() { return DoExposedKong(); }
+  int DoConcealedKongGdi(int tile) { return DoConcealedKong(tile); }
   int DoAddedKongGdi(int tile);
   // A left click on a choosable own tile while choosing a chow (sub-state 3) or an own kong
   // (sub-state 2): the tile raised or lowered, and the meld made once the choice is complete.
@@ -326,9 +335,10 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
 
  protected:
   // A watcher's refused look, its faces hidden: the view shows the hand again and sounds.
-  virtual void ShowWatchRefused();
-  // The table's turn seconds; an own claim made: the own turn runs from its full time.
+  void ShowWatchRefused();
+  // The table's turn and claim seconds; an own claim made: the own turn runs from its full time.
   int TurnSeconds();
+  int ClaimSeconds();
   void BeginTurnAfterClaim();
   // The own hand row and its shape.
   TileRecord* OwnRow() { return m_t.m_aHand[kOwnView]; }
@@ -383,25 +393,95 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   // seat from the banker each hand shown with a pause, then each seat's flowers.
   void PlayDealAnimationGdi();
 
-  // The GDI handlers' steps: the clock hand moved to a view, the claim buttons closed with
-  // any claim choice, a pung or chow laid, a view's unclaimed last discard moved into its
-  // discard row, a new own tile from a reply into the drawn place (false when it is none).
-  void MoveClockToGdi(int view);
-  // The turn passed to a view after a change of the rows: repainted, the clock hand moved
-  // there, the claim buttons closed; 1.
-  int TurnMovesToGdi(int view);
-  void CloseClaimButtonsGdi();
   // A claim held to the end of the claim window: a second off the clock, the expiry at once
   // when none is left.
   void HoldClaimGdi(int subState);
   // A held pung or kong on a discard asked again at the clock's expiry; false when none.
   bool RetryHeldClaimGdi();
-  // An own kong laid from the server's answer: the marks cleared, the replacement taken.
-  int LayOwnKongGdi(SceneMeld kind, const ActionBody& body, const TileReply& reply);
   int32_t m_nChowSecondsUsed = 0;  // claim seconds gone before the chow button was pressed
-  int OnClaimedMeldDoneGdi(int code, const uint8_t* payload);
-  void TakeUnclaimedDiscardGdi(int view);
-  bool TakeNewOwnTileGdi(const TileReply& reply);
+
+  // ---- One outline for both tables (scene_table_moves.cpp, scene_table_notices.cpp) ----
+  // The own moves and the server's notifications change the records in the same steps on
+  // both tables; each step that shows something calls a drawing hook below. The defaults
+  // are the GDI table's, which paints the whole table at once (RepaintTable); the engine
+  // scene draws each row's entities as it changes.
+  // The turn passed to a view after a change of the rows: the clock hand moved there, the
+  // claim buttons closed; 1.
+  int TurnMovesTo(int view);
+  // The claim buttons hidden and an open own choice (kong or chow) closed.
+  void CloseClaimButtons();
+  // A view's last discard gone from the centre (claimed or moved into its row).
+  void ClearLastDiscard(int view);
+  // A view's unclaimed last discard into its discard row.
+  void TakeUnclaimedDiscard(int view);
+  // A wall place taken; false (logged) for a position outside the wall.
+  bool TakeWallTile(int position);
+  // A new own tile from a reply into the drawn place with its offers; false (logged) when the
+  // reply names no tile.
+  bool TakeNewOwnTile(const TileReply& reply);
+  // The kong and win offers for a new own tile, unless flowers must be laid out first.
+  void OfferAfterNewTile(int claimFlags);
+  // An own added kong begun: the kong option set for the tile and the other copies of it
+  // listed; the option as it was, for a refusal to restore.
+  ClaimOption BeginAddedKong(int tile, int copies[3]);
+  // An own kong the server accepted laid, its replacement taken; 1.
+  int LayOwnKong(SceneMeld kind, const ActionBody& body, const TileReply& reply);
+  // A claim made: no claim held, the own turn from its full time.
+  void CompleteClaim();
+  int OnClaimedMeldDone(int code, const uint8_t* payload);
+  // The result the options keep for the hand's end; null (logged) without one.
+  const HandResultCommon* StoredHandResult();
+
+  // The drawing hooks. The layout the rows are laid on.
+  virtual CMJSceneGeometry TableGeometry() { return GdiGeometry(); }
+  // A row, spot or wall whose records changed.
+  virtual void DrawHandRow(int view) { (void)view; }
+  virtual void DrawLastDiscard(int view) { (void)view; }
+  virtual void DrawDiscardRow(int view) { (void)view; }
+  virtual void DrawFlowerRow(int view) { (void)view; }
+  virtual void DrawWall() {}
+  // A record whose face turned up (the engine's face mode).
+  virtual void DrawTileFace(TileRecord& record) { (void)record; }
+  // The own drawn place holds a new tile.
+  virtual void DrawNewOwnTile(int tile) { (void)tile; }
+  // The own tiles answer clicks as the claim state now says (the engine's tile controls; the
+  // GDI table reads the state at each click).
+  virtual void RewireOwnTiles() {}
+  // The table shown as the records are now (the GDI table's repaint).
+  virtual void RepaintTable() { RepaintGdi(); }
+  // The clock hand turned from one position to another (the GDI table repaints first).
+  virtual void RW_MoveClockHand(int from, int to);
+  // The claim buttons 1-5 all enabled (on) or disabled.
+  virtual void HideActionButtons(int on) { HideActionButtonsGdi(on); }
+  // The claim sub-state (the engine rewires the own tiles' controls when it changes).
+  virtual void SetSubState(int value) { m_turn.m_nSubState = value; }
+  virtual void PlaySoundRes(int resource, int flags) { host_.PlaySoundRes(resource, flags); }
+  // An own discard the server accepted leaves its place (before the records change) and,
+  // once the row is closed and the clock turned, lies in the own last-discard spot.
+  virtual void ShowOwnDiscard(int index, int tile);
+  virtual void ShowOwnDiscardLaid() { RepaintTable(); }
+  // Each table's own rules around the same steps: a claim the server holds (the GDI table
+  // asks a held pung again at the next second and holds its kong and chow at the button);
+  // the pause that shows an own kong before its replacement; an own kong choice cancelled
+  // when the server refuses it; the clock after another seat's kong (the GDI table adds 3
+  // seconds for an added kong instead of restarting it).
+  virtual void HoldClaimByServer(int subState);
+  virtual void PauseBeforeReplacement(SceneMeld kind);
+  virtual void CancelKongChoice() { OnKongButtonGdi(); }
+  virtual void SetKongClock(int code);
+  // The clock at another seat's kong claim (the GDI table stops its watchdogs; the engine
+  // opens the window to rob a kong of own tiles); the own seat offered to rob it (the GDI
+  // table opens only the win button).
+  virtual void SetKongClaimClock(int kind);
+  virtual void ShowRobOffer() { ShowActionButton(kButtonWin, 1); }
+  // The own hand just given sorted (the engine animates the sort).
+  virtual void SortNewHand();
+  // The hand's result shown: its start (the watchdogs stopped, the sound), each winner's
+  // badge or effect, its end (the GDI clock stopped, the engine's game flag cleared).
+  virtual void ShowResultStart(const HandResultCommon& result);
+  virtual void ShowWinner(int view);
+  virtual void ShowResultEnd();
+
   int32_t m_aOwnEcho[6] = {};
 
   MJSceneHost& host_;

@@ -212,7 +212,6 @@ class CMJGameScene : public CMJSceneBase {
   // The clock shown and running where the hand points now.
   void RunClock();
   virtual void OnDealDone();
-  void ShowWatchRefused() override;
 
   // The win badge and particles at a seat.
   void ShowWinEffect(int view);
@@ -283,8 +282,6 @@ class CMJGameScene : public CMJSceneBase {
   // The image of a hand record; false (after the log line) for a standing record of views
   // 0-2 with a face mode other than 1 and 2.
   bool HandImage(const TileRecord& record, uint32_t* image, int* sourceX, int* width, int* height);
-  // The entity of a record bound while the drag handlers see it.
-  virtual void PlaySoundRes(int resource, int flags) { host_.PlaySoundRes(resource, flags); }
 
   uint32_t m_aImage[kImageCount] = {};
   SceneMetrics m_metrics = SceneMetrics::For(false);
@@ -324,7 +321,7 @@ class CMJGameScene : public CMJSceneBase {
   SceneRect GetClockRect();
   int GetClockSize() { return kClockSize; }
   // The hand's target becomes `to`; the drawn hand follows one eighth of the dial each 100 ms.
-  virtual void RW_MoveClockHand(int from, int to);
+  void RW_MoveClockHand(int from, int to) override;
   // One step of a hand move: the data of CMD_CLOCK_HAND_DONE.
   virtual void RW_Moveing(void* steps);
   // The command dispatch's part for the clock's command: 1 when the code was it.
@@ -365,43 +362,53 @@ class CMJGameScene : public CMJSceneBase {
   int32_t m_nIdleTicks = 0, m_nTimeouts = 0;
 
  public:
-  // Own moves and the claim flow (the request senders are the base's). The moves answer 1
-  // when the move was made; a held claim keeps its sub-state for the clock expiry.
+  // Own moves and the claim flow (the request senders are the base's, the discard, pung, chow
+  // and exposed and concealed kong the outline's). The moves answer 1 when the move was made;
+  // a held claim keeps its sub-state for the clock expiry. The kongs show the wait cursor.
   virtual int DoDraw();
-  virtual int DoDiscard(int index);
   virtual int DoFlower(int index);
-  virtual int DoPung();
-  virtual int DoChow();
-  virtual int DoExposedKong();
-  virtual int DoConcealedKong(int tile);
+  int DoExposedKong() override;
+  int DoConcealedKong(int tile) override;
   virtual int DoAddedKong(int tile);
-  void SetSubState(int value);
+  void SetSubState(int value) override;
   void ShowActionButton(int button, int on) override;
-  virtual void HideActionButtons(int on);
+  void HideActionButtons(int on) override;
   virtual void MarkDrawnJoker();
   void ShowToolbars(int on);
   virtual void RefreshTurn();
   virtual void AutoPlayTick();
 
  protected:
-  // After a kong or a flower: the replacement tile from the reply into the drawn place.
-  void TakeReplacement(const TileReply& reply);
-  // The kong and win offers for a new own tile, unless flowers must be laid out first.
-  void OfferAfterNewTile(int claimFlags);
+  // The outline's drawing hooks on the engine: each row rebuilt as it changes, faces in face
+  // mode 1, the own discard flying from its place, the discard-done command once it lies.
+  CMJSceneGeometry TableGeometry() override;
+  void DrawHandRow(int view) override { BuildHandEntities(view); }
+  void DrawLastDiscard(int view) override { ShowLastDiscard(view); }
+  void DrawDiscardRow(int view) override { ShowDiscards(view); }
+  void DrawFlowerRow(int view) override { BuildFlowerEntities(view); }
+  void DrawWall() override { BuildWallEntities(); }
+  void DrawTileFace(TileRecord& record) override { record.nFaceMode = 1; }
+  void DrawNewOwnTile(int tile) override;
+  void RewireOwnTiles() override { RewireTileControls(); }
+  void RepaintTable() override {}
+  void ShowOwnDiscard(int index, int tile) override;
+  void ShowOwnDiscardLaid() override;
+  // The engine's rules around the outline: a held claim waits with its flag set; a kong on a
+  // discard takes its replacement without a pause; a refused own kong cancels the choice by
+  // the kong button; another seat's exposed or added kong restarts the turn on the clock.
+  void HoldClaimByServer(int subState) override;
+  void PauseBeforeReplacement(SceneMeld kind) override;
+  void CancelKongChoice() override { OnKongButton(); }
+  void SetKongClock(int code) override;
+  void SetKongClaimClock(int kind) override;
+  void ShowRobOffer() override;
+  void SortNewHand() override { SortHand(); }
+  void ShowResultStart(const HandResultCommon& result) override;
+  void ShowWinner(int view) override { ShowWinEffect(view); }
+  void ShowResultEnd() override { ClearInGame(); }
   // The moving-tile entity shows the tile centred at a point, at a depth.
   engine::Entity* ShowMovingTile(int tile, int x, int y, int depth);
   bool OwnPlaceCentre(int index, int* x, int* y);
-  // The discarder's last-discard marker emptied and redrawn.
-  void ClearLastDiscard(int view);
-  // False (logged) for a position outside the wall.
-  bool TakeWallTile(int position);
-  bool LayOwnMeld(SceneMeld kind, const ActionBody& body);
-  // The rest of a concealed or added kong the server accepted; 1.
-  int LayOwnKong(SceneMeld kind, const ActionBody& body, const TileReply& reply);
-  void HoldClaim(int subState);
-  // A claim made: no claim held, the turn time on the clock.
-  void CompleteClaim();
-  int ClaimSeconds();
   // The control of claim button 1-5, null when it does not exist.
   engine::ControlRecord* ClaimButton(int button);
   int m_nAutoPlayTicks = 0;
@@ -498,20 +505,8 @@ class CMJGameScene : public CMJSceneBase {
   // Server event handlers, the score panel, the dice area and the pending drag.
  public:
   int OnGameStartNotify(const uint8_t* payload) override;
-  int OnGameResult(const uint8_t* payload) override;
-  int OnTileDiscarded(const uint8_t* payload) override;
-  int OnHandTiles(const uint8_t* payload) override;
-  int OnTileDrawn(const uint8_t* payload) override;
   int OnClaimsCleared(const uint8_t* payload) override;
-  int OnKongClaimed(const uint8_t* payload) override;
-  int OnPungDone(const uint8_t* payload) override;
-  int OnChowDone(const uint8_t* payload) override;
-  int OnKongDone(int code, const uint8_t* payload) override;
-  int OnFlowerDone(const uint8_t* payload) override;
   int OnPlayerPresence(const uint8_t* payload) override;
-  // After every draw and meld: the claim buttons hidden and an open own choice closed.
-  void CloseClaimButtons();
-  // The view's standing faces and its drawn place become hidden (200).
   SceneRect GetScorePanelRect();
   SceneRect GetDiceRect();
   uint32_t ScorePlane() const { return m_nScorePlane; }
@@ -520,12 +515,6 @@ class CMJGameScene : public CMJSceneBase {
   int OnRButtonUpGdi(uint32_t flags, int x, int y);
 
  protected:
-  void MoveClockTo(int view) { RW_MoveClockHand(RW_GetPointTo(), 2 * view); }
-  // The last discard of a view leaves the centre.
-  void HideLastDiscard(int view);
-  bool LayMeld(SceneMeld kind, const ActionBody& body);
-  // A pung or chow claimed on a discard is done.
-  int OnClaimedMeldDone(int code, const uint8_t* payload);
   uint32_t m_nScorePlane = 0;
 
  public:

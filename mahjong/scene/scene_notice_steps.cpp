@@ -265,6 +265,11 @@ int CMJSceneBase::TurnSeconds() {
   return options ? options->GetTurnSeconds() : 0;
 }
 
+int CMJSceneBase::ClaimSeconds() {
+  CMJGameOptions* options = host_.GetOptions();
+  return options ? options->GetClaimSeconds() : 0;
+}
+
 void CMJSceneBase::BeginTurnAfterClaim() {
   m_turn.m_nSubState = 0;
   m_turn.m_bDrawPhase = 0;

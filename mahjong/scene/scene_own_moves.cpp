@@ -1,8 +1,9 @@
-// The own player's moves: each sends its request, waits for the result on the main thread
-// and, when the server accepts, brings the records, the entities, the clock and the claim
-// buttons up to date at once. A claim the server holds (RC_CLAIM_PENDING) keeps its
-// sub-state for the clock expiry; any other answer leaves the records and the claim state
-// as they were.
+// The engine scene's own draw, flower and added kong, and its drawing hooks and rules for the
+// moves both tables share (scene_table_moves.cpp): each move sends its request, waits for the
+// result on the main thread and, when the server accepts, brings the records, the entities,
+// the clock and the claim buttons up to date at once. A claim the server holds
+// (RC_CLAIM_PENDING) keeps its sub-state for the clock expiry; any other answer leaves the
+// records and the claim state as they were.
 #include "engine/entity.h"
 #include "engine/kinds/frame_animation.h"
 #include "mahjong/protocol/mj_game_options.h"
@@ -38,59 +39,12 @@ class WaitCursor {
 
 }  // namespace
 
-int CMJGameScene::ClaimSeconds() {
-  CMJGameOptions* options = host_.GetOptions();
-  return options ? options->GetClaimSeconds() : 0;
-}
+CMJSceneGeometry CMJGameScene::TableGeometry() { return Geometry(); }
 
-bool CMJGameScene::LayOwnMeld(SceneMeld kind, const ActionBody& body) {
-  const CMJSceneGeometry g = Geometry();
-  const CMJMeldLayout melds(g, OwnShape().slots, &host_);
-  return LayMeldBody(&m_t, SeatMap(), melds, kind, body, RowSettings(),
-                     [this](const std::string& line) { host_.Log(line); });
-}
-
-bool CMJGameScene::TakeWallTile(int position) {
-  if (position < 0 || position >= WallSize(Geometry())) {
-    host_.Log("wall position " + std::to_string(position) + " is outside the wall");
-    return false;
-  }
-  m_t.m_aWall[position].bPresent = 0;
-  BuildWallEntities();
-  return true;
-}
-
-void CMJGameScene::ClearLastDiscard(int view) {
-  if (view < 0 || view >= kSceneViews) return;
-  m_t.m_aLastDiscard[view].bPresent = 0;
-  ShowLastDiscard(view);
-}
-
-void CMJGameScene::OfferAfterNewTile(int claimFlags) {
-  if (RestrictToFlowers(OwnRow(), OwnShape(), TileRules())) {
-    HideActionButtons(0);  // the flowers are laid out first
-    return;
-  }
-  UpdateKongOption();
-  SetWinOption(claimFlags);
-}
-
-void CMJGameScene::TakeReplacement(const TileReply& reply) {
-  if (!IsTileCode(reply.nTile)) {
-    host_.Log("replacement tile " + std::to_string(reply.nTile) + " is no tile: nothing placed");
-    BuildHandEntities(kOwnView);
-    return;
-  }
-  TileRecord& drawn = OwnRow()[0];
-  drawn.nFace = reply.nTile;
-  drawn.nFaceMode = 1;
-  drawn.bStanding = 1;
-  drawn.bPresent = 1;
-  TakeWallTile(reply.nWallPos);
-  OfferAfterNewTile(reply.nClaimFlags);
+void CMJGameScene::DrawNewOwnTile(int tile) {
   BuildHandEntities(kOwnView);
   // After the rebuild, so that the drawn place has its entity to show the joker on.
-  if (IsJoker(reply.nTile)) MarkDrawnJoker();
+  if (IsJoker(tile)) MarkDrawnJoker();
 }
 
 engine::Entity* CMJGameScene::ShowMovingTile(int tile, int x, int y, int depth) {
@@ -148,35 +102,18 @@ int CMJGameScene::DoDraw() {
   return 1;
 }
 
-int CMJGameScene::DoDiscard(int index) {
-  const HandRowShape shape = OwnShape();
-  if (index < 0 || index >= shape.slots || !OwnRow()[index].bPresent || !OwnRow()[index].bStanding) return 0;
-  TileRecord& record = OwnRow()[index];
-  const int tile = record.nFace;
-  // Only an accepted discard is laid: the server's discard notice brings any other.
-  if (SendDiscard(tile) != RC_OK) return 0;
-  TileRecord& marker = m_t.m_aLastDiscard[kOwnView];
-  marker.nFace = tile;
-  marker.bPresent = 1;
-  marker.nFaceMode = 1;
-  if (engine::Entity* e = SlotEntity(record.nObject)) ShowEntity(e, 0);
+void CMJGameScene::ShowOwnDiscard(int index, int tile) {
+  if (engine::Entity* e = SlotEntity(OwnRow()[index].nObject)) ShowEntity(e, 0);
   if (engine::Entity* moving = FindEntity(m_nMovingTile)) {
     ShowEntity(moving, 0);
     moving->Commit();
   }
-  HideActionButtons(0);
   PlaySoundRes(kDiscardSound, kDiscardSoundFlags);
   int x, y;
   if (OwnPlaceCentre(index, &x, &y)) ShowMovingTile(tile, x, y, kMovingTileDepth);
-  SetSubState(0);
-  m_turn.m_bDrawPhase = 0;
-  m_turn.m_nCountdown = ClaimSeconds();
-  RW_MoveClockHand(kClockAtOwnSeat, kClockNextSeat);
-  RemoveHandTile(OwnRow(), shape, tile);
-  InsertDrawnTile(OwnRow(), shape, TileRules());
-  SendEngineMessage(CMD_DISCARD_DONE, nullptr, 0, 1);
-  return 1;
 }
+
+void CMJGameScene::ShowOwnDiscardLaid() { SendEngineMessage(CMD_DISCARD_DONE, nullptr, 0, 1); }
 
 int CMJGameScene::DoFlower(int index) {
   const HandRowShape shape = OwnShape();
@@ -205,99 +142,34 @@ int CMJGameScene::DoFlower(int index) {
     return 0;
   }
   host_.SleepMs(kReplacementWaitMs);
-  TakeReplacement(reply);
+  TakeNewOwnTile(reply);
   return 1;
 }
 
-void CMJGameScene::HoldClaim(int subState) {
+void CMJGameScene::HoldClaimByServer(int subState) {
   m_turn.m_bClaimPending = 1;
   m_turn.m_nSubState = subState;
 }
 
-void CMJGameScene::CompleteClaim() {
-  m_turn.m_bClaimPending = 0;
-  BeginTurnAfterClaim();
-}
-
-int CMJGameScene::DoPung() {
-  ActionBody body{};
-  const int code = SendPung(&body);
-  if (code == RC_CLAIM_PENDING) HoldClaim(1);
-  if (code != RC_OK) return 0;
-  ExpectOwnEcho(GM_PUNG_DONE);
-  CompleteClaim();
-  RW_MoveClockHand(m_turn.nPointTo, kClockAtOwnSeat);
-  LayOwnMeld(SceneMeld::kPung, body);
-  BuildHandEntities(kOwnView);
-  ClearLastDiscard(ChairToView(m_aClaim[kButtonPung].nChair));
-  UpdateKongOption();
-  return 1;
-}
-
-int CMJGameScene::DoChow() {
-  int pair[kCodeListSize];
-  if (!ChosenChowPair(pair)) return 0;
-  ActionBody body{};
-  const int code = SendChow(pair, &body);
-  if (code == RC_CLAIM_PENDING) HoldClaim(3);
-  if (code != RC_OK) return 0;
-  ExpectOwnEcho(GM_CHOW_DONE);
-  HideActionButtons(0);
-  CompleteClaim();  // the clock points at the own seat already: the chow is on the previous discard
-  ClearLastDiscard(0);
-  ClearTileMarks(OwnRow(), OwnShape());  // before the meld, which may lock all but flowers
-  LayOwnMeld(SceneMeld::kChow, body);
-  BuildHandEntities(kOwnView);
-  UpdateKongOption();
-  return 1;
+void CMJGameScene::PauseBeforeReplacement(SceneMeld kind) {
+  // A kong on a discard takes its replacement at once.
+  if (kind != SceneMeld::kExposedKong) host_.SleepMs(kReplacementWaitMs);
 }
 
 int CMJGameScene::DoExposedKong() {
-  if (host_.IsLookOn()) return 0;
   WaitCursor wait(host_);
-  ActionBody body{};
-  TileReply reply{};
-  const int code = SendExposedKong(&body, &reply);
-  if (code == RC_CLAIM_PENDING) {
-    HoldClaim(2);
-    BuildHandEntities(kOwnView);
-  }
-  if (code != RC_OK) return 0;
-  ExpectOwnEcho(GM_EXPOSED_KONG_DONE);
-  CompleteClaim();
-  RewireTileControls();
-  RW_MoveClockHand(m_turn.nPointTo, kClockAtOwnSeat);
-  LayOwnMeld(SceneMeld::kExposedKong, body);
-  OwnRow()[0].bPresent = 0;
-  BuildHandEntities(kOwnView);
-  ClearLastDiscard(ChairToView(m_aClaim[kButtonKong].nChair));
-  TakeReplacement(reply);
-  return 1;
+  return CMJSceneBase::DoExposedKong();
 }
 
 int CMJGameScene::DoConcealedKong(int tile) {
   WaitCursor wait(host_);
-  ActionBody body{};
-  TileReply reply{};
-  if (!SendConcealedKong(tile, &body, &reply)) {
-    OnKongButton();  // cancels the kong choice
-    return 0;
-  }
-  ExpectOwnEcho(GM_CONCEALED_KONG_DONE);
-  SetSubState(0);
-  m_turn.m_bDrawPhase = 0;
-  m_turn.m_nCountdown += 3;
-  return LayOwnKong(SceneMeld::kConcealedKong, body, reply);
+  return CMJSceneBase::DoConcealedKong(tile);
 }
 
 int CMJGameScene::DoAddedKong(int tile) {
   WaitCursor wait(host_);
-  ClaimOption& kong = m_aClaim[kButtonKong];
-  const ClaimOption before = kong;
-  kong.nTile = tile;
-  kong.nChair = host_.GetChair();
   int copies[3];
-  GetOtherCopies(tile, copies);
+  const ClaimOption before = BeginAddedKong(tile, copies);
   uint8_t claimReply[kClaimKongReplySize] = {};
   // A held kong sent again at the clock expiry was claimed already.
   const bool claimed = m_turn.m_bClaimPending || SendClaimAddedKong(copies, claimReply);
@@ -306,26 +178,15 @@ int CMJGameScene::DoAddedKong(int tile) {
   const int code = claimed ? SendAddedKong(copies, &body, &reply) : 0;
   if (code == RC_CLAIM_PENDING) {  // another player may rob the kong
     m_turn.m_nCountdown = ClaimSeconds();
-    HoldClaim(2);
+    HoldClaimByServer(2);
     BuildHandEntities(kOwnView);
     return 0;
   }
   if (code != RC_OK) {
-    kong = before;
+    m_aClaim[kButtonKong] = before;
     return 0;
   }
   ExpectOwnEcho(GM_ADDED_KONG_DONE);
   CompleteClaim();
   return LayOwnKong(SceneMeld::kAddedKong, body, reply);
-}
-
-int CMJGameScene::LayOwnKong(SceneMeld kind, const ActionBody& body, const TileReply& reply) {
-  LayOwnMeld(kind, body);
-  ClearTileMarks(OwnRow(), OwnShape());
-  OwnRow()[0].bPresent = 0;  // the replacement's place
-  BuildHandEntities(kOwnView);
-  ShowActionButton(kButtonKong, 0);
-  host_.SleepMs(kReplacementWaitMs);
-  TakeReplacement(reply);
-  return 1;
 }

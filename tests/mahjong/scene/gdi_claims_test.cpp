@@ -16,12 +16,6 @@ using namespace gdi_table_test;
 constexpr int kPung = 0x1, kKong = 0x2, kChow = 0x4, kWin = 0x8, kPass = 0x20;
 
 struct Claims : Fixture {
-  int before = s.ViewToChair(0);  // the player before the own seat
-  int Place(int code) {
-    for (int i = 0; i < 18; ++i)
-      if (Hand(3)[i].bPresent && Hand(3)[i].bStanding && Hand(3)[i].nFace == code) return i;
-    return -1;
-  }
   // The own standing tile of one code becomes another.
   void Swap(int from, int to) { Hand(3)[Place(from)].nFace = to; }
   int MeldRecords(int kind) {
@@ -36,17 +30,9 @@ struct Claims : Fixture {
     const TileRecord& t = Hand(3)[place];
     s.OnLButtonDownGdi(0, r.left + t.nX + 20, r.top + t.nY + 30);
   }
-  // The previous player's discard with the own claim flags and the others'.
-  void Discard(int tile, int own, int others = 0) {
-    Bytes b = Discarded(before, tile, own);
-    for (int c = 1; c < 4; ++c) std::memcpy(b.data() + 24 + 4 * c, &others, 4);
-    ASSERT_EQ(Dispatch(GM_TILE_DISCARDED, b), 1);
-  }
-  // The own turn with a drawn tile: the previous discard unclaimed, the draw's answer taken.
+  // The own turn with a drawn tile, the requests so far forgotten.
   void OwnDraw(int tile) {
-    Discard(Man(9, 3), 0);
-    senders.replies.push_back(TileAnswer(RC_OK, tile, 82));
-    Expire();
+    Fixture::OwnDraw(tile);
     senders.sent.clear();
   }
   ScriptedReply KongClaimAnswer() { return {RC_OK, std::vector<uint8_t>(kClaimKongReplySize)}; }

@@ -103,17 +103,19 @@ struct ClockHost : GdiHost {
 
 // The own chair 0 (view 3) at a four-chair 1024 x 768 table, 15 s to play, 8 s to claim,
 // the banker at chair 1, the dice given; the deal took 83-135 from the wall. The hand
-// starts through the dispatcher; the start's waits and voices are cleared.
-struct Fixture : SceneParts {
+// starts through the dispatcher; the start's waits and voices are cleared. The scene is a
+// GdiScene or a table of the test's own derived from it.
+template <class Scene>
+struct FixtureOf : SceneParts {
   ClockHost gdi{1024, 768};
   DispatchHosts hosts;
   CMJNotifyDispatcher dispatcher{&hosts, &hosts};
   FakeSenders senders;
   RecordingView view;
   std::vector<int> startSleeps;
-  GdiScene s{gdi, NewCanvas(), std::make_unique<engine_test::MemoryFrameBuffers>(), clock, log};
+  Scene s{gdi, NewCanvas(), std::make_unique<engine_test::MemoryFrameBuffers>(), clock, log};
 
-  explicit Fixture(std::array<int, 4> dice = {3, 4, 0, 0}) {
+  explicit FixtureOf(std::array<int, 4> dice = {3, 4, 0, 0}) {
     gdi.options = &hosts.options;
     gdi.senders = &senders;
     hosts.target = &s;
@@ -149,6 +151,26 @@ struct Fixture : SceneParts {
     s.Turn().m_nCountdown = 1;
     s.GdiClockTick();
   }
+  int before = s.ViewToChair(0);  // the player before the own seat
+  // The own row's standing place of a code, -1 for none.
+  int Place(int code) {
+    for (int i = 0; i < 18; ++i)
+      if (Hand(3)[i].bPresent && Hand(3)[i].bStanding && Hand(3)[i].nFace == code) return i;
+    return -1;
+  }
+  // The previous player's discard with the own claim flags and the others'.
+  void Discard(int tile, int own, int others = 0) {
+    Bytes b = Discarded(before, tile, own);
+    for (int c = 1; c < 4; ++c) std::memcpy(b.data() + 24 + 4 * c, &others, 4);
+    ASSERT_EQ(Dispatch(GM_TILE_DISCARDED, b), 1);
+  }
+  // The own turn with a drawn tile: the previous discard unclaimed, the draw's answer taken.
+  void OwnDraw(int tile) {
+    Discard(Man(9, 3), 0);
+    senders.replies.push_back(TileAnswer(RC_OK, tile, 82));
+    Expire();
+  }
 };
+using Fixture = FixtureOf<GdiScene>;
 
 }  // namespace gdi_table_test
