@@ -4,6 +4,7 @@
 #   build/win     i686 mingw-w64: the shipped programs and every Windows test
 #   build/win64   x86_64 mingw-w64: the Windows tests, when this host cannot run 32-bit Wine
 set -uo pipefail
+source "$here/tools/wine_server.sh"
 MJ_BUILD=${MJ_BUILD:-$here/build}
 JOBS=${MJ_JOBS:-$(nproc)}   # MJ_JOBS: fewer, where several builds share the machine
 
@@ -83,17 +84,13 @@ winpath() { local p=${1//\//\\}; echo "Z:$p"; }
 run_wine_ctest() {  # <folder> [ctest args...]
   local folder=$1 dir=$MJ_BUILD/$1; shift
   wine_prefix_setup "$folder" unmanaged   # before tests run in parallel
-  # A server still running (the setup's, for a few seconds) refuses to be made persistent:
-  # the run's server starts after it ends, or else each test may start one that reads the
-  # registry anew from its files.
-  timeout 30 "$dir/wine-run" --server -w 2>/dev/null || "$dir/wine-run" --server -k 2>/dev/null
-  "$dir/wine-run" --server -p || return 1
+  wine_server_start "$dir/wine-run" || return 1
   # Wine's own services start with the first program and inherit its output: started here
   # with none, or ctest would wait for them to close it after the last test.
   "$dir/wine-run" cmd /c exit >/dev/null 2>&1
   MJ_OWN_DISPLAY=1 ctest --test-dir "$dir" --output-on-failure --no-tests=ignore -j 4 "$@"
   local rc=$?
-  "$dir/wine-run" --server -k 2>/dev/null
+  wine_server_end "$dir/wine-run"
   return $rc
 }
 

@@ -110,7 +110,7 @@ cleanup() {  # side by side where it can: each step takes a moment on a busy mac
   # lingering after its last program (and Wine's services with it). Its -k checks at growing
   # intervals whether the server has gone (about a second): the prompt does not wait for that.
   # Our Xvfb goes after it, or Wine's services would complain of the lost display.
-  { "$wine_run" --server -k 2>/dev/null; [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null; } 9>&- &
+  { wine_server_end "$wine_run"; [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null; } 9>&- &
   [ -n "${PEER_PID:-}" ] && stop_peer
   [ -n "$shots_pid" ] && wait "$shots_pid" 2>/dev/null
   return 0
@@ -172,17 +172,14 @@ fi
 
 # Our own Xvfb has no window manager; a desktop has one.
 wine_prefix_setup "$dir" "$([ -n "$xvfb_pid" ] && echo unmanaged || echo managed)" 9>&-
-# Wine in a session of its own: Ctrl+C in the terminal reaches this script only, which
-# then closes the program properly, instead of Wine dropping everything at once. The
-# wineserver that the set-up started (in this session; no program left) makes way.
-"$wine_run" --server -k 2>/dev/null
-setsid "$wine_run" --server -p5 9>&-
+# Wine in a session of its own (the set-up's wineserver, with no program left, makes way).
+wine_server_start "$wine_run" 5 9>&-
 
 if (( unattended )); then
   step "four lobby stand-ins, one per chair, each starting its own copy of $program in robot mode"
   play_unattended "$program" "$unattended" 9>&-
   rc=$?
-  (( rc )) && "$wine_run" --server -k 2>/dev/null   # whatever is left of a failed table
+  (( rc )) && wine_server_end "$wine_run"   # whatever is left of a failed table
   step "$([ $rc -eq 0 ] && echo "unattended table played" || echo "unattended table FAILED") (artefacts: $run_dir)"
   exit "$rc"
 fi
@@ -207,7 +204,7 @@ stop_program() {
   setsid "$wine_run" "$lobby_exe" stop >/dev/null 2>&1 9>&-
   for _ in $(seq 150); do alive "$lobby_pid" || return 0; sleep 0.1; done
   echo "   $program did not end within 15 s: stopping every Wine program of this prefix" >&2
-  "$wine_run" --server -k 2>/dev/null
+  wine_server_end "$wine_run"
 }
 
 rc=0

@@ -23,7 +23,6 @@
 #include "framework/game_comm_thread.h"
 #include "framework/game_protocol.h"
 #include "framework/messages.h"
-#include "framework/net_event_pump.h"
 #include "mahjong/protocol/mj_notify_dispatcher.h"
 #include "net/game_hello.h"
 #include "net/krn_message.h"
@@ -31,6 +30,7 @@
 #include "net/win/krn_socket.h"
 #include "resources/panes_chat_ids.h"
 #include "tests/framework/chat/chat_win_fixture.h"
+#include "tests/framework/pump_window.h"
 #include "tests/mahjong/mj_notice_fixtures.h"
 #include "tests/mahjong/scene/notice_payloads.h"
 #include "tests/net/win/test_peer.h"
@@ -68,20 +68,13 @@ struct FloodHosts : mj_notice_test::QuietHosts<VelkaResultRecord> {
   }
 };
 
-constexpr UINT_PTR kTickTimer = 1;
+// The frame's part: each network event goes through the dispatcher and is freed.
+struct FloodFrame : PumpWindow {
+  FloodFrame() : PumpWindow([this](KrnTransportHeader* h, KrnMessage* m) { OnNetEvent(h, m); }) {}
 
-constexpr UINT WM_BENCH_BATCH = WM_APP + 1;
-constexpr UINT_PTR kBatchTimer = 2;
-
-// The frame's part: network events wait in the batch pump, each goes through the
-// dispatcher and is freed.
-struct FloodFrame {
   FloodHosts hosts;
   CMJNotifyDispatcher dispatcher{&hosts, &hosts};
-  long handled = 0, ticks = 0;
-  HWND window = nullptr;
-  std::shared_ptr<CKrnEventQueue> queue = std::make_shared<CKrnEventQueue>();
-  CNetEventPump pump{WM_BENCH_BATCH, kBatchTimer, [this](KrnTransportHeader* h, KrnMessage* m) { OnNetEvent(h, m); }};
+  long handled = 0;
 
   void OnNetEvent(KrnTransportHeader* header, KrnMessage* message) {
     if (!IsTrackedNetEvent(header, message)) return;
@@ -92,41 +85,7 @@ struct FloodFrame {
     ++handled;
   }
 
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
-    auto* self = reinterpret_cast<FloodFrame*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (self && msg == WM_NET_EVENT) {
-      self->pump.Queue(reinterpret_cast<KrnTransportHeader*>(w), reinterpret_cast<KrnMessage*>(l));
-      return 0;
-    }
-    if (self && msg == WM_NET_EVENTS_READY) {
-      self->pump.TakeFrom(*self->queue);
-      return 0;
-    }
-    if (self && (msg == WM_BENCH_BATCH || (msg == WM_TIMER && w == kBatchTimer))) {
-      self->pump.OnBatch();
-      return 0;
-    }
-    if (self && msg == WM_TIMER && w == kTickTimer) {
-      ++self->ticks;
-      return 0;
-    }
-    return DefWindowProcA(hwnd, msg, w, l);
-  }
-
-  bool Create() {
-    WNDCLASSA cls{};
-    cls.lpfnWndProc = Proc;
-    cls.hInstance = GetModuleHandleA(nullptr);
-    cls.lpszClassName = "notice.flood.frame";
-    RegisterClassA(&cls);
-    window =
-        CreateWindowExA(0, cls.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, cls.hInstance, nullptr);
-    if (!window) return false;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    pump.SetWindow(window);
-    SetTimer(window, kTickTimer, 10, nullptr);
-    return true;
-  }
+  bool Create() { return NewWindow("", WS_POPUP, 10, 10) != nullptr; }
 };
 
 struct Notice {

@@ -13,16 +13,6 @@ namespace {
 using Dorna = OpenRules<CDornaRules>;
 using Points = std::vector<int32_t>;
 
-std::vector<int> Copies(int card, int n) {
-  std::vector<int> cards;
-  for (int k = 0; k < n; ++k) cards.push_back(card < 108 ? card + 9 * k : card + 7 * k);
-  return cards;
-}
-std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
-  std::vector<int> all;
-  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-  return all;
-}
 std::vector<int> Chow(int suit, int rank) { return {Suit(suit, rank), Suit(suit, rank + 1), Suit(suit, rank + 2)}; }
 
 class DornaTest : public ::testing::Test {

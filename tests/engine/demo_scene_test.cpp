@@ -11,12 +11,7 @@ namespace {
 
 using namespace engine_demo;
 
-struct DemoFixture {
-  engine_test::FakeClockSource source;
-  engine::EngineClock clock{source, 1};
-  engine_test::FixedTime time;
-  engine_test::MemoryAppender appender;
-  engine::GameLog log{time, appender, "/exe/"};
+struct DemoFixture : engine_test::ClockAndLog {
   DemoImages images;
   DemoScene scene{images,
                   std::make_unique<engine::MemoryBackBuffer>(),

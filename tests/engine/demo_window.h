@@ -15,12 +15,7 @@
 
 namespace engine_test {
 
-struct DemoWindow {
-  FakeClockSource source;
-  engine::EngineClock clock{source, 1};
-  FixedTime time;
-  MemoryAppender appender;
-  engine::GameLog log{time, appender, "/exe/"};
+struct DemoWindow : ClockAndLog {
   engine_demo::DemoImages images;
   HostView host;
 };

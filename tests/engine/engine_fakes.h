@@ -131,13 +131,17 @@ class FakeCanvas : public engine::CanvasPort {
   void FreeBuffers() override { ++freed; }
 };
 
-// A kernel on a fake canvas, a driven clock and a memory log.
-struct KernelFixture {
+// What the kernel and the scenes are built on: a driven clock and a log kept in memory.
+struct ClockAndLog {
   FakeClockSource source;
   engine::EngineClock clock{source, 1};
   FixedTime time;
   MemoryAppender appender;
   engine::GameLog log{time, appender, "/exe/"};
+};
+
+// A kernel on a fake canvas, a driven clock and a memory log.
+struct KernelFixture : ClockAndLog {
   FakeCanvas* canvas = new FakeCanvas;
   engine::GameKernel kernel{std::unique_ptr<engine::CanvasPort>(canvas), clock, log};
 

@@ -45,9 +45,10 @@ void Frame(engine_test::FakeClockSource& source, HWND hwnd, std::uint32_t t) {
 
 TEST(FacadeDemoScene, AnimatesEveryKindInARealWindow) {
   engine_test::DemoWindow w;
-  auto& [source, clock, time, appender, log, images, host] = w;
+  engine_test::FakeClockSource& source = w.source;
+  engine_test::HostView& host = w.host;
   ASSERT_TRUE(host.Create(kW, kH, "EngineDemoScene"));
-  DemoScene scene(images, std::make_unique<GdiBackBuffer>(), std::make_unique<GdiFrameBuffers>(), clock, log);
+  DemoScene scene(w.images, std::make_unique<GdiBackBuffer>(), std::make_unique<GdiFrameBuffers>(), w.clock, w.log);
   ASSERT_TRUE(host.Attach(scene));
   host.EnterTable();
 

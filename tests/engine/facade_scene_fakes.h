@@ -86,12 +86,7 @@ class ServiceScene : public engine::CZovuVozi {
 };
 
 // The scene attached and its screen set up at width x height.
-struct FacadeFixture {
-  FakeClockSource source;
-  engine::EngineClock clock{source, 1};
-  FixedTime time;
-  MemoryAppender appender;
-  engine::GameLog log{time, appender, "/exe/"};
+struct FacadeFixture : ClockAndLog {
   SilentResourceHost resourceHost;
   engine::ResourceManager resources{resourceHost, log, "/exe/"};
   engine::ResourceImageSource images{resources};

@@ -10,7 +10,7 @@ namespace {
 using engine::FrameBuffers;
 using engine_test::TestScene;
 
-class FacadeTest : public ::testing::Test {
+class FacadeTest : public ::testing::Test, protected engine_test::ClockAndLog {
  protected:
   FacadeTest() : scene(&images, &reader, clock, log, &buffers) {}
   std::string LogText() const {
@@ -18,11 +18,6 @@ class FacadeTest : public ::testing::Test {
     for (const auto& [path, text] : appender.files) all += text;
     return all;
   }
-  engine_test::FakeClockSource source;
-  engine::EngineClock clock{source, 1};
-  engine_test::FixedTime time;
-  engine_test::MemoryAppender appender;
-  engine::GameLog log{time, appender, "/exe/"};
   engine_test::FakeImages images;
   engine_test::FakeContentReader reader;
   engine_test::MemoryFrameBuffers* buffers = nullptr;

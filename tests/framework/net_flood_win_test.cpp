@@ -18,10 +18,10 @@
 
 #include "framework/game_comm_thread.h"
 #include "framework/messages.h"
-#include "framework/net_event_pump.h"
 #include "net/game_hello.h"
 #include "net/krn_message.h"
 #include "net/win/krn_socket.h"
+#include "tests/framework/pump_window.h"
 #include "tests/net/win/test_peer.h"
 
 namespace {
@@ -189,75 +189,46 @@ void HandlerWork() {
   while (now.QuadPart - start.QuadPart < frequency.QuadPart / 500);  // 2 ms
 }
 
-constexpr UINT_PTR kTickTimer = 7, kBatchTimer = 8;
-constexpr UINT WM_TEST_BATCH = WM_APP + 1;
-
-// A window that takes its events as the frame does: from the socket's queue on the
-// communication thread's wake-up, through the batch pump; it counts its timer's ticks and its child's paints, and on
+// A window that takes its events as the frame does; it counts its child's paints, and on
 // WM_CLOSE sends the closing notice and goes.
-struct FloodWindow {
-  CKrnSocket* socket = nullptr;
-  std::shared_ptr<CKrnEventQueue> queue = std::make_shared<CKrnEventQueue>();
-  HWND window = nullptr, child = nullptr;
-  int handled = 0, expected = 1, ticks = 0, paints = 0;
-  bool inOrder = true, closed = false;
-  CNetEventPump pump{WM_TEST_BATCH, kBatchTimer, [this](KrnTransportHeader* h, KrnMessage* m) {
-                       if (MessageCode(*m) == kNoticeCode) inOrder = inOrder && NumberOf(*m) == expected++;
-                       HandlerWork();
-                       ++handled;
-                       FreeNetEvent(h, m);
-                     }};
+class FloodWindow : public PumpWindow {
+ public:
+  FloodWindow()
+      : PumpWindow([this](KrnTransportHeader* h, KrnMessage* m) {
+          if (MessageCode(*m) == kNoticeCode) inOrder = inOrder && NumberOf(*m) == expected++;
+          HandlerWork();
+          ++handled;
+          FreeNetEvent(h, m);
+        }) {}
 
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
-    auto* self = reinterpret_cast<FloodWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (!self) return DefWindowProcA(hwnd, msg, w, l);
+  bool Create() {
+    return NewWindow("flood", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 120) &&
+           (child = NewWindow("", WS_CHILD | WS_VISIBLE, 100, 50, window)) != nullptr;
+  }
+
+  CKrnSocket* socket = nullptr;
+  HWND child = nullptr;
+  int handled = 0, expected = 1, paints = 0;
+  bool inOrder = true, closed = false;
+
+ protected:
+  LRESULT OnMessage(HWND hwnd, UINT msg, WPARAM w, LPARAM l) override {
     switch (msg) {
-      case WM_NET_EVENT:
-        self->pump.Queue(reinterpret_cast<KrnTransportHeader*>(w), reinterpret_cast<KrnMessage*>(l));
-        return 0;
-      case WM_NET_EVENTS_READY:
-        self->pump.TakeFrom(*self->queue);
-        return 0;
-      case WM_TEST_BATCH:
-        self->pump.OnBatch();
-        return 0;
-      case WM_TIMER:
-        if (w == kBatchTimer) self->pump.OnBatch();
-        if (w == kTickTimer) ++self->ticks;
-        return 0;
       case WM_PAINT: {
         PAINTSTRUCT ps;
         BeginPaint(hwnd, &ps);
         EndPaint(hwnd, &ps);
-        if (hwnd == self->child) ++self->paints;
+        if (hwnd == child) ++paints;
         return 0;
       }
       case WM_CLOSE:
-        Request(*self->socket, kClosingCode, false, nullptr);
-        self->pump.Stop();
-        self->closed = true;
-        DestroyWindow(self->window);
+        Request(*socket, kClosingCode, false, nullptr);
+        pump.Stop();
+        closed = true;
+        DestroyWindow(window);
         return 0;
     }
     return DefWindowProcA(hwnd, msg, w, l);
-  }
-
-  bool Create() {
-    WNDCLASSA cls{};
-    cls.lpfnWndProc = Proc;
-    cls.hInstance = GetModuleHandleA(nullptr);
-    cls.lpszClassName = "net.flood.window";
-    RegisterClassA(&cls);
-    window = CreateWindowExA(0, cls.lpszClassName, "flood", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 120, nullptr,
-                             nullptr, cls.hInstance, nullptr);
-    child = CreateWindowExA(0, cls.lpszClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 50, window, nullptr,
-                            cls.hInstance, nullptr);
-    if (!window || !child) return false;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrA(child, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    pump.SetWindow(window);
-    SetTimer(window, kTickTimer, 10, nullptr);
-    return true;
   }
 };
 
@@ -281,7 +252,7 @@ TEST_F(NetFlood, AWindowStaysResponsiveAndClosesDuringAFlood) {
   ASSERT_TRUE(socket.Open("127.0.0.1", server.Port(), 10, nullptr, comm->Id(), 0, kGameHello, kGameHelloLength, 10000));
 
   ASSERT_TRUE(PumpUntil([&] { return w.handled >= 500; })) << w.handled << " handled";
-  const int ticks = w.ticks;
+  const long ticks = w.ticks;
   InvalidateRect(w.child, nullptr, TRUE);
   const int paints = w.paints;
   EXPECT_TRUE(PumpUntil([&] { return w.ticks >= ticks + 3 && w.paints > paints; }))

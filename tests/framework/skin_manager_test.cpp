@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/skin_manager.h"
+#include "tests/support/quiet_skin_library.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ class FakeFiles : public SkinFiles {
   std::vector<std::string> SubFolders(const std::string& dir) override { return folders[dir]; }
 };
 
-class RecordingLibrary : public SkinLibrary {
+class RecordingLibrary : public QuietSkinLibrary {
  public:
   std::vector<std::string> calls;
   int LoadSkin(const char* path, int flag) override {
@@ -51,12 +52,6 @@ class RecordingLibrary : public SkinLibrary {
     return 1;
   }
   void RemoveSkin() override { calls.push_back("2"); }
-  void PrepareMainWindow(void*, int) override {}
-  void PrepareChildWindow(void*, int) override {}
-  void ReleaseWindow(void*) override {}
-  void* GetBitmapRes(const char*) override { return nullptr; }
-  void SetDialogEraseBackground(void*, int) override {}
-  void SetBackgroundDC(void*, void*) override {}
 };
 
 const std::string kExe = "C:\\game\\";

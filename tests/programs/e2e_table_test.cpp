@@ -9,11 +9,6 @@
 // requests (RejectKanPaiAsk=1): its watcher's request goes unanswered. e2e_table.sh then runs
 // the checker over the logs and the server's record. The server's variant, seed and hand
 // count come from MJ_PRACTICE_ARGS.
-#include <winsock2.h>
-#include <windows.h>
-
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -22,12 +17,8 @@
 #include <vector>
 
 #include "mahjong/protocol/mj_messages.h"
-#include "tests/support/practice_control.h"
-#include "tests/support/program_folder.h"
-#include "tests/support/screenshot.h"
-#include "tests/support/test_files.h"
+#include "tests/programs/server_table_fixture.h"
 #include "tests/support/watch_request_popup.h"
-#include "tests/support/win_process.h"
 
 namespace {
 
@@ -51,40 +42,25 @@ struct Client {
   HWND Frame() const { return FindWindowA("mj.ui.frame", title.c_str()); }
 };
 
-class E2eTable : public ::testing::Test {
+class E2eTable : public ServerTableTest {
  protected:
-  static void SetUpTestSuite() { test_support::StartSockets(); }
-
   void SetUp() override {
-    test_support::ServerTable table;
-    ASSERT_EQ(test_support::ReadServerTable(&table), "");
-    variant_ = table.variant;
-    hands_ = table.hands;
-    name_ = table.name;
+    ASSERT_NO_FATAL_FAILURE(ReadTable());
     scratch_ = WindowsPath(Env("TEST_TMPDIR")) + "\\";
     CreateDirectoryA(scratch_.c_str(), nullptr);
-  }
-
-  void TearDown() override {
-    for (Client& c : clients_) {
-      HWND frame = c.Frame();
-      if (!frame) continue;  // a program left behind by a failed test
-      DWORD pid = 0;
-      GetWindowThreadProcessId(frame, &pid);
-      if (HANDLE p = OpenProcess(PROCESS_TERMINATE, FALSE, pid)) TerminateProcess(p, 1), CloseHandle(p);
-    }
   }
 
   // A program copy of its own, with the robot on and the probe's switches pointed at the
   // artefact folder, started by a lobby stand-in for `chair` (watching it with `watcher`).
   void Start(Client& c, int chair, bool watcher) {
     c.role = (watcher ? "watcher" : "chair") + std::to_string(chair);
-    c.title = "e2e-" + name_ + "-" + c.role;
+    c.title = "e2e-" + table_.name + "-" + c.role;
     c.folder = scratch_ + c.role + "-" + std::to_string(GetTickCount()) + "\\";
-    ASSERT_TRUE(InstallProgramCopy(WindowsPath(Env(variant_ == 1 ? "MJ_PROBE_VELKA" : "MJ_PROBE_DORNA")), c.folder));
+    ASSERT_NO_FATAL_FAILURE(InstallProgram(table_.variant == 1 ? "MJ_PROBE_VELKA" : "MJ_PROBE_DORNA", c.folder));
     // Chair 1's player rejects watch requests.
-    WriteFile(c.folder + name_ + ".ini", std::string("[AI]\r\nbn_Robot=1\r\n") +
-                                             (!watcher && chair == 1 ? "[GAMESET]\r\nRejectKanPaiAsk=1\r\n" : ""));
+    WriteFile(
+        c.folder + table_.name + ".ini",
+        std::string("[AI]\r\nbn_Robot=1\r\n") + (!watcher && chair == 1 ? "[GAMESET]\r\nRejectKanPaiAsk=1\r\n" : ""));
     SetEnvironmentVariableA("MJ_TEST_E2E_LOG", ArtefactPath((c.role + ".log").c_str()).c_str());
     const std::string frames = ArtefactPath((c.role + "-frames\\").c_str());
     CreateDirectoryA(frames.c_str(), nullptr);
@@ -95,13 +71,12 @@ class E2eTable : public ::testing::Test {
                             watcher ? ArtefactPath((c.role + "-sounds.log").c_str()).c_str() : nullptr);
     SetEnvironmentVariableA("MJ_TEST_SAMPLES", watcher ? nullptr : SamplesPath(c).c_str());
     const int user = watcher ? kWatcherUser + chair : 1011 + chair;
-    std::string args = "\"lobby_standin\" game=" + c.folder + name_ + "_probe.exe lobby=" + c.folder +
-                       "lobby record=" + ArtefactPath((c.role + "-lobby.txt").c_str()) + " title=" + c.title +
-                       " port=" + Env("MJ_PRACTICE_PORT") + " user=" + std::to_string(user) +
-                       " chair=" + std::to_string(chair) + (watcher ? " lookon=1" : "");
+    std::string more =
+        " user=" + std::to_string(user) + " chair=" + std::to_string(chair) + (watcher ? " lookon=1" : "");
     // The lobby tells the watched chair who watches it: a player answers only a watcher's asks.
-    if (!watcher && chair <= 1) args += " watcher=" + std::to_string(kWatcherUser + chair);
-    ASSERT_TRUE(c.lobby.Start(WindowsPath(Env("MJ_LOBBY_STANDIN")), args));
+    if (!watcher && chair <= 1) more += " watcher=" + std::to_string(kWatcherUser + chair);
+    ASSERT_TRUE(StartThroughLobby(c.lobby, c.folder + table_.name + "_probe.exe", c.folder,
+                                  ArtefactPath((c.role + "-lobby.txt").c_str()), c.title, more));
     ASSERT_TRUE(WaitUntil([&] { return c.Frame() != nullptr; }, 60000)) << c.role << ": no frame";
   }
 
@@ -111,7 +86,6 @@ class E2eTable : public ::testing::Test {
     if (HWND frame = c.Frame()) GetWindowThreadProcessId(frame, &pid);
     return pid;
   }
-  std::string ServerRecord() const { return ReadFile(WindowsPath(Env("MJ_PRACTICE_RECORD"))); }
   static std::string SamplesPath(const Client& c) { return ArtefactPath((c.role + "-samples.csv").c_str()); }
 
   // The frames a chair must have taken: those of every table (both variants throw dice) and
@@ -132,8 +106,7 @@ class E2eTable : public ::testing::Test {
     return frames;
   }
 
-  int variant_ = 0, hands_ = 0;
-  std::string name_, scratch_;
+  std::string scratch_;
   std::array<Client, 6> clients_;  // the four chairs, then the watchers of chairs 0 and 1
 };
 
@@ -165,19 +138,20 @@ TEST_F(E2eTable, FourRobotsAndAWatcherPlayTheServersHands) {
     EXPECT_TRUE(answered(0)) << "chair 0 sent no refusal";
   }
   ASSERT_TRUE(WaitUntil([&] { return ServerRecord().find("hands asked for are played") != std::string::npos; },
-                        static_cast<DWORD>(hands_) * 240000))
-      << "the table did not play its " << hands_
+                        static_cast<DWORD>(table_.hands) * 240000))
+      << "the table did not play its " << table_.hands
       << " hands; results: " << CountOf(ServerRecord(), "table: result hand");
   const DWORD played = GetTickCount();
   // Each chair writes a hand's sample when the table is cleared after it (the start after
   // the last hand too).
   for (int chair = 0; chair < 4; ++chair) {
     const std::string samples = SamplesPath(clients_[static_cast<size_t>(chair)]);
-    EXPECT_TRUE(WaitUntil([&] { return CountOf(ReadFile(samples), "\n") >= static_cast<size_t>(hands_) + 1; }, 30000))
+    EXPECT_TRUE(
+        WaitUntil([&] { return CountOf(ReadFile(samples), "\n") >= static_cast<size_t>(table_.hands) + 1; }, 30000))
         << "chair " << chair << " wrote no sample of the last hand";
   }
-  std::printf("%s: %d hands in %.1f s (%.1f s with the start-up)\n", name_.c_str(), hands_, (played - begun) / 1000.0,
-              (GetTickCount() - begun) / 1000.0);
+  std::printf("%s: %d hands in %.1f s (%.1f s with the start-up)\n", table_.name.c_str(), table_.hands,
+              (played - begun) / 1000.0, (GetTickCount() - begun) / 1000.0);
 
   // Each closes as its player would; the lobby records its closing notice.
   for (Client& c : clients_) PostMessageA(c.Frame(), WM_CLOSE, 0, 0);

@@ -4,22 +4,13 @@
 // server), the program from a folder of its own in robot mode, so that it starts the hand and
 // moves by itself, and the lobby stand-in that records the closing notice. The cases that
 // rebuild the table run velka_probe, which writes each rebuilt table's summary beside itself.
-#include <winsock2.h>
-#include <windows.h>
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "framework/lobby_records.h"
-#include "tests/support/practice_control.h"
-#include "tests/support/program_folder.h"
-#include "tests/support/screenshot.h"
-#include "tests/support/test_files.h"
-#include "tests/support/win_process.h"
+#include "tests/programs/server_table_fixture.h"
 #include "tools/lobby/lobby_standin.h"
 
 namespace {
@@ -97,17 +88,15 @@ void ExpectDroppedNotice(const std::string& lobby) {
 // What is left of 30 s since `start` (a dead link ends the program within 30 s).
 DWORD LeftOf30s(DWORD start) { return 30000 - std::min<DWORD>(GetTickCount() - start, 30000); }
 
-class LinkLoss : public ::testing::Test {
+class LinkLoss : public ServerTableTest {
  protected:
-  static void SetUpTestSuite() { test_support::StartSockets(); }
-
   void SetUp() override {
     ASSERT_FALSE(Env("MJ_PRACTICE_PORT").empty()) << "run through with_practice_server.sh";
     tag_ = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     title_ = "loss-" + tag_;
     // A fresh folder per run: the program's INI file (robot mode), logs and temp files.
     install_ = ArtefactPath(("loss-" + tag_ + "-" + std::to_string(GetTickCount()) + "\\").c_str());
-    ASSERT_TRUE(InstallProgramCopy(WindowsPath(Env("MJ_PROGRAM_VELKA")), install_));
+    ASSERT_NO_FATAL_FAILURE(InstallProgram("MJ_PROGRAM_VELKA", install_));
     WritePrivateProfileStringA("AI", "bn_Robot", "1", (install_ + "velka.ini").c_str());
     lobbyRecord_ = install_ + "lobby.txt";
   }
@@ -130,17 +119,14 @@ class LinkLoss : public ::testing::Test {
 
   // Starts the program through a stand-in that records into `record`.
   void StartThroughLobby(ChildProcess* lobby, const std::string& record) {
-    const std::string args = "\"lobby_standin\" game=" + install_ + "velka.exe lobby=" + install_ +
-                             "lobby record=" + record + " title=" + title_ + " port=" + Env("MJ_PRACTICE_PORT");
-    ASSERT_TRUE(lobby->Start(WindowsPath(Env("MJ_LOBBY_STANDIN")), args));
+    ASSERT_TRUE(ServerTableTest::StartThroughLobby(*lobby, install_ + "velka.exe", install_, record, title_));
   }
 
   // The program found anew (a re-entered program is another process).
   void FindGame() {
     if (game_) CloseHandle(game_), game_ = nullptr;
     HWND frame = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (frame = FindWindowA("mj.ui.frame", title_.c_str())) != nullptr; }))
-        << "no frame";
+    ASSERT_TRUE(WaitUntil([&] { return (frame = Frame(title_)) != nullptr; })) << "no frame";
     GetWindowThreadProcessId(frame, &gameId_);
     game_ = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, gameId_);
     ASSERT_NE(game_, nullptr);
@@ -220,7 +206,7 @@ class LinkLoss : public ::testing::Test {
 
   // The player closes the program at the table: code 0 and its one closing notice to `record`.
   void ExpectCloseByPlayer(ChildProcess* lobby, const std::string& record) {
-    HWND frame = FindWindowA("mj.ui.frame", title_.c_str());
+    HWND frame = Frame(title_);
     ASSERT_NE(frame, nullptr) << "the program is gone";
     PostMessageA(frame, WM_CLOSE, 0, 0);
     EXPECT_EQ(WaitForGameEnd(20000), 0);
@@ -230,7 +216,6 @@ class LinkLoss : public ::testing::Test {
     EXPECT_NE(lobbyText.find("received kind=2 size=188"), std::string::npos) << lobbyText;
   }
 
-  std::string ServerRecord() const { return ReadFile(WindowsPath(Env("MJ_PRACTICE_RECORD"))); }
   std::string LobbyRecord() const { return ReadFile(lobbyRecord_); }
 
   std::string tag_, title_, install_, lobbyRecord_;

@@ -8,11 +8,6 @@
 // closed by its button. At each step it checks the screen as a player
 // would (the stamp drawn as its art, the tooltip's text inside its box, the table's key pieces
 // clear of one another) and saves "mouse-<program>-<n>-<step>.png".
-#include <winsock2.h>
-#include <windows.h>
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -25,11 +20,7 @@
 #include "framework/game_protocol.h"
 #include "mahjong/protocol/mj_messages.h"
 #include "tests/programs/screen_art.h"
-#include "tests/support/practice_control.h"
-#include "tests/support/program_folder.h"
-#include "tests/support/screenshot.h"
-#include "tests/support/test_files.h"
-#include "tests/support/win_process.h"
+#include "tests/programs/server_table_fixture.h"
 #include "tests/support/x_pointer.h"
 #include "velka/velka_dialog_ids.h"
 
@@ -37,7 +28,6 @@ namespace {
 
 using test_support::CountOf;
 using test_support::Env;
-using test_support::ReadFile;
 using test_support::WriteFile;
 
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
@@ -95,10 +85,8 @@ HWND FindChild(HWND parent, const char* className) {
   return search.found;
 }
 
-class MouseTable : public ::testing::Test {
+class MouseTable : public ServerTableTest {
  protected:
-  static void SetUpTestSuite() { test_support::StartSockets(); }
-
   void SetUp() override {
     ASSERT_FALSE(Env("MJ_PRACTICE_PORT").empty()) << "run through with_practice_server.sh";
     program_ = Env("MJ_MOUSE_PROGRAM");
@@ -106,7 +94,7 @@ class MouseTable : public ::testing::Test {
     std::string upper = program_;
     for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
     install_ = ArtefactPath(("mouse-" + program_ + "-" + std::to_string(GetTickCount()) + "\\").c_str());
-    ASSERT_TRUE(InstallProgramCopy(WindowsPath(Env(("MJ_PROGRAM_" + upper).c_str())), install_));
+    ASSERT_NO_FATAL_FAILURE(InstallProgram(("MJ_PROGRAM_" + upper).c_str(), install_));
     WriteFile(install_ + program_ + ".ini", "[AI]\r\nbn_Robot=0\r\n[SKIN]\r\nStyle0=Classic\r\nDefault=0\r\n");
     const std::string common = install_ + "skins\\Common\\", style = install_ + "skins\\Classic\\";
     for (auto [picture, file] : std::vector<std::pair<Picture*, std::string>>{{&start_, common + "start.bmp"},
@@ -119,17 +107,9 @@ class MouseTable : public ::testing::Test {
       ASSERT_TRUE(picture->Load(file)) << file;
   }
 
-  void TearDown() override {
-    if (HWND frame = Frame()) {  // a program left behind by a failed test
-      SaveWindowScreenshot(frame, ("mouse-" + program_ + "-left.png").c_str());
-      EndWindowProcess(frame);
-    }
-  }
-
   std::string Title() const { return "mouse-" + program_; }
-  HWND Frame() const { return FindWindowA("mj.ui.frame", Title().c_str()); }
-  std::string Record() const { return ReadFile(WindowsPath(Env("MJ_PRACTICE_RECORD"))); }
-  size_t Requests(int code) const { return CountOf(Record(), " code=" + std::to_string(code) + " "); }
+  HWND Frame() const { return ServerTableTest::Frame(Title()); }
+  size_t Requests(int code) const { return CountOf(ServerRecord(), " code=" + std::to_string(code) + " "); }
 
   // The frame's pixels; the frame lies at the screen's origin, so they are the screen's too.
   WindowPixels Shot() const {
@@ -488,10 +468,8 @@ class MouseTable : public ::testing::Test {
 
 TEST_F(MouseTable, PlaysAHandWithTheMouse) {
   ChildProcess lobby;
-  const std::string args = "\"lobby_standin\" game=" + install_ + program_ + ".exe lobby=" + install_ +
-                           "lobby record=" + install_ + "lobby.txt title=" + Title() +
-                           " port=" + Env("MJ_PRACTICE_PORT") + " chair=0";
-  ASSERT_TRUE(lobby.Start(WindowsPath(Env("MJ_LOBBY_STANDIN")), args));
+  ASSERT_TRUE(
+      StartThroughLobby(lobby, install_ + program_ + ".exe", install_, install_ + "lobby.txt", Title(), " chair=0"));
   ASSERT_TRUE(WaitUntil([&] { return (frame_ = Frame()) != nullptr; })) << "no frame";
   // The maximised frame reaches past the screen's edges, which the screen capture cannot take.
   ShowWindow(frame_, SW_RESTORE);
@@ -510,7 +488,7 @@ TEST_F(MouseTable, PlaysAHandWithTheMouse) {
   ChatLine();
 
   ASSERT_TRUE(Click(startButton));
-  ASSERT_TRUE(WaitUntil([&] { return Record().find("table: hand 1 seed") != std::string::npos; }, 30000))
+  ASSERT_TRUE(WaitUntil([&] { return ServerRecord().find("table: hand 1 seed") != std::string::npos; }, 30000))
       << "the click on start began no hand";
 
   // The deal: the 8m in the hand and the clock once the turns begin; the wind discs and the
@@ -535,10 +513,10 @@ TEST_F(MouseTable, PlaysAHandWithTheMouse) {
   const ArtSpot icon = ToolbarTooltip();
   DiscardByClick(kCell8m, "8m");
   if (HasFatalFailure()) return;
-  const size_t requests = CountOf(Record(), " code=");
+  const size_t requests = CountOf(ServerRecord(), " code=");
   if (icon.Found()) AutoPlayToggle(icon);
   if (HasFatalFailure()) return;
-  ASSERT_EQ(CountOf(Record(), " code="), requests) << "auto-play moved before the click ended it";
+  ASSERT_EQ(CountOf(ServerRecord(), " code="), requests) << "auto-play moved before the click ended it";
 
   // Chair 2 throws the 9p, which lies enlarged at the last-discard spot while the player may
   // claim it: clear of the wind discs and the clock.
@@ -558,7 +536,7 @@ TEST_F(MouseTable, PlaysAHandWithTheMouse) {
   if (HasFatalFailure()) return;
   DiscardByClick(kCell2m, "2m");
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(WaitUntil([&] { return CountOf(Record(), " digest ") > 0; }, 30000)) << "the hand has no result";
+  ASSERT_TRUE(WaitUntil([&] { return CountOf(ServerRecord(), " digest ") > 0; }, 30000)) << "the hand has no result";
   RECT panel{};
   size_t panelPixels = 0;
   WaitUntil(

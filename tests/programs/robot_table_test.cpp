@@ -3,11 +3,6 @@
 // auto-play, closes each settlement panel itself and plays the server's hands to the end without
 // input; then it closes as its player would. The server's variant and hand count come from
 // MJ_PRACTICE_ARGS, as with_practice_server.sh hands them to the server.
-#include <winsock2.h>
-#include <windows.h>
-
-#include <gtest/gtest.h>
-
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -16,16 +11,11 @@
 #include <vector>
 
 #include "mahjong/protocol/table_state.h"
-#include "tests/support/practice_control.h"
-#include "tests/support/program_folder.h"
-#include "tests/support/screenshot.h"
-#include "tests/support/test_files.h"
-#include "tests/support/win_process.h"
+#include "tests/programs/server_table_fixture.h"
 
 namespace {
 
 using test_support::CountOf;
-using test_support::Env;
 using test_support::ReadFile;
 using test_support::ServerCommand;
 using test_support::WriteFile;
@@ -64,38 +54,19 @@ bool ShowsSettlementPanel(const WindowPixels& pixels) {
   return dark > 100000;
 }
 
-class RobotTable : public ::testing::Test {
+class RobotTable : public ServerTableTest {
  protected:
-  static void SetUpTestSuite() { test_support::StartSockets(); }
-
   void SetUp() override {
-    test_support::ServerTable table;
-    ASSERT_EQ(test_support::ReadServerTable(&table), "");
-    variant_ = table.variant;
-    hands_ = table.hands;
-    name_ = table.name;
-    title_ = "robot-" + name_;
-    // A folder of its own with what ships: the program reads and writes its INI file, logs and
-    // temp files beside itself.
-    install_ = ArtefactPath(("robot-" + name_ + "-" + std::to_string(GetTickCount()) + "\\").c_str());
-    ASSERT_TRUE(
-        InstallProgramCopy(WindowsPath(Env(variant_ == 1 ? "MJ_PROGRAM_VELKA" : "MJ_PROGRAM_DORNA")), install_));
-    WriteFile(install_ + name_ + ".ini", "[AI]\r\nbn_Robot=1\r\n");
+    ASSERT_NO_FATAL_FAILURE(ReadTable());
+    title_ = "robot-" + table_.name;
+    install_ = ArtefactPath(("robot-" + table_.name + "-" + std::to_string(GetTickCount()) + "\\").c_str());
+    ASSERT_NO_FATAL_FAILURE(InstallProgram(table_.variant == 1 ? "MJ_PROGRAM_VELKA" : "MJ_PROGRAM_DORNA", install_));
+    WriteFile(install_ + table_.name + ".ini", "[AI]\r\nbn_Robot=1\r\n");
     lobbyRecord_ = install_ + "lobby.txt";
     ServerCommand("set running 0");
   }
 
-  void TearDown() override {
-    if (HWND frame = Frame()) {  // a program left behind by a failed test
-      SaveWindowScreenshot(frame, (title_ + "-left.png").c_str());
-      DWORD pid = 0;
-      GetWindowThreadProcessId(frame, &pid);
-      if (HANDLE p = OpenProcess(PROCESS_TERMINATE, FALSE, pid)) TerminateProcess(p, 1), CloseHandle(p);
-    }
-  }
-
-  HWND Frame() const { return FindWindowA("mj.ui.frame", title_.c_str()); }
-  std::string ServerRecord() const { return ReadFile(WindowsPath(Env("MJ_PRACTICE_RECORD"))); }
+  HWND Frame() const { return ServerTableTest::Frame(title_); }
   // The record from the start of the hand `hand` (1-based) on.
   std::string HandRecord(int hand) const {
     const std::string all = ServerRecord();
@@ -112,15 +83,12 @@ class RobotTable : public ::testing::Test {
     return shown;
   }
 
-  int variant_ = 0, hands_ = 0;
-  std::string name_, title_, install_, lobbyRecord_;
+  std::string title_, install_, lobbyRecord_;
   ChildProcess lobby_;
 };
 
 TEST_F(RobotTable, PlaysTheServersHandsUnattendedAndCloses) {
-  const std::string args = "\"lobby_standin\" game=" + install_ + name_ + ".exe lobby=" + install_ +
-                           "lobby record=" + lobbyRecord_ + " title=" + title_ + " port=" + Env("MJ_PRACTICE_PORT");
-  ASSERT_TRUE(lobby_.Start(WindowsPath(Env("MJ_LOBBY_STANDIN")), args));
+  ASSERT_TRUE(StartThroughLobby(lobby_, install_ + table_.name + ".exe", install_, lobbyRecord_, title_));
   HWND frame = nullptr;
   ASSERT_TRUE(WaitUntil([&] { return (frame = Frame()) != nullptr; })) << "no frame";
   // The maximised frame reaches past the screen's edges, which the screen capture cannot take.
@@ -129,7 +97,7 @@ TEST_F(RobotTable, PlaysTheServersHandsUnattendedAndCloses) {
 
   const DWORD begun = GetTickCount();
   std::vector<DWORD> ends;
-  for (int hand = 1; hand <= hands_; ++hand) {
+  for (int hand = 1; hand <= table_.hands; ++hand) {
     // Nobody presses start: the robot does, at the table's entry and after each settlement.
     ASSERT_TRUE(WaitUntil([&] { return !HandRecord(hand).empty(); }, 30000)) << "hand " << hand << " never began";
     // The own chair's first request of the hand comes once its tiles are dealt and shown.
@@ -150,11 +118,11 @@ TEST_F(RobotTable, PlaysTheServersHandsUnattendedAndCloses) {
   EXPECT_TRUE(WaitUntil([&] { return ServerRecord().find("hands asked for are played") != std::string::npos; }))
       << "the last settlement panel did not close";
   for (size_t i = 0; i < ends.size(); ++i)
-    std::printf("%s hand %zu: %.1f s\n", name_.c_str(), i + 1, (ends[i] - (i ? ends[i - 1] : begun)) / 1000.0);
+    std::printf("%s hand %zu: %.1f s\n", table_.name.c_str(), i + 1, (ends[i] - (i ? ends[i - 1] : begun)) / 1000.0);
 
   // One result per hand reached the client, its hands' names in GBK as the panel draws them.
   const std::vector<std::string> results = LinesWith(ServerRecord(), "notice=211080 ");
-  EXPECT_EQ(results.size(), static_cast<size_t>(hands_));
+  EXPECT_EQ(results.size(), static_cast<size_t>(table_.hands));
   for (const std::string& line : results) {
     const std::string body = line.substr(line.find("body=") + 5);
     EXPECT_EQ(body.substr(2 * kResultNamesAt, 2 * kFirstName.size()), Hex(kFirstName)) << "names not in GBK";

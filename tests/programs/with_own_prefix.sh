@@ -5,12 +5,12 @@
 # Wine takes the screen's size from the display its desktop process started on, once for
 # every program of a prefix: a test on a screen of another size (MJ_SCREEN) needs its own.
 set -uo pipefail
+. "$(dirname "$0")/../../tools/wine_server.sh"
 wine_run=$1 prefix=${MJ_WINEPREFIX:-$2}; shift 2
 [ -f "$prefix/system.reg" ] || "$wine_run" cmd /c exit >/dev/null 2>&1   # creates the build's prefix
 own=$(mktemp -d "$(realpath -m "$(dirname "$prefix")")/own-prefix.XXXXXX") || exit 1
 stop() {
-  MJ_WINEPREFIX=$own/prefix "$wine_run" --server -k 2>/dev/null
-  MJ_WINEPREFIX=$own/prefix "$wine_run" --server -w 2>/dev/null
+  MJ_WINEPREFIX=$own/prefix wine_server_end "$wine_run"
   rm -rf "$own"
 }
 trap stop EXIT

@@ -2,6 +2,7 @@
 // and helpers that hand tiles to chairs, lay melds and set the outcome of a hand.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <numeric>
 #include <vector>
@@ -19,6 +20,19 @@ using table_test::Seams;
 inline int Suit(int suit, int rank, int copy = 0) { return suit * 36 + copy * 9 + rank - 1; }
 inline int Honour(int k, int copy = 0) { return 108 + copy * 7 + k; }
 constexpr int kEast = 0, kSouth = 1, kWest = 2, kNorth = 3, kRed = 4, kGreen = 5, kWhite = 6;
+
+// Cards of a face in copy order, n of them.
+inline std::vector<int> Copies(int card, int n) {
+  std::vector<int> cards;
+  for (int k = 0; k < n; ++k) cards.push_back(card < 108 ? card + 9 * k : card + 7 * k);
+  return cards;
+}
+
+inline std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
+  std::vector<int> all;
+  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
 
 template <class Rules>
 class OpenRules : public Rules {

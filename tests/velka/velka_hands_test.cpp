@@ -10,19 +10,6 @@ namespace {
 
 using Velka = OpenRules<CVelkaRules>;
 
-// Cards of a face in copy order, n of them.
-std::vector<int> Copies(int card, int n) {
-  std::vector<int> cards;
-  for (int k = 0; k < n; ++k) cards.push_back(card < 108 ? card + 9 * k : card + 7 * k);
-  return cards;
-}
-
-std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
-  std::vector<int> all;
-  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-  return all;
-}
-
 class VelkaHands : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -31,6 +31,7 @@
 #include "framework/lobby_records.h"
 #include "framework/messages.h"
 #include "tools/lobby/lobby_standin.h"
+#include "tools/record_line.h"
 
 namespace {
 
@@ -53,14 +54,10 @@ constexpr UINT kStopGrace = 8000;  // ms: longer than the game's 5 s "leave now?
 
 void Record(const char* format, ...) {
   if (g_options.record.empty()) return;
-  FILE* f = std::fopen(g_options.record.c_str(), "ab");
-  if (!f) return;
   va_list args;
   va_start(args, format);
-  std::vfprintf(f, format, args);
+  AppendRecordLine(g_options.record.c_str(), format, args);
   va_end(args);
-  std::fputs("\r\n", f);
-  std::fclose(f);
 }
 
 constexpr char kSavedArguments[] = "standin-args.txt";  // beside "GameHall.exe", one a line

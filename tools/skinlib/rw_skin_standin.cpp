@@ -12,6 +12,8 @@
 #include <map>
 #include <string>
 
+#include "tools/record_line.h"
+
 namespace {
 
 std::string g_folder;
@@ -20,14 +22,10 @@ std::map<std::string, HBITMAP> g_bitmaps;
 void Record(const char* format, ...) {
   char path[MAX_PATH] = {0};
   if (!GetEnvironmentVariableA("RWSKIN_RECORD", path, sizeof path)) return;
-  FILE* f = std::fopen(path, "ab");
-  if (!f) return;
   va_list args;
   va_start(args, format);
-  std::vfprintf(f, format, args);
+  AppendRecordLine(path, format, args);
   va_end(args);
-  std::fputs("\r\n", f);
-  std::fclose(f);
 }
 
 void FreeBitmaps() {

@@ -9,6 +9,7 @@
 #include "engine/facade.h"
 #include "tests/engine/canvas_fakes.h"
 #include "tests/engine/controls/fake_host.h"
+#include "tests/engine/engine_fakes.h"
 #include "tests/engine/facade_fakes.h"
 
 namespace {
@@ -214,14 +215,10 @@ struct EndGameHost : engine_test::TestHostView {
 };
 
 TEST(ConsoleCommands, ActOnTheFacade) {
-  engine_test::FakeClockSource source;
-  engine::EngineClock clock{source, 1};
-  engine_test::FixedTime time;
-  engine_test::MemoryAppender appender;
-  engine::GameLog log{time, appender, "/exe/"};
+  engine_test::ClockAndLog base;
   engine_test::FakeImages images;
   engine_test::FakeContentReader reader;
-  ConsoleScene scene(&images, &reader, clock, log);
+  ConsoleScene scene(&images, &reader, base.clock, base.log);
   EndGameHost view;
   ASSERT_TRUE(view.Attach(scene));
   view.EnterTable(nullptr, 320, 200);

@@ -228,12 +228,7 @@ inline bool PresentAndSave(engine::CZovuVozi& scene, engine::MemoryBackBuffer& b
 // The scene attached and entered at the table pane's size (753 x 700, or 569 x 520 for a
 // small screen).
 // What a scene is built on: a driven clock, a log in memory, images in memory, the host.
-struct SceneParts {
-  engine_test::FakeClockSource source;
-  engine::EngineClock clock{source, 1};
-  engine_test::FixedTime time;
-  engine_test::MemoryAppender appender;
-  engine::GameLog log{time, appender, "/exe/"};
+struct SceneParts : engine_test::ClockAndLog {
   engine_demo::DemoImages images;
   TestHost host;
   std::unique_ptr<engine::Canvas> NewCanvas() {

@@ -156,12 +156,6 @@ class FrameWatcher : public INoticeWatcher {
 
 FrameWatcher* FrameWatcher::current_ = nullptr;
 
-void Install(CVelkaApp& app, const std::string& folder) {
-  static std::unique_ptr<FrameWatcher> watcher;
-  watcher = std::make_unique<FrameWatcher>(app, folder);
-  app.AddNoticeWatcher(watcher.get());
-}
-
-const bool registered = RegisterProbeSwitch("MJ_TEST_FRAMES", &Install);
+const bool registered = RegisterProbeSwitch("MJ_TEST_FRAMES", &InstallWatcherSwitch<FrameWatcher>);
 
 }  // namespace

@@ -64,8 +64,10 @@ HeapFigures WalkHeap(HANDLE heap, std::map<std::uint64_t, std::uint64_t>& sizes)
 
 class HeapWatcher : public INoticeWatcher {
  public:
-  HeapWatcher(CVelkaApp& app, const std::string& path, bool clearChat)
-      : app_(app), file_(path), clearChat_(clearChat) {}
+  HeapWatcher(CVelkaApp& app, const std::string& path) : app_(app), file_(path) {
+    const char* clear = std::getenv("MJ_TEST_CHAT_CLEAR");
+    clearChat_ = clear && *clear == '1';
+  }
 
   void BeforeNotice(int, int, const uint8_t*, size_t) override {}
   void AfterNotice(int, int code, const uint8_t*, size_t) override {
@@ -110,18 +112,11 @@ class HeapWatcher : public INoticeWatcher {
 
   CVelkaApp& app_;
   ProbeFile file_;
-  bool clearChat_;
+  bool clearChat_ = false;
   int hand_ = 0;
   bool ended_ = false;
 };
 
-void Install(CVelkaApp& app, const std::string& path) {
-  static std::unique_ptr<HeapWatcher> watcher;
-  const char* clear = std::getenv("MJ_TEST_CHAT_CLEAR");
-  watcher = std::make_unique<HeapWatcher>(app, path, clear && *clear == '1');
-  app.AddNoticeWatcher(watcher.get());
-}
-
-const bool registered = RegisterProbeSwitch("MJ_TEST_HEAPS", &Install);
+const bool registered = RegisterProbeSwitch("MJ_TEST_HEAPS", &InstallWatcherSwitch<HeapWatcher>);
 
 }  // namespace

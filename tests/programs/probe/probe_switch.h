@@ -2,9 +2,11 @@
 // the MJ_TEST_* environment variable that turns it on; the probe's main installs every switch
 // whose variable is set before the application runs. The shipped programs link none of this.
 #pragma once
+#include <memory>
 #include <string>
 
-class CVelkaApp;
+#include "velka/velka_app.h"
+
 class CMJGameScene;
 
 // `value` is the variable's text (never empty).
@@ -12,6 +14,20 @@ using ProbeInstall = void (*)(CVelkaApp& app, const std::string& value);
 
 // For a switch file's static initialiser; returns true so that it can initialise a constant.
 bool RegisterProbeSwitch(const char* variable, ProbeInstall install);
+
+// The install of a switch that is one notice watcher: the watcher, made from the application
+// and the variable's text, watches the application's notices for the rest of the program.
+template <class Watcher>
+Watcher& InstallNoticeWatcher(CVelkaApp& app, const std::string& value) {
+  static std::unique_ptr<Watcher> watcher;
+  watcher = std::make_unique<Watcher>(app, value);
+  app.AddNoticeWatcher(watcher.get());
+  return *watcher;
+}
+template <class Watcher>
+void InstallWatcherSwitch(CVelkaApp& app, const std::string& value) {
+  InstallNoticeWatcher<Watcher>(app, value);
+}
 
 // Installs the switches whose variables are set; returns how many.
 int InstallProbeSwitches(CVelkaApp& app);

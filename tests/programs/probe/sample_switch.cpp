@@ -129,12 +129,6 @@ class SampleWatcher : public INoticeWatcher {
   unsigned long long startCpu_ = 0, cpuMs_ = 0;
 };
 
-void Install(CVelkaApp& app, const std::string& path) {
-  static std::unique_ptr<SampleWatcher> watcher;
-  watcher = std::make_unique<SampleWatcher>(app, path);
-  app.AddNoticeWatcher(watcher.get());
-}
-
-const bool registered = RegisterProbeSwitch("MJ_TEST_SAMPLES", &Install);
+const bool registered = RegisterProbeSwitch("MJ_TEST_SAMPLES", &InstallWatcherSwitch<SampleWatcher>);
 
 }  // namespace

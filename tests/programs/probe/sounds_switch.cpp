@@ -13,7 +13,7 @@ namespace {
 
 class SoundLog : public INoticeWatcher {
  public:
-  explicit SoundLog(const std::string& path) : file_(path) {}
+  SoundLog(CVelkaApp&, const std::string& path) : file_(path) {}
 
   void BeforeNotice(int id, int, const uint8_t*, size_t) override { notice_ = id; }
   void AfterNotice(int, int, const uint8_t*, size_t) override {}
@@ -27,13 +27,12 @@ class SoundLog : public INoticeWatcher {
   int notice_ = 0;
 };
 
-std::unique_ptr<SoundLog> soundLog;
+SoundLog* soundLog = nullptr;
 
 void Played(int resource, int flags) { soundLog->Played(resource, flags); }
 
 void Install(CVelkaApp& app, const std::string& path) {
-  soundLog = std::make_unique<SoundLog>(path);
-  app.AddNoticeWatcher(soundLog.get());
+  soundLog = &InstallNoticeWatcher<SoundLog>(app, path);
   SetProbeSoundListener(&Played);
 }
 

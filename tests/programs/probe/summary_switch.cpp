@@ -67,12 +67,6 @@ class SummaryWatcher : public INoticeWatcher {
   bool dealing_ = false, hooked_ = false;
 };
 
-void Install(CVelkaApp& app, const std::string& path) {
-  static std::unique_ptr<SummaryWatcher> watcher;
-  watcher = std::make_unique<SummaryWatcher>(app, path);
-  app.AddNoticeWatcher(watcher.get());
-}
-
-const bool registered = RegisterProbeSwitch("MJ_TEST_E2E_LOG", &Install);
+const bool registered = RegisterProbeSwitch("MJ_TEST_E2E_LOG", &InstallWatcherSwitch<SummaryWatcher>);
 
 }  // namespace

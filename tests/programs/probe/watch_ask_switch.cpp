@@ -17,7 +17,10 @@ namespace {
 
 class WatchAsker : public INoticeWatcher {
  public:
-  WatchAsker(CVelkaApp& app, std::set<int> after) : app_(app), after_(std::move(after)) {}
+  WatchAsker(CVelkaApp& app, const std::string& counts) : app_(app) {
+    std::istringstream in(counts);
+    for (std::string count; std::getline(in, count, ',');) after_.insert(std::max(1, std::atoi(count.c_str())));
+  }
 
   void BeforeNotice(int, int, const uint8_t*, size_t) override {}
   void AfterNotice(int, int code, const uint8_t*, size_t) override {
@@ -31,15 +34,6 @@ class WatchAsker : public INoticeWatcher {
   int discards_ = 0;
 };
 
-void Install(CVelkaApp& app, const std::string& value) {
-  std::set<int> after;
-  std::istringstream in(value);
-  for (std::string count; std::getline(in, count, ',');) after.insert(std::max(1, std::atoi(count.c_str())));
-  static std::unique_ptr<WatchAsker> asker;
-  asker = std::make_unique<WatchAsker>(app, std::move(after));
-  app.AddNoticeWatcher(asker.get());
-}
-
-const bool registered = RegisterProbeSwitch("MJ_TEST_WATCH_ASK", &Install);
+const bool registered = RegisterProbeSwitch("MJ_TEST_WATCH_ASK", &InstallWatcherSwitch<WatchAsker>);
 
 }  // namespace
