@@ -94,7 +94,8 @@ build_with_progress() {  # <log> <targets...>
   if [ -n "$count" ]; then echo "   built $count"; else echo "   nothing to build: up to date"; fi
 }
 step "build: $program with its skin, the lobby stand-in and the practice server in $build_dir (log: $run_dir/build.log)"
-build_with_progress "$run_dir/build.log" "$program" "${program}_skin" lobby_standin practice_server_host || exit 1
+build_with_progress "$run_dir/build.log" "$program" "${program}_skin" lobby_standin practice_server_host \
+  song_font || exit 1
 
 exe=$build_dir/$program/$program.exe
 lobby_exe=$build_dir/tools/lobby_standin.exe
@@ -171,7 +172,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 # Our own Xvfb has no window manager; a desktop has one.
-wine_prefix_setup "$dir" "$([ -n "$xvfb_pid" ] && echo unmanaged || echo managed)" 9>&-
+wine_prefix_setup "$dir" "$([ -n "$xvfb_pid" ] && echo unmanaged || echo managed)" 9>&- || exit 1
 # Wine in a session of its own: Ctrl+C in the terminal reaches this script only, which
 # then closes the program properly, instead of Wine dropping everything at once. The
 # wineserver that the set-up started (in this session; no program left) makes way.
