@@ -275,8 +275,8 @@ std::vector<std::string> OverflowingTexts(HWND dialog) {
     int room = client.right;
     const LONG type = GetWindowLongA(item, GWL_STYLE) & BS_TYPEMASK;
     const bool boxed = lstrcmpiA(kind, "Button") == 0 &&
-                       (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
-                        type == BS_AUTO3STATE || type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON);
+                       (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE ||
+                        type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON);
     if (boxed) room -= box + digit / 2;
     if (needed.cx > room)
       out.push_back(std::to_string(GetDlgCtrlID(item)) + " '" + text + "' needs " + std::to_string(needed.cx) +
