@@ -93,7 +93,7 @@ build_with_progress() {  # <log> <targets...>
   fi
   if [ -n "$count" ]; then echo "   built $count"; else echo "   nothing to build: up to date"; fi
 }
-step "build: $program with its skin, the lobby stand-in and the practice server in $build_dir (log: $run_dir/build.log)"
+step "build: $program with its skin, the lobby stand-in, the practice server and the Song font in $build_dir (log: $run_dir/build.log)"
 build_with_progress "$run_dir/build.log" "$program" "${program}_skin" lobby_standin practice_server_host \
   song_font || exit 1
 
