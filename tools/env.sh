@@ -60,11 +60,11 @@ run_ctest() {  # <folder> [ctest args...]
 wine_prefix_setup() {  # <folder> [managed|unmanaged]
   local dir=$MJ_BUILD/$1 audio='"Audio"=-' managed='"Managed"=-'
   local prefix=${MJ_WINEPREFIX:-$dir/wineprefix}
+  local song=$dir/fonts/mj-song.ttf
+  [ -f "$song" ] || { echo "wine_prefix_setup: $song is missing (build the target song_font)" >&2; return 1; }
   [ -f "$prefix/system.reg" ] || "$dir/wine-run" cmd /c exit >/dev/null 2>&1   # creates the prefix
   # Wine's Marlett draws the caption buttons; this Wine finds its own fonts only there.
   ln -sf /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/marlett.ttf"
-  local song=$dir/fonts/mj-song.ttf
-  [ -f "$song" ] || { echo "wine_prefix_setup: $song is missing (build the target song_font)" >&2; return 1; }
   ln -sf "$song" "$prefix/drive_c/windows/Fonts/mj-song.ttf"
   grep -qs '^ *[0-9]' /proc/asound/cards || audio='"Audio"=""'
   [ "${2:-managed}" = unmanaged ] && managed='"Managed"="N"'
