@@ -12,7 +12,8 @@ triples=("$@"); [ ${#triples[@]} -eq 0 ] && triples=(i686-w64-mingw32)
 # xdotool: the mouse of the tests that play as a person does (X pointer moves and clicks).
 # fonts-wine: Wine's own fonts (Marlett draws the caption buttons; a recommendation of wine
 # that --no-install-recommends leaves out); fonts-arphic-uming: the Song font that stands
-# in for 宋体 (bitmaps for 11-16 px, see tools/wine-fonts.conf).
+# in for 宋体 (bitmaps for 11-16 px, see tools/wine-fonts.conf), made into our own font by
+# tools/make_song_font.py with python3-fonttools.
 packages=(gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   libz-mingw-w64-dev nasm cmake ninja-build dpkg-dev make g++ clang libclang-rt-14-dev
@@ -20,7 +21,7 @@ packages=(gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i
   googletest libgtest-dev libgmock-dev libbenchmark-dev libstb-dev zlib1g-dev python3
   dante-server tinyproxy libpam-pwdfile openssl sox libpixman-1-dev ccache clang-format
   libpng-dev libjpeg-dev libtiff-dev libopenjp2-7-dev libgif-dev libmng-dev liblua5.4-dev
-  python3-pil espeak-ng xdotool)
+  python3-pil python3-fonttools espeak-ng xdotool)
 
 missing() {  # one dpkg-query for all: a second run only checks, and should be quick
   local p native

@@ -48,8 +48,9 @@ run_ctest() {  # <folder> [ctest args...]
 }
 
 # The Wine prefix of a build folder, as every program and test of it runs: code page 936
-# (wine-run), the Song font with bitmaps for small sizes as 宋体 and as the dialogs' and the
-# default GUI font, Wine's Marlett for the caption buttons, no audio driver where the
+# (wine-run), the build's Song font (AR PL UMing, with bitmaps for small sizes, its Latin
+# letters widened by tools/make_song_font.py so that the dialogs' units fit their Chinese
+# texts) as 宋体 and as the dialogs' and the default GUI font, Wine's Marlett for the caption buttons, no audio driver where the
 # machine has no sound card (ALSA would print its failures at every sound), and windows
 # left to a window manager or not. The registry is written only when these change.
 #
@@ -60,12 +61,15 @@ run_ctest() {  # <folder> [ctest args...]
 wine_prefix_setup() {  # <folder> [managed|unmanaged]
   local dir=$MJ_BUILD/$1 audio='"Audio"=-' managed='"Managed"=-'
   local prefix=${MJ_WINEPREFIX:-$dir/wineprefix}
+  local song=$dir/fonts/mj-song.ttf
+  [ -f "$song" ] || { echo "wine_prefix_setup: $song is missing (build the target song_font)" >&2; return 1; }
   [ -f "$prefix/system.reg" ] || "$dir/wine-run" cmd /c exit >/dev/null 2>&1   # creates the prefix
   # Wine's Marlett draws the caption buttons; this Wine finds its own fonts only there.
   ln -sf /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/marlett.ttf"
+  ln -sf "$song" "$prefix/drive_c/windows/Fonts/mj-song.ttf"
   grep -qs '^ *[0-9]' /proc/asound/cards || audio='"Audio"=""'
   [ "${2:-managed}" = unmanaged ] && managed='"Managed"="N"'
-  local font='"AR PL UMing CN"' reg
+  local font='"MJ Song"' reg
   reg=$(printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
     '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]' \
     "\"宋体\"=$font" "\"新宋体\"=$font" "\"SimSun\"=$font" "\"NSimSun\"=$font" "\"MS Shell Dlg\"=$font" '' \
@@ -83,7 +87,7 @@ winpath() { local p=${1//\//\\}; echo "Z:$p"; }
 # manager runs beside them.
 run_wine_ctest() {  # <folder> [ctest args...]
   local folder=$1 dir=$MJ_BUILD/$1; shift
-  wine_prefix_setup "$folder" unmanaged   # before tests run in parallel
+  wine_prefix_setup "$folder" unmanaged || return 1   # before tests run in parallel
   wine_server_start "$dir/wine-run" || return 1
   # Wine's own services start with the first program and inherit its output: started here
   # with none, or ctest would wait for them to close it after the last test.

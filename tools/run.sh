@@ -93,8 +93,9 @@ build_with_progress() {  # <log> <targets...>
   fi
   if [ -n "$count" ]; then echo "   built $count"; else echo "   nothing to build: up to date"; fi
 }
-step "build: $program with its skin, the lobby stand-in and the practice server in $build_dir (log: $run_dir/build.log)"
-build_with_progress "$run_dir/build.log" "$program" "${program}_skin" lobby_standin practice_server_host || exit 1
+step "build: $program with its skin, the lobby stand-in, the practice server and the Song font in $build_dir (log: $run_dir/build.log)"
+build_with_progress "$run_dir/build.log" "$program" "${program}_skin" lobby_standin practice_server_host \
+  song_font || exit 1
 
 exe=$build_dir/$program/$program.exe
 lobby_exe=$build_dir/tools/lobby_standin.exe
@@ -171,7 +172,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 # Our own Xvfb has no window manager; a desktop has one.
-wine_prefix_setup "$dir" "$([ -n "$xvfb_pid" ] && echo unmanaged || echo managed)" 9>&-
+wine_prefix_setup "$dir" "$([ -n "$xvfb_pid" ] && echo unmanaged || echo managed)" 9>&- || exit 1
 # Wine in a session of its own (the set-up's wineserver, with no program left, makes way).
 wine_server_start "$wine_run" 5 9>&-
 

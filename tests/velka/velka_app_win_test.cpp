@@ -2,7 +2,8 @@
 // column 43 narrower, the advert-and-ranking row 160 high), the table entry reaching that
 // pane twice (sent, then the posted address), the player-details card refilled in place and
 // asking the lobby for a fresh record, the options box storing 0 or 1 on OK and nothing on
-// Cancel, and the settings file's options read and written back; dorna's application as
+// Cancel, every label of the two dialogs whole in the dialogs' font (both programs), and the
+// settings file's options read and written back; dorna's application as
 // velka's with its own name, port, settings file and result sizes.
 #include "net/win/krn_win_support.h"  // winsock2.h before windows.h
 #include <gtest/gtest.h>
@@ -247,6 +248,76 @@ TEST(VelkaDialogs, OptionsOkStoresZeroOrOneAndCancelNothing) {
     EXPECT_EQ(app.GameSet().m_nQuickCatch, c.quickCatch) << c.button;
     EXPECT_EQ(app.IsQuickCatch(), c.quickCatch) << c.button;
   }
+}
+
+// Each labelled control of a dialog whose text, on one line in the control's own font, is
+// wider than the room the control gives it: "id 'text' needs N px, has M". A check box or
+// radio button gives its text what its box leaves: the box (13 px at 96 dpi) and a gap of
+// half a digit's width, as the button lays them out.
+std::vector<std::string> OverflowingTexts(HWND dialog) {
+  std::vector<std::string> out;
+  for (HWND item = GetWindow(dialog, GW_CHILD); item; item = GetWindow(item, GW_HWNDNEXT)) {
+    char text[256] = {}, kind[32] = {};
+    GetWindowTextA(item, text, sizeof text);
+    GetClassNameA(item, kind, sizeof kind);
+    if (!*text) continue;
+    HDC dc = GetDC(item);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(item, WM_GETFONT, 0, 0)));
+    SIZE needed{};
+    GetTextExtentPoint32A(dc, text, static_cast<int>(strlen(text)), &needed);
+    INT digit = 0;
+    GetCharWidth32A(dc, '0', '0', &digit);
+    const int box = MulDiv(13, GetDeviceCaps(dc, LOGPIXELSX), 96);
+    SelectObject(dc, old);
+    ReleaseDC(item, dc);
+    RECT client{};
+    GetClientRect(item, &client);
+    int room = client.right;
+    const LONG type = GetWindowLongA(item, GWL_STYLE) & BS_TYPEMASK;
+    const bool boxed = lstrcmpiA(kind, "Button") == 0 &&
+                       (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE ||
+                        type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON);
+    if (boxed) room -= box + digit / 2;
+    if (needed.cx > room)
+      out.push_back(std::to_string(GetDlgCtrlID(item)) + " '" + text + "' needs " + std::to_string(needed.cx) +
+                    " px, has " + std::to_string(room));
+  }
+  return out;
+}
+
+// Every label of the options box and of the details card shows whole in the dialogs' font,
+// in both programs (the box's first check box is its longest text).
+template <typename App>
+struct SkinlessApp : frame_test::OnScreen<App> {
+  SizelessSkins skins;
+  CSkinManager* GetSkinManager() override { return &skins; }
+};
+
+template <typename App>
+void ExpectDialogTextsFit(const char* name) {
+  Pump();
+  SkinlessApp<App> app;
+  std::vector<std::string> overflowing;
+  bool measured = false;
+  BoxProbe probe([&](HWND box) {
+    overflowing = OverflowingTexts(box);
+    measured = true;
+    SaveWindowScreenshot(box, (std::string(name) + "-options-texts.png").c_str());
+    PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+  });
+  app.ShowOptionsDialog();
+  ASSERT_TRUE(probe.Done() && measured) << name;
+  EXPECT_EQ(overflowing, std::vector<std::string>{}) << name << ": the options box";
+
+  app.ShowPlayerDetails(User(1001, 0, "east"));
+  ASSERT_NE(app.DetailsDialog(), nullptr) << name;
+  EXPECT_EQ(OverflowingTexts(app.DetailsDialog()->Handle()), std::vector<std::string>{})
+      << name << ": the details card";
+}
+
+TEST(VelkaDialogs, TextsFitTheirControlsInBothPrograms) {
+  ExpectDialogTextsFit<CVelkaApp>("velka");
+  ExpectDialogTextsFit<CDornaApp>("dorna");
 }
 
 // Without a main window the card still shows, at the screen's top left.
