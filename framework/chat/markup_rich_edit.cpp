@@ -230,7 +230,8 @@ CHARFORMAT2A CMarkupRichEdit::FormatOf(const MarkupPiece& parsed) {
 
 void CMarkupRichEdit::AppendPiece(const MarkupPiece& parsed) {
   CHARFORMAT2A format = FormatOf(parsed);
-  if (parsed.hasTag && parsed.format.faceNumber >= 0) InsertFace(parsed.format.faceNumber);  // at the selection the last piece left
+  if (parsed.hasTag && parsed.format.faceNumber >= 0)
+    InsertFace(parsed.format.faceNumber);  // at the selection the last piece left
   // Character positions, not WM_GETTEXTLENGTH: a paragraph break is one position.
   CHARRANGE range = {-1, -1};
   Send(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));

@@ -184,7 +184,8 @@ namespace {
 TEST_F(MarkupRichEditTest, HeldLinesReadAndShowAsLinesPutInOneByOne) {
   TestParent otherParent;
   CMarkupRichEdit byPiece;
-  ASSERT_EQ(byPiece.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE, RECT{0, 0, 440, 300}, otherParent, 1005), 1);
+  ASSERT_EQ(byPiece.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE, RECT{0, 0, 440, 300}, otherParent, 1005),
+            1);
   byPiece.SetDefaultFont();
   byPiece.SetSizeCap(300);
   byPiece.SetLinksEnabled(0);
@@ -194,7 +195,7 @@ TEST_F(MarkupRichEditTest, HeldLinesReadAndShowAsLinesPutInOneByOne) {
       " 我说: <c=255,e=b,s=300>粗体<>\r\n",
       "plain<c=255,e=b,s=300>redbold<>back<s=5000>huge<c=16711680,e=ui,f=Arial,>blue\r\n",
       "a<b and a tag at the end<e=i>",
-      "ends in a return\r",                // with the next line's "\n": two breaks, not one
+      "ends in a return\r",  // with the next line's "\n": two breaks, not one
       "\nstarts with a new line<>\n",
       " <c=32768>旁观者进入旁观 \n",
       "half a character \xB0<c=255>\x41 behind it\n",  // a lead byte before a tag
