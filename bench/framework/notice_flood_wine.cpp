@@ -4,7 +4,8 @@
 // velka's dispatcher (with a scene that only reads); chat lines go on into the chat pane.
 // A 10 ms timer on the frame counts its ticks during the burst: the turns the frame's
 // timers (and, as they come after them, paints) got. Figures: notifications a second,
-// chat lines a second and the private bytes each kept chat line holds.
+// chat lines a second and the private bytes each kept chat line holds, and what those bytes
+// follow: a line of letters against one of the same length with punctuation in it.
 // Run by hand: build/win64/wine-run build/win64/bench/framework/notice_flood_wine.exe [notices] [lines]
 // [native notices a second] [native lines a second] (MJ_ARTEFACTS names the folder of the chat
 // pane's screenshot). tools/bench.sh runs it with the native figures of notice_flood_bench (the
@@ -238,6 +239,19 @@ int main(int argc, char** argv) {
       "chat lines: %d in %.2f s, %.0f a second; the frame's timer ticked %ld times; %.0f private bytes a line\n", lines,
       chatSeconds, lines / chatSeconds, frame.ticks, double(after - before) / lines);
   PrintNative(nativeLines, lines / chatSeconds);
+
+  // Where a kept line's bytes go: Wine's rich edit cuts every paragraph into runs where the
+  // script changes (letters, digits, punctuation, Chinese) and keeps each run's glyph,
+  // advance and offset arrays; the looks and the text itself count for little. Lines of
+  // the same length without a change of script against lines with a comma every 5 letters.
+  for (const char* text : {"abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvw",
+                           "abcd,efgh,ijkl,mnop,qrst,uvwx,yzab,cdef,ghij,klmn,opqr,stuv,wxyz,abcd,efgh,"}) {
+    const size_t empty = PrivateBytes();  // behind the kept chat: no freed memory to reuse
+    for (int i = 0; i < 1000; ++i) pane.Text().AppendMarkup(std::string(text) + "\n");
+    PumpMessages();
+    std::printf("  1000 plain lines of \"%.12s...\" (%zu characters): %.0f private bytes a line\n", text,
+                std::strlen(text), double(PrivateBytes() - empty) / 1000);
+  }
   frame.hosts.pane = nullptr;
   return 0;
 }
