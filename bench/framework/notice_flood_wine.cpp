@@ -4,9 +4,13 @@
 // velka's dispatcher (with a scene that only reads); chat lines go on into the chat pane.
 // A 10 ms timer on the frame counts its ticks during the burst: the turns the frame's
 // timers (and, as they come after them, paints) got. Figures: notifications a second,
-// chat lines a second and the private bytes each kept chat line holds.
+// chat lines a second and the private bytes each kept chat line holds, and what those bytes
+// follow: a line of letters against one of the same length with punctuation in it.
 // Run by hand: build/win64/wine-run build/win64/bench/framework/notice_flood_wine.exe [notices] [lines]
-// (MJ_ARTEFACTS names the folder of the chat pane's screenshot).
+// [native notices a second] [native lines a second] (MJ_ARTEFACTS names the folder of the chat
+// pane's screenshot). tools/bench.sh runs it with the native figures of notice_flood_bench (the
+// same notices through the same dispatcher and chat-line formatting, without the window side),
+// which are printed beside these.
 #include "net/win/krn_win_support.h"  // winsock2.h before windows.h
 #include <windows.h>
 #include <psapi.h>
@@ -19,6 +23,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/framework/notice_flood_lists.h"
 #include "framework/chat/game_chat_view.h"
 #include "framework/game_comm_thread.h"
 #include "framework/game_protocol.h"
@@ -88,10 +93,7 @@ struct FloodFrame : PumpWindow {
   bool Create() { return NewWindow("", WS_POPUP, 10, 10) != nullptr; }
 };
 
-struct Notice {
-  int code;
-  mj_notice_test::Bytes payload;
-};
+using mj_notice_test::Notice;
 
 // Runs `count` notices (the list over and over) from a loopback server through the socket,
 // the communication thread and the frame; the seconds from the first byte to the last handled.
@@ -148,26 +150,32 @@ double Flood(FloodFrame& frame, const std::vector<Notice>& list, int count, bool
   return seconds;
 }
 
+// The native figure of the same work beside the one under Wine.
+void PrintNative(double native, double wine) {
+  if (native > 0)
+    std::printf(
+        "  natively, the dispatcher (and the chat line's formatting) alone: %.0f a second, %.0f times the rate under "
+        "Wine\n",
+        native, native / wine);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int notices = argc > 1 ? std::max(100, std::atoi(argv[1])) : 20000;
   const int lines = argc > 2 ? std::max(100, std::atoi(argv[2])) : 3000;
+  const double nativeNotices = argc > 3 ? std::atof(argv[3]) : 0, nativeLines = argc > 4 ? std::atof(argv[4]) : 0;
   StartWinsockForTests();
   MSG m;
   PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE);
   FloodFrame frame;
   if (!frame.Create()) return 1;
 
-  // Discards, draws and cleared claims of chairs 1-3, as a table at link speed sends them.
-  std::vector<Notice> table;
-  for (int c = 1; c < 4; ++c) {
-    table.push_back({GM_TILE_DRAWN, scene_test::Drawn(c, -1, 20 + c)});
-    table.push_back({GM_TILE_DISCARDED, scene_test::Discarded(c, 9 * c)});
-  }
+  const std::vector<Notice> table = notice_flood::TableNotices();
   const double tableSeconds = Flood(frame, table, notices);
   std::printf("table notifications: %d in %.2f s, %.0f a second; the frame's 10 ms timer ticked %ld times\n", notices,
               tableSeconds, notices / tableSeconds, frame.ticks);
+  PrintNative(nativeNotices, notices / tableSeconds);
   const double directSeconds = Flood(frame, table, notices, true);
   std::printf("  the same posted by the socket straight to the frame: %.0f a second\n", notices / directSeconds);
 
@@ -179,15 +187,7 @@ int main(int argc, char** argv) {
   MoveWindow(pane.Handle(), 0, 0, 440, 300, TRUE);
   ShowWindow(pane.Handle(), SW_SHOW);
   frame.hosts.pane = &pane;
-  std::vector<Notice> chat;
-  for (int i = 0; i < 10; ++i) {
-    mj_notice_test::Bytes body(kChatBodySize, 0);
-    const int32_t speaker = 1003 + i % 3;
-    std::memcpy(body.data(), &speaker, 4);
-    const std::string text = "line " + std::to_string(i) + " of the watchers' chat, a sentence of an ordinary length";
-    std::memcpy(body.data() + kChatTextAt, text.c_str(), text.size() + 1);
-    chat.push_back({GM_CHAT, body});
-  }
+  const std::vector<Notice> chat = notice_flood::ChatNotices();
   PumpMessages();
   const size_t before = PrivateBytes();
   const double chatSeconds = Flood(frame, chat, lines);
@@ -197,6 +197,20 @@ int main(int argc, char** argv) {
   std::printf(
       "chat lines: %d in %.2f s, %.0f a second; the frame's timer ticked %ld times; %.0f private bytes a line\n", lines,
       chatSeconds, lines / chatSeconds, frame.ticks, double(after - before) / lines);
+  PrintNative(nativeLines, lines / chatSeconds);
+
+  // Where a kept line's bytes go: Wine's rich edit cuts every paragraph into runs where the
+  // script changes (letters, digits, punctuation, Chinese) and keeps each run's glyph,
+  // advance and offset arrays; the looks and the text itself count for little. Lines of
+  // the same length without a change of script against lines with a comma every 5 letters.
+  for (const char* text : {"abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvw",
+                           "abcd,efgh,ijkl,mnop,qrst,uvwx,yzab,cdef,ghij,klmn,opqr,stuv,wxyz,abcd,efgh,"}) {
+    const size_t empty = PrivateBytes();  // behind the kept chat: no freed memory to reuse
+    for (int i = 0; i < 1000; ++i) pane.Text().AppendMarkup(std::string(text) + "\n");
+    PumpMessages();
+    std::printf("  1000 plain lines of \"%.12s...\" (%zu characters): %.0f private bytes a line\n", text,
+                std::strlen(text), double(PrivateBytes() - empty) / 1000);
+  }
   frame.hosts.pane = nullptr;
   return 0;
 }

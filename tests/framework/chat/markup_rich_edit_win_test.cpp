@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "framework/chat/markup_rich_edit.h"
 #include "tests/framework/chat/chat_win_fixture.h"
@@ -172,3 +175,99 @@ TEST_F(MarkupRichEditTest, LinesBeyondTheDefaultTextLimitStillArrive) {
   EXPECT_GT(text.size(), 40000u);
   EXPECT_NE(text.find("last line"), std::string::npos);
 }
+
+namespace {
+
+// Lines held back and put in together against the same lines put in piece by piece (a
+// control that detects addresses takes every line one by one): the same text, the same
+// format at every position, the same selection and scroll, the same pixels.
+TEST_F(MarkupRichEditTest, HeldLinesReadAndShowAsLinesPutInOneByOne) {
+  TestParent otherParent;
+  CMarkupRichEdit byPiece;
+  ASSERT_EQ(byPiece.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE, RECT{0, 0, 440, 300}, otherParent, 1005),
+            1);
+  byPiece.SetDefaultFont();
+  byPiece.SetSizeCap(300);
+  byPiece.SetLinksEnabled(0);
+  byPiece.SetAutoUrlDetect(1);
+  const std::vector<std::string> lines = {
+      " user1003说: <c=8388608>line one of the chat\n",
+      " 我说: <c=255,e=b,s=300>粗体<>\r\n",
+      "plain<c=255,e=b,s=300>redbold<>back<s=5000>huge<c=16711680,e=ui,f=Arial,>blue\r\n",
+      "a<b and a tag at the end<e=i>",
+      "ends in a return\r",  // with the next line's "\n": two breaks, not one
+      "\nstarts with a new line<>\n",
+      " <c=32768>旁观者进入旁观 \n",
+      "half a character \xB0<c=255>\x41 behind it\n",  // a lead byte before a tag
+      "<s=185,f=黑体,e=u>odd height, another face\t tab\n",
+      "<>",
+      "<e=l>not a link: links are off\n",
+  };
+  for (int round = 0; round < 8; ++round)  // enough to scroll
+    for (const std::string& line : lines) {
+      edit_.AppendMarkup(line);
+      byPiece.AppendMarkup(line);
+    }
+  EXPECT_GT(edit_.HeldLines(), 0u);
+  EXPECT_EQ(byPiece.HeldLines(), 0u);
+  PumpMessages();  // the posted flush
+  EXPECT_EQ(edit_.HeldLines(), 0u);
+
+  CHARRANGE heldSel = {}, pieceSel = {};
+  edit_.Send(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&heldSel));
+  byPiece.Send(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&pieceSel));
+  EXPECT_EQ(heldSel.cpMin, pieceSel.cpMin);
+  EXPECT_EQ(heldSel.cpMax, pieceSel.cpMax);
+  EXPECT_EQ(edit_.Send(EM_GETFIRSTVISIBLELINE), byPiece.Send(EM_GETFIRSTVISIBLELINE));
+  const std::string text = RichText(edit_);
+  ASSERT_EQ(text, RichText(byPiece));
+  CHARRANGE end = {-1, -1};
+  edit_.Send(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end));
+  edit_.Send(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&end));
+  int differing = 0;
+  for (LONG at = 0; at < end.cpMax && differing < 5; ++at) {
+    const CHARFORMAT2A held = FormatAt(edit_, at, at + 1), piece = FormatAt(byPiece, at, at + 1);
+    if (std::memcmp(&held, &piece, sizeof held) == 0) continue;
+    ++differing;
+    ADD_FAILURE() << "position " << at << ": height " << held.yHeight << "/" << piece.yHeight << ", color "
+                  << held.crTextColor << "/" << piece.crTextColor << ", effects " << held.dwEffects << "/"
+                  << piece.dwEffects << ", face " << held.szFaceName << "/" << piece.szFaceName;
+  }
+  edit_.Send(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&heldSel));
+  byPiece.Send(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&pieceSel));
+  PumpMessages();
+  WindowPixels held, piece;
+  ASSERT_TRUE(CaptureWindow(edit_, &held));
+  ASSERT_TRUE(CaptureWindow(byPiece, &piece));
+  EXPECT_TRUE(held.bgrx == piece.bgrx) << "the two controls draw differently";
+  SaveWindowScreenshot(edit_, "chat_held_lines.png");
+  SaveWindowScreenshot(byPiece, "chat_lines_by_piece.png");
+}
+
+// Held lines go in before anything else reaches the control, a face line keeps its place
+// behind them, and a flood is held back at most kMaxHeldLines lines.
+TEST_F(MarkupRichEditTest, HeldLinesGoInBeforeTheControlHandlesAnythingElse) {
+  const std::string folder = MakeTempFolder("faces_held");
+  ASSERT_TRUE(WriteBitmapFile(folder + "7.bmp", 20, 20, RGB(255, 200, 0)));
+  edit_.SetPictureDir(folder);
+  edit_.AppendMarkup("first\n");
+  edit_.AppendMarkup("<c=255>second\n");
+  EXPECT_EQ(edit_.HeldLines(), 2u);
+  edit_.AppendMarkup(" me: <><z=7>\n");
+  EXPECT_EQ(edit_.HeldLines(), 0u);
+  ASSERT_EQ(ObjectCount(edit_), 1);
+  EXPECT_EQ(ObjectPosition(edit_, 0), 18);  // behind "first\rsecond\r me: "
+  const int before = GetWindowTextLengthA(edit_);
+  edit_.AppendMarkup("third\n");
+  EXPECT_EQ(edit_.HeldLines(), 1u);
+  EXPECT_GT(GetWindowTextLengthA(edit_), before);  // any message to the control puts it in
+  EXPECT_EQ(edit_.HeldLines(), 0u);
+  SetWindowTextA(edit_, "");
+  for (size_t i = 0; i < CMarkupRichEdit::kMaxHeldLines + 10; ++i) edit_.AppendMarkup("x\n");
+  EXPECT_EQ(edit_.HeldLines(), 10u);
+  std::string expected;
+  for (size_t i = 0; i < CMarkupRichEdit::kMaxHeldLines + 10; ++i) expected += "x\r";
+  EXPECT_EQ(RichText(edit_), expected);
+}
+
+}  // namespace
