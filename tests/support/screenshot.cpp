@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 std::string ArtefactPath(const char* fileName) {
@@ -84,11 +85,24 @@ bool CaptureScreenArea(const RECT& area, WindowPixels* out) {
   return true;
 }
 
-// One read of the X display's rectangle (on the screen) as RGB rows through display_area.sh,
-// into a scratch file of the artefact folder. False with the reason in *why when it failed or
-// took longer than `ms`.
-bool ReadDisplayArea(const RECT& r, std::vector<unsigned char>* rgb, std::string* why, DWORD ms) {
-  const std::string host = HostScratchPath("display-area") + ".rgb";
+// A binary PPM's size and its RGB rows; false when `bytes` holds none.
+bool ParsePpm(const std::string& bytes, int* width, int* height, std::vector<unsigned char>* rgb) {
+  int w = 0, h = 0, max = 0, headerEnd = 0;
+  if (std::sscanf(bytes.c_str(), "P6 %d %d %d%n", &w, &h, &max, &headerEnd) != 3 || max != 255 || w <= 0 ||
+      h <= 0)
+    return false;
+  const size_t start = size_t(headerEnd) + 1, size = size_t(w) * h * 3;  // one white-space byte
+  if (bytes.size() != start + size) return false;
+  *width = w, *height = h;
+  rgb->assign(bytes.begin() + start, bytes.end());
+  return true;
+}
+
+// One read of the X display's rectangle as RGB rows through display_area.sh, which cuts it
+// to the screen (the X server's own size: no Windows call is asked), into a scratch file of
+// the artefact folder. False with the reason in *why when it failed or took longer than `ms`.
+bool ReadDisplayArea(const RECT& r, WindowPixels* out, std::string* why, DWORD ms) {
+  const std::string host = HostScratchPath("display-area") + ".ppm";
   const std::string file = WindowsPath(host), failed = file + ".failed";
   char geometry[64];
   std::snprintf(geometry, sizeof geometry, "%ldx%ld+%ld+%ld", long(r.right - r.left), long(r.bottom - r.top),
@@ -101,33 +115,33 @@ bool ReadDisplayArea(const RECT& r, std::vector<unsigned char>* rgb, std::string
   *why = done ? test_support::ReadFile(failed) : "no answer from " + std::string(MJ_DISPLAY_AREA_SCRIPT);
   DeleteFileA(file.c_str());
   DeleteFileA(failed.c_str());
-  rgb->assign(bytes.begin(), bytes.end());
-  return done && rgb->size() == size_t(r.right - r.left) * (r.bottom - r.top) * 3;
+  std::vector<unsigned char> rgb;
+  if (!done || !ParsePpm(bytes, &out->width, &out->height, &rgb)) return false;
+  out->bgrx.resize(rgb.size() / 3 * 4);
+  for (size_t i = 0, n = rgb.size() / 3; i < n; ++i) {
+    const unsigned char px[4] = {rgb[3 * i + 2], rgb[3 * i + 1], rgb[3 * i], 0};
+    std::copy(px, px + 4, out->bgrx.begin() + 4 * i);
+  }
+  return true;
 }
 
 }  // namespace
 
 bool CaptureDisplayArea(const RECT& area, WindowPixels* out, DWORD ms) {
-  RECT screen{}, cut{};
-  GetWindowRect(GetDesktopWindow(), &screen);
-  if (!IntersectRect(&cut, &area, &screen)) return false;
-  std::vector<unsigned char> last, now;
+  // Cut to the screen's top-left here, to its size by the script.
+  const RECT cut{std::max(area.left, 0L), std::max(area.top, 0L), area.right, area.bottom};
+  if (IsRectEmpty(&cut)) return false;
+  WindowPixels last, now;
   std::string why;
   const DWORD start = GetTickCount();
   for (;;) {
     const DWORD spent = GetTickCount() - start;
     if (spent >= ms || !ReadDisplayArea(cut, &now, &why, ms - spent)) break;
-    if (now == last) {
-      out->width = cut.right - cut.left;
-      out->height = cut.bottom - cut.top;
-      out->bgrx.resize(size_t(out->width) * out->height * 4);
-      for (size_t i = 0, n = now.size() / 3; i < n; ++i) {
-        const unsigned char px[4] = {now[3 * i + 2], now[3 * i + 1], now[3 * i], 0};
-        std::copy(px, px + 4, out->bgrx.begin() + 4 * i);
-      }
+    if (now.width == last.width && now.height == last.height && now.bgrx == last.bgrx) {
+      *out = std::move(now);
       return true;
     }
-    last.swap(now);
+    std::swap(last, now);
     Sleep(100);
   }
   std::fprintf(stderr, "the X display could not be read: %s\n", why.empty() ? "it never held still" : why.c_str());

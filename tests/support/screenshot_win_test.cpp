@@ -71,4 +71,19 @@ TEST(DisplayScreenshot, ReadsTheRectangleOfTheXDisplay) {
     for (int x = 0; x < 20; ++x) ASSERT_EQ(shot.At(x, y), x >= 10 && y < 10 ? inside : outside) << x << "," << y;
 }
 
+// A rectangle past the screen's edges comes back cut to the screen, by the X server's size.
+TEST(DisplayScreenshot, CutsTheRectangleToTheScreen) {
+  if (GetFileAttributesA("Z:\\usr\\bin\\xwd") == INVALID_FILE_ATTRIBUTES)
+    GTEST_SKIP() << "no xwd on this host to read the X display";
+  const LONG w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  WindowPixels shot;
+  ASSERT_TRUE(CaptureDisplayArea(RECT{w - 10, h - 6, w + 10, h + 10}, &shot));
+  EXPECT_EQ(shot.width, 10);
+  EXPECT_EQ(shot.height, 6);
+  ASSERT_TRUE(CaptureDisplayArea(RECT{-5, -5, 5, 7}, &shot));
+  EXPECT_EQ(shot.width, 5);
+  EXPECT_EQ(shot.height, 7);
+  EXPECT_FALSE(CaptureDisplayArea(RECT{w + 5, 0, w + 10, 10}, &shot, 5000));
+}
+
 }  // namespace
