@@ -88,8 +88,7 @@ bool CaptureScreenArea(const RECT& area, WindowPixels* out) {
 // A binary PPM's size and its RGB rows; false when `bytes` holds none.
 bool ParsePpm(const std::string& bytes, int* width, int* height, std::vector<unsigned char>* rgb) {
   int w = 0, h = 0, max = 0, headerEnd = 0;
-  if (std::sscanf(bytes.c_str(), "P6 %d %d %d%n", &w, &h, &max, &headerEnd) != 3 || max != 255 || w <= 0 ||
-      h <= 0)
+  if (std::sscanf(bytes.c_str(), "P6 %d %d %d%n", &w, &h, &max, &headerEnd) != 3 || max != 255 || w <= 0 || h <= 0)
     return false;
   const size_t start = size_t(headerEnd) + 1, size = size_t(w) * h * 3;  // one white-space byte
   if (bytes.size() != start + size) return false;
