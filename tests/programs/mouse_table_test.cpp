@@ -165,6 +165,15 @@ class MouseTable : public ServerTableTest {
             << RectText(pieces[k].first.c_str(), pieces[k].second);
   }
 
+  // Every wind disc shows as the art draws it.
+  bool DiscsWhole(const WindowPixels& shot) {
+    for (int wind = 0; wind < 4; ++wind) {
+      const ArtSpot disc = FindArt(shot, Art::Cell(winds_, 4, wind, kMagenta), View(), 0.8);
+      if (!disc.Found() || disc.match <= 0.85) return false;
+    }
+    return true;
+  }
+
   // The clock's dial, where it shows (its hand lies over part of it).
   void AddClock(const WindowPixels& shot, std::vector<std::pair<std::string, RECT>>* pieces) {
     const ArtSpot clock = FindArt(shot, Art{&dial_, RECT{0, 0, dial_.width, dial_.height}, kMagenta}, View(), 0.6);
@@ -503,8 +512,18 @@ TEST_F(MouseTable, PlaysAHandWithTheMouse) {
         return !pieces.empty() && FindArt(shot, Tile(kCell8m), HandArea(), 0.95).Found();
       },
       60000);
-  Save(shot, "dealt");
   ASSERT_TRUE(dealt) << "no 8m dealt into the hand, or no clock";
+  // The sorted hand's sparkle drifts over the own wind disc for a moment: the discs are
+  // looked at once it has gone (ExpectClearOfOneAnother says which one stays covered).
+  WaitUntil(
+      [&] {
+        shot = Shot();
+        return DiscsWhole(shot);
+      },
+      10000);
+  pieces.clear();
+  AddClock(shot, &pieces);
+  Save(shot, "dealt");
   ExpectClearOfOneAnother(shot, pieces);
 
   // The own turn: the toolbar's tip, and the 8m discarded by a click. Then, while the bots
