@@ -1,12 +1,10 @@
-// The engine's side of the tile records: the pool of tile entities and tile controls made
-// at table entry, and the binding of a record to a pooled entity (and, for the own standing
-// tiles, a control wired to the clicks the turn allows).
+#include "mahjong/scene/scene_binding.h"
+
 #include <cstdio>
 #include <cstring>
 
 #include "engine/kinds/frame_animation.h"
 #include "mahjong/scene/scene_faces.h"
-#include "mahjong/scene/scene_game.h"
 
 using engine::Entity;
 using engine::kNoColor;
@@ -22,7 +20,7 @@ constexpr char kNoControl[] = "麻将牌控件设置错误，麻将控件未绑�
 
 // ---- Pools ----
 
-void CMJGameScene::CreateEntityPool() {
+void CMJSceneBindings::CreateEntityPool() {
   std::memset(m_aSlot, 0, sizeof m_aSlot);
   const int w = m_metrics.m_nHandTileW, h = m_metrics.m_nHandTileH;
   auto newTile = [&]() -> uint32_t {
@@ -38,30 +36,30 @@ void CMJGameScene::CreateEntityPool() {
   m_nMovingEvent = NewEventId();
 }
 
-void CMJGameScene::CreateTileControls() {
+void CMJSceneBindings::CreateTileControls() {
   for (int i = kUiFirstControl; i <= kUiLastControl; ++i) {
     engine::ControlRecord* control = NewControl();
     m_aUi[i] = control ? control->controlId : 0;
   }
 }
 
-Entity* CMJGameScene::SlotEntity(int index) {
+Entity* CMJSceneBindings::SlotEntity(int index) {
   return index > 0 && index < kEntitySlots ? FindEntity(static_cast<uint32_t>(m_aSlot[index].nEntity)) : nullptr;
 }
 
-engine::ControlRecord* CMJGameScene::ControlOf(int controlSlot) {
+engine::ControlRecord* CMJSceneBindings::ControlOf(int controlSlot) {
   if (controlSlot < kUiFirstControl || controlSlot > kUiLastControl || !m_aUi[controlSlot]) return nullptr;
   return GetKernel().FindControl(m_aUi[controlSlot]);
 }
 
-int CMJGameScene::FindFreeEntitySlot() {
+int CMJSceneBindings::FindFreeEntitySlot() {
   for (int i = 1; i < kEntitySlots; ++i)
     if (m_aSlot[i].nKind == 0) return i;
   Trace(kPoolEmpty);
   return 0;
 }
 
-int CMJGameScene::FindFreeControlSlot() {
+int CMJSceneBindings::FindFreeControlSlot() {
   for (int i = kUiFirstControl; i <= kUiLastControl; ++i) {
     engine::ControlRecord* control = ControlOf(i);
     if (control && control->entityId == 0) return i;
@@ -72,7 +70,7 @@ int CMJGameScene::FindFreeControlSlot() {
 
 // ---- Binding ----
 
-int CMJGameScene::BindRecord(TileRecord* record, int kind, int index) {
+int CMJSceneBindings::BindRecord(TileRecord* record, int kind, int index) {
   const int s = FindFreeEntitySlot();
   if (!s) return 0;
   record->nObject = s;
@@ -90,8 +88,8 @@ int CMJGameScene::BindRecord(TileRecord* record, int kind, int index) {
   return s;
 }
 
-void CMJGameScene::ShowBound(int slot, uint32_t image, int sourceX, int width, int height, int centreX, int centreY,
-                             uint32_t tint) {
+void CMJSceneBindings::ShowBound(int slot, uint32_t image, int sourceX, int width, int height, int centreX, int centreY,
+                                 uint32_t tint) {
   Entity* e = SlotEntity(slot);
   if (!e) return;
   if (engine::FrameAnimation* picture = engine::FrameAnimation::Of(e))
@@ -101,7 +99,7 @@ void CMJGameScene::ShowBound(int slot, uint32_t image, int sourceX, int width, i
   ShowEntity(e, 1);
 }
 
-void CMJGameScene::ReleaseBinding(TileRecord* record, int slot) {
+void CMJSceneBindings::ReleaseBinding(TileRecord* record, int slot) {
   if (record) record->nObject = 0;
   EntitySlot* s = GetEntitySlot(slot);
   if (!s) return;
@@ -121,18 +119,18 @@ void CMJGameScene::ReleaseBinding(TileRecord* record, int slot) {
   }
 }
 
-void CMJGameScene::ReleaseRecordBinding(TileRecord* record) {
+void CMJSceneBindings::ReleaseRecordBinding(TileRecord* record) {
   if (record && record->nObject) ReleaseBinding(record, record->nObject);
 }
 
-void CMJGameScene::ReleaseAllBindings() {
+void CMJSceneBindings::ReleaseAllBindings() {
   for (int i = 1; i < kEntitySlots; ++i) {
     const EntitySlot& s = m_aSlot[i];
     if (s.nKind) ReleaseBinding(m_t.GetTileRecord(s.nKind, s.nView, s.nIndex), i);
   }
 }
 
-void CMJGameScene::ReleaseStaleBindings() {
+void CMJSceneBindings::ReleaseStaleBindings() {
   for (int i = 1; i < kEntitySlots; ++i) {
     const EntitySlot& s = m_aSlot[i];
     if (!s.nKind) continue;
@@ -152,7 +150,7 @@ void CMJGameScene::ReleaseStaleBindings() {
   }
 }
 
-void CMJGameScene::WireTileControl(int slot) {
+void CMJSceneBindings::WireTileControl(int slot) {
   EntitySlot* s = GetEntitySlot(slot);
   if (!s) {
     Trace(kNoRecordSlot);
@@ -187,7 +185,7 @@ void CMJGameScene::WireTileControl(int slot) {
   }
 }
 
-void CMJGameScene::RewireTileControls() {
+void CMJSceneBindings::RewireTileControls() {
   if (host_.IsLookOn()) return;
   for (int i = kUiFirstControl; i <= kUiLastControl; ++i) {
     engine::ControlRecord* control = ControlOf(i);

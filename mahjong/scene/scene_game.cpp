@@ -30,7 +30,7 @@ constexpr int kWinSound = 29107, kDropSound = 29100, kSoundFlags = 17;
 CMJGameScene::CMJGameScene(MJSceneHost& host, std::unique_ptr<engine::Canvas> canvas,
                            std::unique_ptr<engine::FrameBuffers> buffers, engine::EngineClock& clock,
                            engine::GameLog& log)
-    : CMJSceneBase(host, std::move(canvas), std::move(buffers), clock, log) {
+    : CMJSceneRowEntities(host, std::move(canvas), std::move(buffers), clock, log) {
   m_nTurnTimer = m_nClaimTimer = 0;
   m_nViewMode = 2;
   std::memset(m_aImage, 0, sizeof m_aImage);
@@ -83,14 +83,6 @@ void CMJGameScene::LoadTileImages(const char* style) {
   LoadImageGroup(files, count);
   WriteTileMetrics();
   FillFrameLists();
-}
-
-CMJSceneGeometry CMJGameScene::Geometry() {
-  SceneLayoutInput in = LayoutInput();
-  in.worldWidth = GetWorldWidth();
-  in.worldHeight = GetWorldHeight();
-  in.stripHeight = m_nStripHeight;
-  return CMJSceneGeometry(in);
 }
 
 // ---- Last discard and the win effect ----

@@ -1,7 +1,6 @@
-// The engine-drawn mahjong scene: the pool of 336 tile entities and the 31 tile controls,
-// the binding of tile records to them, the row builders that draw the hand, wall, flower
-// and discard rows and the last-discard spots, the seat labels and pointers, and the win
-// effect. Entities and controls are created once and named by id; every use looks them up.
+// The engine-drawn mahjong scene over its layers (the tile bindings, scene_binding.h; the
+// rows' entities, scene_row_entities.h): the images by style, the seat labels and pointers,
+// the win effect, the deal, the turn clock, the own moves and the command path.
 #pragma once
 #include <algorithm>
 #include <functional>
@@ -10,32 +9,17 @@
 
 #include "engine/apply.h"
 #include "engine/kind_records.h"
-#include "mahjong/scene/scene_base.h"
 #include "mahjong/scene/scene_commands.h"
 #include "mahjong/scene/scene_geometry.h"
 #include "mahjong/scene/scene_meld_dispatch.h"
 #include "mahjong/scene/scene_resources.h"
+#include "mahjong/scene/scene_row_entities.h"
 #include "mahjong/protocol/mj_messages.h"
 
 namespace engine {
 class SoundPlayer;
 class BUTTONFRAME;
 }  // namespace engine
-
-// Commands a tile control posts (the scene's command path).
-enum SceneTileCommand : uint32_t {
-  CMD_TILE_WATCH_ENTER = 210009,
-  CMD_TILE_WATCH_LEAVE = 210010,
-  CMD_TILE_ENTER = 210011,
-  CMD_TILE_LEAVE = 210012,
-  CMD_TILE_PUNG_CHOICE = 210013,
-  CMD_TILE_KONG_CHOICE = 210014,
-  CMD_TILE_CHOW_CHOICE = 210015,
-  CMD_TILE_PLAY = 210016,
-  CMD_TILE_DRAG_START = 210017,
-  CMD_TILE_DRAG_MOVE = 210018,
-  CMD_TILE_DRAG_END = 210019,
-};
 
 // The deal's commands, posted to the scene with delays; the view commands carry a
 // pointer to the view position.
@@ -47,50 +31,13 @@ enum SceneDealCommand : uint32_t {
   CMD_DEAL_DONE = 210006,
 };
 
-// Control event slots a tile control uses.
-enum SceneTileEvent : uint32_t {
-  kEventEnter = 2,
-  kEventLeave = 3,
-  kEventRightDown = 6,
-  kEventRightUp = 7,
-  kEventClick = 8,
-  kEventRightDrag = 11,
-};
-
-// Entries of the scene's image table.
-enum SceneImage : int {
-  kImageWinMark = 13,
-  kImageSeatPointers = 15,
-  kImageIcons = 19,
-  kImageParticles = 23,
-  kImageLarge = 25,
-  kImageWallBack0 = 26,
-  kImageWallFace0 = 28,
-  kImageBack0 = 30,
-  kImageMiddle0 = 32,
-  kImageSide0 = 36,
-  kImageCloth = 39,
-  kImageClaimFrames = 44,   // left, middle, right piece
-  kImageSystemFrames = 47,  // left, middle, right piece
-  kImageCount = 50,
-};
-
-// UI object table entries.
-enum SceneUiObject : int {
-  kUiFirstControl = 1,
-  kUiLastControl = 31,
-  kUiFirstSeatPointer = 56,
-  kUiInGame = 62,
-  kUiObjects = 63,
-};
-
 struct SeatMarkImage {
   int32_t inUse;
   const char* name;
   engine::ImageRegion region;
 };
 
-class CMJGameScene : public CMJSceneBase {
+class CMJGameScene : public CMJSceneRowEntities {
  public:
   static constexpr int kSeatMarks = 10;
   static constexpr int kSeatMarkImages = 50;
@@ -136,48 +83,14 @@ class CMJGameScene : public CMJSceneBase {
   const SceneMetrics& Metrics() const { return m_metrics; }
   uint32_t* Images() { return m_aImage; }
 
-  // The layout over the engine's world and the scene's counts.
-  CMJSceneGeometry Geometry();
-  // The system strip's height, which the seat panels keep clear of on a large screen.
-  void SetStripHeight(int height) { m_nStripHeight = height; }
-
-  // Fixed objects, created once at table entry.
-  void CreateEntityPool();
-  void CreateTileControls();
+  // Fixed objects, created once at table entry (after the pools).
   void CreateSeatLabels();
   void CreateSeatPointers();
 
-  // The pools.
-  int FindFreeEntitySlot();
-  int FindFreeControlSlot();
-  EntitySlot* GetEntitySlot(int index) { return index > 0 && index < kEntitySlots ? &m_aSlot[index] : nullptr; }
-  engine::Entity* SlotEntity(int index);
-  engine::ControlRecord* ControlOf(int controlSlot);
-  uint32_t MovingTileEntity() const { return m_nMovingTile; }
-  uint32_t UiObject(int entry) const { return entry >= 0 && entry < kUiObjects ? m_aUi[entry] : 0; }
-
-  // Binding.
-  void ReleaseBinding(TileRecord* record, int slot);
-  void ReleaseRecordBinding(TileRecord* record);
-  void ReleaseAllBindings();
-  void ReleaseStaleBindings();
-  void WireTileControl(int slot);
-  void RewireTileControls();
-
-  // Row builders: bind every present, unbound record of the row and draw it.
-  void BuildHandEntities(int view);
-  void BuildWallEntities();
-  void BuildFlowerEntities(int view);
-  void ShowDiscards(int view);
-  void ShowLastDiscard(int view);
-  void RefreshScene(int what) override;
   // The clock's part of a full refresh: dial, hand frame and digits (hidden while the clock is).
-  virtual void DrawClock();
-  // After a resize and at table entry: the view re-centred, the buttons laid out, every
-  // binding released and the whole table rebuilt.
-  void OnLayout() override;
+  void DrawClock() override;
   // Places the buttons and strips after a resize (scene_ui_setup.cpp).
-  virtual void LayoutScene();
+  void LayoutScene() override;
   // At table entry: every fixed object created in order, the table reset and laid out.
   void InitGameData() override;
 
@@ -221,7 +134,7 @@ class CMJGameScene : public CMJSceneBase {
   void RestoreLastDiscard(int currentChair, int discardPending);
 
   // Seat labels, marks and pointers.
-  void DrawSeatName(int view);
+  void DrawSeatName(int view) override;
   int RedrawSeatMarks(int view);
   void SetSeatMark(int view, int id);
   void ClearSeatMarks();
@@ -272,23 +185,6 @@ class CMJGameScene : public CMJSceneBase {
   void FillFrameList(engine::ImageRegionList* list, int firstEntry);
   // Loads the files into their image entries, each under its alias and colour key.
   void LoadImageGroup(const SceneImageFile* files, int count);
-  static bool IsSceneView(int view) { return view >= 0 && view < kSceneViews; }
-  // Steps 1-3 of a binding: a free slot filled from the record, the entity's depth; 0
-  // when the pool is empty (the record stays unbound).
-  int BindRecord(TileRecord* record, int kind, int index);
-  // Step 5: image, tint, position, size, shown.
-  void ShowBound(int slot, uint32_t image, int sourceX, int width, int height, int centreX, int centreY,
-                 uint32_t tint = engine::kNoColor);
-  // The image of a hand record; false (after the log line) for a standing record of views
-  // 0-2 with a face mode other than 1 and 2.
-  bool HandImage(const TileRecord& record, uint32_t* image, int* sourceX, int* width, int* height);
-
-  uint32_t m_aImage[kImageCount] = {};
-  SceneMetrics m_metrics = SceneMetrics::For(false);
-  EntitySlot m_aSlot[kEntitySlots] = {};
-  uint32_t m_aUi[kUiObjects] = {};
-  uint32_t m_nMovingTile = 0, m_nMovingEvent = 0;
-  int m_nStripHeight = 0;
   struct SeatBlock {
     uint32_t label;
     int32_t markIds[kSeatMarks];

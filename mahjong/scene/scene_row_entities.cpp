@@ -1,9 +1,8 @@
-// The rows as entities: each present tile record of a hand, the wall, the flowers and the
-// discards bound to a pooled entity showing its picture, and the rebuild after a layout.
+#include "mahjong/scene/scene_row_entities.h"
+
 #include <algorithm>
 
 #include "mahjong/scene/scene_faces.h"
-#include "mahjong/scene/scene_game.h"
 
 using engine::Entity;
 using engine::kNoColor;
@@ -25,9 +24,17 @@ constexpr uint32_t kLockedTint = 0, kJokerTint = 0x120AF5;
 
 }  // namespace
 
+CMJSceneGeometry CMJSceneRowEntities::Geometry() {
+  SceneLayoutInput in = LayoutInput();
+  in.worldWidth = GetWorldWidth();
+  in.worldHeight = GetWorldHeight();
+  in.stripHeight = m_nStripHeight;
+  return CMJSceneGeometry(in);
+}
+
 // ---- Row builders ----
 
-bool CMJGameScene::HandImage(const TileRecord& r, uint32_t* image, int* sourceX, int* width, int* height) {
+bool CMJSceneRowEntities::HandImage(const TileRecord& r, uint32_t* image, int* sourceX, int* width, int* height) {
   const int view = r.nView;
   *sourceX = 0;
   if (r.bStanding && view == kOwnView) {
@@ -61,7 +68,7 @@ bool CMJGameScene::HandImage(const TileRecord& r, uint32_t* image, int* sourceX,
   return true;
 }
 
-void CMJGameScene::BuildHandEntities(int view) {
+void CMJSceneRowEntities::BuildHandEntities(int view) {
   if (!IsSceneView(view)) return;
   ReleaseStaleBindings();
   SceneRect panel;
@@ -96,7 +103,7 @@ void CMJGameScene::BuildHandEntities(int view) {
   if (view == kOwnView) RewireTileControls();
 }
 
-void CMJGameScene::BuildWallEntities() {
+void CMJSceneRowEntities::BuildWallEntities() {
   ReleaseStaleBindings();
   const CMJSceneGeometry g = Geometry();
   const int count = std::min(GetTileCodeCount(), kWallRecords);
@@ -115,7 +122,7 @@ void CMJGameScene::BuildWallEntities() {
   }
 }
 
-void CMJGameScene::BuildFlowerEntities(int view) {
+void CMJSceneRowEntities::BuildFlowerEntities(int view) {
   if (!IsSceneView(view)) return;
   ReleaseStaleBindings();
   const CMJSceneGeometry g = Geometry();
@@ -132,7 +139,7 @@ void CMJGameScene::BuildFlowerEntities(int view) {
   }
 }
 
-void CMJGameScene::ShowDiscards(int view) {
+void CMJSceneRowEntities::ShowDiscards(int view) {
   if (!IsSceneView(view)) return;
   ReleaseStaleBindings();
   const CMJSceneGeometry g = Geometry();
@@ -151,7 +158,7 @@ void CMJGameScene::ShowDiscards(int view) {
   }
 }
 
-void CMJGameScene::ShowLastDiscard(int view) {
+void CMJSceneRowEntities::ShowLastDiscard(int view) {
   if (!IsSceneView(view)) return;
   ReleaseStaleBindings();
   TileRecord& r = m_t.m_aLastDiscard[view];
@@ -167,7 +174,7 @@ void CMJGameScene::ShowLastDiscard(int view) {
     ShowBound(s, m_aImage[kImageLarge], w * GetFaceIndex(r.nFace), w, h, spot.left + w / 2 + 1, spot.top + h / 2 + 1);
 }
 
-void CMJGameScene::RefreshScene(int what) {
+void CMJSceneRowEntities::RefreshScene(int what) {
   const bool all = what == 100;
   if (all) RedrawBackground();
   if (all || what == kKindWall) BuildWallEntities();
@@ -189,7 +196,7 @@ void CMJGameScene::RefreshScene(int what) {
       if (Entity* e = SlotEntity(i)) e->Commit();
 }
 
-void CMJGameScene::OnLayout() {
+void CMJSceneRowEntities::OnLayout() {
   const engine::ViewportRecord view = GetViewport();
   SetViewCenter(view.centreX, view.centreY);
   LayoutScene();
