@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -151,7 +152,15 @@ TEST_F(ScriptBridgeTest, ScriptPlaysFramesOfAnImage) {
 }
 
 TEST_F(ScriptBridgeTest, PreloadAnswersMissingFilesWithoutEndingTheProgram) {
-  resources.SetBaseDir(::testing::TempDir());
+  // A relative file's whole path is lower-cased (Windows paths ignore case): the scratch
+  // folder's own path may hold capitals, so the folder is reached as the current one.
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(::testing::TempDir());
+  struct Back {
+    std::filesystem::path dir;
+    ~Back() { std::filesystem::current_path(dir); }
+  } back{before};
+  resources.SetBaseDir("");
   AddImage("bridge_on_disk", 4, 4, 1, 0xFFFFFF);  // writes bridge_on_disk.bmp into the folder
   resources.Remove(resources.GetImageIdByName("bridge_on_disk"));
   EXPECT_EQ(Run("动态加载(bridge_on_disk.bmp); q = 创建图片(bridge_on_disk); 时间戳(q);"), SR_DONE);
