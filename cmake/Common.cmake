@@ -43,18 +43,25 @@ endif()
 set(MJ_ARTEFACTS ${CMAKE_BINARY_DIR}/artefacts)
 file(MAKE_DIRECTORY ${MJ_ARTEFACTS})
 
-# mj_test(<name> SOURCES ... [LIBS ...] [WINDOWS_ONLY])
+# mj_test(<name> SOURCES ... [LIBS ...] [WINDOWS_ONLY] [OWN_PREFIX])
 # One test program = one ctest entry, so a Wine build starts Wine once per program,
 # not once per test case.
 function(mj_test name)
-  cmake_parse_arguments(T "WINDOWS_ONLY" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "WINDOWS_ONLY;OWN_PREFIX" "" "SOURCES;LIBS" ${ARGN})
   if((T_WINDOWS_ONLY AND NOT MJ_WINDOWS) OR MJ_FUZZ)
     return()
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE MJ_ARTEFACTS="${MJ_ARTEFACTS}")
-  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  if(T_OWN_PREFIX AND MJ_WINDOWS)
+    # A test that reads the screen through the desktop window needs a Wine server and a
+    # desktop of its own, on its own display: the run's shared desktop lives on another.
+    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/programs/with_own_prefix.sh ${CMAKE_BINARY_DIR}/wine-run
+      ${CMAKE_BINARY_DIR}/wineprefix ${CMAKE_BINARY_DIR}/wine-run $<TARGET_FILE:${name}> --gtest_color=no)
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  endif()
   # Each test program writes its scratch files into a folder of its own: ctest runs
   # programs side by side, and two of them writing one file name in /tmp read each
   # other's half-written files.
