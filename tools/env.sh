@@ -50,9 +50,9 @@ run_ctest() {  # <folder> [ctest args...]
 # The Wine prefix of a build folder, as every program and test of it runs: code page 936
 # (wine-run), the build's Song font (AR PL UMing, with bitmaps for small sizes, its Latin
 # letters widened by tools/make_song_font.py so that the dialogs' units fit their Chinese
-# texts) as 宋体 and as the dialogs' and the default GUI font, Wine's Marlett for the caption buttons, no audio driver where the
-# machine has no sound card (ALSA would print its failures at every sound), and windows
-# left to a window manager or not. The registry is written only when these change.
+# texts) as 宋体 and as the dialogs' and the default GUI font, Wine's Marlett for the
+# caption buttons, no audio driver where the machine has no sound card (ALSA would print
+# its failures at every sound), and windows left to a window manager or not. The registry is written only when these change.
 #
 # "unmanaged" where no window manager runs (Xvfb): managed windows are left to one, and
 # with none Wine waits 2 s for it at every window that goes, draws no frames or caption

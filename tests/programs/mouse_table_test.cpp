@@ -149,14 +149,12 @@ class MouseTable : public ServerTableTest {
   // discard lies there, `covered` names that spot and the disc under it is left out.
   void ExpectClearOfOneAnother(const WindowPixels& shot, std::vector<std::pair<std::string, RECT>> pieces,
                                const RECT* covered = nullptr) {
-    const RECT view = View();
     for (int wind = 0; wind < 4; ++wind) {
       if (covered && discs_[wind].right > discs_[wind].left && Overlap(discs_[wind], *covered)) continue;
-      const ArtSpot disc = FindArt(shot, Art::Cell(winds_, 4, wind, kMagenta), view, 0.8);
+      const ArtSpot disc = FindDisc(shot, wind);
       if (disc.Found()) discs_[wind] = disc.rect;
       if (disc.Found()) pieces.push_back({"wind" + std::to_string(wind), disc.rect});
-      EXPECT_TRUE(disc.Found() && disc.match > 0.85)
-          << "wind disc " << wind << " not whole on the screen (match " << disc.match << ")";
+      EXPECT_TRUE(Whole(disc)) << "wind disc " << wind << " not whole on the screen (match " << disc.match << ")";
     }
     for (size_t i = 0; i < pieces.size(); ++i)
       for (size_t k = i + 1; k < pieces.size(); ++k)
@@ -165,12 +163,14 @@ class MouseTable : public ServerTableTest {
             << RectText(pieces[k].first.c_str(), pieces[k].second);
   }
 
-  // Every wind disc shows as the art draws it.
-  bool DiscsWhole(const WindowPixels& shot) {
-    for (int wind = 0; wind < 4; ++wind) {
-      const ArtSpot disc = FindArt(shot, Art::Cell(winds_, 4, wind, kMagenta), View(), 0.8);
-      if (!disc.Found() || disc.match <= 0.85) return false;
-    }
+  // A wind disc where it shows, and whether it shows as the art draws it.
+  ArtSpot FindDisc(const WindowPixels& shot, int wind) const {
+    return FindArt(shot, Art::Cell(winds_, 4, wind, kMagenta), View(), 0.8);
+  }
+  static bool Whole(const ArtSpot& disc) { return disc.Found() && disc.match > 0.85; }
+  bool DiscsWhole(const WindowPixels& shot) const {
+    for (int wind = 0; wind < 4; ++wind)
+      if (!Whole(FindDisc(shot, wind))) return false;
     return true;
   }
 

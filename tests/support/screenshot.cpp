@@ -85,22 +85,29 @@ bool CaptureScreenArea(const RECT& area, WindowPixels* out) {
   return true;
 }
 
-// A binary PPM's size and its RGB rows; false when `bytes` holds none.
-bool ParsePpm(const std::string& bytes, int* width, int* height, std::vector<unsigned char>* rgb) {
+// What one read of the X display gave: its size and its RGB rows.
+struct DisplayRead {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  bool operator==(const DisplayRead& o) const { return width == o.width && height == o.height && rgb == o.rgb; }
+};
+
+// A binary PPM's size and rows; false when `bytes` holds none.
+bool ParsePpm(const std::string& bytes, DisplayRead* out) {
   int w = 0, h = 0, max = 0, headerEnd = 0;
   if (std::sscanf(bytes.c_str(), "P6 %d %d %d%n", &w, &h, &max, &headerEnd) != 3 || max != 255 || w <= 0 || h <= 0)
     return false;
   const size_t start = size_t(headerEnd) + 1, size = size_t(w) * h * 3;  // one white-space byte
   if (bytes.size() != start + size) return false;
-  *width = w, *height = h;
-  rgb->assign(bytes.begin() + start, bytes.end());
+  out->width = w, out->height = h;
+  out->rgb.assign(bytes.begin() + start, bytes.end());
   return true;
 }
 
 // One read of the X display's rectangle as RGB rows through display_area.sh, which cuts it
 // to the screen (the X server's own size: no Windows call is asked), into a scratch file of
 // the artefact folder. False with the reason in *why when it failed or took longer than `ms`.
-bool ReadDisplayArea(const RECT& r, WindowPixels* out, std::string* why, DWORD ms) {
+bool ReadDisplayArea(const RECT& r, DisplayRead* out, std::string* why, DWORD ms) {
   const std::string host = HostScratchPath("display-area") + ".ppm";
   const std::string file = WindowsPath(host), failed = file + ".failed";
   char geometry[64];
@@ -114,14 +121,7 @@ bool ReadDisplayArea(const RECT& r, WindowPixels* out, std::string* why, DWORD m
   *why = done ? test_support::ReadFile(failed) : "no answer from " + std::string(MJ_DISPLAY_AREA_SCRIPT);
   DeleteFileA(file.c_str());
   DeleteFileA(failed.c_str());
-  std::vector<unsigned char> rgb;
-  if (!done || !ParsePpm(bytes, &out->width, &out->height, &rgb)) return false;
-  out->bgrx.resize(rgb.size() / 3 * 4);
-  for (size_t i = 0, n = rgb.size() / 3; i < n; ++i) {
-    const unsigned char px[4] = {rgb[3 * i + 2], rgb[3 * i + 1], rgb[3 * i], 0};
-    std::copy(px, px + 4, out->bgrx.begin() + 4 * i);
-  }
-  return true;
+  return done && ParsePpm(bytes, out);
 }
 
 }  // namespace
@@ -130,14 +130,20 @@ bool CaptureDisplayArea(const RECT& area, WindowPixels* out, DWORD ms) {
   // Cut to the screen's top-left here, to its size by the script.
   const RECT cut{std::max(area.left, 0L), std::max(area.top, 0L), area.right, area.bottom};
   if (IsRectEmpty(&cut)) return false;
-  WindowPixels last, now;
+  DisplayRead last, now;
   std::string why;
   const DWORD start = GetTickCount();
   for (;;) {
     const DWORD spent = GetTickCount() - start;
     if (spent >= ms || !ReadDisplayArea(cut, &now, &why, ms - spent)) break;
-    if (now.width == last.width && now.height == last.height && now.bgrx == last.bgrx) {
-      *out = std::move(now);
+    if (now == last) {
+      out->width = now.width;
+      out->height = now.height;
+      out->bgrx.resize(size_t(now.width) * now.height * 4);
+      for (size_t i = 0, n = now.rgb.size() / 3; i < n; ++i) {
+        const unsigned char px[4] = {now.rgb[3 * i + 2], now.rgb[3 * i + 1], now.rgb[3 * i], 0};
+        std::copy(px, px + 4, out->bgrx.begin() + 4 * i);
+      }
       return true;
     }
     std::swap(last, now);
