@@ -89,11 +89,12 @@ run_wine_ctest() {  # <folder> [ctest args...]
   local folder=$1 dir=$MJ_BUILD/$1; shift
   wine_prefix_setup "$folder" unmanaged || return 1   # before tests run in parallel
   wine_server_start "$dir/wine-run" || return 1
-  # Wine's own services start with the first program and inherit its output: started here
-  # with none, or ctest would wait for them to close it after the last test.
-  "$dir/wine-run" cmd /c exit >/dev/null 2>&1
+  # Wine's own services and desktop start with the first program and inherit its output:
+  # started here with none, or ctest would wait for them to close it after the last test.
+  wine_desktop_hold "$dir/wine-run" "${MJ_WINEPREFIX:-$dir/wineprefix}"
   MJ_OWN_DISPLAY=1 ctest --test-dir "$dir" --output-on-failure --no-tests=ignore -j 4 "$@"
   local rc=$?
+  wine_desktop_release
   wine_server_end "$dir/wine-run"
   return $rc
 }

@@ -21,3 +21,38 @@ wine_server_start() {
   wine_server_end "$1"
   setsid -w "$1" --server "-p${2:-}"
 }
+
+# wine_desktop_hold <wine-run> <prefix>: Wine's desktop window (its explorer) is started by
+# the first program that needs it, on that program's display and with that program's output,
+# and closes a second after the desktop's last program has gone. The test runner gives each
+# test a display of its own that ends with the test: a desktop started by one test went down
+# with that test's display while other tests still had windows on it (one was killed as it
+# exited), and ctest waited for it to close the test's output. A console waiting on its input
+# keeps the desktop on the runner's display, with no output, until wine_desktop_release.
+# Returns once the prefix's desktop runs (at most 60 s; past that it says so and goes on).
+wine_desktop_hold() {
+  local fifo
+  fifo=$(mktemp -u "${TMPDIR:-/tmp}/wine-desktop-hold.XXXXXX") && mkfifo "$fifo" || return 1
+  "$1" cmd /c "set /p line=" <"$fifo" >/dev/null 2>&1 &
+  # The console's input: opened by a process of its own (the tests inherit no end of it),
+  # never written; it ends with the release, or after three hours if the run was killed.
+  sleep 10800 >"$fifo" &
+  MJ_DESKTOP_HOLD=$!
+  rm -f "$fifo"
+  local _ p
+  for _ in $(seq 600); do
+    for p in $(pgrep -f 'explorer.exe /desktop'); do
+      tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$2" && return 0
+    done
+    sleep 0.1
+  done
+  echo "wine_desktop_hold: no desktop for $2 after 60 s; tests may start their own" >&2
+}
+
+# wine_desktop_release: the waiting console reads the end of its input and leaves.
+wine_desktop_release() {
+  [ -n "${MJ_DESKTOP_HOLD:-}" ] || return 0
+  kill "$MJ_DESKTOP_HOLD" 2>/dev/null
+  wait "$MJ_DESKTOP_HOLD" 2>/dev/null
+  unset MJ_DESKTOP_HOLD
+}
