@@ -39,14 +39,20 @@ wine_desktop_hold() {
   sleep 10800 >"$fifo" &
   MJ_DESKTOP_HOLD=$!
   rm -f "$fifo"
-  local _ p
+  local _
   for _ in $(seq 600); do
-    for p in $(pgrep -f 'explorer.exe /desktop'); do
-      tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$2" && return 0
-    done
+    [ -n "$(wine_desktops "$2")" ] && return 0
     sleep 0.1
   done
   echo "wine_desktop_hold: no desktop for $2 after 60 s; tests may start their own" >&2
+}
+
+# wine_desktops <prefix>: the process ids of the prefix's desktops.
+wine_desktops() {
+  local p
+  for p in $(pgrep -f 'explorer.exe /desktop'); do
+    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$1" && echo "$p"
+  done
 }
 
 # wine_desktop_release: the waiting console reads the end of its input and leaves.
