@@ -91,10 +91,11 @@ run_wine_ctest() {  # <folder> [ctest args...]
   wine_server_start "$dir/wine-run" || return 1
   # Wine's own services and desktop start with the first program and inherit its output:
   # started here with none, or ctest would wait for them to close it after the last test.
-  wine_desktop_hold "$dir/wine-run" "${MJ_WINEPREFIX:-$dir/wineprefix}"
+  local prefix=${MJ_WINEPREFIX:-$dir/wineprefix}
+  wine_desktop_hold "$dir/wine-run" "$prefix"
   MJ_OWN_DISPLAY=1 ctest --test-dir "$dir" --output-on-failure --no-tests=ignore -j 4 "$@"
   local rc=$?
-  wine_desktop_release
+  wine_desktop_release "$prefix"
   wine_server_end "$dir/wine-run"
   return $rc
 }

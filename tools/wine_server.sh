@@ -31,14 +31,14 @@ wine_server_start() {
 # keeps the desktop on the runner's display, with no output, until wine_desktop_release.
 # Returns once the prefix's desktop runs (at most 60 s; past that it says so and goes on).
 wine_desktop_hold() {
-  local fifo
-  fifo=$(mktemp -u "${TMPDIR:-/tmp}/wine-desktop-hold.XXXXXX") && mkfifo "$fifo" || return 1
+  local fifo=$2.desktop-hold
+  rm -f "$fifo" && mkfifo "$fifo" || return 1
   "$1" cmd /c "set /p line=" <"$fifo" >/dev/null 2>&1 &
   # The console's input: opened by a process of its own (the tests inherit no end of it),
   # never written; it ends with the release, or after three hours if the run was killed.
+  # The pipe's name stays until the release, as both ends open it in their own time.
   sleep 10800 >"$fifo" &
   MJ_DESKTOP_HOLD=$!
-  rm -f "$fifo"
   local _
   for _ in $(seq 600); do
     [ -n "$(wine_desktops "$2")" ] && return 0
@@ -55,8 +55,9 @@ wine_desktops() {
   done
 }
 
-# wine_desktop_release: the waiting console reads the end of its input and leaves.
+# wine_desktop_release <prefix>: the waiting console reads the end of its input and leaves.
 wine_desktop_release() {
+  rm -f "$1.desktop-hold"
   [ -n "${MJ_DESKTOP_HOLD:-}" ] || return 0
   kill "$MJ_DESKTOP_HOLD" 2>/dev/null
   wait "$MJ_DESKTOP_HOLD" 2>/dev/null

@@ -22,8 +22,9 @@ while [ $SECONDS -lt $end ]; do
   [ "$(desktops)" = "$first" ] || fail "the held desktop $first went (now: $(desktops))"
   sleep 0.2
 done
-wine_desktop_release
+wine_desktop_release "$prefix"
 [ -z "${MJ_DESKTOP_HOLD:-}" ] || fail "the release left its holder's id"
+[ ! -e "$prefix.desktop-hold" ] || fail "the release left the console's input pipe"
 wine_server_end "$wine_run"
 for _ in $(seq 50); do [ -z "$(desktops)" ] && break; sleep 0.1; done
 [ -z "$(desktops)" ] || fail "a desktop outlived the server's end"
