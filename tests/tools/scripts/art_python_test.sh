@@ -27,7 +27,11 @@ expect() {  # <0 or 1: configure fails> <text in its output> <cmake arguments...
   rm -rf "$scratch/build"
   out=$(PATH=$scratch/bin:$PATH timeout 60 cmake -S "$project" -B "$scratch/build" "$@" 2>&1)
   rc=$?
-  if [ $((rc != 0)) -ne "$fails" ] || [[ $out != *"$text"* ]]; then
+  # CMake wraps a message at its line width (a long clone path moves the breaks): compare
+  # with every run of white space as one blank.
+  local flat
+  flat=$(printf '%s' "$out" | tr -s '[:space:]' ' ')
+  if [ $((rc != 0)) -ne "$fails" ] || [[ $flat != *"$text"* ]]; then
     echo "FAIL: cmake $* exited $rc (want failure: $fails) saying: $out (want: $text)"
     failed=1
   fi
