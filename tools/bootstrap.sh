@@ -34,12 +34,14 @@ missing() {  # one dpkg-query for all: a second run only checks, and should be q
   done
 }
 
+# The package installs run without the lock's descriptor: a service that a package starts
+# would otherwise hold the lock for as long as it runs.
 ensure_packages() {
   [ -z "$(missing)" ] && return 0
   dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${packages[@]}" >/dev/null
-  apt-get install -y -qq fonts-wqy-zenhei >/dev/null
+  apt-get update -qq 9>&-
+  apt-get install -y -qq --no-install-recommends "${packages[@]}" >/dev/null 9>&-
+  apt-get install -y -qq fonts-wqy-zenhei >/dev/null 9>&-
 }
 
 ensure_locale() {
@@ -62,7 +64,7 @@ ensure_deb_src() {
     grep -E '^deb [^[]*debian' /etc/apt/sources.list | sed 's/^deb /deb-src /' \
       > /etc/apt/sources.list.d/mahjong-client-src.list || true
   fi
-  apt-get update -qq
+  apt-get update -qq 9>&-
 }
 
 # Versions of a source package, the pin first, then newest first.
@@ -147,6 +149,19 @@ all_built() {
   for n in "${deps[@]}"; do [ -f "$PREFIX/.done-$n" ] || return 1; done
 }
 
+# One bootstrap at a time on a machine (the main job beside the tests, two checkouts): a
+# second one waits for the first, then finds everything in place.
+take_lock() {
+  mkdir -p "$CACHE"
+  exec 9>>"$CACHE/bootstrap.lock"
+  flock -n 9 && return 0
+  echo "bootstrap: another bootstrap runs on this machine; waiting for it to end" >&2
+  flock -w "${MJ_BOOTSTRAP_WAIT:-3600}" 9 && return 0
+  echo "bootstrap: $CACHE/bootstrap.lock still held after ${MJ_BOOTSTRAP_WAIT:-3600} s" >&2
+  exit 1
+}
+
+take_lock
 ensure_packages
 ensure_locale
 for TRIPLE in "${triples[@]}"; do
