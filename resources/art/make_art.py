@@ -7,6 +7,7 @@ import concurrent.futures
 import os
 import shutil
 import sys
+import tempfile
 
 sys.dont_write_bytecode = True  # nothing written into the source folder
 
@@ -139,8 +140,11 @@ def make_all(manifest, out):
     if sounds:
         voices.tools()
     spoken = [e for e in sounds if voices.spoken_folder(e.folder) == e.folder]
-    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
-        speaking = [pool.submit(voices.speak, os.path.join(out, e.path), e.args[0], e.folder) for e in spoken]
+    with tempfile.TemporaryDirectory() as data, \
+            concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
+        if spoken:
+            voices.make_data(data)
+        speaking = [pool.submit(voices.speak, os.path.join(out, e.path), e.args[0], e.folder, data) for e in spoken]
         for entry in entries:
             if not entry.file.endswith('.wav'):
                 make_picture(entry, out)
