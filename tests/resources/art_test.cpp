@@ -1,6 +1,6 @@
 // The generated art against its manifest: every picture loads through the resource
 // manager as the table loads it, the pps writer agrees with the decoder, every sound is a
-// short 16-bit mono PCM WAV, and the generator repeats its bytes.
+// short 16-bit mono PCM WAV, and the generator repeats its bytes whatever rand() answers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -254,9 +254,12 @@ std::map<std::string, std::string> Tree(const std::string& folder) {
   return files;
 }
 
+// The second run has the C library's rand() answer another sequence (espeak-ng's breath noise
+// drew from it): what the files hold may depend on nothing but the generator's inputs.
 TEST(ArtGeneratorTest, ASecondRunGivesTheSameFiles) {
   const std::string again = Scratch("art");
-  ASSERT_EQ(Shell(std::string(MJ_PYTHON) + " " MJ_ART_SOURCE "/make_art.py " MJ_ART_SOURCE "/manifest.txt " + again),
+  ASSERT_EQ(Shell("LD_PRELOAD=" MJ_RAND_SHIFT " " + std::string(MJ_PYTHON) + " " MJ_ART_SOURCE
+                  "/make_art.py " MJ_ART_SOURCE "/manifest.txt " + again),
             0);
   const auto first = Tree(kArt), second = Tree(again);
   EXPECT_EQ(first.size(), second.size());
