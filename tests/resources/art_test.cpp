@@ -258,8 +258,8 @@ std::map<std::string, std::string> Tree(const std::string& folder) {
 // drew from it): what the files hold may depend on nothing but the generator's inputs.
 TEST(ArtGeneratorTest, ASecondRunGivesTheSameFiles) {
   const std::string again = Scratch("art");
-  ASSERT_EQ(Shell("LD_PRELOAD=" MJ_RAND_SHIFT " " + std::string(MJ_PYTHON) + " " MJ_ART_SOURCE
-                  "/make_art.py " MJ_ART_SOURCE "/manifest.txt " + again),
+  ASSERT_EQ(Shell("LD_PRELOAD=" MJ_RAND_SHIFT " " + std::string(MJ_PYTHON) +
+                  " " MJ_ART_SOURCE "/make_art.py " MJ_ART_SOURCE "/manifest.txt " + again),
             0);
   const auto first = Tree(kArt), second = Tree(again);
   EXPECT_EQ(first.size(), second.size());
