@@ -9,7 +9,8 @@ export DEBIAN_FRONTEND=noninteractive
 CACHE=${MJ_DEPS_CACHE:-/var/cache/mahjong-client}
 triples=("$@"); [ ${#triples[@]} -eq 0 ] && triples=(i686-w64-mingw32)
 
-# xdotool: the mouse of the tests that play as a person does (X pointer moves and clicks).
+# xdotool: the mouse of the tests that play as a person does (X pointer moves and clicks);
+# x11-utils: xev, the X client that the desktop hold test keeps ahead of the desktop.
 # fonts-wine: Wine's own fonts (Marlett draws the caption buttons; a recommendation of wine
 # that --no-install-recommends leaves out); fonts-arphic-uming: the Song font that stands
 # in for 宋体 (bitmaps for 11-16 px, see tools/wine-fonts.conf), made into our own font by
@@ -17,7 +18,7 @@ triples=("$@"); [ ${#triples[@]} -eq 0 ] && triples=(i686-w64-mingw32)
 packages=(gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   libz-mingw-w64-dev nasm cmake ninja-build dpkg-dev make g++ clang libclang-rt-14-dev
-  wine wine32:i386 wine64 xvfb xauth x11-apps imagemagick fonts-wqy-zenhei fonts-arphic-uming fonts-wine locales
+  wine wine32:i386 wine64 xvfb xauth x11-apps x11-utils imagemagick fonts-wqy-zenhei fonts-arphic-uming fonts-wine locales
   googletest libgtest-dev libgmock-dev libbenchmark-dev libstb-dev zlib1g-dev python3
   dante-server tinyproxy libpam-pwdfile openssl sox libpixman-1-dev ccache clang-format
   libpng-dev libjpeg-dev libtiff-dev libopenjp2-7-dev libgif-dev libmng-dev liblua5.4-dev

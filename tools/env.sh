@@ -75,10 +75,33 @@ wine_prefix_setup() {  # <folder> [managed|unmanaged]
     "\"宋体\"=$font" "\"新宋体\"=$font" "\"SimSun\"=$font" "\"NSimSun\"=$font" "\"MS Shell Dlg\"=$font" '' \
     '[HKEY_CURRENT_USER\Software\Wine\Drivers]' "$audio" '' \
     '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]' "$managed" '')
-  local marker=$prefix/.mj-settings file=$prefix/mj-settings.reg
-  [ "$(cat "$marker" 2>/dev/null)" = "$reg" ] && return 0
-  { printf '\xff\xfe'; printf '%s' "$reg" | iconv -f UTF-8 -t UTF-16LE; } >"$file"
-  "$dir/wine-run" regedit /S "$(winpath "$file")" >/dev/null 2>&1 && printf '%s' "$reg" >"$marker"
+  wine_registry "$1" settings "$reg"
+}
+
+# wine_registry <folder> <name> <.reg text>: imports the text into the folder's prefix,
+# unless the same text was the last imported under that name.
+wine_registry() {
+  local dir=$MJ_BUILD/$1 prefix=${MJ_WINEPREFIX:-$MJ_BUILD/$1/wineprefix}
+  local marker=$prefix/.mj-$2 file=$prefix/mj-$2.reg
+  [ "$(cat "$marker" 2>/dev/null)" = "$3" ] && return 0
+  { printf '\xff\xfe'; printf '%s' "$3" | iconv -f UTF-8 -t UTF-16LE; } >"$file"
+  "$dir/wine-run" regedit /S "$(winpath "$file")" >/dev/null 2>&1 && printf '%s' "$3" >"$marker"
+}
+
+# Each test program gets a Wine desktop of its own, named after it: the test runner gives it
+# an X display of its own, while the prefix's default desktop runs on the runner's display.
+# Wine keeps some of a desktop's X windows for all its programs, by id: the cursor's clip
+# window, which a program unmaps whenever one of its windows that covered the screen hides.
+# On another display that id names no window (an X error that ends the program: BadWindow
+# in X_UnmapWindow) or one of the program's own. A desktop of its own is started on the
+# program's display, and the programs that it starts inherit it.
+wine_test_desktops() {  # <folder>
+  local exe reg
+  reg=$(printf '%s\r\n' 'Windows Registry Editor Version 5.00' ''
+    find "$MJ_BUILD/$1/tests" -name '*.exe' -printf '%f\n' | sort -u | while read -r exe; do
+      printf '%s\r\n' "[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\$exe\\Explorer]" "\"Desktop\"=\"${exe%.exe}\"" ''
+    done)
+  wine_registry "$1" test-desktops "$reg"
 }
 
 winpath() { local p=${1//\//\\}; echo "Z:$p"; }
@@ -88,6 +111,7 @@ winpath() { local p=${1//\//\\}; echo "Z:$p"; }
 run_wine_ctest() {  # <folder> [ctest args...]
   local folder=$1 dir=$MJ_BUILD/$1; shift
   wine_prefix_setup "$folder" unmanaged || return 1   # before tests run in parallel
+  wine_test_desktops "$folder" || return 1
   wine_server_start "$dir/wine-run" || return 1
   # Wine's own services and desktop start with the first program and inherit its output:
   # started here with none, or ctest would wait for them to close it after the last test.

@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
-# wine_desktop_hold_test.sh <wine-run>: run through with_own_prefix.sh (a prefix and server of
-# its own). The test runner's desktop hold keeps one desktop on the runner's display while no
-# program uses it (Wine closes an unused desktop after a second), and leaves nothing behind.
+# wine_desktop_hold_test.sh <wine-run> <fullscreen_close.exe>: run through with_own_prefix.sh
+# (a prefix and server of its own). The test runner's desktop hold keeps one desktop on the
+# runner's display while no program uses it (Wine closes an unused desktop after a second),
+# and leaves nothing behind. A test program on a display of its own meanwhile has a desktop
+# of its own there: a window of it that covered its screen closes and the program lives.
 set -uo pipefail
-. "$(dirname "$0")/../../tools/wine_server.sh"
-wine_run=$1 prefix=$MJ_WINEPREFIX
+here=$(cd "$(dirname "$0")/../.." && pwd)
+wine_run=$1 program=$2 prefix=$MJ_WINEPREFIX
+MJ_BUILD=$(dirname "$(dirname "$wine_run")") folder=$(basename "$(dirname "$wine_run")")
+. "$here/tools/env.sh"
 unset MJ_OWN_DISPLAY   # the hold runs on the runner's display, as in run_wine_ctest
 fail() { echo "FAIL: $*"; exit 1; }
 
 desktops() { wine_desktops "$prefix"; }
 
+# An X client ahead of the desktop on the runner's display, so that the desktop's X ids are
+# not the ones that a new display hands out first (which a program elsewhere would find there).
+xev -root >/dev/null 2>&1 &
+client=$!
+trap 'kill $client 2>/dev/null' EXIT
 wine_server_start "$wine_run" || fail "no Wine server"
 wine_desktop_hold "$wine_run" "$prefix" 2>&1
 first=$(desktops)
@@ -22,6 +31,16 @@ while [ $SECONDS -lt $end ]; do
   [ "$(desktops)" = "$first" ] || fail "the held desktop $first went (now: $(desktops))"
   sleep 0.2
 done
+# The runner's desktops of the test programs, set up anew in this prefix.
+"$wine_run" reg delete 'HKCU\Software\Wine\AppDefaults' /f >/dev/null 2>&1
+rm -f "$prefix/.mj-test-desktops" "$prefix/mj-test-desktops.reg"   # (links to the build prefix's)
+wine_test_desktops "$folder" || fail "the test programs' desktops were not set up"
+out=$(MJ_OWN_DISPLAY=1 timeout 120 "$wine_run" "$program" 2>&1)
+rc=$?
+[ $rc -eq 0 ] && [[ $out == *"closed a "* ]] ||
+  fail "a program on a display of its own ended with $rc after closing a window that covered its screen: $out"
+desktops | grep -qx "$first" || fail "the held desktop $first went while a program ran elsewhere (now: $(desktops))"
+echo "${out%%$'\r'*} on a display of its own"
 wine_desktop_release "$prefix"
 [ -z "${MJ_DESKTOP_HOLD:-}" ] || fail "the release left its holder's id"
 [ ! -e "$prefix.desktop-hold" ] || fail "the release left the console's input pipe"
