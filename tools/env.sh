@@ -96,7 +96,7 @@ wine_registry() {
 # in X_UnmapWindow) or one of the program's own. A desktop of its own is started on the
 # program's display, and the programs that it starts inherit it.
 wine_test_desktops() {  # <folder>
-  local exe reg
+  local reg
   reg=$(printf '%s\r\n' 'Windows Registry Editor Version 5.00' ''
     find "$MJ_BUILD/$1/tests" -name '*.exe' -printf '%f\n' | sort -u | while read -r exe; do
       printf '%s\r\n' "[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\$exe\\Explorer]" "\"Desktop\"=\"${exe%.exe}\"" ''

@@ -65,7 +65,6 @@ def make_data(root):
     high = ['name %s' % VARIANTS[1] if line.split()[:1] == ['name'] else line for line in high]
     with open(os.path.join(variants, VARIANTS[1]), 'w') as f:
         f.write('\n'.join(high) + '\n')
-    return root
 
 
 def speak(path, text, folder, data):
