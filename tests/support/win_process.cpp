@@ -25,7 +25,10 @@ bool ChildProcess::Start(const std::string& exe, const std::string& commandLine)
   STARTUPINFOA si = {};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi = {};
-  if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+  if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    std::fprintf(stderr, "CreateProcess %s: error %lu\n", exe.c_str(), GetLastError());
+    return false;
+  }
   CloseHandle(pi.hThread);
   process = pi.hProcess;
   id = pi.dwProcessId;
