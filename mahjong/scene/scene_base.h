@@ -76,6 +76,9 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   virtual int GetHandSize() { return 14; }
   // Every standing record and the drawn-tile record of the view get the hidden face.
   void HideHandFaces(int view);
+  // Every discard record, or the four last-discard records, present or not (nothing uses it).
+  void SetDiscardsPresent(int present);
+  void SetLastDiscardsPresent(int present);
   virtual int GetRuleFlags() { return 0; }
   // The variant's own objects, made once the table view exists (none here).
   virtual void CreateVariantObjects() {}
