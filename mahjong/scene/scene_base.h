@@ -308,6 +308,8 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   int SendAddedKong(const int tiles[3], ActionBody* copy, TileReply* reply);
   int SendChow(const int tiles[2], ActionBody* copy);
   void SetGroupDiscard(int value) { m_bGroupDiscard = value; }
+  // GM_CODE_229505 with the own identity; nothing while watching. Nothing asks for it.
+  int SendCode229505();
   // The own hand's raised tiles other than `tile` appended to the list; their count.
   int CollectOwnTiles(int tile, int* list64, int first);
 
