@@ -132,6 +132,15 @@ void ResetLastDiscards(SceneTables* tables) {
   }
 }
 
+void SetDiscardsPresent(SceneTables* tables, int present) {
+  for (auto& row : tables->m_aDiscard)
+    for (TileRecord& r : row) r.bPresent = present;
+}
+
+void SetLastDiscardsPresent(SceneTables* tables, int present) {
+  for (TileRecord& r : tables->m_aLastDiscard) r.bPresent = present;
+}
+
 bool AddDiscard(SceneTables* tables, int view, int code) {
   if (view < 0 || view >= kSceneViews) return false;
   for (TileRecord& r : tables->m_aDiscard[view]) {

@@ -2,7 +2,8 @@
 // attachment, screen set-up and table entry in order, resizes before and after entry,
 // input dropped until the engine's screen exists, the wheel and the middle buttons kept
 // from the mahjong view, the pointer's leave reported once, one key event per key, no
-// timer after the window went, and the one-second clock.
+// timer after the window went, the one-second clock, and the GDI table's fonts, button
+// colour and panel binding that the mahjong view keeps unused.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -290,6 +291,47 @@ TEST(EngineTableView, TheMahjongOperationsReachTheSceneInterface) {
   EXPECT_EQ(t.view.ApplySkin(nullptr, nullptr), 1);
   t.view.LayoutScene();
   EXPECT_EQ(t.scene.slots, (std::vector<std::string>{"HidePanelsWhenUnseated", "ReloadSkinBitmaps", "LayoutScene"}));
+}
+
+TEST(EngineTableView, TheGdiTablesFontsColourAndPanelBindingAreKeptUnused) {
+  auto t = std::make_unique<MahjongTable>();
+  t->Enter();
+  EXPECT_EQ(t->view.GdiObjects().ControlFont(), nullptr) << "the engine table makes no font";
+  t->view.CreateFonts();
+  struct Font {
+    HFONT font;
+    const char* face;
+    int height, width;
+  };
+  const Font fonts[] = {{t->view.GdiObjects().ControlFont(), "楷体_GB2312", -16, 0},
+                        {t->view.GdiObjects().BigFont(), "System", 40, 24}};
+  for (const Font& f : fonts) {
+    LOGFONTA lf{};
+    ASSERT_EQ(GetObjectA(f.font, sizeof lf, &lf), static_cast<int>(sizeof lf)) << f.face;
+    EXPECT_STREQ(lf.lfFaceName, f.face);
+    EXPECT_EQ(lf.lfHeight, f.height);
+    EXPECT_EQ(lf.lfWidth, f.width);
+    EXPECT_EQ(lf.lfWeight, FW_BOLD);
+    EXPECT_EQ(lf.lfCharSet, GB2312_CHARSET);
+  }
+  // A scene that is not a mahjong scene admits no panel control: its window stays unbound.
+  const HWND window = CreateWindowExA(0, "BUTTON", "P", WS_CHILD, 0, 0, 28, 28, t->view.Handle(),
+                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(1815)), nullptr, nullptr);
+  CHoverButton panels[kPanelButtons];
+  EXPECT_EQ(t->view.ExchangeControls(panels), 0);
+  EXPECT_EQ(panels[0].Handle(), nullptr);
+  ASSERT_TRUE(panels[0].Attach(window));
+  const COLORREF plain = panels[0].GetColor(CHoverButton::kBackNormal);
+  t->view.EnableActionButton(panels[0], 1);
+  for (int state : {CHoverButton::kBackNormal, CHoverButton::kBackActive, CHoverButton::kBackFocus})
+    EXPECT_EQ(panels[0].GetColor(state), 214u) << state;
+  EXPECT_TRUE(IsWindowEnabled(window));
+  t->view.EnableActionButton(panels[0], 0);
+  EXPECT_EQ(panels[0].GetColor(CHoverButton::kBackNormal), plain);
+  EXPECT_FALSE(IsWindowEnabled(window));
+  // The view's fonts go with it.
+  t.reset();
+  for (const Font& f : fonts) EXPECT_EQ(GetObjectType(f.font), 0u) << f.face;
 }
 
 }  // namespace

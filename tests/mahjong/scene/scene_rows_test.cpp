@@ -116,6 +116,20 @@ TEST(SceneRows, FullDiscardRowAndHiddenLastDiscard) {
     EXPECT_EQ(t.m_aLastDiscard[v].nZ, 3000);
     EXPECT_EQ(t.m_aLastDiscard[v].nView, v);
   }
+  // Every row and spot at once; the faces stay.
+  SetDiscardsPresent(&t, 1);
+  SetLastDiscardsPresent(&t, 1);
+  for (int v = 0; v < 4; ++v) {
+    EXPECT_EQ(FindLastDiscard(t, v), 35) << v;
+    EXPECT_EQ(t.m_aLastDiscard[v].bPresent, 1) << v;
+  }
+  SetDiscardsPresent(&t, 0);
+  SetLastDiscardsPresent(&t, 0);
+  for (int v = 0; v < 4; ++v) {
+    EXPECT_EQ(FindLastDiscard(t, v), -1) << v;
+    EXPECT_EQ(t.m_aLastDiscard[v].bPresent, 0) << v;
+  }
+  EXPECT_EQ(t.m_aDiscard[2][7].nFace, 7);
 }
 
 TEST(SceneRows, FlowerRowsRunInTheSeatsOwnOrder) {
