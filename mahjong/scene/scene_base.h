@@ -416,8 +416,9 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   void TakeUnclaimedDiscard(int view);
   // A wall place taken; false (logged) for a position outside the wall.
   bool TakeWallTile(int position);
-  // A new own tile from a reply into the drawn place with its offers; false (logged) when the
-  // reply names no tile.
+  // A new own tile from a reply into the drawn place with its offers. A replacement of -1
+  // (the wall has run out) fills the place too, so that the own tiles are played with a
+  // click; false (logged) when the reply names neither a tile nor -1.
   bool TakeNewOwnTile(const TileReply& reply);
   // The kong and win offers for a new own tile, unless flowers must be laid out first.
   void OfferAfterNewTile(int claimFlags);
