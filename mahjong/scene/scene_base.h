@@ -11,6 +11,7 @@
 #include "mahjong/protocol/mj_messages.h"
 #include "mahjong/protocol/mj_table_scene.h"
 #include "mahjong/scene/mj_scene_host.h"
+#include "mahjong/scene/mj_table_view_scene.h"
 #include "mahjong/scene/scene_hand_rows.h"
 #include "mahjong/scene/scene_meld_dispatch.h"
 #include "mahjong/protocol/table_state.h"
@@ -42,7 +43,7 @@ int CompactValues(int32_t* values, int count, int threshold);
 
 class GdiSurface;
 
-class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
+class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene, public IMJTableViewScene {
  public:
   static constexpr int kOwnView = 3;
   static constexpr int kClockAtOwnSeat = 6;
@@ -131,6 +132,13 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   int OnKongDone(int code, const uint8_t* payload) override;
   int OnFlowerDone(const uint8_t* payload) override;
   int OnPlayerPresence(const uint8_t*) override { return 0; }
+
+  // IMJTableViewScene. The GDI table's skin bitmaps are its view's, which reloads them at
+  // each skin change, and the engine scene loads its images by style: nothing to reload
+  // here. After a hand the GDI view resets the table itself. The layout is the GDI table's.
+  void ReloadSkinBitmaps() override {}
+  void HidePanelsWhenUnseated() override {}
+  void LayoutScene() override { LayoutSceneGdi(); }
 
   // The turn and claim words cleared: the clock stopped and hidden.
   void ResetClock() { m_turn = SceneTurnWords{}; }
@@ -437,8 +445,9 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   void TakeUnclaimedDiscard(int view);
   // A wall place taken; false (logged) for a position outside the wall.
   bool TakeWallTile(int position);
-  // A new own tile from a reply into the drawn place with its offers; false (logged) when the
-  // reply names no tile.
+  // A new own tile from a reply into the drawn place with its offers. A replacement of -1
+  // (the wall has run out) fills the place too, so that the own tiles are played with a
+  // click; false (logged) when the reply names neither a tile nor -1.
   bool TakeNewOwnTile(const TileReply& reply);
   // The kong and win offers for a new own tile, unless flowers must be laid out first.
   void OfferAfterNewTile(int claimFlags);

@@ -351,7 +351,7 @@ class CMJGameScene : public CMJSceneRowEntities {
   void OnGameStart() override;
   void OnNewGameReady();
   void OnResumedGameReady();
-  virtual void HidePanelsWhenUnseated();
+  void HidePanelsWhenUnseated() override;
   virtual void OnStartButton();
   virtual void OnPungButton();
   virtual void OnKongButton();

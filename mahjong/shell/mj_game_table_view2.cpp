@@ -41,6 +41,7 @@ void CMJGameTableView2::LayoutScene() {
 }
 
 int CMJGameTableView2::ApplySkin(CSeatPlates* plates, SkinLibrary* skin) {
+  // Until the engine's screen is set up (and without a scene) the pane shows this colour.
   CGameApp* app = GetApp();
   if (CSkinManager* skins = app ? app->GetSkinManager() : nullptr) {
     SetBackgroundColor(skins->ReadColor("CommColors", "TableColor", kDefaultTableColor));

@@ -4,8 +4,8 @@
 // through its narrow table-view interface. Unlike the bare host view it passes neither the
 // wheel, nor the double click, nor the middle buttons to the scene.
 #pragma once
+#include "mahjong/scene/mj_table_view_scene.h"
 #include "mahjong/shell/kw_game_table_view.h"
-#include "mahjong/shell/mj_table_view_scene.h"
 #include "mahjong/shell/table_view_controls.h"
 
 class CSeatPlates;
