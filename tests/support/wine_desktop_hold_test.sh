@@ -18,7 +18,7 @@ desktops() { wine_desktops "$prefix"; }
 # not the ones that a new display hands out first (which a program elsewhere would find there).
 xev -root >/dev/null 2>&1 &
 client=$!
-trap 'kill $client 2>/dev/null' EXIT
+trap 'kill $client 2>/dev/null; wine_desktop_release "$prefix"' EXIT   # (a failure leaves no holder)
 wine_server_start "$wine_run" || fail "no Wine server"
 wine_desktop_hold "$wine_run" "$prefix" 2>&1
 first=$(desktops)
@@ -39,7 +39,7 @@ out=$(MJ_OWN_DISPLAY=1 timeout 120 "$wine_run" "$program" 2>&1)
 rc=$?
 [ $rc -eq 0 ] && [[ $out == *"closed a "* ]] ||
   fail "a program on a display of its own ended with $rc after closing a window that covered its screen: $out"
-desktops | grep -qx "$first" || fail "the held desktop $first went while a program ran elsewhere (now: $(desktops))"
+grep -qx "$first" <<<"$(desktops)" || fail "the held desktop $first went while a program ran elsewhere (now: $(desktops))"
 echo "${out%%$'\r'*} on a display of its own"
 wine_desktop_release "$prefix"
 [ -z "${MJ_DESKTOP_HOLD:-}" ] || fail "the release left its holder's id"
