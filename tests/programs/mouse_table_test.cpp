@@ -490,22 +490,22 @@ class MouseTable : public ServerTableTest {
     ASSERT_TRUE(WaitUntil([&] { return ServerRecord().find("table: hand 1 seed") != std::string::npos; }, 30000))
         << "the click on start began no hand";
   }
-  // The hand's result on the server, then the settlement panel on the screen; the panel.
-  RECT Settlement() {
-    RECT panel{};
+  // The hand's result on the server, then the settlement panel on the screen; false when the
+  // panel does not show.
+  bool Settlement(RECT* panel) {
     EXPECT_TRUE(WaitUntil([&] { return CountOf(ServerRecord(), " digest ") > 0; }, 30000)) << "the hand has no result";
     size_t panelPixels = 0;
     WindowPixels shot;
     WaitUntil(
         [&] {
           shot = Shot();
-          panel = BoxOf(shot, View(), IsPanelPixel, &panelPixels);
+          *panel = BoxOf(shot, View(), IsPanelPixel, &panelPixels);
           return panelPixels > 100000;
         },
         20000);
     Save(shot, "settlement");
     EXPECT_GT(panelPixels, 100000u) << "no settlement panel";
-    return panel;
+    return panelPixels > 100000;
   }
 
   // The table view's client area on the screen: what the table draws.
@@ -627,8 +627,8 @@ TEST_F(MouseTable, PlaysAHandWithTheMouse) {
   if (HasFatalFailure()) return;
   DiscardByClick(kCell2m, "2m");
   if (HasFatalFailure()) return;
-  const RECT panel = Settlement();
-  if (HasFailure()) return;
+  RECT panel{};
+  if (!Settlement(&panel)) return;
 
   // Its OK button lies centred 24 pixels above the panel's bottom edge.
   ASSERT_TRUE(XClick((panel.left + panel.right) / 2, panel.bottom - 24));
@@ -707,7 +707,8 @@ TEST_F(MouseTable, TheOwnRowLiesWholeInTheViewAfterAPung) {
   // The hand played out, so that the program leaves without asking.
   DiscardByClick(kCell2m, "2m");
   if (HasFatalFailure()) return;
-  Settlement();
+  RECT panel{};
+  if (!Settlement(&panel)) return;
   PostMessageA(frame_, WM_CLOSE, 0, 0);
   EXPECT_EQ(lobby.Wait(20000), 0) << "the program did not end cleanly";
 }
