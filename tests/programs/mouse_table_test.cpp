@@ -469,14 +469,28 @@ class MouseTable : public ServerTableTest {
         StartThroughLobby(lobby, install_ + program_ + ".exe", install_, install_ + "lobby.txt", Title(), " chair=0"));
     EXPECT_TRUE(WaitUntil([&] { return (frame_ = Frame()) != nullptr; })) << "no frame";
     if (!frame_) return start;
-    // The program shows its frame maximised once it has made it: the frame is placed after that.
+    // The program shows its frame maximised once it has made it: the frame is placed after that,
+    // restored straight onto the screen. Its normal place is the screen before it is restored,
+    // so that it never has a smaller size: the table takes its size as it enters, which may
+    // be at any moment here.
     const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     EXPECT_TRUE(WaitUntil([&] {
       RECT r{};
       GetWindowRect(frame_, &r);
-      if (IsWindowVisible(frame_) && !IsZoomed(frame_) && EqualRect(&r, &screen)) return true;
-      if (IsWindowVisible(frame_)) ShowWindow(frame_, SW_RESTORE);
-      if (IsWindowVisible(frame_)) MoveWindow(frame_, 0, 0, screen.right, screen.bottom, TRUE);
+      if (!IsWindowVisible(frame_)) return false;
+      if (!IsZoomed(frame_) && EqualRect(&r, &screen)) return true;
+      if (IsZoomed(frame_)) {
+        WINDOWPLACEMENT place{};
+        place.length = sizeof place;
+        GetWindowPlacement(frame_, &place);
+        if (!EqualRect(&place.rcNormalPosition, &screen)) {
+          place.rcNormalPosition = screen;
+          place.showCmd = SW_SHOWMAXIMIZED;
+          SetWindowPlacement(frame_, &place);
+        }
+        ShowWindow(frame_, SW_RESTORE);
+      }
+      if (!IsZoomed(frame_)) MoveWindow(frame_, 0, 0, screen.right, screen.bottom, TRUE);
       return false;
     })) << "the frame does not fill the screen";
     start = WaitArt(StartArt(), View(), 0.9, 30000);
