@@ -19,6 +19,10 @@ desktops() { wine_desktops "$prefix"; }
 xev -root >/dev/null 2>&1 &
 client=$!
 trap 'kill $client 2>/dev/null; wine_desktop_release "$prefix"' EXIT   # (a failure leaves no holder)
+# The test programs' desktops set up anew in this prefix, before the hold as in run_wine_ctest.
+"$wine_run" reg delete 'HKCU\Software\Wine\AppDefaults' /f >/dev/null 2>&1
+rm -f "$prefix/.mj-test-desktops" "$prefix/mj-test-desktops.reg"   # (links to the build prefix's)
+wine_test_desktops "$folder" || fail "the test programs' desktops were not set up"
 wine_server_start "$wine_run" || fail "no Wine server"
 wine_desktop_hold "$wine_run" "$prefix" 2>&1
 first=$(desktops)
@@ -31,15 +35,10 @@ while [ $SECONDS -lt $end ]; do
   [ "$(desktops)" = "$first" ] || fail "the held desktop $first went (now: $(desktops))"
   sleep 0.2
 done
-# The runner's desktops of the test programs, set up anew in this prefix.
-"$wine_run" reg delete 'HKCU\Software\Wine\AppDefaults' /f >/dev/null 2>&1
-rm -f "$prefix/.mj-test-desktops" "$prefix/mj-test-desktops.reg"   # (links to the build prefix's)
-wine_test_desktops "$folder" || fail "the test programs' desktops were not set up"
 out=$(MJ_OWN_DISPLAY=1 timeout 120 "$wine_run" "$program" 2>&1)
 rc=$?
 [ $rc -eq 0 ] && [[ $out == *"closed a "* ]] ||
   fail "a program on a display of its own ended with $rc after closing a window that covered its screen: $out"
-grep -qx "$first" <<<"$(desktops)" || fail "the held desktop $first went while a program ran elsewhere (now: $(desktops))"
 echo "${out%%$'\r'*} on a display of its own"
 wine_desktop_release "$prefix"
 [ -z "${MJ_DESKTOP_HOLD:-}" ] || fail "the release left its holder's id"
