@@ -6,7 +6,8 @@ The high voice is espeak-ng's female2 without its breath. The breath is noise: n
 the C library's rand() through resonators whose coefficients come from libm's exp and cos,
 the one part of the synthesis that is not plain arithmetic on the text's phonemes; with it a
 build's file once differed from every other run. Without it neither voice draws a random
-number, and the same text gives the same bytes in every run on every machine."""
+number, and the same text gives the same bytes in every run, on any machine with the same
+espeak-ng and sox."""
 import os
 import re
 import shutil
@@ -54,14 +55,10 @@ def make_data(root):
     data = os.path.join(root, 'espeak-ng-data')
     variants = os.path.join(data, 'voices', '!v')
     os.makedirs(variants)
-    for name in os.listdir(installed):
-        if name != 'voices':
-            os.symlink(os.path.join(installed, name), os.path.join(data, name))
-    for name in os.listdir(os.path.join(installed, 'voices')):
-        if name != '!v':
-            os.symlink(os.path.join(installed, 'voices', name), os.path.join(data, 'voices', name))
-    for name in os.listdir(os.path.join(installed, 'voices', '!v')):
-        os.symlink(os.path.join(installed, 'voices', '!v', name), os.path.join(variants, name))
+    for folder, own in (('', 'voices'), ('voices', '!v'), (os.path.join('voices', '!v'), None)):
+        for name in os.listdir(os.path.join(installed, folder)):
+            if name != own:
+                os.symlink(os.path.join(installed, folder, name), os.path.join(data, folder, name))
     with open(os.path.join(installed, 'voices', '!v', HIGH_BASE)) as f:
         base = f.read().splitlines()
     high = [line for line in base if line.split()[:1] not in (['breath'], ['breathw'])]
