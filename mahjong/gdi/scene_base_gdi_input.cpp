@@ -31,7 +31,7 @@ int CMJSceneBase::HitTestOwnHand(int x, int y) {
   return GdiHitTestHand(OwnRow(), OwnShape(), x - r.left, y - r.top);
 }
 
-int CMJSceneBase::OnLButtonDownGdi(uint32_t, int x, int y) {
+int CMJSceneBase::OnLButtonDownGdi(uint32_t flags, int x, int y) {
   CMJGameOptions* options = host_.GetOptions();
   const int indicator = options && options->HasJokerIndicator() ? options->GetJokerIndicatorPos() : -1;
   SceneRect tile;
@@ -44,6 +44,11 @@ int CMJSceneBase::OnLButtonDownGdi(uint32_t, int x, int y) {
   }
   if (host_.IsLookOn()) return 0;
   if (m_drag.m_bDragging) return DropDraggedTileGdi(x, y);
+  const int panel = m_turn.m_nSubState - kFirstPanelButton;
+  if (panel >= 0 && panel < kPanelControls && HasPanelControl(panel)) {
+    OnPanelControlClick(panel, flags, x, y);
+    return 0;
+  }
   const int i = HitTestOwnHand(x, y);
   if (i < 0 || RW_GetPointTo() != kClockAtOwnSeat) return 0;
   if (m_turn.m_nSubState == 2 || m_turn.m_nSubState == 3) {
@@ -212,4 +217,6 @@ void CMJSceneBase::ShowToolbarsGdi(int on) {
   const int shown = on && !host_.IsLookOn();
   for (int button = kButtonPung; button <= kButtonPass; ++button)
     m_pGdiView->ShowClaimButton(button, button == kButtonChow ? shown && options && options->IsChowAllowed() : shown);
+  for (int k = 0; k < kPanelControls; ++k)
+    if (HasPanelControl(k)) m_pGdiView->ShowClaimButton(kFirstPanelButton + k, shown);
 }

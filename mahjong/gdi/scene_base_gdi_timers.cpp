@@ -44,6 +44,8 @@ void CMJSceneBase::GdiClockTick() {
 
 void CMJSceneBase::HideActionButtonsGdi(int on) {
   for (int button = kButtonPung; button <= kButtonPass; ++button) ShowActionButton(button, on);
+  for (int k = 0; k < kPanelControls; ++k)
+    if (HasPanelControl(k)) ShowActionButton(kFirstPanelButton + k, on);
 }
 
 void CMJSceneBase::MoveClockHandGdi(int from, int to) {

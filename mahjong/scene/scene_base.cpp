@@ -5,6 +5,7 @@
 
 #include "mahjong/protocol/mj_game_options.h"
 #include "mahjong/scene/scene_restore.h"
+#include "mahjong/scene/scene_rows.h"
 
 int CompactValues(int32_t* values, int count, int threshold) {
   std::vector<int32_t> kept(static_cast<size_t>(count), threshold);
@@ -54,6 +55,10 @@ int CMJSceneBase::HasDrawnTile(int view) {
   const TileRecord* drawn = m_t.GetTileRecord(kKindStanding, view, 0);
   return drawn ? drawn->bPresent : 0;
 }
+
+void CMJSceneBase::SetDiscardsPresent(int present) { ::SetDiscardsPresent(&m_t, present); }
+
+void CMJSceneBase::SetLastDiscardsPresent(int present) { ::SetLastDiscardsPresent(&m_t, present); }
 
 void CMJSceneBase::KillTurnTimers() {
   if (m_nTurnTimer) host_.KillViewTimer(static_cast<uint32_t>(m_nTurnTimer));

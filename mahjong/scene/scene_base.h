@@ -11,6 +11,7 @@
 #include "mahjong/protocol/mj_messages.h"
 #include "mahjong/protocol/mj_table_scene.h"
 #include "mahjong/scene/mj_scene_host.h"
+#include "mahjong/scene/mj_table_view_scene.h"
 #include "mahjong/scene/scene_hand_rows.h"
 #include "mahjong/scene/scene_meld_dispatch.h"
 #include "mahjong/protocol/table_state.h"
@@ -42,7 +43,7 @@ int CompactValues(int32_t* values, int count, int threshold);
 
 class GdiSurface;
 
-class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
+class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene, public IMJTableViewScene {
  public:
   static constexpr int kOwnView = 3;
   static constexpr int kClockAtOwnSeat = 6;
@@ -52,7 +53,7 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
    public:
     virtual ~GdiViewPort() = default;
     virtual void RepaintTable() = 0;
-    // button 1 pung, 2 kong, 3 chow, 4 win, 5 pass.
+    // button 1 pung, 2 kong, 3 chow, 4 win, 5 pass, 6-10 the panel buttons.
     virtual void EnableClaimButton(int button, int on) = 0;
     virtual void CaptureMouse() = 0;
     // A claim button moved to a view rectangle, or shown or hidden.
@@ -76,6 +77,9 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   virtual int GetHandSize() { return 14; }
   // Every standing record and the drawn-tile record of the view get the hidden face.
   void HideHandFaces(int view);
+  // Every discard record, or the four last-discard records, present or not (nothing uses it).
+  void SetDiscardsPresent(int present);
+  void SetLastDiscardsPresent(int present);
   virtual int GetRuleFlags() { return 0; }
   // The variant's own objects, made once the table view exists (none here).
   virtual void CreateVariantObjects() {}
@@ -128,6 +132,13 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   int OnKongDone(int code, const uint8_t* payload) override;
   int OnFlowerDone(const uint8_t* payload) override;
   int OnPlayerPresence(const uint8_t*) override { return 0; }
+
+  // IMJTableViewScene. The GDI table's skin bitmaps are its view's, which reloads them at
+  // each skin change, and the engine scene loads its images by style: nothing to reload
+  // here. After a hand the GDI view resets the table itself. The layout is the GDI table's.
+  void ReloadSkinBitmaps() override {}
+  void HidePanelsWhenUnseated() override {}
+  void LayoutScene() override { LayoutSceneGdi(); }
 
   // The turn and claim words cleared: the clock stopped and hidden.
   void ResetClock() { m_turn = SceneTurnWords{}; }
@@ -209,6 +220,20 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
 
   // ---- The GDI table view's input (gdi/scene_base_gdi_*.cpp) ----
   void AttachGdiView(GdiViewPort* view) { m_pGdiView = view; }
+  // The GDI table view is going (its clock already stopped); nothing to do in these scenes.
+  virtual void OnTableViewClosing() {}
+  // The GDI panel: up to five controls of a scene's own, each with a claim button (6-10),
+  // a claim sub-state (6-10) and a button of the view (1815-1819). No scene here has one.
+  static constexpr int kPanelControls = 5, kFirstPanelButton = 6;
+  virtual int HasPanelControl(int index) { return (void)index, 0; }
+  // A left click on the table while the panel control's sub-state is active.
+  virtual void OnPanelControlClick(int index, uint32_t flags, int x, int y) {
+    (void)index, (void)flags, (void)x, (void)y;
+  }
+  // The view's panel buttons 1815, 1816 and 1817.
+  virtual void OnPanelButton1() {}
+  virtual void OnPanelButton2() {}
+  virtual void OnPanelButton3() {}
   // Timers 3 and 4, the watchdogs and the view's clock timer; others are ignored.
   void OnTimer(uint32_t id) override;
   // A second of the GDI clock: the countdown, its sounds and the expiry at 0.
@@ -218,9 +243,10 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   // The claim buttons as 28 x 28 squares right-aligned above the own hand, four of them
   // 30 pixels further right while chow is not allowed.
   void LayoutSceneGdi();
-  // The claim buttons shown (on, and not watching; chow only while allowed) or hidden.
+  // The claim buttons and the admitted panel buttons shown (on, and not watching; chow only
+  // while allowed) or hidden.
   void ShowToolbarsGdi(int on);
-  // The claim buttons 1-5 all enabled (on) or disabled.
+  // The claim buttons 1-5 and the admitted panel buttons all enabled (on) or disabled.
   void HideActionButtonsGdi(int on);
   // The clock hand moved in steps of 100 ms, the table repainted at each.
   void MoveClockHandGdi(int from, int to);
@@ -229,7 +255,8 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   // Mouse messages of the GDI view (client coordinates, the message's key flags). A left
   // click on the raised tile discards it when the own turn holds a drawn tile; the right
   // button drags a raised tile along the row; moving over the row raises the tile under
-  // the mouse. The results: 1 on a tile, 2 a drag begun, else 0.
+  // the mouse; while a panel control's sub-state is active a left click is that control's.
+  // The results: 1 on a tile, 2 a drag begun, else 0.
   int OnLButtonDownGdi(uint32_t flags, int x, int y);
   int OnRButtonDownGdi(uint32_t flags, int x, int y);
   int OnMouseMoveGdi(uint32_t flags, int x, int y);
@@ -305,6 +332,8 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   int SendAddedKong(const int tiles[3], ActionBody* copy, TileReply* reply);
   int SendChow(const int tiles[2], ActionBody* copy);
   void SetGroupDiscard(int value) { m_bGroupDiscard = value; }
+  // GM_CODE_229505 with the own identity; nothing while watching. Nothing asks for it.
+  int SendCode229505();
   // The own hand's raised tiles other than `tile` appended to the list; their count.
   int CollectOwnTiles(int tile, int* list64, int first);
 
@@ -416,8 +445,9 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene {
   void TakeUnclaimedDiscard(int view);
   // A wall place taken; false (logged) for a position outside the wall.
   bool TakeWallTile(int position);
-  // A new own tile from a reply into the drawn place with its offers; false (logged) when the
-  // reply names no tile.
+  // A new own tile from a reply into the drawn place with its offers. A replacement of -1
+  // (the wall has run out) fills the place too, so that the own tiles are played with a
+  // click; false (logged) when the reply names neither a tile nor -1.
   bool TakeNewOwnTile(const TileReply& reply);
   // The kong and win offers for a new own tile, unless flowers must be laid out first.
   void OfferAfterNewTile(int claimFlags);

@@ -104,6 +104,12 @@ int CMJGameScene::HasLockedStanding() {
   return 0;
 }
 
+int CMJGameScene::CountOwnTiles(int* counts) { return ::CountOwnTiles(OwnRow(), OwnShape(), counts); }
+
+void CMJGameScene::ShowStandingFaces(int view) {
+  if (IsSceneView(view)) ::ShowStandingFaces(m_t.m_aHand[view], view, OwnShape());
+}
+
 void CMJGameScene::OnTileClick(TileRecord* record, EntitySlot* slot) {
   if (host_.IsLookOn()) return;
   m_nTimeouts = 0;

@@ -334,6 +334,11 @@ class CMJGameScene : public CMJSceneRowEntities {
   int GetRaisedY();
   int GetRowY() { return GetRaisedY() + 10; }
   int HasLockedStanding();
+  // The own standing tiles counted by face into a count table (nothing asks for it); how
+  // many were counted.
+  int CountOwnTiles(int* counts);
+  // A view's standing tiles shown face up (nothing asks for it).
+  void ShowStandingFaces(int view);
   void ExtendSidePanel();
   void SlideSidePanel();
   // The width of the system strip's right piece: all that shows of it on a small screen
@@ -346,7 +351,7 @@ class CMJGameScene : public CMJSceneRowEntities {
   void OnGameStart() override;
   void OnNewGameReady();
   void OnResumedGameReady();
-  virtual void HidePanelsWhenUnseated();
+  void HidePanelsWhenUnseated() override;
   virtual void OnStartButton();
   virtual void OnPungButton();
   virtual void OnKongButton();

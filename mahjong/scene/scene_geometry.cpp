@@ -1,5 +1,7 @@
 #include "mahjong/scene/scene_geometry.h"
 
+#include <algorithm>
+
 namespace {
 
 SceneRect Make(int left, int top, int right, int bottom) {
@@ -63,8 +65,15 @@ SceneRect CMJSceneGeometry::GetDiceRect() const {
   return Make(p.left, top, p.right, top + height);
 }
 
+int CMJSceneGeometry::GetOwnTileStep() const {
+  const int w = m_.m_nHandTileW, steps = in_.handSize - 2;
+  if (in_.worldWidth <= 0 || steps <= 0 || in_.handSize * w + 12 <= in_.worldWidth) return w;
+  // Two thirds of each tile keep showing, however narrow the world.
+  return std::max((in_.worldWidth - 2 * w - 12) / steps, w * 2 / 3);
+}
+
 int CMJSceneGeometry::GetRowLength(int view) const {
-  if (view == 3) return in_.handSize * m_.m_nHandTileW + 12;
+  if (view == 3) return (in_.handSize - 2) * GetOwnTileStep() + 2 * m_.m_nHandTileW + 12;
   return IsView(view) ? (in_.handSize + 2) * kSideStep + 10 : 0;
 }
 

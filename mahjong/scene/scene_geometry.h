@@ -57,6 +57,9 @@ class CMJSceneGeometry {
 
   // Along and across a view's hand row; 0 for a view outside 0-3.
   int GetRowLength(int view) const;
+  // The step from one own standing tile to the next: the tile's width, or less where a row of
+  // full steps would run past the world's edges (the drawn tile and the gap before it stay).
+  int GetOwnTileStep() const;
   int GetRowThickness(int view) const;
   // Left and top of the lying tiles within the row.
   int GetMeldX(int view) const;

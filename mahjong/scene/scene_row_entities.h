@@ -34,7 +34,7 @@ class CMJSceneRowEntities : public CMJSceneBindings {
   // A seat's name label, drawn on a full refresh.
   virtual void DrawSeatName(int view) = 0;
   // Places the buttons and strips after a resize.
-  virtual void LayoutScene() = 0;
+  void LayoutScene() override = 0;
 
  protected:
   // The image of a hand record; false (after the log line) for a standing record of views

@@ -7,7 +7,7 @@ void InitHandRows(const CMJSceneGeometry& g, int handSlotCount, SceneTables* tab
   std::memset(tables->m_aHand, 0, sizeof(tables->m_aHand));
   const int slots = std::min(std::max(handSlotCount, 0), kHandRecords);
   const int size = std::min(std::max(g.Input().handSize, 0), slots);
-  const int tileW = g.Metrics().m_nHandTileW;
+  const int tileW = g.Metrics().m_nHandTileW, step = g.GetOwnTileStep();
   for (int v = 0; v < kSceneViews; ++v) {
     TileRecord* row = tables->m_aHand[v];
     // Views 0 and 3 draw the lower places on top, views 1 and 2 the higher ones.
@@ -32,7 +32,7 @@ void InitHandRows(const CMJSceneGeometry& g, int handSlotCount, SceneTables* tab
           r.nY = 26 * i + 12;
           break;
         default:
-          r.nX = g.GetRowLength(3) - 12 - (i + 1) * tileW;
+          r.nX = g.GetRowLength(3) - 12 - 2 * tileW - (i - 1) * step;
           r.nY = 10;
       }
     }
@@ -130,6 +130,15 @@ void ResetLastDiscards(SceneTables* tables) {
     tables->m_aLastDiscard[v].nZ = 3000;
     tables->m_aLastDiscard[v].nFaceMode = 1;
   }
+}
+
+void SetDiscardsPresent(SceneTables* tables, int present) {
+  for (auto& row : tables->m_aDiscard)
+    for (TileRecord& r : row) r.bPresent = present;
+}
+
+void SetLastDiscardsPresent(SceneTables* tables, int present) {
+  for (TileRecord& r : tables->m_aLastDiscard) r.bPresent = present;
 }
 
 bool AddDiscard(SceneTables* tables, int view, int code) {

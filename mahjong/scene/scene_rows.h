@@ -13,6 +13,9 @@ void InitDiscardRows(SceneTables* tables);
 void InitFlowerRows(int flowerSlots, SceneTables* tables);
 // Clears the four last-discard markers: face up, above every row.
 void ResetLastDiscards(SceneTables* tables);
+// Every discard place of the four rows, or the four last-discard markers, present or not.
+void SetDiscardsPresent(SceneTables* tables, int present);
+void SetLastDiscardsPresent(SceneTables* tables, int present);
 // The first empty place of a view's discard row takes the code, shown as that view's last
 // discard is; false for a full row or a view outside 0-3.
 bool AddDiscard(SceneTables* tables, int view, int code);

@@ -194,6 +194,12 @@ int CMJSceneBase::SendDiscardForNext() {
   return 1;
 }
 
+int CMJSceneBase::SendCode229505() {
+  CMJRequestSenders* senders = host_.GetSenders();
+  if (host_.IsLookOn() || !senders) return 0;
+  return senders->SendCode229505();
+}
+
 int CMJSceneBase::CollectOwnTiles(int tile, int* list64, int first) {
   int raised[kCodeListSize];
   ClearCodeList(raised);

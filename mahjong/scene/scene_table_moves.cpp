@@ -54,17 +54,19 @@ void CMJSceneBase::OfferAfterNewTile(int claimFlags) {
 }
 
 bool CMJSceneBase::TakeNewOwnTile(const TileReply& reply) {
-  if (!IsTileCode(reply.nTile)) {
+  const bool wallOut = reply.nTile == kNoTile;
+  if (!wallOut && !IsTileCode(reply.nTile)) {
     host_.Log("new tile " + std::to_string(reply.nTile) + " is no tile: nothing placed");
     DrawHandRow(kOwnView);
     return false;
   }
+  // Without a tile the place is filled all the same: the own turn goes on with a discard.
   TileRecord& drawn = OwnRow()[0];
   drawn.nFace = reply.nTile;
   DrawTileFace(drawn);
   drawn.bStanding = 1;
   drawn.bPresent = 1;
-  TakeWallTile(reply.nWallPos);
+  if (!wallOut) TakeWallTile(reply.nWallPos);
   OfferAfterNewTile(reply.nClaimFlags);
   DrawNewOwnTile(reply.nTile);
   return true;

@@ -119,6 +119,25 @@ void ClearTileMarks(TileRecord* own, const HandRowShape& shape) {
   }
 }
 
+int CountOwnTiles(const TileRecord* own, const HandRowShape& shape, int* counts) {
+  int counted = 0;
+  for (int i = 0; i < Size(shape); ++i) {
+    const int index = CardToIndex(own[i].nFace, 0);
+    if (!Holds(own[i]) || index == 0 || !InCountTable(index)) continue;
+    ++counts[index];
+    ++counted;
+  }
+  return counted;
+}
+
+void ShowStandingFaces(TileRecord* row, int view, const HandRowShape& shape) {
+  for (int i = 0; i < Size(shape); ++i)
+    if (Holds(row[i])) {
+      row[i].nFaceMode = 1;
+      row[i].nDirection = (view + 2) % 4;
+    }
+}
+
 void ClearCodeList(int* list32) { std::fill(list32, list32 + kCodeListSize, -1); }
 
 int CountCodes(const int* list32) {

@@ -23,6 +23,11 @@ void RestrictToKongTiles(TileRecord* own, const HandRowShape& shape);
 // tile stays raised. The caller hides the action buttons when it is not 0.
 int RestrictToFlowers(TileRecord* own, const HandRowShape& shape, const SceneTileRules& rules);
 void ClearTileMarks(TileRecord* own, const HandRowShape& shape);
+// The own present standing tiles below the hand size counted into a count table by face
+// (tiles without a face left out); how many were counted.
+int CountOwnTiles(const TileRecord* own, const HandRowShape& shape, int* counts);
+// The present standing tiles below the hand size turned face up, lying toward the table.
+void ShowStandingFaces(TileRecord* row, int view, const HandRowShape& shape);
 
 // Code lists: 32 codes, -1 empty.
 void ClearCodeList(int* list32);

@@ -24,11 +24,6 @@ SkinLibrary* CurrentSkin() {
   return skins ? skins->Library() : nullptr;
 }
 
-HFONT MakeFont(const char* face, int height, int width) {
-  return CreateFontA(height, width, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_STROKE_PRECIS,
-                     CLIP_STROKE_PRECIS, DRAFT_QUALITY, VARIABLE_PITCH | FF_DONTCARE, face);
-}
-
 }  // namespace
 
 CMJGameTableView::CMJGameTableView() = default;
@@ -37,8 +32,6 @@ CMJGameTableView::~CMJGameTableView() {
   if (scene_) scene_->AttachGdiView(nullptr);
   Destroy();  // while the buttons and this class's handlers still exist
   DropBackBuffer();
-  for (HFONT font : {controlFont_, bigFont_})
-    if (font) DeleteObject(font);
 }
 
 void CMJGameTableView::AttachScene(CMJSceneBase* scene) {
@@ -76,23 +69,23 @@ bool CMJGameTableView::MoveTemplateButtons() {
 CHoverButton* CMJGameTableView::ActionButton(int id) {
   for (int i = 0; i < 5; ++i)
     if (kActionButtonIds[i] == id) return &actions_[i];
+  for (int k = 0; k < kPanelButtons; ++k)
+    if (kPanelButtonIds[k] == id && panels_[k].Handle()) return &panels_[k];
   return nullptr;
 }
 
-void CMJGameTableView::CreateFonts() {
-  if (!controlFont_) controlFont_ = MakeFont("楷体_GB2312", -16, 0);
-  if (!bigFont_) bigFont_ = MakeFont("System", 40, 24);
-}
-
 void CMJGameTableView::OnInitialUpdate() {
+  ExchangeControls();
   CreateFonts();
   SkinLibrary* skin = CurrentSkin();
-  for (HWND button : {StartButton(), AskButton()})
-    SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(controlFont_), TRUE);
-  for (CHoverButton& button : actions_) {
-    button.Send(WM_SETFONT, reinterpret_cast<WPARAM>(controlFont_), TRUE);
-    if (skin) skin->PrepareChildWindow(button.Handle(), 0);
-  }
+  const WPARAM font = reinterpret_cast<WPARAM>(gdi_.ControlFont());
+  for (HWND button : {StartButton(), AskButton()}) SendMessageA(button, WM_SETFONT, font, TRUE);
+  for (CHoverButton* buttons : {actions_, panels_})
+    for (int i = 0; i < 5; ++i) {
+      if (!buttons[i].Handle()) continue;  // a panel control the scene does not admit
+      buttons[i].Send(WM_SETFONT, font, TRUE);
+      if (skin) skin->PrepareChildWindow(buttons[i].Handle(), 0);
+    }
   if (!scene_) return;
   scene_->CreateVariantObjects();
   scene_->ResetTable();
@@ -126,8 +119,10 @@ void CMJGameTableView::LayoutControls(int width, int height) {
 }
 
 HWND CMJGameTableView::ClaimButtonWindow(int button) const {
-  // By claim button number: pung, kong, chow, win, pass.
+  // By claim button number: pung, kong, chow, win, pass, then the panel buttons.
   static constexpr int kIds[6] = {0, 1813, 1812, 1814, 1811, 1810};
+  const int panel = button - CMJSceneBase::kFirstPanelButton;
+  if (panel >= 0 && panel < kPanelButtons) return panels_[panel].Handle();
   return button >= 1 && button <= 5 ? GetDlgItem(Handle(), kIds[button]) : nullptr;
 }
 
@@ -155,15 +150,11 @@ void CMJGameTableView::SetKongCaption(const char* text) {
 }
 
 void CMJGameTableView::EnableActionButton(int id, int enable) {
-  CHoverButton* button = ActionButton(id);
-  if (!button || !button->Handle()) return;
-  if (enable) {
-    for (int state : {CHoverButton::kBackNormal, CHoverButton::kBackActive, CHoverButton::kBackFocus})
-      button->SetColor(state, kEnabledColor, 1);
-  } else {
-    button->SetDefaultColors(1);
-  }
-  EnableWindow(button->Handle(), enable ? TRUE : FALSE);
+  if (CHoverButton* button = ActionButton(id)) ColorActionButton(*button, enable);
+}
+
+void CMJGameTableView::NotifySceneClosing() {
+  if (scene_) scene_->OnTableViewClosing();
 }
 
 int CMJGameTableView::ApplySkin(CSeatPlates* plates, SkinLibrary* skin) {
@@ -268,7 +259,7 @@ void CMJGameTableView::OnDraw(HDC dc) {
     initialBitmap_ = SelectObject(memory_, buffer_);
     dirty_ = 0;
   }
-  HGDIOBJ oldFont = controlFont_ ? SelectObject(dc, controlFont_) : nullptr;
+  HGDIOBJ oldFont = gdi_.ControlFont() ? SelectObject(dc, gdi_.ControlFont()) : nullptr;
   RepaintBackBuffer();
   BitBlt(dc, 0, 0, GetClientWidth(), GetClientHeight(), memory_, 0, 0, SRCCOPY);
   if (oldFont) SelectObject(dc, oldFont);
@@ -362,6 +353,13 @@ bool CMJGameTableView::OnCommand(int id, int code, HWND control) {
       default:
         break;
     }
+    // Of the panel buttons only 1815-1817 reach the scene.
+    static constexpr void (CMJSceneBase::*kPanelPressed[3])() = {
+        &CMJSceneBase::OnPanelButton1, &CMJSceneBase::OnPanelButton2, &CMJSceneBase::OnPanelButton3};
+    if (id >= kPanelButtonIds[0] && id < kPanelButtonIds[3]) {
+      (scene_->*kPanelPressed[id - kPanelButtonIds[0]])();
+      return true;
+    }
   }
   return CGameTableView::OnCommand(id, code, control);
 }
@@ -393,6 +391,7 @@ LRESULT CMJGameTableView::WindowProc(UINT msg, WPARAM w, LPARAM l) {
     }
     case WM_DESTROY:
       StopClock();
+      NotifySceneClosing();
       break;
     default:
       break;

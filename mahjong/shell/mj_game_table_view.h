@@ -10,6 +10,7 @@
 #include "framework/widgets/hover_button.h"
 #include "mahjong/gdi/gdi_skin_win.h"
 #include "mahjong/scene/scene_base.h"
+#include "mahjong/shell/table_view_controls.h"
 
 class CMJGameOptions;
 class CSeatPlates;
@@ -24,7 +25,7 @@ class CMJGameTableView : public CGameTableView, public CMJSceneBase::GdiViewPort
   static constexpr UINT_PTR kWatchAskTimer = 7;
   static constexpr UINT kWatchAskMs = 15000;
   // An enabled action button's colour in its hover, normal and pressed states.
-  static constexpr COLORREF kEnabledColor = 214;
+  static constexpr COLORREF kEnabledColor = kEnabledButtonColor;
   // The claim buttons in the order of their members: pung, win, kong, pass, chow.
   static constexpr int kActionButtonIds[5] = {1813, 1811, 1812, 1810, 1814};
 
@@ -35,8 +36,11 @@ class CMJGameTableView : public CGameTableView, public CMJSceneBase::GdiViewPort
   bool CreateView(HWND parent, int id);
   // The scene paints onto this view and reaches its buttons through it.
   void AttachScene(CMJSceneBase* scene);
-  // Fonts on the buttons, then the table reset.
+  // The panel buttons bound, fonts on the buttons, then the table reset.
   void OnInitialUpdate();
+  // The panel buttons 1815-1819 bound to the panel controls the scene admits (none in these
+  // scenes); how many are bound.
+  virtual int ExchangeControls() { return BindPanelButtons(Handle(), scene_, panels_); }
 
   UINT_PTR StartClock() override;
   void OnGameStopped() override { StopClock(); }
@@ -52,17 +56,23 @@ class CMJGameTableView : public CGameTableView, public CMJSceneBase::GdiViewPort
   // The next tick comes a full second after this call; nothing when the clock is stopped.
   virtual void RestartClock();
   virtual void LayoutControls(int width, int height);
-  // One of the claim buttons 1810-1814 coloured and enabled, or plain and disabled.
+  // One of the claim buttons 1810-1814 or a bound panel button coloured and enabled, or
+  // plain and disabled.
   virtual void EnableActionButton(int id, int enable);
-  virtual void CreateFonts();
+  // The scene hears that the view goes.
+  virtual void NotifySceneClosing();
+  virtual void CreateFonts() { gdi_.CreateFonts(); }
   // Table colour and cloth, the tile bitmaps and the banker mark of the current skin.
   virtual int ApplySkin(CSeatPlates* plates, SkinLibrary* skin);
   // The back buffer rebuilt and the window repainted now.
   void Redraw();
 
+  // A claim button or a bound panel button by its id; null for any other.
   CHoverButton* ActionButton(int id);
+  HFONT ControlFont() const { return gdi_.ControlFont(); }
   // The scene's requests: the table repainted, a claim button (1 pung, 2 kong, 3 chow,
-  // 4 win, 5 pass) coloured and enabled, the mouse captured for a drag.
+  // 4 win, 5 pass, 6-10 the bound panel buttons) coloured and enabled, the mouse captured
+  // for a drag.
   void RepaintTable() override { Redraw(); }
   void EnableClaimButton(int button, int on) override;
   void CaptureMouse() override { SetCapture(Handle()); }
@@ -98,10 +108,11 @@ class CMJGameTableView : public CGameTableView, public CMJSceneBase::GdiViewPort
 
   CMJSceneBase* scene_ = nullptr;
   CHoverButton actions_[5];
+  CHoverButton panels_[kPanelButtons];
   int painted_ = 0, dirty_ = 1;
   HDC memory_ = nullptr;
   HBITMAP buffer_ = nullptr;
   HGDIOBJ initialBitmap_ = nullptr;
-  HFONT controlFont_ = nullptr, bigFont_ = nullptr;
+  TableViewGdiObjects gdi_;
   GdiSkinBitmaps bitmaps_;
 };

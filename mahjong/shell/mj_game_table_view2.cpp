@@ -3,6 +3,7 @@
 #include "framework/game_app.h"  // winsock2.h before windows.h
 #include "framework/panes/seat_plates_win.h"
 #include "framework/skin_manager.h"
+#include "mahjong/scene/scene_base.h"
 
 namespace {
 // The table's colour when the skin names none.
@@ -40,6 +41,7 @@ void CMJGameTableView2::LayoutScene() {
 }
 
 int CMJGameTableView2::ApplySkin(CSeatPlates* plates, SkinLibrary* skin) {
+  // Until the engine's screen is set up (and without a scene) the pane shows this colour.
   CGameApp* app = GetApp();
   if (CSkinManager* skins = app ? app->GetSkinManager() : nullptr) {
     SetBackgroundColor(skins->ReadColor("CommColors", "TableColor", kDefaultTableColor));
@@ -48,4 +50,8 @@ int CMJGameTableView2::ApplySkin(CSeatPlates* plates, SkinLibrary* skin) {
   if (tableScene_) tableScene_->ReloadSkinBitmaps();
   if (auto* host = plates ? dynamic_cast<SeatPlatesWinHost*>(plates->Host()) : nullptr) host->LoadBankerMark(skin);
   return 1;
+}
+
+int CMJGameTableView2::ExchangeControls(CHoverButton (&panels)[kPanelButtons]) {
+  return BindPanelButtons(Handle(), dynamic_cast<CMJSceneBase*>(GetScene()), panels);
 }

@@ -4,8 +4,9 @@
 // through its narrow table-view interface. Unlike the bare host view it passes neither the
 // wheel, nor the double click, nor the middle buttons to the scene.
 #pragma once
+#include "mahjong/scene/mj_table_view_scene.h"
 #include "mahjong/shell/kw_game_table_view.h"
-#include "mahjong/shell/mj_table_view_scene.h"
+#include "mahjong/shell/table_view_controls.h"
 
 class CSeatPlates;
 class SkinLibrary;
@@ -37,10 +38,20 @@ class CMJGameTableView2 : public CKWGameTableView {
 
   IMJTableViewScene* GetTableScene() const { return tableScene_; }
 
+  // The GDI table's controls, which nothing of the engine table uses: the button fonts
+  // (made only here), a claim or panel button's enabled colour, and panel buttons bound to
+  // the form's windows 1815-1819 of the panel controls the scene admits (a mahjong scene's;
+  // none here); how many are bound.
+  virtual void CreateFonts() { gdi_.CreateFonts(); }
+  virtual void EnableActionButton(CHoverButton& button, int enable) { ColorActionButton(button, enable); }
+  virtual int ExchangeControls(CHoverButton (&panels)[kPanelButtons]);
+  const TableViewGdiObjects& GdiObjects() const { return gdi_; }
+
  protected:
   bool ForwardsExtraMouse() const override { return false; }
 
  private:
   IMJTableViewScene* tableScene_ = nullptr;
+  TableViewGdiObjects gdi_;
   static inline UINT clockPeriod_ = kClockMs;
 };

@@ -2,7 +2,9 @@
 // attachment, screen set-up and table entry in order, resizes before and after entry,
 // input dropped until the engine's screen exists, the wheel and the middle buttons kept
 // from the mahjong view, the pointer's leave reported once, one key event per key, no
-// timer after the window went, and the one-second clock.
+// timer after the window went, the one-second clock, and the GDI table's fonts, button
+// colour and panel binding that the mahjong view keeps unused. With velka's scene: the reset
+// after a hand, the skin reload and the layout reach it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -15,13 +17,18 @@
 #include "engine/gdi_back_buffer.h"
 #include "engine/gdi_frame_buffers.h"
 #include "framework/messages.h"
+#include "framework/panes/seat_plates_win.h"
 #include "mahjong/shell/mj_game_table_view2.h"
 #include "tests/engine/canvas_fakes.h"
+#include "tests/mahjong/scene/scene_table_fill.h"
+#include "tests/support/quiet_skin_library.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/test_window.h"
+#include "tests/velka/variant_scene_fixture.h"
 
 namespace {
 
-class RecordingScene : public engine::CZovuVozi, public IMJTableViewScene {
+class RecordingScene : public engine::CZovuVozi {
  public:
   RecordingScene(engine::ImageSource* images, engine::ContentReader* reader)
       : CZovuVozi(std::make_unique<engine::Canvas>(images, reader, std::make_unique<engine::GdiBackBuffer>()),
@@ -53,9 +60,6 @@ class RecordingScene : public engine::CZovuVozi, public IMJTableViewScene {
   void OnMButtonDown(std::uint32_t, int x, int y) override { In("mdown", x, y); }
   void OnRButtonUp(std::uint32_t, int x, int y) override { In("rup", x, y); }
   void OnKeyDown(std::uint32_t key, std::uint32_t, std::uint32_t) override { In("key", static_cast<int>(key), 0); }
-  void HidePanelsWhenUnseated() override { Note("HidePanelsWhenUnseated"); }
-  void ReloadSkinBitmaps() override { Note("ReloadSkinBitmaps"); }
-  void LayoutScene() override { Note("LayoutScene"); }
 
   int Count(const std::string& name) const { return static_cast<int>(std::count(slots.begin(), slots.end(), name)); }
 
@@ -282,14 +286,138 @@ TEST(EngineTableView, TheClockRunsOnTimer10000AndRestartsWithItsId) {
   EXPECT_EQ(t.view.GetClockTimer(), 0u);
 }
 
-TEST(EngineTableView, TheMahjongOperationsReachTheSceneInterface) {
-  MahjongTable t;
+// velka's scene drawing in the view's window, with the test scene's pictures made in memory.
+// The slots the view reaches beyond the engine's are noted before velka's own bodies run:
+// two of them are empty in velka (the reset after a hand waits for the settlement's OK, the
+// engine scene loads its pictures by style).
+class NotedVelkaScene : public variant_test::VariantScene<CVelkaScene> {
+ public:
+  using VariantScene::VariantScene;
+  std::vector<std::string> slots;
+  void HidePanelsWhenUnseated() override { slots.push_back("reset"), CVelkaScene::HidePanelsWhenUnseated(); }
+  void ReloadSkinBitmaps() override { slots.push_back("skin"), CVelkaScene::ReloadSkinBitmaps(); }
+  void LayoutScene() override { slots.push_back("layout"), CVelkaScene::LayoutScene(); }
+};
+
+// A skin that names the bitmaps asked of it.
+class NamingSkin : public QuietSkinLibrary {
+ public:
+  std::vector<std::string> asked;
+  void* GetBitmapRes(const char* name) override { return asked.push_back(name), nullptr; }
+};
+
+class PlainPlatesHost : public SeatPlatesWinHost {
+ public:
+  int BankerChair() override { return -1; }
+  PlateRect DirectionArea(int) override { return {}; }
+};
+
+struct VelkaTable {
+  engine_test::SilentResourceHost resourceHost;
+  engine::ResourceManager resources{resourceHost, engine::GameLog::Process(), "/exe/"};
+  engine_demo::DemoImages images;
+  variant_test::VariantHost host;
+  CVelkaGameOptions options;
+  NotedVelkaScene scene{host,
+                        images,
+                        std::make_unique<engine::GdiBackBuffer>(),
+                        std::make_unique<engine::GdiFrameBuffers>(),
+                        engine::EngineClock::Process(),
+                        engine::GameLog::Process()};
+  TestParent parent{800, 740};
+  CMJGameTableView2 view;
+
+  VelkaTable() {
+    host.options = &options;
+    scene.SetResourceManager(&resources);
+    view.CreateView(parent.Handle(), 1);
+    MoveWindow(view.Handle(), 0, 0, 753, 700, TRUE);  // the large table column
+  }
+  ~VelkaTable() { view.Destroy(); }
+  void Enter() {
+    ASSERT_EQ(view.AttachScene(&scene), 1);
+    view.OnInitialUpdate();
+    view.Send(WM_TABLE_ENTERED);
+  }
+};
+
+TEST(EngineTableView, TheResetTheSkinAndTheLayoutReachVelkasScene) {
+  VelkaTable t;
   t.Enter();
+  CVelkaScene& s = t.scene;
+  EXPECT_EQ(t.scene.slots, std::vector<std::string>{"layout"}) << "table entry lays the scene out";
+
+  // The layout slot: the watch button and the ready marks go back to their places.
+  engine::Entity* watch = s.UiEntity(kUiWatchButton);
+  ASSERT_NE(watch, nullptr);
+  s.MoveEntityTo(watch, 300, 300);
+  s.MoveEntityTo(s.ReadyMark(2), 10, 10);
   t.scene.slots.clear();
-  t.view.ResetForNextHand();
-  EXPECT_EQ(t.view.ApplySkin(nullptr, nullptr), 1);
   t.view.LayoutScene();
-  EXPECT_EQ(t.scene.slots, (std::vector<std::string>{"HidePanelsWhenUnseated", "ReloadSkinBitmaps", "LayoutScene"}));
+  EXPECT_EQ(watch->GetX(), 50);
+  EXPECT_EQ(watch->GetY(), s.GetViewHeight() - 16);
+  const engine::Point seat = s.GetSeatAnchor(s.ChairToView(2));
+  EXPECT_EQ(s.ReadyMark(2)->GetX(), seat.x);
+  EXPECT_EQ(s.ReadyMark(2)->GetY(), seat.y);
+
+  // The skin: the scene's reload and the seat plates' banker mark.
+  NamingSkin skin;
+  PlainPlatesHost plateHost;
+  CSeatPlates plates(&plateHost);
+  EXPECT_EQ(t.view.ApplySkin(&plates, &skin), 1);
+  EXPECT_EQ(skin.asked, std::vector<std::string>{"MJ_ZHUANG"});
+
+  // After a hand: velka keeps the finished hand on the table until the settlement's OK.
+  scene_test::LayOutRows(s);
+  scene_test::StandTiles(s, 3, 1, 13, 8, 1);
+  s.BuildHandEntities(3);
+  t.view.ResetForNextHand();
+  EXPECT_EQ(s.Tables().m_aHand[3][13].bPresent, 1);
+  EXPECT_EQ(t.scene.slots, (std::vector<std::string>{"layout", "skin", "reset"}));
+
+  PumpFor(200);  // frames of the render timer
+  EXPECT_TRUE(SaveWindowScreenshot(t.view.Handle(), "table_view_velka.png"));
+}
+
+TEST(EngineTableView, TheGdiTablesFontsColourAndPanelBindingAreKeptUnused) {
+  auto t = std::make_unique<MahjongTable>();
+  t->Enter();
+  EXPECT_EQ(t->view.GdiObjects().ControlFont(), nullptr) << "the engine table makes no font";
+  t->view.CreateFonts();
+  struct Font {
+    HFONT font;
+    const char* face;
+    int height, width;
+  };
+  const Font fonts[] = {{t->view.GdiObjects().ControlFont(), "楷体_GB2312", -16, 0},
+                        {t->view.GdiObjects().BigFont(), "System", 40, 24}};
+  for (const Font& f : fonts) {
+    LOGFONTA lf{};
+    ASSERT_EQ(GetObjectA(f.font, sizeof lf, &lf), static_cast<int>(sizeof lf)) << f.face;
+    EXPECT_STREQ(lf.lfFaceName, f.face);
+    EXPECT_EQ(lf.lfHeight, f.height);
+    EXPECT_EQ(lf.lfWidth, f.width);
+    EXPECT_EQ(lf.lfWeight, FW_BOLD);
+    EXPECT_EQ(lf.lfCharSet, GB2312_CHARSET);
+  }
+  // A scene that is not a mahjong scene admits no panel control: its window stays unbound.
+  const HWND window = CreateWindowExA(0, "BUTTON", "P", WS_CHILD, 0, 0, 28, 28, t->view.Handle(),
+                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(1815)), nullptr, nullptr);
+  CHoverButton panels[kPanelButtons];
+  EXPECT_EQ(t->view.ExchangeControls(panels), 0);
+  EXPECT_EQ(panels[0].Handle(), nullptr);
+  ASSERT_TRUE(panels[0].Attach(window));
+  const COLORREF plain = panels[0].GetColor(CHoverButton::kBackNormal);
+  t->view.EnableActionButton(panels[0], 1);
+  for (int state : {CHoverButton::kBackNormal, CHoverButton::kBackActive, CHoverButton::kBackFocus})
+    EXPECT_EQ(panels[0].GetColor(state), 214u) << state;
+  EXPECT_TRUE(IsWindowEnabled(window));
+  t->view.EnableActionButton(panels[0], 0);
+  EXPECT_EQ(panels[0].GetColor(CHoverButton::kBackNormal), plain);
+  EXPECT_FALSE(IsWindowEnabled(window));
+  // The view's fonts go with it.
+  t.reset();
+  for (const Font& f : fonts) EXPECT_EQ(GetObjectType(f.font), 0u) << f.face;
 }
 
 }  // namespace

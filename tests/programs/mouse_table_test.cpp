@@ -7,7 +7,8 @@
 // chat line, start, the deal, a discard, the pung by its button and the settlement panel
 // closed by its button. At each step it checks the screen as a player
 // would (the stamp drawn as its art, the tooltip's text inside its box, the table's key pieces
-// clear of one another) and saves "mouse-<program>-<n>-<step>.png".
+// clear of one another) and saves "mouse-<program>-<n>-<step>.png". On each screen size, the
+// same deck played to the pung shows the own row whole inside the table view.
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -90,6 +91,7 @@ class MouseTable : public ServerTableTest {
   void SetUp() override {
     ASSERT_FALSE(Env("MJ_PRACTICE_PORT").empty()) << "run through with_practice_server.sh";
     program_ = Env("MJ_MOUSE_PROGRAM");
+    shotTag_ = program_;
     ASSERT_TRUE(program_ == "velka" || program_ == "dorna") << "MJ_MOUSE_PROGRAM names the program";
     std::string upper = program_;
     for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -97,11 +99,14 @@ class MouseTable : public ServerTableTest {
     ASSERT_NO_FATAL_FAILURE(InstallProgram(("MJ_PROGRAM_" + upper).c_str(), install_));
     WriteFile(install_ + program_ + ".ini", "[AI]\r\nbn_Robot=0\r\n[SKIN]\r\nStyle0=Classic\r\nDefault=0\r\n");
     const std::string common = install_ + "skins\\Common\\", style = install_ + "skins\\Classic\\";
+    // A screen at most 800 wide takes the smaller standing tiles.
+    const char* large = GetSystemMetrics(SM_CXSCREEN) <= 800 ? "mj_large800.bmp" : "mj_large1024.bmp";
     for (auto [picture, file] : std::vector<std::pair<Picture*, std::string>>{{&start_, common + "start.bmp"},
                                                                               {&stamp_, common + "Autoplay.bmp"},
                                                                               {&icons_, common + "buff.bmp"},
                                                                               {&winds_, common + "dnxb.png"},
-                                                                              {&tiles_, style + "mj_large1024.bmp"},
+                                                                              {&tiles_, style + large},
+                                                                              {&lying_, style + "mj_middle3.bmp"},
                                                                               {&claims_, style + "PGCHG.png"},
                                                                               {&dial_, style + "clock.bmp"}})
       ASSERT_TRUE(picture->Load(file)) << file;
@@ -119,7 +124,7 @@ class MouseTable : public ServerTableTest {
   }
   void Save(const WindowPixels& shot, const std::string& step) {
     char name[160];
-    std::snprintf(name, sizeof name, "mouse-%s-%02d-%s.png", program_.c_str(), ++shots_, step.c_str());
+    std::snprintf(name, sizeof name, "mouse-%s-%02d-%s.png", shotTag_.c_str(), ++shots_, step.c_str());
     SavePixelsPng(name, shot.width, shot.height, shot.bgrx);
   }
   // The table view's rectangle on the screen (and in the shot).
@@ -141,6 +146,7 @@ class MouseTable : public ServerTableTest {
   }
   bool Click(const ArtSpot& spot, int button = 1) { return XClick(spot.CentreX(), spot.CentreY(), button); }
   Art Tile(int cell) const { return Art::Cell(tiles_, 47, cell, kMagenta); }
+  Art StartArt() const { return Art{&start_, RECT{0, 0, start_.width, start_.height}, kMagenta}; }
 
   // The wind discs each as the art draws them whole, and the named rectangles of the other key
   // pieces: no two may overlap, as a piece lying on another hides what the player reads there.
@@ -455,6 +461,95 @@ class MouseTable : public ServerTableTest {
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(card); }, 5000)) << "the card's close link left it shown";
   }
 
+  // The program started for chair 0 and its frame filling the screen (the maximised frame
+  // reaches past the screen's edges, which the screen capture cannot take); its start button.
+  ArtSpot Enter(ChildProcess& lobby) {
+    ArtSpot start;
+    EXPECT_TRUE(
+        StartThroughLobby(lobby, install_ + program_ + ".exe", install_, install_ + "lobby.txt", Title(), " chair=0"));
+    EXPECT_TRUE(WaitUntil([&] { return (frame_ = Frame()) != nullptr; })) << "no frame";
+    if (!frame_) return start;
+    // The program shows its frame maximised once it has made it: the frame is placed after that,
+    // restored straight onto the screen. Its normal place is the screen before it is restored,
+    // so that it never has a smaller size: the table takes its size as it enters, which may
+    // be at any moment here.
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    EXPECT_TRUE(WaitUntil([&] {
+      RECT r{};
+      GetWindowRect(frame_, &r);
+      if (!IsWindowVisible(frame_)) return false;
+      if (!IsZoomed(frame_) && EqualRect(&r, &screen)) return true;
+      if (IsZoomed(frame_)) {
+        WINDOWPLACEMENT place{};
+        place.length = sizeof place;
+        GetWindowPlacement(frame_, &place);
+        if (!EqualRect(&place.rcNormalPosition, &screen)) {
+          place.rcNormalPosition = screen;
+          place.showCmd = SW_SHOWMAXIMIZED;
+          SetWindowPlacement(frame_, &place);
+        }
+        ShowWindow(frame_, SW_RESTORE);
+      }
+      if (!IsZoomed(frame_)) MoveWindow(frame_, 0, 0, screen.right, screen.bottom, TRUE);
+      return false;
+    })) << "the frame does not fill the screen";
+    start = WaitArt(StartArt(), View(), 0.9, 30000);
+    Save(Shot(), "entered");
+    EXPECT_TRUE(start.Found()) << "no start button";
+    return start;
+  }
+  // The start button clicked: the server begins the first hand.
+  void BeginHand(const ArtSpot& start) {
+    ASSERT_TRUE(Click(start));
+    ASSERT_TRUE(WaitUntil([&] { return ServerRecord().find("table: hand 1 seed") != std::string::npos; }, 30000))
+        << "the click on start began no hand";
+  }
+  // The hand's result on the server, then the settlement panel on the screen; false when the
+  // panel does not show.
+  bool Settlement(RECT* panel) {
+    EXPECT_TRUE(WaitUntil([&] { return CountOf(ServerRecord(), " digest ") > 0; }, 30000)) << "the hand has no result";
+    size_t panelPixels = 0;
+    WindowPixels shot;
+    WaitUntil(
+        [&] {
+          shot = Shot();
+          *panel = BoxOf(shot, View(), IsPanelPixel, &panelPixels);
+          return panelPixels > 100000;
+        },
+        20000);
+    Save(shot, "settlement");
+    EXPECT_GT(panelPixels, 100000u) << "no settlement panel";
+    return panelPixels > 100000;
+  }
+
+  // The table view's client area on the screen: what the table draws.
+  RECT ViewClient() const {
+    RECT r{};
+    HWND view = FindChild(frame_, "MjGameTableView");
+    if (!view) return r;
+    GetClientRect(view, &r);
+    MapWindowPoints(view, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  }
+  // The own row's tiles as the shot shows them whole, each by its look: the lying tiles of the
+  // face in the melds, and the standing tiles of any face (of the 34) in the band of the row,
+  // which the standing tile `rowCell` shows.
+  void OwnRow(const WindowPixels& shot, int meldCell, int rowCell, std::vector<ArtSpot>* laid,
+              std::vector<ArtSpot>* standing) const {
+    *laid = FindEveryArt(shot, Art::Cell(lying_, 47, meldCell, kMagenta), HandArea(), 0.9);
+    standing->clear();
+    const RECT hand = HandArea();
+    const ArtSpot row = FindArt(shot, Tile(rowCell), hand, 0.9);
+    if (!row.Found()) return;
+    const RECT band{hand.left, row.rect.top - 2, hand.right, row.rect.bottom + 2};
+    std::vector<ArtSpot> all;
+    for (int cell = 0; cell < 34; ++cell) {
+      const std::vector<ArtSpot> found = FindEveryArt(shot, Tile(cell), band, 0.9);
+      all.insert(all.end(), found.begin(), found.end());
+    }
+    *standing = BestApart(all);
+  }
+
   // A line typed into the chat box and sent with Return: the server relays it.
   void ChatLine() {
     HWND box = FindChild(frame_, "ComboBox");
@@ -469,36 +564,27 @@ class MouseTable : public ServerTableTest {
   }
 
   std::string program_, install_;
-  Picture start_, stamp_, icons_, winds_, tiles_, claims_, dial_;
+  Picture start_, stamp_, icons_, winds_, tiles_, lying_, claims_, dial_;
   RECT discs_[4] = {};  // where each wind disc was last seen whole
   HWND frame_ = nullptr;
   int shots_ = 0;
+  std::string shotTag_;  // names the pictures: the program, and the screen where tests differ by it
 };
 
 TEST_F(MouseTable, PlaysAHandWithTheMouse) {
   ChildProcess lobby;
-  ASSERT_TRUE(
-      StartThroughLobby(lobby, install_ + program_ + ".exe", install_, install_ + "lobby.txt", Title(), " chair=0"));
-  ASSERT_TRUE(WaitUntil([&] { return (frame_ = Frame()) != nullptr; })) << "no frame";
-  // The maximised frame reaches past the screen's edges, which the screen capture cannot take.
-  ShowWindow(frame_, SW_RESTORE);
-  MoveWindow(frame_, 0, 0, 1024, 768, TRUE);
+  // Entered: the start button shows.
+  ArtSpot startButton = Enter(lobby);
+  if (HasFailure()) return;
   DWORD pid = 0;
   GetWindowThreadProcessId(frame_, &pid);
-
-  // Entered: the start button shows.
-  const Art start{&start_, RECT{0, 0, start_.width, start_.height}, kMagenta};
-  ArtSpot startButton = WaitArt(start, View(), 0.9, 30000);
-  Save(Shot(), "entered");
-  ASSERT_TRUE(startButton.Found()) << "no start button";
 
   // The details card from the player list's menu, and a chat line.
   DetailsCardByMenu(pid);
   ChatLine();
 
-  ASSERT_TRUE(Click(startButton));
-  ASSERT_TRUE(WaitUntil([&] { return ServerRecord().find("table: hand 1 seed") != std::string::npos; }, 30000))
-      << "the click on start began no hand";
+  BeginHand(startButton);
+  if (HasFatalFailure()) return;
 
   // The deal: the 8m in the hand and the clock once the turns begin; the wind discs and the
   // clock clear of one another.
@@ -555,18 +641,8 @@ TEST_F(MouseTable, PlaysAHandWithTheMouse) {
   if (HasFatalFailure()) return;
   DiscardByClick(kCell2m, "2m");
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(WaitUntil([&] { return CountOf(ServerRecord(), " digest ") > 0; }, 30000)) << "the hand has no result";
   RECT panel{};
-  size_t panelPixels = 0;
-  WaitUntil(
-      [&] {
-        shot = Shot();
-        panel = BoxOf(shot, View(), IsPanelPixel, &panelPixels);
-        return panelPixels > 100000;
-      },
-      20000);
-  Save(shot, "settlement");
-  ASSERT_GT(panelPixels, 100000u) << "no settlement panel";
+  if (!Settlement(&panel)) return;
 
   // Its OK button lies centred 24 pixels above the panel's bottom edge.
   ASSERT_TRUE(XClick((panel.left + panel.right) / 2, panel.bottom - 24));
@@ -579,7 +655,7 @@ TEST_F(MouseTable, PlaysAHandWithTheMouse) {
       10000))
       << "the OK button did not close the panel";
   // The next hand's start button, clear of the own wind disc and the others.
-  startButton = WaitArt(start, View(), 0.9, 20000);
+  startButton = WaitArt(StartArt(), View(), 0.9, 20000);
   shot = Shot();
   Save(shot, "closed");
   EXPECT_TRUE(startButton.Found()) << "no start button for the next hand";
@@ -587,6 +663,66 @@ TEST_F(MouseTable, PlaysAHandWithTheMouse) {
   if (startButton.Found()) pieces.push_back({"start", startButton.rect});
   ExpectClearOfOneAnother(shot, pieces);
 
+  PostMessageA(frame_, WM_CLOSE, 0, 0);
+  EXPECT_EQ(lobby.Wait(20000), 0) << "the program did not end cleanly";
+}
+
+// On the screen the test runs on (MJ_SCREEN per test entry), the same deck played to the pung:
+// the own row, the pung laid at its left end and the tile to throw at its right, lies whole
+// inside the table view, every tile of it found whole by its look. Saves
+// "mouse-<program>-<W>x<H>-<n>-<step>.png".
+TEST_F(MouseTable, TheOwnRowLiesWholeInTheViewAfterAPung) {
+  const std::string screen =
+      std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" + std::to_string(GetSystemMetrics(SM_CYSCREEN));
+  shotTag_ = program_ + "-" + screen;
+  ChildProcess lobby;
+  const ArtSpot start = Enter(lobby);
+  if (HasFailure()) return;
+  BeginHand(start);
+  if (HasFatalFailure()) return;
+  DiscardByClick(kCell8m, "8m");
+  if (HasFatalFailure()) return;
+  ClaimByButton(kClaimPung, "pung", {GM_CLAIM_PUNG, GM_PUNG});
+  if (HasFatalFailure()) return;
+
+  // Dealt 14, the 8m thrown and two 9p laid with the claimed one: 11 stand, the 2m among
+  // them. The pointer rests away from the row, which raises the tile under it. The row is
+  // looked at until it shows whole, for a while: the look that found the most tiles counts.
+  constexpr size_t kStanding = 11;
+  ASSERT_TRUE(XPointerTo(View().left + 20, View().top + 20));
+  WindowPixels shot;
+  std::vector<ArtSpot> laid, standing;
+  WaitUntil(
+      [&] {
+        const WindowPixels now = Shot();
+        std::vector<ArtSpot> nowLaid, nowStanding;
+        OwnRow(now, kCell9p, kCell2m, &nowLaid, &nowStanding);
+        if (shot.bgrx.empty() || nowLaid.size() + nowStanding.size() > laid.size() + standing.size())
+          shot = now, laid = nowLaid, standing = nowStanding;
+        return laid.size() == 3 && standing.size() == kStanding;
+      },
+      10000);
+  Save(shot, "own-row");
+  const RECT view = ViewClient();
+  std::string found;
+  for (const std::vector<ArtSpot>* tiles : {&laid, &standing})
+    for (const ArtSpot& tile : *tiles) found += " " + RectText("tile", tile.rect);
+  SCOPED_TRACE(RectText("view", view) + found);
+  EXPECT_EQ(laid.size(), 3u) << "the pung's three 9p are not all whole";
+  EXPECT_EQ(standing.size(), kStanding) << "not every standing tile is whole";
+  for (const std::vector<ArtSpot>* tiles : {&laid, &standing})
+    for (const ArtSpot& tile : *tiles) {
+      RECT inside{};
+      EXPECT_TRUE(IntersectRect(&inside, &tile.rect, &view) && EqualRect(&inside, &tile.rect))
+          << RectText("tile", tile.rect) << " reaches out of the view";
+    }
+  if (HasFailure()) return;
+
+  // The hand played out, so that the program leaves without asking.
+  DiscardByClick(kCell2m, "2m");
+  if (HasFatalFailure()) return;
+  RECT panel{};
+  if (!Settlement(&panel)) return;
   PostMessageA(frame_, WM_CLOSE, 0, 0);
   EXPECT_EQ(lobby.Wait(20000), 0) << "the program did not end cleanly";
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "tests/support/top_down_dib.h"
 
@@ -89,13 +90,12 @@ double Correlation(const WindowPixels& shot, const std::vector<ArtPixel>& pixels
   return (sas - sa * ss / n) / std::sqrt(va * vs);
 }
 
-}  // namespace
-
-ArtSpot FindArt(const WindowPixels& shot, const Art& art, RECT area, double least) {
-  ArtSpot best;
-  if (!art.picture || art.Width() <= 0) return best;
+// Calls keep(spot) at every place of the area where the art matches at least `least`.
+template <typename Keep>
+void ScanArt(const WindowPixels& shot, const Art& art, RECT area, double least, Keep keep) {
+  if (!art.picture || art.Width() <= 0) return;
   const std::vector<ArtPixel> drawn = DrawnPixels(art);
-  if (drawn.size() < 8) return best;
+  if (drawn.size() < 8) return;
   std::vector<double> drawnLight;
   for (const ArtPixel& a : drawn) drawnLight.push_back(Brightness(a.r, a.g, a.b) / 1000.0);
   // A spread sample screens each place; the places it lets through are compared whole.
@@ -109,15 +109,41 @@ ArtSpot FindArt(const WindowPixels& shot, const Art& art, RECT area, double leas
   for (int y = top; y <= bottom; ++y)
     for (int x = left; x <= right; ++x) {
       if (Correlation(shot, sample, sampleLight, x, y) < least - 0.15) continue;
-      double scale = 0;
-      const double match = Correlation(shot, drawn, drawnLight, x, y, &scale);
-      if (match >= least && match > best.match) {
-        best.match = match;
-        best.scale = scale;
-        best.rect = RECT{x, y, x + art.Width(), y + art.Height()};
-      }
+      ArtSpot spot;
+      spot.match = Correlation(shot, drawn, drawnLight, x, y, &spot.scale);
+      spot.rect = RECT{x, y, x + art.Width(), y + art.Height()};
+      if (spot.match >= least) keep(spot);
     }
+}
+
+}  // namespace
+
+ArtSpot FindArt(const WindowPixels& shot, const Art& art, RECT area, double least) {
+  ArtSpot best;
+  ScanArt(shot, art, area, least, [&](const ArtSpot& spot) {
+    if (spot.match > best.match) best = spot;
+  });
   return best;
+}
+
+std::vector<ArtSpot> BestApart(std::vector<ArtSpot> spots) {
+  std::stable_sort(spots.begin(), spots.end(), [](const ArtSpot& a, const ArtSpot& b) { return a.match > b.match; });
+  std::vector<ArtSpot> kept;
+  for (const ArtSpot& spot : spots) {
+    const RECT& r = spot.rect;
+    const bool crowded = std::any_of(kept.begin(), kept.end(), [&](const ArtSpot& k) {
+      return std::abs(k.rect.left - r.left) * 2 < r.right - r.left &&
+             std::abs(k.rect.top - r.top) * 2 < r.bottom - r.top;
+    });
+    if (!crowded) kept.push_back(spot);
+  }
+  return kept;
+}
+
+std::vector<ArtSpot> FindEveryArt(const WindowPixels& shot, const Art& art, RECT area, double least) {
+  std::vector<ArtSpot> spots;
+  ScanArt(shot, art, area, least, [&](const ArtSpot& spot) { spots.push_back(spot); });
+  return BestApart(std::move(spots));
 }
 
 std::string RectText(const char* name, const RECT& r) {

@@ -38,6 +38,12 @@ struct ArtSpot {
   int CentreY() const { return (rect.top + rect.bottom) / 2; }
 };
 ArtSpot FindArt(const WindowPixels& shot, const Art& art, RECT area, double least);
+// Every place where the art shows so, each the best of the places less than half the art's
+// size from it, best first.
+std::vector<ArtSpot> FindEveryArt(const WindowPixels& shot, const Art& art, RECT area, double least);
+// Of spots (of one size, of several arts), each that is the best of those less than half its
+// size from it, best first.
+std::vector<ArtSpot> BestApart(std::vector<ArtSpot> spots);
 
 // "name=left,top,right,bottom" for messages.
 std::string RectText(const char* name, const RECT& r);

@@ -2,10 +2,11 @@
 // and lays the meld only when the server accepts it (the server's echo is not laid twice);
 // the chow's tiles and an own kong are chosen by clicks in the own row; the kong button's
 // caption switches between "杠" and "消"; clicks off turn or in the wrong sub-state change
-// nothing.
+// nothing; a panel control's button and clicks are its only where the scene admits it.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "tests/mahjong/scene/gdi_table_fixture.h"
 
@@ -233,6 +234,48 @@ TEST(GdiClaims, ARefusedOwnKongCancelsTheChoiceAndLeavesTheHand) {
   EXPECT_EQ(f.Standing(3), 14);
   EXPECT_EQ(f.s.GetSubState(), 0);
   EXPECT_EQ(f.view.caption, "杠");
+}
+
+// A scene with panel control 1 (claim button 7, sub-state 7) that keeps the clicks handed to it.
+struct PanelScene : GdiScene {
+  using GdiScene::GdiScene;
+  std::vector<std::vector<int>> clicks;
+  int HasPanelControl(int index) override { return index == 1; }
+  void OnPanelControlClick(int index, uint32_t flags, int x, int y) override {
+    clicks.push_back({index, static_cast<int>(flags), x, y});
+  }
+};
+
+std::vector<int> PanelButtons(const int (&state)[11]) { return std::vector<int>(state + 6, state + 11); }
+
+TEST(GdiClaims, OnlyThePanelControlsTheSceneAdmitsTakeTheirButtonsAndClicks) {
+  Fixture plain;
+  plain.s.HideActionButtonsGdi(1);
+  plain.s.ShowToolbarsGdi(1);
+  EXPECT_EQ(PanelButtons(plain.view.enabled), std::vector<int>(5, 0));
+  EXPECT_EQ(PanelButtons(plain.view.shown), std::vector<int>(5, 0));
+
+  FixtureOf<PanelScene> f;
+  f.s.HideActionButtonsGdi(1);
+  f.s.ShowToolbarsGdi(1);
+  EXPECT_EQ(PanelButtons(f.view.enabled), (std::vector<int>{0, 1, 0, 0, 0}));
+  EXPECT_EQ(PanelButtons(f.view.shown), (std::vector<int>{0, 1, 0, 0, 0}));
+  f.s.HideActionButtonsGdi(0);
+  f.s.ShowToolbarsGdi(0);
+  EXPECT_EQ(f.view.enabled[7], 0);
+  EXPECT_EQ(f.view.shown[7], 0);
+
+  // In its sub-state a click anywhere on the table is the control's; in a sub-state without a
+  // control, or while watching, nothing takes it.
+  f.s.Turn().m_nSubState = 7;
+  EXPECT_EQ(f.s.OnLButtonDownGdi(1, 300, 700), 0);
+  f.s.Turn().m_nSubState = 6;
+  f.s.OnLButtonDownGdi(1, 310, 700);
+  f.s.Turn().m_nSubState = 7;
+  f.gdi.lookOn = 1;
+  f.s.OnLButtonDownGdi(1, 320, 700);
+  EXPECT_EQ(f.s.clicks, (std::vector<std::vector<int>>{{1, 1, 300, 700}}));
+  EXPECT_TRUE(f.senders.sent.empty());
 }
 
 }  // namespace

@@ -64,10 +64,10 @@ struct DiceSurface : GdiSurface {
   }
 };
 
-// The claim buttons and kong caption as the GDI view shows them, and its repaints with the
-// dice each showed.
+// The claim and panel buttons and kong caption as the GDI view shows them, and its repaints
+// with the dice each showed.
 struct RecordingView : CMJSceneBase::GdiViewPort {
-  int enabled[6] = {}, repaints = 0;
+  int enabled[11] = {}, shown[11] = {}, repaints = 0;
   CMJSceneBase* scene = nullptr;
   std::vector<DiceCells> dice;
   SceneRect diceAt{};
@@ -79,11 +79,13 @@ struct RecordingView : CMJSceneBase::GdiViewPort {
     dice.push_back(painted.cells);
   }
   void EnableClaimButton(int button, int on) override {
-    if (button >= 1 && button <= 5) enabled[button] = on;
+    if (button >= 1 && button <= 10) enabled[button] = on;
   }
   void CaptureMouse() override {}
   void PlaceClaimButton(int, const SceneRect&) override {}
-  void ShowClaimButton(int, int) override {}
+  void ShowClaimButton(int button, int on) override {
+    if (button >= 1 && button <= 10) shown[button] = on;
+  }
   void ShowStartButton(int) override {}
   std::string caption = "豆";  // the template's
   std::string KongCaption() override { return caption; }

@@ -1,8 +1,9 @@
 // The GDI table view under Wine: the template's buttons on the view and their places, the
-// claim buttons' enabled colour, no back buffer at a zero client size, the ask button's
-// rules, the reset after a hand held back while a game runs, and a restored hand and a new
-// hand's dice during its deal painted through the view with the default skin on both screen
-// sizes (saved to the artefacts).
+// claim buttons' enabled colour, the panel buttons bound only where the scene admits a panel
+// control, the scene told of the view's end, no back buffer at a zero client size, the ask
+// button's rules, the reset after a hand held back while a game runs, and a restored hand
+// and a new hand's dice during its deal painted through the view with the default skin on
+// both screen sizes (saved to the artefacts).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -47,23 +48,49 @@ class ViewHost : public GdiHost {
   std::string GetSeatUserName(int chair) override { return "P" + std::to_string(chair); }
 };
 
-struct ViewTable {
+// `beforeUpdate` runs on the view's window between its creation and its first update.
+template <class Scene>
+struct ViewTableOf {
   SceneParts parts;
   ViewHost host;
   StateOptions options;
-  GdiScene scene{host, parts.NewCanvas(), std::make_unique<engine_test::MemoryFrameBuffers>(), parts.clock, parts.log};
+  Scene scene{host, parts.NewCanvas(), std::make_unique<engine_test::MemoryFrameBuffers>(), parts.clock, parts.log};
   TestParent parent{1100, 860};
   CMJGameTableView view;
 
-  ViewTable(int w, int h, int small = 0) : host(w, h) {
+  ViewTableOf(int w, int h, int small = 0, void (*beforeUpdate)(HWND) = nullptr) : host(w, h) {
     host.small = small;
     host.options = &options;
     view.AttachScene(&scene);
     EXPECT_TRUE(view.CreateView(parent.Handle(), 1));
+    if (beforeUpdate) beforeUpdate(view.Handle());
     view.OnInitialUpdate();
     MoveWindow(view.Handle(), 0, 0, w, h, TRUE);
   }
 };
+using ViewTable = ViewTableOf<GdiScene>;
+
+// A scene with panel control 1 (button 1816) that keeps the panel buttons pressed and calls
+// `onClosing` when told of the view's end.
+struct PanelScene : GdiScene {
+  using GdiScene::GdiScene;
+  std::vector<int> pressed;
+  std::function<void()> onClosing;
+  int HasPanelControl(int index) override { return index == 1; }
+  void OnPanelButton1() override { pressed.push_back(1815); }
+  void OnPanelButton2() override { pressed.push_back(1816); }
+  void OnPanelButton3() override { pressed.push_back(1817); }
+  void OnTableViewClosing() override {
+    if (onClosing) onClosing();
+  }
+};
+
+// Windows 1815 and 1816 on the view, as a panel's template would give it.
+void AddPanelWindows(HWND view) {
+  for (int id : {1815, 1816})
+    CreateWindowExA(0, "BUTTON", "P", WS_CHILD | BS_PUSHBUTTON, 0, 0, 28, 28, view,
+                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+}
 
 RECT PlaceIn(HWND window, HWND parent) {
   RECT r{};
@@ -109,6 +136,40 @@ TEST(GdiTableView, ClaimButtonColourFollowsEnabling) {
   EXPECT_EQ(win->GetColor(CHoverButton::kBackNormal), plain);
   EXPECT_FALSE(IsWindowEnabled(win->Handle()));
   EXPECT_EQ(t.view.ActionButton(1800), nullptr);  // not a claim button
+}
+
+TEST(GdiTableView, PanelButtonsAreBoundOnlyToThePanelControlsTheSceneAdmits) {
+  ViewTable plain(800, 600, 1, AddPanelWindows);
+  for (int id : kPanelButtonIds) EXPECT_EQ(plain.view.ActionButton(id), nullptr) << id;
+
+  ViewTableOf<PanelScene> t(800, 600, 1, AddPanelWindows);
+  for (int id : kPanelButtonIds) EXPECT_EQ(t.view.ActionButton(id) != nullptr, id == 1816) << id;
+  const HWND panel = GetDlgItem(t.view.Handle(), 1816), other = GetDlgItem(t.view.Handle(), 1815);
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(panel, WM_GETFONT, 0, 0)), t.view.ControlFont());
+  EXPECT_EQ(SendMessageA(other, WM_GETFONT, 0, 0), 0);
+  // The claim buttons' calls take the admitted panel button along.
+  t.scene.HideActionButtonsGdi(1);
+  t.scene.ShowToolbarsGdi(1);
+  EXPECT_EQ(t.view.ActionButton(1816)->GetColor(CHoverButton::kBackNormal), 214u);
+  EXPECT_TRUE(IsWindowEnabled(panel));
+  EXPECT_TRUE(IsWindowVisible(panel));
+  EXPECT_FALSE(IsWindowVisible(other));
+  t.scene.HideActionButtonsGdi(0);
+  t.scene.ShowToolbarsGdi(0);
+  EXPECT_FALSE(IsWindowEnabled(panel));
+  EXPECT_FALSE(IsWindowVisible(panel));
+  // The message map takes 1815-1817 to the scene, bound or not; 1818 and 1819 go nowhere.
+  for (int id : kPanelButtonIds) t.view.Send(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+  EXPECT_EQ(t.scene.pressed, (std::vector<int>{1815, 1816, 1817}));
+}
+
+TEST(GdiTableView, TheSceneHearsOfTheViewsEndOnceItsClockStopped) {
+  ViewTableOf<PanelScene> t(800, 600, 1);
+  ASSERT_EQ(t.view.StartClock(), CMJGameTableView::kClockTimerId);
+  std::vector<UINT_PTR> clockAtClosing;
+  t.scene.onClosing = [&] { clockAtClosing.push_back(t.view.GetClockTimer()); };
+  DestroyWindow(t.view.Handle());
+  EXPECT_EQ(clockAtClosing, std::vector<UINT_PTR>{0});
 }
 
 TEST(GdiTableView, NoBackBufferAtZeroSize) {

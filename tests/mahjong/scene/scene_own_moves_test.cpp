@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/controls/input_state.h"
 #include "engine/kinds/frame_animation.h"
 #include "tests/mahjong/scene/own_moves_fixture.h"
 
@@ -310,43 +311,100 @@ TEST(SceneOwnMoves, HeldClaimsAreSentAgainAndThenLaid) {
   EXPECT_EQ(k.Own()[0].nFace, 90);
 }
 
+// The own standing tiles' click commands, from place 1 on.
+std::vector<uint32_t> OwnClicks(MoveFixture& f) {
+  std::vector<uint32_t> clicks;
+  for (int i = 1; i < 18; ++i) {
+    const TileRecord& r = f.Own()[i];
+    const EntitySlot* slot = r.bPresent && r.bStanding ? f.S().GetEntitySlot(r.nObject) : nullptr;
+    if (!slot) continue;
+    const engine::EngineMessage* click = f.S().ControlOf(slot->nControl)->GetEvent(kEventClick);
+    clicks.push_back(click ? click->code : 0);
+  }
+  return clicks;
+}
+
+// A click on the own tile of a place: the command its control posts, through the scene's
+// own command path.
+void ClickOwnTile(MoveFixture& f, int place) {
+  engine::ControlRecord* control = f.S().ControlOf(f.S().GetEntitySlot(f.Own()[place].nObject)->nControl);
+  const engine::EngineMessage* click = control->GetEvent(kEventClick);
+  engine::InputState state;
+  state.hoveredControl = control->controlId;
+  f.S().CMJGameScene::OnCommand(click ? click->code : 0, &state, 0);
+}
+
 TEST(SceneOwnMoves, KongsLayFourTilesAndTakeTheReplacement) {
   struct Case {
     const char* name;
-    std::function<void(MoveFixture&)> setup;
+    std::function<void(MoveFixture&)> setup;  // scripts the replies before the kong's own
     std::function<int(CMJGameScene&)> run;
+    int replacement;  // the reply's tile, -1: the wall has run out
     int discardView;  // whose last discard the kong took, -1 none
+    int keptTile;     // the drawn tile, which stays in the hand; -1 none
     int sleeps;
   };
+  auto exposed = [](MoveFixture& f) {
+    StandardHand(f);
+    f.Offer(2, 2, 0, {9, 18, 27});
+    f.LastDiscard(1, 0);
+  };
+  auto ownTurn = [](MoveFixture& f) {
+    StandardHand(f, 100);
+    f.S().Turn().nPointTo = 6;
+  };
+  // A kong chosen with the kong button: the tiles answer a click with the kong until it is laid.
+  auto concealedChosen = [](CMJGameScene& s) {
+    s.OnKongButton();
+    return s.DoConcealedKong(4);
+  };
   const Case cases[] = {
-      {"exposed",
+      {"exposed", exposed, [](CMJGameScene& s) { return s.DoExposedKong(); }, 90, 1, -1, 0},
+      {"concealed", ownTurn, [](CMJGameScene& s) { return s.DoConcealedKong(4); }, 90, -1, 100, 1},
+      {"exposed, the wall out", exposed, [](CMJGameScene& s) { return s.DoExposedKong(); }, -1, 1, -1, 0},
+      {"concealed from the choice, the wall out", ownTurn, concealedChosen, -1, -1, 100, 1},
+      {"added from the choice, the wall out",
        [](MoveFixture& f) {
-         StandardHand(f);
-         f.Offer(2, 2, 0, {9, 18, 27});
-         f.LastDiscard(1, 0);
+         WithExposedPung(f);
+         f.link.replies.push_back(TileAnswer(RC_OK, 0, 0));  // the kong's claim
        },
-       [](CMJGameScene& s) { return s.DoExposedKong(); }, 1, 0},
-      {"concealed", [](MoveFixture& f) { StandardHand(f, 100); }, [](CMJGameScene& s) { return s.DoConcealedKong(4); },
-       -1, 1},
+       [](CMJGameScene& s) {
+         s.OnKongButton();
+         return s.DoAddedKong(32);
+       },
+       -1, -1, -1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MoveFixture f;
     c.setup(f);
-    f.link.replies.push_back(TileAnswer(RC_OK, 90, 50, CLAIM_FLAG_WIN));
+    const bool wallOut = c.replacement < 0;
+    f.link.replies.push_back(TileAnswer(RC_OK, c.replacement, wallOut ? -1 : 50, wallOut ? 0 : CLAIM_FLAG_WIN));
     ASSERT_EQ(c.run(f.S()), 1);
     EXPECT_EQ(f.MeldRecords(kMeldKong), 4);
-    EXPECT_EQ(f.Own()[0].nFace, 90);
-    EXPECT_EQ(f.Own()[0].bPresent, 1);
-    EXPECT_EQ(f.T().m_aWall[50].bPresent, 0);
+    const TileRecord& drawn = f.Own()[0];
+    EXPECT_EQ(std::vector<int>({drawn.bPresent, drawn.bStanding, drawn.nFace}),
+              std::vector<int>({1, 1, c.replacement}));
+    EXPECT_EQ(f.T().m_aWall[50].bPresent, wallOut ? 1 : 0);
     EXPECT_EQ(f.host.sleeps.size(), static_cast<size_t>(c.sleeps));
     EXPECT_EQ(f.host.waitCursor, std::vector<int>({1, 0}));
     if (c.discardView >= 0) {
       EXPECT_EQ(f.T().m_aLastDiscard[c.discardView].bPresent, 0);
-    } else {
-      EXPECT_GE(f.StandingPlace(100), 1) << "the drawn tile stays in the hand";
     }
-    EXPECT_EQ(f.S().ClaimOptions()[4].bEnabled, 1);
+    if (c.keptTile >= 0) {
+      EXPECT_GE(f.StandingPlace(c.keptTile), 1) << "the drawn tile stays in the hand";
+    }
+    EXPECT_EQ(f.S().ClaimOptions()[4].bEnabled, wallOut ? 0 : 1);
+
+    // The own turn goes on with a discard, the replacement or none: a click plays the tile.
+    const std::vector<uint32_t> clicks = OwnClicks(f);
+    ASSERT_FALSE(clicks.empty());
+    EXPECT_EQ(clicks, std::vector<uint32_t>(clicks.size(), CMD_TILE_PLAY));
+    const int place = f.StandingPlace(50);
+    ASSERT_GE(place, 1);
+    f.link.sent.clear();
+    ClickOwnTile(f, place);
+    EXPECT_EQ(f.link.Codes(), std::vector<int>{GM_DISCARD}) << "no kong asked for";
   }
   MoveFixture watcher;
   watcher.host.lookOn = 1;

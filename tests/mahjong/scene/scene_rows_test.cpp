@@ -48,6 +48,52 @@ TEST(SceneRows, InitHandRowsPerView) {
   EXPECT_EQ(t.m_aHand[3][20].nFace, 0);
 }
 
+// The own row in worlds of the three screens' table columns (and a few pixels either side of
+// a fit): a row of whole steps where it fits; else the standing tiles step closer, so that
+// the first place starts at the panel's left edge and the drawn-tile place, a gap of 12 after
+// the row, ends at its right edge, with the panel inside the world.
+TEST(SceneRows, TheOwnRowStaysInsideTheWorld) {
+  struct Case {
+    int world;
+    bool small, gdi;
+    int step, length;
+  };
+  const Case cases[] = {
+      {952, false, false, 54, 768},  // 1280 x 1024: unchanged
+      {768, false, false, 54, 768}, {767, false, false, 53, 756}, {753, false, false, 52, 744},  // 1024 x 768
+      {749, false, false, 52, 744}, {569, true, false, 39, 564},                                 // 800 x 600
+      {538, true, false, 36, 528},  {749, false, true, 42, 600},   // the GDI view's smaller tiles fit
+      {565, false, true, 39, 564},  {200, false, false, 36, 552},  // never closer than two thirds of a tile
+      {0, false, false, 54, 768},                                  // no world yet
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.world) + (c.small ? " small" : "") + (c.gdi ? " gdi" : ""));
+    SceneLayoutInput in;
+    in.worldWidth = c.world;
+    in.worldHeight = 600;
+    in.smallScreen = c.small;
+    in.gdiTable = c.gdi;
+    const CMJSceneGeometry g(in);
+    EXPECT_EQ(g.GetOwnTileStep(), c.step);
+    EXPECT_EQ(g.GetRowLength(3), c.length);
+    SceneRect panel;
+    ASSERT_TRUE(g.GetSeatPanelRect(3, &panel));
+    EXPECT_EQ(panel.right - panel.left, c.length);
+    if (c.length <= c.world) {
+      EXPECT_GE(panel.left, 0);
+      EXPECT_LE(panel.right, c.world);
+    }
+    static SceneTables t;
+    InitHandRows(g, 18, &t);
+    const TileRecord* row = t.m_aHand[3];
+    const int w = g.Metrics().m_nHandTileW;
+    EXPECT_EQ(row[13].nX, 0);
+    for (int i = 2; i <= 13; ++i) EXPECT_EQ(row[i - 1].nX - row[i].nX, c.step) << i;
+    EXPECT_EQ(row[0].nX - (row[1].nX + w), 12);
+    EXPECT_EQ(row[0].nX + w, c.length);
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -116,6 +162,20 @@ TEST(SceneRows, FullDiscardRowAndHiddenLastDiscard) {
     EXPECT_EQ(t.m_aLastDiscard[v].nZ, 3000);
     EXPECT_EQ(t.m_aLastDiscard[v].nView, v);
   }
+  // Every row and spot at once; the faces stay.
+  SetDiscardsPresent(&t, 1);
+  SetLastDiscardsPresent(&t, 1);
+  for (int v = 0; v < 4; ++v) {
+    EXPECT_EQ(FindLastDiscard(t, v), 35) << v;
+    EXPECT_EQ(t.m_aLastDiscard[v].bPresent, 1) << v;
+  }
+  SetDiscardsPresent(&t, 0);
+  SetLastDiscardsPresent(&t, 0);
+  for (int v = 0; v < 4; ++v) {
+    EXPECT_EQ(FindLastDiscard(t, v), -1) << v;
+    EXPECT_EQ(t.m_aLastDiscard[v].bPresent, 0) << v;
+  }
+  EXPECT_EQ(t.m_aDiscard[2][7].nFace, 7);
 }
 
 TEST(SceneRows, FlowerRowsRunInTheSeatsOwnOrder) {

@@ -116,6 +116,8 @@ TEST(SceneSenders, FillEachBodyFromTheIdentityAndTheClaimOptions) {
        },
        GM_WIN, 48, 1, with({{16, 2}, {20, 43}, {24, 4}, {28, 2}})},
       {"pass", [](CMJGameScene& s) { s.SendPass(); }, GM_PASS, 40, 0, with({{16, 3}, {20, 44}})},
+      // The connection writes this body itself (here: a zero identity).
+      {"code 229505", [](CMJGameScene& s) { s.SendCode229505(); }, GM_CODE_229505, 32, 0, {{0, 0}, {16, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -193,12 +195,18 @@ TEST(SceneSenders, ReportFailuresTheWayTheirCallersTellThemApart) {
   EXPECT_EQ(f.S().SendDiscardWin(), RC_CLAIM_PENDING);
   EXPECT_EQ(f.S().SendSelfDrawnWin(), 0);
 
-  f.host.senders = nullptr;  // no connection: every request fails, nothing is sent
   f.link.sent.clear();
+  f.host.lookOn = 1;  // a watcher sends no code 229505
+  EXPECT_EQ(f.S().SendCode229505(), 0);
+  EXPECT_TRUE(f.link.sent.empty());
+  f.host.lookOn = 0;
+
+  f.host.senders = nullptr;  // no connection: every request fails, nothing is sent
   TileReply none{};
   EXPECT_EQ(f.S().SendDiscard(1), RC_FAILED);
   EXPECT_EQ(f.S().SendDraw(&none), 0);
   EXPECT_EQ(f.S().SendPung(nullptr), 0);
+  EXPECT_EQ(f.S().SendCode229505(), 0);
   EXPECT_TRUE(f.link.sent.empty());
 }
 

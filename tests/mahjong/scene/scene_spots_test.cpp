@@ -303,11 +303,16 @@ TEST(SceneDrag, TheColumnUnderAPointIsAPresentStandingPlace) {
   LayOutRows(f.S());
   StandTiles(f.S(), 3, 1, 3, 10, 1);
   const TileRecord* row = f.T().m_aHand[3];
+  // The fixture's world is narrower than a row of whole steps: place 1 lies over the right
+  // edge of place 2, and a point there is place 1's.
+  ASSERT_LT(row[1].nX - row[2].nX, 54);
   EXPECT_EQ(f.S().HitTestHandColumn(row[2].nX, 0), 2);
-  EXPECT_EQ(f.S().HitTestHandColumn(row[2].nX + 53, 86), 2);
-  EXPECT_EQ(f.S().HitTestHandColumn(row[2].nX + 54, 10), 1);
-  EXPECT_EQ(f.S().HitTestHandColumn(row[2].nX, 87), -1);     // below the row
-  EXPECT_EQ(f.S().HitTestHandColumn(row[5].nX + 5, 5), -1);  // an empty place
+  EXPECT_EQ(f.S().HitTestHandColumn(row[1].nX - 1, 86), 2);
+  EXPECT_EQ(f.S().HitTestHandColumn(row[1].nX, 10), 1);
+  EXPECT_EQ(f.S().HitTestHandColumn(row[2].nX + 53, 10), 1);
+  EXPECT_EQ(f.S().HitTestHandColumn(row[1].nX + 54, 10), -1);  // the gap before the drawn-tile place
+  EXPECT_EQ(f.S().HitTestHandColumn(row[2].nX, 87), -1);       // below the row
+  EXPECT_EQ(f.S().HitTestHandColumn(row[5].nX + 5, 5), -1);    // an empty place
 }
 
 }  // namespace

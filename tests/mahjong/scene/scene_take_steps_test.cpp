@@ -7,6 +7,7 @@
 
 #include "tests/mahjong/scene/hand_row_fixture.h"
 #include "mahjong/scene/scene_take_steps.h"
+#include "table/tiles.h"
 
 namespace {
 
@@ -110,6 +111,27 @@ TEST(SceneTakeSteps, Restrictions) {
   EXPECT_EQ(two.r[1].bRaised, 0);
   ClearTileMarks(two.r, kShape);
   EXPECT_EQ(two.Standing(14, true).size(), 4u);
+}
+
+TEST(SceneTakeSteps, StandingTilesCountedByFaceAndTurnedFaceUp) {
+  Row row;
+  row.Stand(0, {0, 9, 5, kHiddenFace, 27});
+  row.Stand(14, {18});                                 // beyond the hand size
+  row.r[16] = TileRecord{18, 0, 0, 1, 0, 0, 0, 0, 1};  // laid
+  int counts[kCountTableSize] = {};
+  counts[CardToIndex(5, 0)] = 2;  // the table is added to
+  EXPECT_EQ(CountOwnTiles(row.r, kShape, counts), 4) << "the hidden face has no face to count";
+  EXPECT_EQ(counts[CardToIndex(0, 0)], 3);
+  EXPECT_EQ(counts[CardToIndex(5, 0)], 3);
+  EXPECT_EQ(counts[0], 0);
+
+  for (int i = 0; i < kHandRecords; ++i) row.r[i].nFaceMode = 2;
+  ShowStandingFaces(row.r, 1, kShape);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(row.r[i].nFaceMode, 1) << i;
+    EXPECT_EQ(row.r[i].nDirection, 3) << i;
+  }
+  for (int i : {5, 14, 16}) EXPECT_EQ(row.r[i].nFaceMode, 2) << i;
 }
 
 TEST(SceneTakeSteps, CodeLists) {
