@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,18 +59,39 @@ HWND WaitForMenu(DWORD process, DWORD ms = 10000) {
   return search.menu;
 }
 
+// The contexts whose WM_CONTEXTMENU the pane has answered (the answer comes to this
+// thread's queue, see PumpAnswers).
+std::set<ULONG_PTR> g_answered;
+
+void CALLBACK TakeAnswer(HWND, UINT, ULONG_PTR context, LRESULT) { g_answered.insert(context); }
+
+void PumpAnswers() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
 // Opens the player list's menu on its last row, as a right click there does: the pane takes
 // WM_CONTEXTMENU at a screen point and opens the menu only over a row, so the points are
-// tried from the list's bottom up until one opens it (the pane then stays in the menu's loop).
+// tried from the list's bottom up until one opens it. Where no row lies the pane answers
+// at once; over a row it stays in the menu's loop and answers when the menu closes. So each
+// point waits for the menu or the answer, however slow the machine.
 HWND OpenMenuOnLastRow(HWND pane, HWND list, DWORD process) {
+  static ULONG_PTR asked = 0;
   RECT r{};
   GetWindowRect(list, &r);
   for (int y = r.bottom - 3; y > r.top; y -= 3) {
-    DWORD_PTR ignored = 0;
-    if (SendMessageTimeoutA(pane, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(r.left + 20, y),
-                            SMTO_NORMAL, 500, &ignored))
-      continue;  // answered at once: no row there
-    return WaitForMenu(process);
+    const ULONG_PTR context = ++asked;
+    if (!SendMessageCallbackA(pane, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(r.left + 20, y),
+                              TakeAnswer, context))
+      return nullptr;
+    MenuSearch search{process};
+    WaitUntil([&] {
+      PumpAnswers();
+      EnumWindows(FindMenuWindow, reinterpret_cast<LPARAM>(&search));
+      return search.menu != nullptr || g_answered.count(context) != 0;
+    });
+    if (search.menu) return search.menu;
+    if (!g_answered.count(context)) return nullptr;  // neither a menu nor an answer
   }
   return nullptr;
 }
