@@ -425,14 +425,11 @@ class RecordingConnection : public CMJGameConnection {
 
 struct HostApp : ScreenApp {
   RecordingConnection link{this, this};
-  // A live lobby window: a frame quits its thread's loops a second after its lobby is gone,
-  // and a box shown later than that (a slow machine) would end at once.
-  LobbyStandIn lobby;
+  LobbyWindow lobby;
   CGameConnection* GetConnection() override { return &link; }
   // Seated as user 1002 at chair 1 of three players.
   HostApp() {
-    const std::string window = std::to_string(reinterpret_cast<uintptr_t>(lobby.window));
-    ParseLobbyCommandLine(("\"66|h|77|" + window + "|9|1002|3|1|0|0|t\"").c_str());
+    ParseLobbyCommandLine(("\"66|h|77|" + lobby.Number() + "|9|1002|3|1|0|0|t\"").c_str());
     const auto entry = Entry({User(1001, 0, "east"), User(1002, 1, "south", "nick"), User(1003, 2, "west")}, {});
     StoreTableEntry(entry.data(), entry.size());
   }
