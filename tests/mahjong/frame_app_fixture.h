@@ -1,7 +1,8 @@
 // What the tests of an application's frame in their own process share: the message pump,
-// a bounded wait that pumps, and a skin manager without files (the operate pane's default
-// button size).
+// a bounded wait that pumps, a lobby window to watch, and a skin manager without files (the
+// operate pane's default button size).
 #pragma once
+#include <cstdint>
 #include <string>
 #include <windows.h>
 
@@ -35,6 +36,15 @@ class SizelessSkins : public CSkinManager {
     return table && tableColor ? *tableColor : fallback;
   }
   const ColorRef* tableColor = nullptr;
+};
+
+// A lobby window for the frame to watch: without one, the frame's lobby timer posts a quit
+// message every second, which would end any box the test is answering.
+struct LobbyWindow {
+  HWND window = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  ~LobbyWindow() { DestroyWindow(window); }
+  // As the lobby's command line names it.
+  std::string Number() const { return std::to_string(reinterpret_cast<uintptr_t>(window)); }
 };
 
 // The screens a frame is laid out for; the small one takes the 800x600 metrics.

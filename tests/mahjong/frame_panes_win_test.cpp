@@ -82,20 +82,11 @@ class RunningGame : public CGameConnection {
   int leaves = 0;
 };
 
-// A lobby window for the frame to watch: without one, the frame's lobby timer posts a quit
-// message every second, which would end any box the test is answering.
-struct LobbyWindow {
-  HWND window = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-  ~LobbyWindow() { DestroyWindow(window); }
-};
-
 // velka's application on a screen of the test's size.
 struct ScreenApp : frame_test::OnScreen<CVelkaApp> {
   LobbyWindow lobby;
   ScreenApp() {
-    const std::string line =
-        "\"66|h|77|" + std::to_string(reinterpret_cast<uintptr_t>(lobby.window)) + "|9|1002|3|1|0\"";
-    ParseLobbyCommandLine(line.c_str());
+    ParseLobbyCommandLine(("\"66|h|77|" + lobby.Number() + "|9|1002|3|1|0\"").c_str());
   }
   bool chatFails = false;
   SizelessSkins skins;

@@ -425,10 +425,11 @@ class RecordingConnection : public CMJGameConnection {
 
 struct HostApp : ScreenApp {
   RecordingConnection link{this, this};
+  LobbyWindow lobby;
   CGameConnection* GetConnection() override { return &link; }
   // Seated as user 1002 at chair 1 of three players.
   HostApp() {
-    ParseLobbyCommandLine("\"66|h|77|5|9|1002|3|1|0|0|t\"");
+    ParseLobbyCommandLine(("\"66|h|77|" + lobby.Number() + "|9|1002|3|1|0|0|t\"").c_str());
     const auto entry = Entry({User(1001, 0, "east"), User(1002, 1, "south", "nick"), User(1003, 2, "west")}, {});
     StoreTableEntry(entry.data(), entry.size());
   }
