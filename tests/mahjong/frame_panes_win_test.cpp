@@ -85,9 +85,7 @@ class RunningGame : public CGameConnection {
 // velka's application on a screen of the test's size.
 struct ScreenApp : frame_test::OnScreen<CVelkaApp> {
   LobbyWindow lobby;
-  ScreenApp() {
-    ParseLobbyCommandLine(("\"66|h|77|" + lobby.Number() + "|9|1002|3|1|0\"").c_str());
-  }
+  ScreenApp() { ParseLobbyCommandLine(("\"66|h|77|" + lobby.Number() + "|9|1002|3|1|0\"").c_str()); }
   bool chatFails = false;
   SizelessSkins skins;
   RunningGame game{this};
