@@ -47,16 +47,18 @@ BOOL CALLBACK FindMenuWindow(HWND window, LPARAM l) {
   return search->menu == nullptr;
 }
 
+// The popup menu that a process shows now, or null.
+HWND ShownMenu(DWORD process) {
+  MenuSearch search{process};
+  EnumWindows(FindMenuWindow, reinterpret_cast<LPARAM>(&search));
+  return search.menu;
+}
+
 // The popup menu that a process shows, waited for (at most `ms`).
 HWND WaitForMenu(DWORD process, DWORD ms = 10000) {
-  MenuSearch search{process};
-  WaitUntil(
-      [&] {
-        EnumWindows(FindMenuWindow, reinterpret_cast<LPARAM>(&search));
-        return search.menu != nullptr;
-      },
-      ms);
-  return search.menu;
+  HWND menu = nullptr;
+  WaitUntil([&] { return (menu = ShownMenu(process)) != nullptr; }, ms);
+  return menu;
 }
 
 // The contexts whose WM_CONTEXTMENU the pane has answered (the answer comes to this
@@ -84,13 +86,12 @@ HWND OpenMenuOnLastRow(HWND pane, HWND list, DWORD process) {
     if (!SendMessageCallbackA(pane, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(r.left + 20, y),
                               TakeAnswer, context))
       return nullptr;
-    MenuSearch search{process};
+    HWND menu = nullptr;
     WaitUntil([&] {
       PumpAnswers();
-      EnumWindows(FindMenuWindow, reinterpret_cast<LPARAM>(&search));
-      return search.menu != nullptr || g_answered.count(context) != 0;
+      return (menu = ShownMenu(process)) != nullptr || g_answered.count(context) != 0;
     });
-    if (search.menu) return search.menu;
+    if (menu) return menu;
     if (!g_answered.count(context)) return nullptr;  // neither a menu nor an answer
   }
   return nullptr;

@@ -14,14 +14,13 @@ token=layout-$$-$RANDOM
 "$wine_run" cmd /c "set mark=$token& set /p line=" <"$dir/input" >/dev/null 2>&1 &
 runner=$!
 exec 3>"$dir/input"
-pids=()
+fail=1
 for _ in $(seq 300); do   # at most 30 s
-  pgrep -f "cmd.exe /c set mark=$token" >/dev/null && break
+  pgrep -f "cmd.exe /c set mark=$token" >/dev/null && { fail=0; break; }
   sleep 0.1
 done
+[ $fail = 0 ] || echo "FAIL: cmd.exe did not start"
 mapfile -t pids < <(pgrep -f "(start|cmd)\.exe .*mark=$token")   # Wine's processes, not the wrappers
-fail=0
-pgrep -f "cmd.exe /c set mark=$token" >/dev/null || { echo "FAIL: cmd.exe did not start"; fail=1; }
 for pid in "${pids[@]}"; do
   flags=$(cat "/proc/$pid/personality" 2>/dev/null)
   if [ -z "$flags" ] || (( (16#$flags & 0x0040000) == 0 )); then
