@@ -290,7 +290,8 @@ class MouseTable : public ServerTableTest {
 
   // Where the auto-play stamp shows whole, and the share of its pixels drawn: the art is one
   // red, which the program recolours as it draws, so the stamp is found where the art's red
-  // pixels all show one colour that its other pixels mostly do not.
+  // pixels all show one colour that its other pixels mostly do not. The stamp lies at the
+  // table's centre: it is looked for in the middle half of the view.
   ArtSpot FindStamp(const WindowPixels& shot, double* share) const {
     std::vector<POINT> ink, ground;
     for (int y = 0; y < stamp_.height; ++y)
@@ -308,8 +309,10 @@ class MouseTable : public ServerTableTest {
     *share = 0;
     if (ink.empty() || ground.empty()) return best;
     const RECT view = View();
-    for (int y = std::max<int>(0, view.top); y + stamp_.height <= std::min<int>(shot.height, view.bottom); ++y)
-      for (int x = std::max<int>(0, view.left); x + stamp_.width <= std::min<int>(shot.width, view.right); ++x) {
+    const int w = view.right - view.left, h = view.bottom - view.top;
+    const RECT middle{view.left + w / 4, view.top + h / 4, view.right - w / 4, view.bottom - h / 4};
+    for (int y = std::max<int>(0, middle.top); y + stamp_.height <= std::min<int>(shot.height, middle.bottom); ++y)
+      for (int x = std::max<int>(0, middle.left); x + stamp_.width <= std::min<int>(shot.width, middle.right); ++x) {
         const COLORREF colour = at(x, y, ink[ink.size() / 2]);
         size_t same = 0, checked = 0;
         for (size_t i = 0; i < ink.size(); i += 37) same += alike(at(x, y, ink[i]), colour), ++checked;
@@ -325,22 +328,25 @@ class MouseTable : public ServerTableTest {
     return best;
   }
 
-  // Auto-play switched on by its icon: the stamp shows at the table's centre drawn whole. A
-  // few pictures at once, then a click where the pointer rests switches it off (any click on
-  // the table does) before it finds a move; the pictures are looked at afterwards.
+  // Auto-play switched on by its icon: the stamp shows at the table's centre drawn whole. Once
+  // it shows (the program draws it a while after the click, later on a busy machine), a click
+  // where the pointer rests switches it off (any click on the table does) before it finds a
+  // move. The picture that showed the most of it counts.
   void AutoPlayToggle(const ArtSpot& icon) {
     ASSERT_TRUE(Click(icon));
-    std::vector<WindowPixels> shots(4);
-    for (WindowPixels& shot : shots) shot = Shot();
-    ASSERT_TRUE(XInput("click 1"));
     double share = 0;
-    size_t best = 0;
-    for (size_t i = 0; i < shots.size(); ++i) {
-      double part = 0;
-      FindStamp(shots[i], &part);
-      if (part > share) share = part, best = i;
-    }
-    Save(shots[best], "autoplay");
+    WindowPixels best;
+    WaitUntil(
+        [&] {
+          const WindowPixels shot = Shot();
+          double part = 0;
+          FindStamp(shot, &part);
+          if (best.bgrx.empty() || part > share) share = part, best = shot;
+          return share > 0.98;
+        },
+        5000);
+    ASSERT_TRUE(XInput("click 1"));
+    Save(best, "autoplay");
     EXPECT_GT(share, 0.98) << "the auto-play stamp is not drawn whole (" << share * 100
                            << "% of its pixels where the art has them)";
     double after = 0;
@@ -590,15 +596,19 @@ TEST_F(MouseTable, PlaysAHandWithTheMouse) {
   // clock clear of one another.
   WindowPixels shot;
   std::vector<std::pair<std::string, RECT>> pieces;
+  bool hasClock = false, has8m = false;
   const bool dealt = WaitUntil(
       [&] {
         shot = Shot();
         pieces.clear();
         AddClock(shot, &pieces);
-        return !pieces.empty() && FindArt(shot, Tile(kCell8m), HandArea(), 0.95).Found();
+        hasClock = !pieces.empty();
+        has8m = FindArt(shot, Tile(kCell8m), HandArea(), 0.95).Found();
+        return hasClock && has8m;
       },
       60000);
-  ASSERT_TRUE(dealt) << "no 8m dealt into the hand, or no clock";
+  if (!dealt) Save(shot, "not-dealt");
+  ASSERT_TRUE(dealt) << (has8m ? "" : "no 8m dealt into the hand; ") << (hasClock ? "" : "no clock");
   // The sorted hand's sparkle drifts over the own wind disc for a moment: the discs are
   // looked at once it has gone (ExpectClearOfOneAnother says which one stays covered).
   WaitUntil(
