@@ -25,6 +25,7 @@ int StepCycleColour(engine::Entity* entity, engine::ApplyParams* params, engine:
     const std::uint32_t previous = static_cast<std::uint32_t>((params->Word(7) & 0xFF) | (params->Word(8) & 0xFF) << 8 |
                                                               (params->Word(9) & 0xFF) << 16);
     plane->ReplaceColor(previous, color);
+    entity->Commit();  // the next frame draws the new colour
   }
   params->Word(7) = red;
   params->Word(8) = green;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/controls/advanced_button.h"
 #include "engine/controls/button_frame.h"
@@ -92,7 +93,8 @@ class SetupScene : public TestScene {
     FillFrameLists();
   }
   void InitGameData() override { CMJGameScene::InitGameData(); }
-  engine::Plane* StampPlane() { return engine::Plane::Of(FindEntity(m_nAutoPlayStamp)); }
+  engine::Entity* Stamp() { return FindEntity(m_nAutoPlayStamp); }
+  engine::Plane* StampPlane() { return engine::Plane::Of(Stamp()); }
   engine::Plane* PromptPlane() { return engine::Plane::Of(FindEntity(m_nPromptPlane)); }
 
  private:
@@ -369,6 +371,28 @@ TEST(SceneUiSetup, TheAutoPlayStampIsItsPicture) {
       wrong += stamp->GetPixel(x, y) != (art == kArtKey ? 0u : art == kArtRed ? cycled : art);
     }
   EXPECT_EQ(wrong, 0) << "pixels the colour cycle changed that are not the picture's red";
+}
+
+// While it shows, the stamp on the table takes each colour of its cycle as the cycle paints it:
+// the frames drawn only where something changed show the new colour too.
+TEST(SceneUiSetup, TheShownStampTakesEachColourOfItsCycle) {
+  SetupFixture f(false, 1);
+  SetupScene& s = f.S();
+  s.ToggleAutoPlay();
+  const engine::Entity* e = s.Stamp();
+  ASSERT_NE(e, nullptr);
+  const int left = e->GetX() - e->GetWidth() / 2, top = e->GetY() - e->GetHeight() / 2;
+  std::vector<uint32_t> shown;
+  for (int i = 0; i < 6; ++i) {
+    f.source.tick += 100;
+    s.RenderTick();
+    const uint32_t cycled = s.StampPlane()->GetPixel(0, 3) & 0xFFFFFF;  // a pixel of the picture's red frame
+    EXPECT_EQ(CountFramePixels(*f.back, left, top + 3, left + 1, top + 4, cycled, 1), 1)
+        << "frame " << i << " shows " << std::hex << FramePixel(*f.back, left, top + 3) << " for " << cycled;
+    shown.push_back(cycled);
+  }
+  std::sort(shown.begin(), shown.end());
+  EXPECT_GT(std::unique(shown.begin(), shown.end()) - shown.begin(), 3) << "the colour cycle did not run";
 }
 
 // A toolbar icon's tip: the note shows whole as its box, and the tip's text lies inside it.
