@@ -475,28 +475,18 @@ class MouseTable : public ServerTableTest {
         StartThroughLobby(lobby, install_ + program_ + ".exe", install_, install_ + "lobby.txt", Title(), " chair=0"));
     EXPECT_TRUE(WaitUntil([&] { return (frame_ = Frame()) != nullptr; })) << "no frame";
     if (!frame_) return start;
-    // The program shows its frame maximised once it has made it: the frame is placed after that,
-    // restored straight onto the screen. Its normal place is the screen before it is restored,
-    // so that it never has a smaller size: the table takes its size as it enters, which may
-    // be at any moment here.
+    // The program shows its frame maximised once it has made it, reaching past the screen's
+    // edges. It is then moved onto the screen as it is, still maximised, and so never smaller
+    // than the screen: the table takes its size as it enters, which may be at any moment here.
+    // (Restoring it would first bring back its first, smaller place: another process's window
+    // placement cannot be set.)
     const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     EXPECT_TRUE(WaitUntil([&] {
       RECT r{};
       GetWindowRect(frame_, &r);
       if (!IsWindowVisible(frame_)) return false;
-      if (!IsZoomed(frame_) && EqualRect(&r, &screen)) return true;
-      if (IsZoomed(frame_)) {
-        WINDOWPLACEMENT place{};
-        place.length = sizeof place;
-        GetWindowPlacement(frame_, &place);
-        if (!EqualRect(&place.rcNormalPosition, &screen)) {
-          place.rcNormalPosition = screen;
-          place.showCmd = SW_SHOWMAXIMIZED;
-          SetWindowPlacement(frame_, &place);
-        }
-        ShowWindow(frame_, SW_RESTORE);
-      }
-      if (!IsZoomed(frame_)) MoveWindow(frame_, 0, 0, screen.right, screen.bottom, TRUE);
+      if (EqualRect(&r, &screen)) return true;
+      SetWindowPos(frame_, nullptr, 0, 0, screen.right, screen.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
       return false;
     })) << "the frame does not fill the screen";
     start = WaitArt(StartArt(), View(), 0.9, 30000);
