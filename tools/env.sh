@@ -67,6 +67,10 @@ wine_prefix_setup() {  # <folder> [managed|unmanaged]
   # Wine's Marlett draws the caption buttons; this Wine finds its own fonts only there.
   ln -sf /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/marlett.ttf"
   ln -sf "$song" "$prefix/drive_c/windows/Fonts/mj-song.ttf"
+  # T: is the build's artefact folder: the tests lay out program folders, lobbies and records
+  # there, and their Windows paths stay short however deep the checkout lies.
+  mkdir -p "$dir/artefacts"
+  ln -sfn "$dir/artefacts" "$prefix/dosdevices/t:"
   grep -qs '^ *[0-9]' /proc/asound/cards || audio='"Audio"=""'
   [ "${2:-managed}" = unmanaged ] && managed='"Managed"="N"'
   local font='"MJ Song"' reg

@@ -14,7 +14,9 @@
 
 std::string ArtefactPath(const char* fileName) {
   const char* dir = std::getenv("MJ_ARTEFACTS");
-  return WindowsPath(dir ? dir : MJ_ARTEFACTS_DEFAULT) + "\\" + fileName;
+  std::string folder = WindowsPath(dir ? dir : MJ_ARTEFACTS_DEFAULT);
+  if (folder.back() != '\\') folder += '\\';
+  return folder + fileName;
 }
 
 bool SavePixelsPng(const char* fileName, int width, int height, const std::vector<unsigned char>& bgrx) {

@@ -4,9 +4,44 @@
 #include <cstdlib>
 #include <vector>
 
+namespace {
+constexpr char kArtefactDrive[] = "T:";
+
+// The identity of a file or folder: its volume and index.
+bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION* info) {
+  HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const bool ok = GetFileInformationByHandle(h, info) != 0;
+  CloseHandle(h);
+  return ok;
+}
+
+// Whether the prefix's T: is the build's artefact folder (a prefix made by hand has no T:).
+bool ArtefactDriveMapped() {
+  static const bool mapped = [] {
+    BY_HANDLE_FILE_INFORMATION drive{}, folder{};
+    std::string root = std::string("Z:") + MJ_ARTEFACTS_DEFAULT + "\\";
+    for (char& c : root)
+      if (c == '/') c = '\\';
+    return FileIdentity(std::string(kArtefactDrive) + "\\", &drive) && FileIdentity(root, &folder) &&
+           drive.dwVolumeSerialNumber == folder.dwVolumeSerialNumber &&
+           drive.nFileIndexHigh == folder.nFileIndexHigh && drive.nFileIndexLow == folder.nFileIndexLow;
+  }();
+  return mapped;
+}
+}  // namespace
+
 std::string WindowsPath(const std::string& hostPath) {
   std::string p = hostPath;
-  if (!p.empty() && p[0] == '/') p = "Z:" + p;
+  const std::string artefacts = MJ_ARTEFACTS_DEFAULT;
+  const bool inArtefacts = p.compare(0, artefacts.size(), artefacts) == 0 &&
+                           (p.size() == artefacts.size() || p[artefacts.size()] == '/');
+  if (inArtefacts && ArtefactDriveMapped()) {
+    p = kArtefactDrive + (p.size() == artefacts.size() ? "/" : p.substr(artefacts.size()));
+  } else if (!p.empty() && p[0] == '/') {
+    p = "Z:" + p;
+  }
   for (char& c : p)
     if (c == '/') c = '\\';
   return p;
