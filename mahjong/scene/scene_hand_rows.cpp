@@ -176,7 +176,7 @@ void FillHandValues(SceneTables* tables, const HandRowShape& shape, const HandVa
   const int n = std::min(std::max(in.ownCount, 0), kCodeListSize);
   for (int k = 0, written = 0; k < kCodeListSize && written < n; ++k) {
     const int code = in.lookOn ? kHiddenFace : in.ownTiles32 ? in.ownTiles32[k] : -1;
-    if (code != kHiddenFace && (code < 0 || code > kLastTileCode)) continue;
+    if (code != kHiddenFace && !IsTileCode(code)) continue;
     if (place >= Size(shape) || IsLaidMeld(own[place])) break;
     own[place].nFace = code;
     own[place].bPresent = 1;

@@ -8,6 +8,7 @@
 
 constexpr int kCodeListSize = 32;
 constexpr int kLastTileCode = 151;  // tile codes run 0-151
+inline bool IsTileCode(int code) { return code >= 0 && code <= kLastTileCode; }
 
 // The joker rules the sort and the restrictions read (from the options).
 struct SceneTileRules {

@@ -19,8 +19,6 @@ namespace {
 constexpr int kClockNextSeat = 4;  // the clock at view position 2, the player after the own seat
 constexpr int kConcealedKongSeconds = 3;
 
-bool IsTileCode(int code) { return code >= 0 && code <= kLastTileCode; }
-
 }  // namespace
 
 void CMJSceneBase::CompleteClaim() {
