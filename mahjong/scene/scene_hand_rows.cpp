@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "mahjong/protocol/mj_messages.h"
 #include "mahjong/scene/scene_faces.h"
 #include "table/tiles.h"
 
@@ -141,6 +142,11 @@ void SetFullHandFromList(TileRecord* row, int view, const int* list32, const Han
 void InsertDrawnTile(TileRecord* row, const HandRowShape& shape, const SceneTileRules& rules) {
   if (!row[0].bPresent) return;
   const int t = row[0].nFace, joker = row[0].bJoker;
+  if (t == kNoTile) {  // no replacement came: nothing to sort in
+    row[0].bPresent = 0;
+    row[0].bStanding = 0;
+    return;
+  }
   // A row without standing tiles takes the tile at place 1.
   const int a = std::max(FindLastStandingTile(row, shape), 0);
   if (a + 1 >= Size(shape)) return;  // no place left below the hand size

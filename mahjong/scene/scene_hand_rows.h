@@ -42,7 +42,8 @@ void SetHandFromList(TileRecord* row, int view, const int* list32, const HandRow
                      const SceneTileRules& rules, const CMJSceneGeometry& g);
 void SetFullHandFromList(TileRecord* row, int view, const int* list32, const HandRowShape& shape,
                          const SceneTileRules& rules, const CMJSceneGeometry& g);
-// Sorts the drawn tile of place 0 into the standing tiles (a kept-apart joker goes last).
+// Sorts the drawn tile of place 0 into the standing tiles (a kept-apart joker goes last); a
+// place 0 that holds no tile (-1) is only emptied.
 void InsertDrawnTile(TileRecord* row, const HandRowShape& shape, const SceneTileRules& rules);
 
 // What FillHandValues reads of the table state.
