@@ -29,8 +29,9 @@ int MiddleStrip(int direction) {
   return direction >= 0 && direction < 4 ? kByDirection[direction] : -1;
 }
 
+// A place without a tile (a kong's missing replacement) shows nothing.
 void Face(GdiSurface& s, int bitmap, const TileRecord& r, int x, int y) {
-  if (bitmap >= 0) s.BlitCell(bitmap, GetFaceIndex(r.nFace), x, y);
+  if (bitmap >= 0 && r.nFace != kNoTile) s.BlitCell(bitmap, GetFaceIndex(r.nFace), x, y);
 }
 
 // A record of views 0-2: the standing back, a standing tile shown face up toward the

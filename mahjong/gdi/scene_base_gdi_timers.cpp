@@ -94,16 +94,18 @@ void CMJSceneBase::SetTurnTimersGdi() {
     DoDrawGdi();
     return;
   }
-  // The own turn ran out with a drawn tile: a drag is dropped and the drawn tile played.
+  // The own turn ran out with a drawn tile: a drag is dropped and the drawn tile (or, with
+  // no replacement after a kong, the tile beside it) played.
   if (m_drag.m_bDragging) {
     int x = 0, y = 0;
     if (host_.GetCursorInView(&x, &y)) DropDraggedTileGdi(x, y);
   }
   ClearTileMarks(own, shape);
   m_turn.m_nSubState = 0;
-  if (IsFlower(own[0].nFace))
-    DoFlowerGdi(0);
-  else
-    DoDiscardGdi(0);
+  const int place = TimedOutPlace();
+  if (place >= 0 && IsFlower(own[place].nFace))
+    DoFlowerGdi(place);
+  else if (place >= 0)
+    DoDiscardGdi(place);
   RepaintGdi();
 }

@@ -15,6 +15,7 @@ struct CMJRequestSenders::Reply {
   uint8_t* out = nullptr;  // the caller's reply buffer, filled on RC_OK
   size_t copy = 0;         // bytes of the buffer
   size_t used = 0;         // reply bytes an RC_OK must carry
+  size_t received = 0;     // reply bytes that came
   bool shortReply = false;
 
   explicit Reply(int* callerResult = nullptr) : result(callerResult ? callerResult : &own) {}
@@ -43,6 +44,7 @@ int CMJRequestSenders::Send(std::string* text, int code, const void* body, size_
   if (sent && echo)
     if (IGameJournal* journal = Journal()) journal->QueueGameMessage(echo, body, size);
   const size_t received = payload && length > 0 ? static_cast<size_t>(length) : 0;
+  reply->received = received;
   if (sent && synchronous && *reply->result == RC_OK && reply->out) {
     std::memcpy(reply->out, payload, std::min(received, reply->copy));
     if (received < reply->used) {
@@ -89,8 +91,17 @@ int CMJRequestSenders::SendWin(std::string* text, const WinBody& body) {
 }
 
 int CMJRequestSenders::SendKong(std::string* text, int code, const ActionBody& body, TileReply* out, int* result) {
-  Reply reply(reinterpret_cast<uint8_t*>(out), kKongReplySize, kTileReplyWordsUsed, result);
-  return Send(text, code, &body, sizeof body, 1, 0, &reply) && reply.Ok();
+  Reply reply(reinterpret_cast<uint8_t*>(out), kKongReplySize, 0, result);
+  if (!Send(text, code, &body, sizeof body, 1, 0, &reply) || !reply.Ok()) return 0;
+  // The kong stands; a reply cut before the words read names no replacement.
+  if (reply.received < kTileReplyWordsUsed) {
+    LogLine(FormatText("reply to %d carries %zu bytes, %zu expected: no replacement tile", code, reply.received,
+                       kTileReplyWordsUsed));
+    *out = TileReply{};
+    out->nTile = kNoTile;
+    out->nWallPos = -1;
+  }
+  return 1;
 }
 
 int CMJRequestSenders::SendPung(std::string* text, int* result, const ActionBody& body) {

@@ -32,7 +32,8 @@ class CMJRequestSenders {
   virtual int SendPass(std::string* text, const PassBody& body);
   // 0 when the request failed, else the server's result code.
   virtual int SendWin(std::string* text, const WinBody& body);
-  // One of the three kong codes; 1 on RC_OK with the reply in *reply. *result receives the
+  // One of the three kong codes; 1 on RC_OK with the reply in *reply, whose tile is -1 (no
+  // replacement, logged) when the reply stops before the words read. *result receives the
   // result code of every attempt that produced one.
   virtual int SendKong(std::string* text, int code, const ActionBody& body, TileReply* reply, int* result);
   // *result is stored only when the request went out.

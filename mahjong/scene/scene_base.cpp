@@ -56,6 +56,14 @@ int CMJSceneBase::HasDrawnTile(int view) {
   return drawn ? drawn->bPresent : 0;
 }
 
+int CMJSceneBase::TimedOutPlace() {
+  const TileRecord* own = OwnRow();
+  const int last = FindLastStandingTile(own, OwnShape());
+  for (int i = 0; i <= last; ++i)
+    if (own[i].bPresent && own[i].bStanding && IsTileCode(own[i].nFace)) return i;
+  return -1;
+}
+
 void CMJSceneBase::SetDiscardsPresent(int present) { ::SetDiscardsPresent(&m_t, present); }
 
 void CMJSceneBase::SetLastDiscardsPresent(int present) { ::SetLastDiscardsPresent(&m_t, present); }

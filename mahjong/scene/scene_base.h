@@ -98,6 +98,9 @@ class CMJSceneBase : public engine::CZovuVozi, public IMJTableScene, public IMJT
   // Where the clock hand points: twice a view position; an odd value is traced.
   int RW_GetPointTo();
   int HasDrawnTile(int view);
+  // The own tile the clock plays when the turn runs out: the drawn tile, or, when the drawn
+  // place holds none (a kong found the wall empty), the standing tile beside it; -1 none.
+  int TimedOutPlace();
 
   // IMJTableScene.
   int GetViewMode() override { return m_nViewMode; }

@@ -43,7 +43,7 @@ void CMJSceneBase::PlayVoice(int view, const char* stem) {
 }
 
 void CMJSceneBase::PlayTileVoice(int view, int code) {
-  if (code < 0 || code > kLastTileCode) return;
+  if (!IsTileCode(code)) return;
   char name[16];
   std::snprintf(name, sizeof name, "%d.wav", GetTileVoiceNumber(code));
   PlayVoiceFile(view, name);

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "mahjong/protocol/mj_messages.h"
 #include "mahjong/scene/scene_faces.h"
 #include "table/tiles.h"
 
@@ -141,6 +142,11 @@ void SetFullHandFromList(TileRecord* row, int view, const int* list32, const Han
 void InsertDrawnTile(TileRecord* row, const HandRowShape& shape, const SceneTileRules& rules) {
   if (!row[0].bPresent) return;
   const int t = row[0].nFace, joker = row[0].bJoker;
+  if (t == kNoTile) {  // no replacement came: nothing to sort in
+    row[0].bPresent = 0;
+    row[0].bStanding = 0;
+    return;
+  }
   // A row without standing tiles takes the tile at place 1.
   const int a = std::max(FindLastStandingTile(row, shape), 0);
   if (a + 1 >= Size(shape)) return;  // no place left below the hand size
@@ -176,7 +182,7 @@ void FillHandValues(SceneTables* tables, const HandRowShape& shape, const HandVa
   const int n = std::min(std::max(in.ownCount, 0), kCodeListSize);
   for (int k = 0, written = 0; k < kCodeListSize && written < n; ++k) {
     const int code = in.lookOn ? kHiddenFace : in.ownTiles32 ? in.ownTiles32[k] : -1;
-    if (code != kHiddenFace && (code < 0 || code > kLastTileCode)) continue;
+    if (code != kHiddenFace && !IsTileCode(code)) continue;
     if (place >= Size(shape) || IsLaidMeld(own[place])) break;
     own[place].nFace = code;
     own[place].bPresent = 1;

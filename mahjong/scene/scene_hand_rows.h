@@ -8,6 +8,7 @@
 
 constexpr int kCodeListSize = 32;
 constexpr int kLastTileCode = 151;  // tile codes run 0-151
+inline bool IsTileCode(int code) { return code >= 0 && code <= kLastTileCode; }
 
 // The joker rules the sort and the restrictions read (from the options).
 struct SceneTileRules {
@@ -41,7 +42,8 @@ void SetHandFromList(TileRecord* row, int view, const int* list32, const HandRow
                      const SceneTileRules& rules, const CMJSceneGeometry& g);
 void SetFullHandFromList(TileRecord* row, int view, const int* list32, const HandRowShape& shape,
                          const SceneTileRules& rules, const CMJSceneGeometry& g);
-// Sorts the drawn tile of place 0 into the standing tiles (a kept-apart joker goes last).
+// Sorts the drawn tile of place 0 into the standing tiles (a kept-apart joker goes last); a
+// place 0 that holds no tile (-1) is only emptied.
 void InsertDrawnTile(TileRecord* row, const HandRowShape& shape, const SceneTileRules& rules);
 
 // What FillHandValues reads of the table state.

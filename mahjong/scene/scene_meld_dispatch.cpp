@@ -6,8 +6,6 @@ namespace {
 
 constexpr int kOwnSeatView = 3;
 
-bool IsCode(int code) { return code >= 0 && code <= kLastTileCode; }
-
 void Say(const SceneLog& log, const std::string& line) {
   if (log) log(line);
 }
@@ -19,8 +17,9 @@ bool Claimed(SceneMeld kind) {
 bool CodesValid(SceneMeld kind, const ActionBody& body) {
   const bool three = kind == SceneMeld::kPung || kind == SceneMeld::kChow;
   // An added kong names the pung's tiles too; only the added tile is laid.
-  if (kind == SceneMeld::kAddedKong) return IsCode(body.nTile);
-  return IsCode(body.nTile) && IsCode(body.anCard[0]) && IsCode(body.anCard[1]) && (three || IsCode(body.anCard[2]));
+  if (kind == SceneMeld::kAddedKong) return IsTileCode(body.nTile);
+  return IsTileCode(body.nTile) && IsTileCode(body.anCard[0]) && IsTileCode(body.anCard[1]) &&
+         (three || IsTileCode(body.anCard[2]));
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 
 namespace {
 
-bool IsTileCode(int code) { return code >= 0 && code <= kLastTileCode; }
 // What a notification may name as a tile: a code, none, or the back.
 bool IsNamedTile(int code) { return code == kNoTile || IsTileCode(code) || code == kHiddenTile; }
 

@@ -23,8 +23,6 @@ constexpr int kReplacementWaitMs = 200;
 constexpr int kDrawSpeed = 4, kDrawStepMs = 10;
 constexpr int kImageJoker = 42;
 
-bool IsTileCode(int code) { return code >= 0 && code <= kLastTileCode; }
-
 // The wait cursor for the rest of a move.
 class WaitCursor {
  public:

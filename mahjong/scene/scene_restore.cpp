@@ -9,7 +9,6 @@
 namespace {
 
 int Clamp(int v, int hi) { return std::min(std::max(v, 0), hi); }
-bool IsCode(int code) { return code >= 0 && code <= kLastTileCode; }
 
 void Say(const SceneLog& log, const std::string& line) {
   if (log) log(line);
@@ -33,7 +32,7 @@ void LoadCardRow(TileRecord* row, int places, const StateCardList& list, int cha
   for (int k = 0; k < Clamp(count, kStateCardRows) && place < places; ++k) {
     const int code = list.anCard[chair][k];
     if (code == -1) break;
-    if (!IsCode(code)) {
+    if (!IsTileCode(code)) {
       Say(log, std::string("restore: ") + what + " code " + std::to_string(code) + " skipped");
       continue;
     }
@@ -145,7 +144,7 @@ TableSummary SummariseSceneRows(const SceneTables& tables, const CMJSeatMap& sea
     for (int i = 0; i < size; ++i) {
       if (!row[i].bPresent || !row[i].bStanding) continue;
       ++cs.nHand;
-      if (v == 3 && IsCode(row[i].nFace)) cs.known.push_back(row[i].nFace);
+      if (v == 3 && IsTileCode(row[i].nFace)) cs.known.push_back(row[i].nFace);
     }
     std::sort(cs.known.begin(), cs.known.end());
     for (int n = slots - 1; n - 3 >= 1; n -= 4) {

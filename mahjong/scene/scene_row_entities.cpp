@@ -76,7 +76,8 @@ void CMJSceneRowEntities::BuildHandEntities(int view) {
   const int places = std::min(GetHandSlotCount(), kHandRecords);
   for (int i = 0; i < places; ++i) {
     TileRecord& r = m_t.m_aHand[view][i];
-    if (!r.bPresent || r.nObject || !IsSceneView(r.nView)) continue;
+    // A place without a tile (a kong's missing replacement) shows nothing and takes no click.
+    if (!r.bPresent || r.nObject || !IsSceneView(r.nView) || r.nFace == kNoTile) continue;
     uint32_t image = 0;
     int sourceX = 0, width = 0, height = 0;
     if (!HandImage(r, &image, &sourceX, &width, &height)) return;  // bad data stops the build

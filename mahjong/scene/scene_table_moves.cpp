@@ -19,8 +19,6 @@ namespace {
 constexpr int kClockNextSeat = 4;  // the clock at view position 2, the player after the own seat
 constexpr int kConcealedKongSeconds = 3;
 
-bool IsTileCode(int code) { return code >= 0 && code <= kLastTileCode; }
-
 }  // namespace
 
 void CMJSceneBase::CompleteClaim() {
@@ -77,6 +75,10 @@ int CMJSceneBase::DoDiscard(int index) {
   TileRecord* own = OwnRow();
   if (index < 0 || index >= shape.slots || !own[index].bPresent || !own[index].bStanding) return 0;
   const int tile = own[index].nFace;
+  if (!IsTileCode(tile)) {  // a kong's missing replacement
+    host_.Log("place " + std::to_string(index) + " holds no tile (" + std::to_string(tile) + "): nothing discarded");
+    return 0;
+  }
   // Only an accepted discard is laid: the server's discard notice brings any other.
   const int result = SendDiscard(tile);
   if (result != RC_OK) {

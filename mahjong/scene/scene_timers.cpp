@@ -113,10 +113,11 @@ void CMJGameScene::SetTurnTimers() {
     FinishPendingDrag();
     ClearTileMarks(own, rows.shape);
     m_turn.m_bClaimPending = 0;
-    if (rows.rules.IsFlower(own[0].nFace))
-      DoFlower(0);
-    else
-      DoDiscard(0);
+    const int place = TimedOutPlace();
+    if (place >= 0 && rows.rules.IsFlower(own[place].nFace))
+      DoFlower(place);
+    else if (place >= 0)
+      DoDiscard(place);
     if (++m_nTimeouts >= kAutoPlayTimeouts) ToggleAutoPlay();
   } else if (ownTurn && IsLastDiscardPresent(0)) {
     m_turn.m_nSubState = 0;

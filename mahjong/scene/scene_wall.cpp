@@ -87,7 +87,7 @@ void RestoreWall(SceneTables* tables, const TableState& state, int wallSize,
   if (wallSize == 0) return;
   if (head.nJokerIndicatorCard != -1) {
     const int p = head.nJokerIndicatorPos, code = head.nJokerIndicatorCard;
-    if (p >= 0 && p < wallSize && code >= 0 && code <= kLastTileCode) {
+    if (p >= 0 && p < wallSize && IsTileCode(code)) {
       tables->m_aWall[p].nFaceMode = 1;
       tables->m_aWall[p].nFace = code;
     } else {

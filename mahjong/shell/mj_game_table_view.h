@@ -24,8 +24,6 @@ class CMJGameTableView : public CGameTableView, public CMJSceneBase::GdiViewPort
   // The scene's watch-request timer, started by the ask button.
   static constexpr UINT_PTR kWatchAskTimer = 7;
   static constexpr UINT kWatchAskMs = 15000;
-  // An enabled action button's colour in its hover, normal and pressed states.
-  static constexpr COLORREF kEnabledColor = kEnabledButtonColor;
   // The claim buttons in the order of their members: pung, win, kong, pass, chow.
   static constexpr int kActionButtonIds[5] = {1813, 1811, 1812, 1810, 1814};
 

@@ -3,6 +3,7 @@
 // the resume sequence on a fake host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -269,10 +270,31 @@ TEST(MJRequestSenders, RepliesAreCopiedOnlyAsFarAsTheyGo) {
     std::memset(claim, 0x11, sizeof claim);
     EXPECT_EQ(link.SendClaimKong(&text, ActionBody{}, claim), c.ok) << c.size;
     for (size_t i = 0; i < sizeof claim; ++i) ASSERT_EQ(claim[i], i < c.size ? 0xAB : 0x11) << c.size << " byte " << i;
+  }
+}
 
+// A kong's reply cut before the words read stands for no replacement: the kong is made, the
+// tile is -1 and the log says why; the table is not fetched again.
+TEST(MJRequestSenders, AShortKongReplyNamesNoReplacement) {
+  const struct {
+    size_t size;
+    int tile, wallPos;
+  } cases[] = {{0, -1, -1}, {8, -1, -1}, {15, -1, -1}, {16, 33, 0x0A0A0A0A}, {32, 33, 0x0A0A0A0A}};
+  for (const auto& c : cases) {
+    FakeLink link;
+    std::fill(link.reply.begin() + 8, link.reply.end(), 0x0A);
+    link.reply.resize(c.size);
+    TileReply tile;
+    std::memset(&tile, 0x11, sizeof tile);
     int result = 0;
-    EXPECT_EQ(link.SendKong(&text, GM_ADDED_KONG, ActionBody{}, &tile, &result), c.ok);
-    EXPECT_EQ(result, c.ok ? RC_OK : RC_FAILED) << c.size;
+    std::string text;
+    EXPECT_EQ(link.SendKong(&text, GM_ADDED_KONG, ActionBody{}, &tile, &result), 1) << c.size;
+    EXPECT_EQ(result, RC_OK) << c.size;
+    EXPECT_EQ(std::vector<int>({tile.nTile, tile.nWallPos}), std::vector<int>({c.tile, c.wallPos})) << c.size;
+    EXPECT_EQ(link.resumes, 0) << c.size;
+    const std::vector<std::string> logs = {"reply to " + std::to_string(GM_ADDED_KONG) + " carries " +
+                                           std::to_string(c.size) + " bytes, 16 expected: no replacement tile"};
+    EXPECT_EQ(link.logs, c.tile < 0 ? logs : std::vector<std::string>{}) << c.size;
   }
 }
 

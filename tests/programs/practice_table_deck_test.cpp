@@ -1,9 +1,10 @@
 // Hands forced by deck files. Each test lays the wall out so that one move must come up in
 // the first turns: a self-drawn win, a concealed kong with its replacement tile, an added
 // kong robbed, one kong that two chairs may rob; and four players who only draw and discard
-// run the wall empty. A player sits at chair 0 and the bots at the others hold quiet hands:
-// one tile each of faces of rank 1, 4 or 7 and honours, which make no sequence, so that a
-// bot can neither claim a tile nor win unless the layout gives it the tiles to.
+// run the wall empty, or make a kong on its last tile. A player sits at chair 0 and the bots
+// at the others hold quiet hands: one tile each of faces of rank 1, 4 or 7 and honours,
+// which make no sequence, so that a bot can neither claim a tile nor win unless the layout
+// gives it the tiles to.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -162,6 +163,18 @@ class Player {
     return result;
   }
   int Discard(int card) { return Ask(GM_DISCARD, BytesOf(OwnDiscard(Id(), card), DiscardBodySize(1))); }
+  // A concealed kong of the four tiles of the face the player holds.
+  int ConcealedKong(const std::string& face, std::vector<uint8_t>* reply) {
+    const std::vector<int> four = AllHeld(face);
+    EXPECT_EQ(four.size(), 4u) << face;
+    if (four.size() != 4) return RC_FAILED;
+    ActionBody kong{};
+    kong.id = Id();
+    kong.nSource = chair_;
+    kong.nTile = four[3];
+    for (int i = 0; i < 3; ++i) kong.anCard[i] = four[static_cast<size_t>(i)];
+    return Ask(GM_CONCEALED_KONG, BytesOf(kong), reply);
+  }
   int Win(int source, int tile, int request, int kongKind = 0) {
     return Ask(GM_WIN, BytesOf(PolicyWinRequest(chair_, User(), source, tile, request, kongKind)));
   }
@@ -307,15 +320,8 @@ TEST(PracticeTableDeck, SelfDrawnWinOnTheDrawTheWallHolds) {
 TEST(PracticeTableDeck, ConcealedKongDrawsTheReplacementTheTailHolds) {
   Forced f(1, 0, {{"2m2m2m2m3p3p3p9m9m9m3s4s6p8m", "", "", ""}, {}, {"6p"}});
   Player& p = f.player();
-  ActionBody kong{};
-  kong.id = p.Id();
-  kong.nSource = 0;
-  const std::vector<int> four = p.AllHeld("2m");
-  ASSERT_EQ(four.size(), 4u);
-  kong.nTile = four[3];
-  for (int i = 0; i < 3; ++i) kong.anCard[i] = four[static_cast<size_t>(i)];
   std::vector<uint8_t> bytes;
-  ASSERT_EQ(p.Ask(GM_CONCEALED_KONG, BytesOf(kong), &bytes), RC_OK);
+  ASSERT_EQ(p.ConcealedKong("2m", &bytes), RC_OK);
   ASSERT_EQ(bytes.size(), kKongReplySize);
   const auto reply = FromBytes<TileReply>(bytes);
   EXPECT_EQ(reply.nTile, f.Card("6p", 1)) << "the second 6p: the first is in the hand";
@@ -467,6 +473,38 @@ TEST(PracticeTableDeck, FourPlayersWhoOnlyDrawRunTheWallEmpty) {
     }
     EXPECT_TRUE(f.table().Stats().failures.empty()) << variant;
   }
+}
+
+// The chair that draws the wall's last tile holds four 2m from the deal and makes their kong:
+// the kong is laid, its reply names no replacement (-1) and the hand is drawn.
+TEST(PracticeTableDeck, AKongAfterTheLastDrawRepliesNoReplacement) {
+  const int draws = kDeck - 53 - 1;      // velka keeps one horse tile out of the wall
+  const int last = (4 - draws % 4) % 4;  // draws go to chairs 3, 2, 1, 0, 3, ...
+  Layout layout{{"", "", "", ""}, {}, {}};
+  layout.hands[static_cast<size_t>(last)] = "2m2m2m2m1s4s7s1p4p7p1z2z3z";
+  Forced f(1, 0, layout, {0, 1, 2, 3});
+  ASSERT_EQ(f.player(0).Discard(f.player(0).Held("1m")), RC_OK);
+  int chair = 0;
+  for (int made = 1; made <= draws; ++made) {
+    chair = (chair + 3) % 4;
+    ASSERT_TRUE(f.Until(chair, Awaits::kDraw)) << "draw " << made;
+    Player& p = f.player(static_cast<size_t>(chair));
+    TileReply drawn{};
+    ASSERT_EQ(p.Draw(&drawn), RC_OK) << "draw " << made;
+    if (made < draws) {
+      ASSERT_EQ(p.Discard(drawn.nTile), RC_OK) << "draw " << made;
+    }
+  }
+  ASSERT_EQ(chair, last);
+  std::vector<uint8_t> bytes;
+  ASSERT_EQ(f.player(static_cast<size_t>(last)).ConcealedKong("2m", &bytes), RC_OK);
+  ASSERT_EQ(bytes.size(), kKongReplySize) << "a reply of the kong's full size";
+  const auto reply = FromBytes<TileReply>(bytes);
+  EXPECT_EQ(std::vector<int>({reply.nTile, reply.nWallPos}), std::vector<int>({-1, -1}));
+  EXPECT_EQ(ReplacementPos(FromBytes<ActionBody>(f.Last(GM_CONCEALED_KONG_DONE, last + 1))), -1);
+  EXPECT_TRUE(f.link().Recorded("finds no replacement: the hand is drawn"));
+  EXPECT_TRUE(f.Result().card.game.nOutcome & OUTCOME_DRAWN);
+  EXPECT_TRUE(f.table().Stats().failures.empty());
 }
 
 // The deck of the dorna table that click_table_test plays by clicks (decks/chow_then_win.ini):

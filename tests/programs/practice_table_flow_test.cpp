@@ -128,7 +128,8 @@ class ClaimingPlayer {
     for (size_t i = link_.sent.size(); i-- > 0;) {
       if (link_.sent[i].code != doneCode) continue;  // the actor's echo
       const auto done = FromBytes<ActionBody>(link_.sent[i].payload);
-      if (ReplacementPos(done) == reply.nWallPos && table_.Rules().Deck()[reply.nWallPos].nCard == reply.nTile)
+      if (reply.nWallPos >= 0 && ReplacementPos(done) == reply.nWallPos &&
+          table_.Rules().Deck()[reply.nWallPos].nCard == reply.nTile)
         ++seen["a replacement tile where the notice says"];
       return;
     }

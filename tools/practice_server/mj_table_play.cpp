@@ -227,6 +227,11 @@ bool CMJPracticeTable::OwnKong(int chair, int family, const ActionBody& request,
   const int pos = tile >= 0 ? rules_->RecordIndexOfCard(tile) : -1;
   ReplacementPos(body) = pos;
   ToActorAndOthers(chair, MeldCode(family), Bytes(body), held || options_.echo);
+  if (answer) {  // with the wall out, the replacement -1
+    TileReply reply{0, tile, pos, 0, {}};
+    answer->payload.assign(kKongReplySize, 0);
+    std::memcpy(answer->payload.data(), &reply, sizeof reply);
+  }
   if (tile < 0) {
     link_.Record("chair " + std::to_string(chair) + " finds no replacement: the hand is drawn");
     FinishHand();
@@ -235,11 +240,6 @@ bool CMJPracticeTable::OwnKong(int chair, int family, const ActionBody& request,
   rules_->SetCurrentChair(chair);
   rules_->SetMustDiscard();
   EnterTurn(chair, tile, kTurn);
-  if (answer) {
-    TileReply reply{0, tile, pos, 0, {}};
-    answer->payload.assign(kKongReplySize, 0);
-    std::memcpy(answer->payload.data(), &reply, sizeof reply);
-  }
   if (held) HandTiles(chair, seats_[chair].session);
   DrawnNotice(chair, tile, pos, false);
   RecordSummary();

@@ -5,6 +5,7 @@
 // nothing; a panel control's button and clicks are its only where the scene admits it.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -234,6 +235,25 @@ TEST(GdiClaims, ARefusedOwnKongCancelsTheChoiceAndLeavesTheHand) {
   EXPECT_EQ(f.Standing(3), 14);
   EXPECT_EQ(f.s.GetSubState(), 0);
   EXPECT_EQ(f.view.caption, "杠");
+}
+
+// A kong that finds the wall empty leaves no tile in the drawn place: the turn's expiry plays
+// the tile beside it.
+TEST(GdiClaims, WithoutAReplacementTheExpiryPlaysTheTileBesideTheDrawnPlace) {
+  Claims f;
+  f.Swap(Honour(5), Man(1, 2));
+  f.OwnDraw(Man(1, 3));
+  f.s.OnKongButtonGdi();
+  f.senders.replies.push_back(TileAnswer(RC_OK, -1, -1));
+  f.Click(f.Place(Man(1)));
+  ASSERT_EQ(f.MeldRecords(kMeldKong), 4);
+  ASSERT_EQ(f.Hand(3)[0].nFace, -1);
+  const int beside = f.Hand(3)[1].nFace;
+  f.senders.sent.clear();
+  f.Expire();
+  ASSERT_EQ(f.senders.Codes(), std::vector<int>{GM_DISCARD});
+  EXPECT_EQ(f.senders.sent[0].Word(offsetof(DiscardBody, anCard)), beside);
+  EXPECT_EQ(f.Place(-1), -1) << "the missing replacement was sorted into the hand";
 }
 
 // A scene with panel control 1 (claim button 7, sub-state 7) that keeps the clicks handed to it.

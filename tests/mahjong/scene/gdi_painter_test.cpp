@@ -55,8 +55,9 @@ struct Table {
 };
 
 // Own row at (212, 694): place i at x 546 - 42i, y 10.
-TEST(GdiPainter, OwnRowRaisedLockedJokerAndDraggedOnTop) {
+TEST(GdiPainter, OwnRowRaisedLockedJokerAndDraggedOnTopAndNoFaceWithoutATile) {
   Table f;
+  f.Stand(3, 0, -1);  // a kong's missing replacement
   f.Stand(3, 1, 40).bLocked = 1;
   f.Stand(3, 2, 41).bRaised = 1;
   f.Stand(3, 3, 42).bJoker = 1;

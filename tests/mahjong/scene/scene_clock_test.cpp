@@ -25,7 +25,6 @@ using Calls = std::vector<std::string>;
 // The table view's timers as a map of id to duration; the clock timer is 10000 once started.
 class ClockHost : public TestHost {
  public:
-  uint32_t clockTimer = 0;
   int clockStarts = 0, silent = 0, noServer = 0, idleDrops = 0;
   std::map<uint32_t, uint32_t> timers;
   std::vector<uint32_t> killed;
@@ -33,7 +32,6 @@ class ClockHost : public TestHost {
     ++clockStarts;
     return clockTimer = 10000;
   }
-  uint32_t GetClockTimer() override { return clockTimer; }
   int IsNoServerMode() override { return noServer; }
   uint32_t SetViewTimer(uint32_t id, uint32_t ms) override {
     timers[id] = ms;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 
 #include "engine/controls/input_state.h"
@@ -343,6 +344,7 @@ TEST(SceneOwnMoves, KongsLayFourTilesAndTakeTheReplacement) {
     int discardView;  // whose last discard the kong took, -1 none
     int keptTile;     // the drawn tile, which stays in the hand; -1 none
     int sleeps;
+    bool clockPlays = false;  // the turn runs out instead of a click on a tile
   };
   auto exposed = [](MoveFixture& f) {
     StandardHand(f);
@@ -373,6 +375,8 @@ TEST(SceneOwnMoves, KongsLayFourTilesAndTakeTheReplacement) {
          return s.DoAddedKong(32);
        },
        -1, -1, -1, 1},
+      {"place 0 holds -1: no discard of -1 by click or clock", exposed,
+       [](CMJGameScene& s) { return s.DoExposedKong(); }, -1, 1, -1, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -400,11 +404,25 @@ TEST(SceneOwnMoves, KongsLayFourTilesAndTakeTheReplacement) {
     const std::vector<uint32_t> clicks = OwnClicks(f);
     ASSERT_FALSE(clicks.empty());
     EXPECT_EQ(clicks, std::vector<uint32_t>(clicks.size(), CMD_TILE_PLAY));
-    const int place = f.StandingPlace(50);
-    ASSERT_GE(place, 1);
     f.link.sent.clear();
-    ClickOwnTile(f, place);
-    EXPECT_EQ(f.link.Codes(), std::vector<int>{GM_DISCARD}) << "no kong asked for";
+    if (wallOut) {
+      // No replacement: its place shows no face and is never played.
+      EXPECT_EQ(drawn.nObject, 0) << "an entity shows the missing replacement";
+      if (drawn.nObject) ClickOwnTile(f, 0);
+      EXPECT_EQ(f.S().DoDiscard(0), 0);
+      EXPECT_TRUE(f.link.sent.empty()) << "the missing replacement was discarded";
+    }
+    const int place = f.StandingPlace(50), first = f.Own()[1].nFace;
+    ASSERT_GE(place, 1);
+    if (c.clockPlays) {
+      f.host.clockTimer = 1;
+      f.S().SetTurnTimers();
+    } else {
+      ClickOwnTile(f, place);
+    }
+    ASSERT_EQ(f.link.Codes(), std::vector<int>{GM_DISCARD}) << "no kong asked for";
+    EXPECT_EQ(f.link.sent[0].Word(offsetof(DiscardBody, anCard)), c.clockPlays ? first : 50);
+    EXPECT_EQ(f.StandingPlace(-1), -1) << "the missing replacement was sorted into the hand";
   }
   MoveFixture watcher;
   watcher.host.lookOn = 1;

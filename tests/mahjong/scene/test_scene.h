@@ -41,6 +41,7 @@ class TestHost : public MJSceneHost {
  public:
   EmptySeatsHost seats;
   int chair = 0, lookOn = 0, small = 0;
+  uint32_t clockTimer = 0;  // the view's clock timer, 0 while none runs
   CMJGameOptions* options = nullptr;
   CSeatPlates plates{&seats};
   std::vector<std::string> lines;
@@ -48,6 +49,7 @@ class TestHost : public MJSceneHost {
   int GetChair() override { return chair; }
   int IsLookOn() override { return lookOn; }
   int IsSmallScreen() override { return small; }
+  uint32_t GetClockTimer() override { return clockTimer; }
   CMJGameOptions* GetOptions() override { return options; }
   CSeatPlates* GetSeatPlates() override { return &plates; }
   void Log(const std::string& line) override { lines.push_back(line); }
