@@ -67,10 +67,14 @@ wine_prefix_setup() {  # <folder> [managed|unmanaged]
   # Wine's Marlett draws the caption buttons; this Wine finds its own fonts only there.
   ln -sf /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/marlett.ttf"
   ln -sf "$song" "$prefix/drive_c/windows/Fonts/mj-song.ttf"
-  # T: is the build's artefact folder: the tests lay out program folders, lobbies and records
-  # there, and their Windows paths stay short however deep the checkout lies.
-  mkdir -p "$dir/artefacts"
-  ln -sfn "$dir/artefacts" "$prefix/dosdevices/t:"
+  # T: is the build's artefact folder and S: its tests' scratch folders: the tests lay out
+  # program folders, lobbies and records there, and their Windows paths stay short however
+  # deep the checkout lies (tests/support/win_process.h).
+  local drive
+  for drive in t:artefacts s:test-tmp; do
+    mkdir -p "$dir/${drive#*:}"
+    ln -sfn "$dir/${drive#*:}" "$prefix/dosdevices/${drive%%:*}:"
+  done
   grep -qs '^ *[0-9]' /proc/asound/cards || audio='"Audio"=""'
   [ "${2:-managed}" = unmanaged ] && managed='"Managed"="N"'
   local font='"MJ Song"' reg

@@ -50,7 +50,7 @@ class RecordingLauncher : public ExternalLauncher {
 
 std::string OwnExe() {
   char exe[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  EXPECT_LT(GetModuleFileNameA(nullptr, exe, MAX_PATH), DWORD(MAX_PATH)) << "the test's own path is cut";
   return exe;
 }
 

@@ -177,11 +177,7 @@ class GameLinks : public ::testing::Test {
 
   HWND Frame() const { return FindWindowA("mj.ui.frame", title_.c_str()); }
   std::string SkinCalls() const { return ReadFile(skinRecord_); }
-  std::string IniSkinPath() const {
-    char path[MAX_PATH] = {};
-    GetPrivateProfileStringA("SKIN", "Path", "", path, sizeof path, (install_ + "velka.ini").c_str());
-    return path;
-  }
+  std::string IniSkinPath() const { return IniString(install_ + "velka.ini", "SKIN", "Path"); }
   std::string GameLog() const { return ReadGameLog(install_); }
 
   std::string tag_, title_, install_, skinRecord_, lobbyRecord_, noticeFile_;

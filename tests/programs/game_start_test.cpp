@@ -16,6 +16,7 @@
 #include "framework/lobby_records.h"
 #include "net/win/krn_win_support.h"
 #include "tests/support/practice_control.h"
+#include "tests/support/program_folder.h"
 #include "tests/support/test_files.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/win_process.h"
@@ -247,10 +248,10 @@ TEST_P(GameStart, StopClosesTheGameAsItsPlayerWouldAndTheNamedLobbyStartsItAgain
   EXPECT_NE(LobbyRecord().find("received kind=2"), std::string::npos) << LobbyRecord();
   EXPECT_NE(ServerRecord().find("code=201120"), std::string::npos) << "no leave request";
 
-  char system[MAX_PATH] = {}, lobby[MAX_PATH] = {};
+  char system[MAX_PATH] = {};
   GetSystemDirectoryA(system, MAX_PATH);
-  GetPrivateProfileStringA("SYSTEM", "ExePath", "", lobby, MAX_PATH, (std::string(system) + "\\lqmt.ini").c_str());
-  EXPECT_EQ(std::string(lobby), ArtefactPath((tag_ + "-lobby").c_str()) + "\\GameHall.exe");
+  const std::string lobby = IniString(std::string(system) + "\\lqmt.ini", "SYSTEM", "ExePath");
+  EXPECT_EQ(lobby, ArtefactPath((tag_ + "-lobby").c_str()) + "\\GameHall.exe");
   DeleteFileA(lobbyRecord_.c_str());
   ChildProcess hall;
   ASSERT_TRUE(hall.Start(lobby, "\"GameHall.exe\""));  // as the game starts it: no arguments

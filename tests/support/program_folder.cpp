@@ -31,6 +31,14 @@ bool InstallProgramCopy(const std::string& exe, const std::string& folder) {
   return true;
 }
 
+std::string IniString(const std::string& file, const char* section, const char* key) {
+  for (DWORD size = MAX_PATH;; size *= 2) {
+    std::string value(size, '\0');
+    const DWORD n = GetPrivateProfileStringA(section, key, "", &value[0], size, file.c_str());
+    if (n + 1 < size) return value.substr(0, n);  // a cut value fills the buffer to its last character
+  }
+}
+
 std::string ReadGameLog(const std::string& folder) {
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA((folder + "Game*.log").c_str(), &found);

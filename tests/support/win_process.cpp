@@ -5,7 +5,20 @@
 #include <vector>
 
 namespace {
-constexpr char kArtefactDrive[] = "T:";
+// The build folders that the prefix also maps to short drives (wine_prefix_setup in
+// tools/env.sh): the artefact folder and the tests' scratch folders.
+struct ShortDrive {
+  const char* hostRoot;
+  const char* drive;
+};
+constexpr ShortDrive kShortDrives[] = {{MJ_ARTEFACTS_DEFAULT, "T:"}, {MJ_TEST_TMP_DEFAULT, "S:"}};
+
+std::string ZPath(std::string p) {
+  if (!p.empty() && p[0] == '/') p = "Z:" + p;
+  for (char& c : p)
+    if (c == '/') c = '\\';
+  return p;
+}
 
 // The identity of a file or folder: its volume and index.
 bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION* info) {
@@ -17,34 +30,28 @@ bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION* info) {
   return ok;
 }
 
-// Whether the prefix's T: is the build's artefact folder (a prefix made by hand has no T:).
-bool ArtefactDriveMapped() {
-  static const bool mapped = [] {
-    BY_HANDLE_FILE_INFORMATION drive{}, folder{};
-    std::string root = std::string("Z:") + MJ_ARTEFACTS_DEFAULT + "\\";
-    for (char& c : root)
-      if (c == '/') c = '\\';
-    return FileIdentity(std::string(kArtefactDrive) + "\\", &drive) && FileIdentity(root, &folder) &&
-           drive.dwVolumeSerialNumber == folder.dwVolumeSerialNumber &&
-           drive.nFileIndexHigh == folder.nFileIndexHigh && drive.nFileIndexLow == folder.nFileIndexLow;
-  }();
-  return mapped;
+// Whether the prefix maps the drive to that folder (a prefix made by hand maps none).
+bool Mapped(const ShortDrive& d) {
+  BY_HANDLE_FILE_INFORMATION drive{}, folder{};
+  return FileIdentity(std::string(d.drive) + "\\", &drive) && FileIdentity(ZPath(d.hostRoot) + "\\", &folder) &&
+         drive.dwVolumeSerialNumber == folder.dwVolumeSerialNumber && drive.nFileIndexHigh == folder.nFileIndexHigh &&
+         drive.nFileIndexLow == folder.nFileIndexLow;
 }
 }  // namespace
 
 std::string WindowsPath(const std::string& hostPath) {
-  std::string p = hostPath;
-  const std::string artefacts = MJ_ARTEFACTS_DEFAULT;
-  const bool inArtefacts = p.compare(0, artefacts.size(), artefacts) == 0 &&
-                           (p.size() == artefacts.size() || p[artefacts.size()] == '/');
-  if (inArtefacts && ArtefactDriveMapped()) {
-    p = kArtefactDrive + (p.size() == artefacts.size() ? "/" : p.substr(artefacts.size()));
-  } else if (!p.empty() && p[0] == '/') {
-    p = "Z:" + p;
+  static const std::vector<bool> mapped = [] {
+    std::vector<bool> m;
+    for (const ShortDrive& d : kShortDrives) m.push_back(Mapped(d));
+    return m;
+  }();
+  for (size_t i = 0; i < mapped.size(); ++i) {
+    const std::string root = kShortDrives[i].hostRoot;
+    if (!mapped[i] || hostPath.compare(0, root.size(), root) != 0) continue;
+    if (hostPath.size() == root.size()) return std::string(kShortDrives[i].drive) + "\\";
+    if (hostPath[root.size()] == '/') return ZPath(kShortDrives[i].drive + hostPath.substr(root.size()));
   }
-  for (char& c : p)
-    if (c == '/') c = '\\';
-  return p;
+  return ZPath(hostPath);
 }
 
 ChildProcess::~ChildProcess() {
@@ -98,8 +105,9 @@ bool RunHostProgram(const std::string& commandLine, const std::vector<std::strin
   si.cb = sizeof si;
   PROCESS_INFORMATION pi = {};
   if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
-  if (pi.hProcess) CloseHandle(pi.hProcess);
-  if (pi.hThread) CloseHandle(pi.hThread);
+  // Wine gives no handles for a host program: it leaves whatever its own stack held in the
+  // thread's field (seen: 0x004a004d), and closing that value closed one of this process's
+  // own handles (a socket, which then answered "not a socket"). Nothing is closed here.
   return WaitUntil(
       [&] {
         for (const std::string& file : doneFiles)

@@ -6,10 +6,10 @@
 #include <vector>
 
 // A Windows path for a host path handed to a test under Wine ("/x/y" → "Z:\x\y"). The build's
-// artefact folder is also the prefix's drive T: (wine_prefix_setup in tools/env.sh), and a
-// path inside it takes that form ("T:\y"): what the tests lay out there (program copies,
-// lobby folders, records, screenshots) then stays within Windows' 260 characters however
-// deep the checkout lies.
+// artefact folder and its tests' scratch folders are also the prefix's drives T: and S:
+// (wine_prefix_setup in tools/env.sh), and a path inside them takes that form ("T:\y"): what
+// the tests lay out there (program copies, lobby folders, records, screenshots) then stays
+// within Windows' 260 characters however deep the checkout lies.
 std::string WindowsPath(const std::string& hostPath);
 
 struct ChildProcess {

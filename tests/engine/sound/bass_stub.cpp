@@ -12,14 +12,15 @@
 namespace {
 
 void Log(const char* format, ...) {
-  char path[MAX_PATH] = {};
-  if (GetEnvironmentVariableA("MJ_BASS_STUB_LOG", path, sizeof path) == 0) return;
+  std::string path(GetEnvironmentVariableA("MJ_BASS_STUB_LOG", nullptr, 0), '\0');
+  if (path.empty() || GetEnvironmentVariableA("MJ_BASS_STUB_LOG", &path[0], DWORD(path.size())) + 1 != path.size())
+    return;
   char line[600];
   va_list args;
   va_start(args, format);
   std::vsnprintf(line, sizeof line, format, args);
   va_end(args);
-  if (FILE* f = std::fopen(path, "ab")) {
+  if (FILE* f = std::fopen(path.c_str(), "ab")) {
     std::fprintf(f, "%s\n", line);
     std::fclose(f);
   }
