@@ -6,6 +6,7 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 source "$here/tools/env.sh"
+clone_depth_check tools/bench.sh
 bootstrap || exit 1
 configure_bench && build bench || exit 1
 status=0

@@ -6,6 +6,25 @@
 set -uo pipefail
 source "$here/tools/wine_server.sh"
 MJ_BUILD=${MJ_BUILD:-$here/build}
+
+# Windows paths stop at 259 characters. The tests lay out their folders on the Wine prefix's
+# short drives (wine_prefix_setup), but the programs and the test programs run from the build
+# folder by their Z: paths, the deepest @DEPTH@ characters below the clone: a clone
+# path of at most MJ_MAX_CLONE_PATH characters leaves them room.
+MJ_MAX_CLONE_PATH=180
+# clone_depth_check <script>: stops the script, before it installs or builds anything, where
+# the checkout lies too deep for that.
+clone_depth_check() {
+  local physical clone
+  physical=$(cd "$here" && pwd -P)
+  clone=$(( ${#here} > ${#physical} ? ${#here} : ${#physical} ))
+  if (( clone > MJ_MAX_CLONE_PATH )); then
+    echo "$1: this clone lies at a path of $clone characters ($here); Windows paths stop at 260" \
+      "characters, and the programs and tests work from a clone path of at most $MJ_MAX_CLONE_PATH" \
+      "characters: clone it into a shorter path" >&2
+    exit 2
+  fi
+}
 JOBS=${MJ_JOBS:-$(nproc)}   # MJ_JOBS: fewer, where several builds share the machine
 
 # Installs packages and the i686 libraries, then picks where the Windows tests run:

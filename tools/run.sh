@@ -10,6 +10,8 @@
 # Usage: tools/run.sh [velka|dorna] [--unattended N]
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+source "$here/tools/env.sh"
+clone_depth_check tools/run.sh
 
 usage() {
   cat <<'EOF'
@@ -36,7 +38,6 @@ while [ $# -gt 0 ]; do
 done
 variant=$([ "$program" = velka ] && echo 1 || echo 2)
 
-source "$here/tools/env.sh"
 source "$here/tools/peer_lib.sh"
 source "$here/tools/run_unattended.sh"
 

@@ -12,6 +12,7 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 source "$here/tools/env.sh"
+clone_depth_check tools/test.sh
 source "$here/tools/win32vm/stage.sh"
 bootstrap || exit 1
 stages=("$@")

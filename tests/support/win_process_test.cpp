@@ -70,7 +70,8 @@ TEST(RunHostProgram, LeavesTheTestsOwnHandlesOpen) {
     HANDLE own = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     const std::string done = HostScratchPath("host-run");
     SprayStack(own);
-    ASSERT_TRUE(RunHostProgram("\"" + WindowsPath("/bin/sh") + "\" -c \"touch '" + done + "'\"", {WindowsPath(done)}, 20000));
+    ASSERT_TRUE(
+        RunHostProgram("\"" + WindowsPath("/bin/sh") + "\" -c \"touch '" + done + "'\"", {WindowsPath(done)}, 20000));
     DeleteFileA(WindowsPath(done).c_str());
     DWORD flags = 0;
     EXPECT_TRUE(GetHandleInformation(own, &flags)) << "a handle of the test's own was closed";
