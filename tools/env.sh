@@ -9,10 +9,11 @@ MJ_BUILD=${MJ_BUILD:-$here/build}
 
 # Windows paths stop at 259 characters. The tests lay out their folders on the Wine prefix's
 # short drives (wine_prefix_setup), but the programs and the test programs run from the build
-# folder by their Z: paths, the deepest 69 characters below the clone ("/build/win64/tests/
-# mahjong/scene/mahjong_gdi_skin_change_win_test.exe"): "Z:", a clone path of at most
-# MJ_MAX_CLONE_PATH characters and those 69 stay within it (tests/tools/scripts/path_budget_test.sh).
-MJ_MAX_CLONE_PATH=188
+# folder by their Z: paths, and tools/run.sh's unattended table from copies in the run folder,
+# the deepest 74 characters below the clone ("/build/win64/run/unattended/chair0/program/
+# skins/Classic/mj_smallback1.bmp"): "Z:", a clone path of at most MJ_MAX_CLONE_PATH characters
+# and those 74 stay within it (tests/tools/scripts/path_budget_test.sh measures them).
+MJ_MAX_CLONE_PATH=183
 # clone_depth_check <script>: stops the script, before it installs or builds anything, where
 # the checkout lies too deep for that.
 clone_depth_check() {
