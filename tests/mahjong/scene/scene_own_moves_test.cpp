@@ -408,6 +408,7 @@ TEST(SceneOwnMoves, KongsLayFourTilesAndTakeTheReplacement) {
     if (wallOut) {
       // No replacement: its place shows no face and is never played.
       EXPECT_EQ(drawn.nObject, 0) << "an entity shows the missing replacement";
+      EXPECT_TRUE(PresentAndSave(f.S(), *f.back, "scene_kong_without_replacement"));
       if (drawn.nObject) ClickOwnTile(f, 0);
       EXPECT_EQ(f.S().DoDiscard(0), 0);
       EXPECT_TRUE(f.link.sent.empty()) << "the missing replacement was discarded";
