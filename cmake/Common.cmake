@@ -42,6 +42,8 @@ endif()
 # Folder where tests leave what a person may want to look at: screenshots, failing fuzz inputs.
 set(MJ_ARTEFACTS ${CMAKE_BINARY_DIR}/artefacts)
 file(MAKE_DIRECTORY ${MJ_ARTEFACTS})
+# Root of the tests' scratch folders, one below it for each test (the prefix's drive S:).
+set(MJ_TEST_TMP ${CMAKE_BINARY_DIR}/test-tmp)
 
 # mj_test(<name> SOURCES ... [LIBS ...] [WINDOWS_ONLY] [OWN_PREFIX])
 # One test program = one ctest entry, so a Wine build starts Wine once per program,
@@ -65,7 +67,7 @@ function(mj_test name)
   # Each test program writes its scratch files into a folder of its own: ctest runs
   # programs side by side, and two of them writing one file name in /tmp read each
   # other's half-written files.
-  set(scratch ${CMAKE_BINARY_DIR}/test-tmp/${name})
+  set(scratch ${MJ_TEST_TMP}/${name})
   file(MAKE_DIRECTORY ${scratch})
   if(MJ_WINDOWS)
     string(REPLACE "/" "\\" scratch "Z:${scratch}")

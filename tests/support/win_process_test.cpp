@@ -12,6 +12,12 @@
 
 namespace {
 
+std::string Backslashed(std::string path) {
+  for (char& ch : path)
+    if (ch == '/') ch = '\\';
+  return path;
+}
+
 TEST(WindowsPath, ArtefactAndScratchFoldersTakeTheirShortDrives) {
   const std::string artefacts = MJ_ARTEFACTS, scratch = MJ_TEST_TMP_ROOT;
   const struct {
@@ -24,20 +30,13 @@ TEST(WindowsPath, ArtefactAndScratchFoldersTakeTheirShortDrives) {
       {"/usr/bin/xwd", "Z:\\usr\\bin\\xwd"},
       {"relative/d.txt", "relative\\d.txt"},
   };
-  for (const auto& c : cases) {
-    std::string expected = c.windows;
-    for (char& ch : expected)
-      if (ch == '/') ch = '\\';
-    EXPECT_EQ(WindowsPath(c.host), expected) << c.host;
-  }
+  for (const auto& c : cases) EXPECT_EQ(WindowsPath(c.host), Backslashed(c.windows)) << c.host;
 }
 
 TEST(WindowsPath, AShortPathNamesTheSameFileAsItsLongForm) {
   for (const std::string root : {std::string(MJ_ARTEFACTS), std::string(MJ_TEST_TMP_ROOT)}) {
     const std::string host = root + "/support-paths-" + std::to_string(GetCurrentProcessId()) + ".txt";
-    std::string zPath = "Z:" + host;
-    for (char& ch : zPath)
-      if (ch == '/') ch = '\\';
+    const std::string zPath = Backslashed("Z:" + host);
     ASSERT_NE(WindowsPath(host), zPath);
     test_support::WriteFile(WindowsPath(host), "written short");
     EXPECT_EQ(test_support::ReadFile(zPath), "written short") << host;
